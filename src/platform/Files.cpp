@@ -1,0 +1,102 @@
+#include "platform/Files.h"
+
+#include <chrono>
+#include <filesystem>
+
+namespace Orvanta::Platform
+{
+namespace
+{
+// File systems allow 255 bytes; the rest is left for a number and an extension.
+constexpr size_t maxNameBytes = 200;
+
+std::filesystem::path pathOf(const juce::File& file)
+{
+    return reinterpret_cast<const char8_t*>(file.getFullPathName().toRawUTF8());
+}
+
+juce::Result writeData(const juce::File& file, const void* data, size_t size)
+{
+    juce::FileOutputStream stream(file);
+
+    if (stream.openedOk() && size > 0)
+    {
+        stream.write(data, size);
+        stream.flush();
+    }
+
+    // A write that a full disk cuts short leaves the stream's status untouched.
+    if (stream.getStatus().wasOk() && file.getSize() != static_cast<juce::int64>(size))
+        return juce::Result::fail("The disk is full");
+
+    return stream.getStatus();
+}
+
+juce::String withoutControlCharacters(const juce::String& text)
+{
+    juce::String result;
+
+    for (const auto character : text)
+        if (character >= ' ')
+            result += character;
+
+    return result;
+}
+} // namespace
+
+juce::Result replaceFile(const juce::File& target, const std::function<juce::Result(const juce::File&)>& write)
+{
+    if (const auto created = target.getParentDirectory().createDirectory(); created.failed())
+        return created;
+
+    if (target.existsAsFile() && !target.hasWriteAccess())
+        return juce::Result::fail("The file is read-only");
+
+    // Hidden and with an extension of its own, so that folder watchers pass it over.
+    const juce::TemporaryFile newFile(target, target.getSiblingFile("." + juce::Uuid().toString() + ".tmp"));
+
+    if (const auto written = write(newFile.getFile()); written.failed())
+        return written;
+
+    // JUCE's own move falls back on copying over the target, which is not atomic.
+    std::error_code error;
+    std::filesystem::rename(pathOf(newFile.getFile()), pathOf(target), error);
+    return error ? juce::Result::fail(error.message()) : juce::Result::ok();
+}
+
+juce::Result replaceFileWithData(const juce::File& target, const void* data, size_t size)
+{
+    return replaceFile(target, [&](const juce::File& newFile) { return writeData(newFile, data, size); });
+}
+
+juce::Result replaceFileWithText(const juce::File& target, const juce::String& text)
+{
+    return replaceFileWithData(target, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+juce::String legalFileName(const juce::String& name, const juce::String& fallback)
+{
+    // A leading dot hides a file or climbs out of the folder; JUCE reads a leading tilde as a home folder.
+    auto legal = juce::File::createLegalFileName(withoutControlCharacters(name)).trimCharactersAtStart(".~ ");
+
+    while (legal.getNumBytesAsUTF8() > maxNameBytes)
+        legal = legal.dropLastCharacters(1);
+
+    legal = legal.trimEnd();
+    return legal.isEmpty() ? fallback : legal;
+}
+
+FileStamp FileStamp::of(const juce::File& file)
+{
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time(pathOf(file), error);
+
+    if (error)
+        return {};
+
+    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch());
+    return { .modifiedNanoseconds = sinceEpoch.count(),
+             .size = file.getSize(),
+             .identifier = file.getFileIdentifier() };
+}
+} // namespace Orvanta::Platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <functional>
+
+/** Writing, naming and watching files safely. Any thread but the audio thread. */
+namespace Orvanta::Platform
+{
+/** Has `write` fill a new file beside the target, then renames that over the target. Readers see the old contents or
+    the new, never a part, and a failure leaves the old file as it was. Missing parent folders are created. */
+[[nodiscard]] juce::Result replaceFile(const juce::File& target,
+                                       const std::function<juce::Result(const juce::File& newFile)>& write);
+
+[[nodiscard]] juce::Result replaceFileWithData(const juce::File& target, const void* data, size_t size);
+
+/** Writes the text as UTF-8, with its line ends as they are. */
+[[nodiscard]] juce::Result replaceFileWithText(const juce::File& target, const juce::String& text);
+
+/** Makes a name that came from a user or a file into one visible file name, which cannot lead out of the folder it is
+    joined to. Gives `fallback` when nothing of the name is left. */
+juce::String legalFileName(const juce::String& name, const juce::String& fallback = {});
+
+/** Tells versions of a file apart, also within one second, which juce::File's times cannot do on Linux. */
+struct FileStamp
+{
+    /** The stamp of a file or folder; that of a missing one equals FileStamp {}. */
+    static FileStamp of(const juce::File& file);
+
+    bool operator==(const FileStamp&) const = default;
+
+    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t size = 0;
+    std::uint64_t identifier = 0;
+};
+} // namespace Orvanta::Platform

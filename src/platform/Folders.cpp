@@ -1,0 +1,104 @@
+#include "platform/Folders.h"
+
+#include <optional>
+
+namespace Orvanta::Platform
+{
+namespace
+{
+constexpr auto makerFolderName = "Orvanta";
+constexpr auto productFolderName = "Orvanta 3";
+
+std::optional<juce::File> overriddenHome()
+{
+    const auto path = juce::SystemStats::getEnvironmentVariable(homeVariable, {});
+
+    if (path.isEmpty())
+        return std::nullopt;
+
+    return juce::File::getCurrentWorkingDirectory().getChildFile(path);
+}
+
+#if JUCE_LINUX
+// JUCE maps both common folders to /opt, which users cannot write to.
+juce::File xdgFolder(const char* variable, const char* defaultPath)
+{
+    const auto path = juce::SystemStats::getEnvironmentVariable(variable, {});
+    return juce::File(path.startsWithChar('/') ? path : juce::String(defaultPath));
+}
+
+juce::File systemDataFolder()
+{
+    return xdgFolder("XDG_CONFIG_HOME", "~/.config");
+}
+
+juce::File systemDocumentsFolder()
+{
+    return xdgFolder("XDG_DATA_HOME", "~/.local/share");
+}
+
+juce::File systemUserDataFolder()
+{
+    return systemDataFolder();
+}
+#else
+juce::File systemDataFolder()
+{
+    return juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory);
+}
+
+juce::File systemDocumentsFolder()
+{
+    return juce::File::getSpecialLocation(juce::File::commonDocumentsDirectory);
+}
+
+juce::File systemUserDataFolder()
+{
+    return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
+}
+#endif
+
+juce::File productFolderIn(const juce::File& parent)
+{
+    return parent.getChildFile(makerFolderName).getChildFile(productFolderName);
+}
+} // namespace
+
+juce::File dataFolder()
+{
+    const auto home = overriddenHome();
+    return home ? home->getChildFile("data") : productFolderIn(systemDataFolder());
+}
+
+juce::File documentsFolder()
+{
+    const auto home = overriddenHome();
+    return home ? home->getChildFile("documents") : productFolderIn(systemDocumentsFolder());
+}
+
+juce::File userDataFolder()
+{
+    return overriddenHome().value_or(systemUserDataFolder());
+}
+
+juce::File temporaryFolder()
+{
+    const auto home = overriddenHome();
+    return home ? home->getChildFile("temporary") : juce::File::getSpecialLocation(juce::File::tempDirectory);
+}
+
+juce::String lockName(const juce::String& name)
+{
+    const auto home = overriddenHome();
+
+    if (!home)
+        return name;
+
+#if JUCE_WINDOWS
+    return name + "_" + juce::String::toHexString(home->hashCode64());
+#else
+    // Here a lock is a file, and JUCE takes an absolute name as that file's path.
+    return home->getChildFile("locks").getChildFile(name).getFullPathName();
+#endif
+}
+} // namespace Orvanta::Platform

@@ -1,0 +1,86 @@
+#include "platform/Files.h"
+
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvanta::Platform
+{
+using Testing::testHome;
+
+TEST(ReplaceFile, CreatesAndReplacesAndLeavesNothingElseBehind)
+{
+    const auto target = testHome().getChildFile("new folder/song.txt");
+
+    for (const auto* text : { "a long first version\r\n", "second\n", "" })
+    {
+        ASSERT_TRUE(replaceFileWithText(target, text).wasOk());
+        EXPECT_EQ(target.loadFileAsString(), text);
+        EXPECT_EQ(target.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 1);
+    }
+}
+
+TEST(ReplaceFile, KeepsTheOldFileWhenWritingFails)
+{
+    const auto target = testHome().getChildFile("song.txt");
+    ASSERT_TRUE(replaceFileWithText(target, "old").wasOk());
+
+    const auto failHalfWay = [](const juce::File& newFile)
+    {
+        newFile.appendText("ne");
+        return juce::Result::fail("No room");
+    };
+
+    EXPECT_EQ(replaceFile(target, failHalfWay).getErrorMessage(), "No room");
+    EXPECT_EQ(target.loadFileAsString(), "old");
+    EXPECT_EQ(testHome().getNumberOfChildFiles(juce::File::findFiles), 1);
+}
+
+TEST(ReplaceFile, ReportsATargetThatCannotBeAFile)
+{
+    const auto file = testHome().getChildFile("folder/file");
+    ASSERT_TRUE(file.create().wasOk());
+
+    EXPECT_TRUE(replaceFileWithText(file.getParentDirectory(), "text").failed());
+    EXPECT_TRUE(replaceFileWithText(file.getChildFile("beneath a file"), "text").failed());
+    EXPECT_TRUE(file.existsAsFile());
+}
+
+TEST(LegalFileName, StaysInsideItsFolder)
+{
+    const std::pair<const char*, const char*> cases[] {
+        { "Slow Ballad", "Slow Ballad" },
+        { "v1.2 (live)", "v1.2 (live)" },
+        { "../x", "x" },
+        { "/etc/passwd", "etcpasswd" },
+        { "C:\\a\\b", "Cab" },
+        { "~root", "root" },
+        { " two\nlines ", "twolines" },
+        { "..", "Untitled" },
+        { "", "Untitled" },
+    };
+
+    for (const auto& [typed, expected] : cases)
+        EXPECT_EQ(legalFileName(typed, "Untitled"), expected) << typed;
+}
+
+TEST(LegalFileName, FitsTheFileSystemWhateverItsCharacters)
+{
+    const auto name = juce::String::repeatedString(juce::String::charToString(0x266F), 120);
+
+    EXPECT_TRUE(replaceFileWithText(testHome().getChildFile(legalFileName(name) + ".xml"), "text").wasOk());
+}
+
+TEST(FileStamp, TellsApartVersionsOfOneSizeWrittenInOneSecond)
+{
+    const auto file = testHome().getChildFile("watched");
+    EXPECT_EQ(FileStamp::of(file), FileStamp {});
+
+    ASSERT_TRUE(replaceFileWithText(file, "one").wasOk());
+    const auto first = FileStamp::of(file);
+    EXPECT_EQ(FileStamp::of(file), first);
+
+    ASSERT_TRUE(replaceFileWithText(file, "two").wasOk());
+    EXPECT_NE(FileStamp::of(file), first);
+}
+} // namespace Orvanta::Platform

@@ -1,0 +1,28 @@
+#include "support/TemporaryHome.h"
+
+#include <gmock/gmock.h>
+#include <juce_events/juce_events.h>
+
+#include <optional>
+
+namespace
+{
+class HomeForEachTest final : public testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const testing::TestInfo&) override { home.emplace(); }
+    void OnTestEnd(const testing::TestInfo&) override { home.reset(); }
+
+private:
+    std::optional<Orvanta::Testing::TemporaryHome> home;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleMock(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new HomeForEachTest);
+
+    const juce::ScopedJuceInitialiser_GUI framework;
+    return RUN_ALL_TESTS();
+}
