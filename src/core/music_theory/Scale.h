@@ -117,8 +117,7 @@ public:
     ChordList getChordsForRoot(const NotePtr& chordRoot) const;
 
     /** The chord's degree, in lower case for a minor chord, followed by its quality: "ii 7". Empty without a chord. */
-    juce::AttributedString createRomanNumeralLabel(const ChordPtr& chord,
-                                                   const juce::Font& numeralFont,
+    juce::AttributedString createRomanNumeralLabel(const ChordPtr& chord, const juce::Font& numeralFont,
                                                    const juce::Font& qualityFont) const;
 
 private:

@@ -75,10 +75,8 @@ public:
     /** Carries pitches degree by degree into another scale; the result ascends and has no repeats. A pitch outside the
         first scale keeps its distance from the root, and a degree that the second lacks is dropped. Without both
         scales the pitches come back as they are. */
-    static std::vector<int> convertPitchesToScale(const std::vector<int>& pitches,
-                                                  const ScalePtr& from,
-                                                  const ScalePtr& to,
-                                                  RootShift shift);
+    static std::vector<int> convertPitchesToScale(const std::vector<int>& pitches, const ScalePtr& from,
+                                                  const ScalePtr& to, RootShift shift);
 
 private:
     void loadScaleTypes(juce::InputStream& json);

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/sequencer/base/IObserver.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace Orvanta::Core::Sequencer
+{
+
+/** Base of every observable class. The class declares a nested `Observer` interface, derived from IObserver, and
+    observers register through a ScopedObserver.
+
+    Takes no lock: registration and notification belong to one thread, as a rule the message thread.
+*/
+class ISubject
+{
+public:
+    /** How a dying subject disarms a registration that points at it. */
+    class IInvalidator
+    {
+    public:
+        virtual ~IInvalidator() = default;
+        virtual void invalidate() = 0;
+    };
+
+    ISubject() = default;
+    ISubject(const ISubject&) = delete;
+    ISubject& operator=(const ISubject&) = delete;
+    virtual ~ISubject();
+
+    /** Calls `callback(ObserverType&)` for every observer, in the order of registration. ObserverType must be the
+        subject's own `Observer`.
+
+        A callback may add observers (they are called in the same pass), remove them (they are not), notify again
+        or destroy the subject. It must not throw.
+    */
+    template <typename ObserverType, typename Callback>
+    void notifyObservers(Callback&& callback) noexcept
+    {
+        Pass pass(*this);
+
+        while (auto* observer = pass.next())
+            callback(static_cast<ObserverType&>(*observer));
+    }
+
+    /** The short form: `notifyObservers(&Observer::onClipMoved, *this, clipUid)`. */
+    template <typename ObserverType, typename... Parameters, typename... Arguments>
+    void notifyObservers(void (ObserverType::*operation)(Parameters...), Arguments&&... arguments) noexcept
+    {
+        notifyObservers<ObserverType>([&](ObserverType& observer) { (observer.*operation)(arguments...); });
+    }
+
+private:
+    template <typename Owner, typename Subject>
+    friend class ScopedObserver;
+
+    struct Registration
+    {
+        IObserver* observer = nullptr;
+        IInvalidator* invalidator = nullptr;
+    };
+
+    /** One walk over the observers. Walks nest, and the list keeps its indices until the outermost has ended. */
+    class Pass final
+    {
+    public:
+        explicit Pass(ISubject& subjectToWalk);
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+        ~Pass();
+
+        /** Null when all observers have been visited or the subject is gone. */
+        IObserver* next();
+
+    private:
+        friend class ISubject;
+
+        ISubject* subject;
+        Pass* outer;
+        std::size_t index = 0;
+    };
+
+    void addRegistration(IObserver& observer, IInvalidator& invalidator);
+    void removeRegistration(const IInvalidator& invalidator);
+    void compactRegistrations();
+
+    std::vector<Registration> observerRegistrations;
+    Pass* innermostPass = nullptr;
+    bool needsCompaction = false;
+};
+
+} // namespace Orvanta::Core::Sequencer

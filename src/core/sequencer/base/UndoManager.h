@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/sequencer/base/SequencerAction.h"
+
+#include <memory>
+#include <optional>
+
+namespace Orvanta::Core::Sequencer
+{
+
+/** The document's undo history: JUCE's, plus transactions that span several mutators and a way to suspend
+    recording. Message thread only.
+*/
+class UndoManager : public juce::UndoManager, private Utilities::NonCopyable
+{
+public:
+    /** Gathers everything recorded during its life into one named undo step. Inside another one it does nothing,
+        and a scope in which nothing is recorded leaves no trace in the history.
+    */
+    class ScopedTransaction final : private Utilities::NonCopyable
+    {
+    public:
+        ScopedTransaction(UndoManager& undoManager, const juce::String& name);
+
+        /** Opens the transaction only if the context asks for a new one. */
+        ScopedTransaction(UndoManager& undoManager, const juce::String& name, const ActionContext& context);
+
+        ~ScopedTransaction();
+
+    private:
+        UndoManager& manager;
+        const bool ownsTransaction;
+    };
+
+    /** While one exists, actions are performed without being recorded. */
+    class ScopedSuspend final : private Utilities::NonCopyable
+    {
+    public:
+        explicit ScopedSuspend(UndoManager& undoManager);
+        ~ScopedSuspend();
+
+    private:
+        UndoManager& manager;
+    };
+
+    static constexpr int defaultUnitsToKeep = 30000;
+    static constexpr int defaultTransactionsToKeep = 30;
+
+    explicit UndoManager(int maxUnitsToKeep = defaultUnitsToKeep,
+                         int minTransactionsToKeep = defaultTransactionsToKeep);
+
+    /** Performs the action, and records it if its context is undoable and recording is not suspended.
+
+        An action that would be recorded during an undo or a redo is dropped unperformed: the history already holds
+        the one that was made when the step was first done. Action bodies that call mutators clear `undoable`.
+
+        @param transactionName  names the undo step, if this action starts one
+    */
+    void perform(std::unique_ptr<SequencerAction> action, const juce::String& transactionName);
+
+    /** Keeps what is recorded next out of the latest undo step. Does nothing inside a ScopedTransaction. */
+    void closeCurrentTransaction();
+
+    bool isSuspended() const { return suspendCount > 0; }
+
+private:
+    struct PendingTransaction
+    {
+        juce::String name;
+        bool started = false;
+    };
+
+    void beginTransactionIfDue(const ActionContext& context, const juce::String& name);
+
+    std::optional<PendingTransaction> pendingTransaction;
+    int suspendCount = 0;
+};
+
+/** Keeps no history. For transforms that live outside the document: templates and previews. */
+class MockUndoManager final : public UndoManager
+{
+public:
+    static MockUndoManager& getInstance();
+
+private:
+    MockUndoManager();
+
+    // Limits of zero are not enough: JUCE always keeps the latest transaction.
+    ScopedSuspend neverRecord { *this };
+};
+
+} // namespace Orvanta::Core::Sequencer
