@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/sequencer/clips/NoteSequence.h"
+#include "core/sequencer/transforms/Transform.h"
+
+#include <memory>
+#include <vector>
+
+namespace Orvanta::Core::Sequencer
+{
+/** The first transform of every placed clip, which ties the clip to the chords of the master track.
+
+    On the master track it turns the clip's notes into one block that lasts as long as the clip. On any other track it
+    fills a clip that has no notes with the chords that lie above it. Message thread only. */
+class MasterTransform final : public Transform, public NoteSequence::Observer
+{
+public:
+    MasterTransform(Uid uid, Project& project, UndoManager& undoManager, bool serialize);
+    ~MasterTransform() override;
+
+    TransformType getTypeIndex() const override { return TransformType::master; }
+    bool apply(TransformedNotes& notes) override;
+
+    /** Stores, unrecorded, which placement the transform belongs to, and binds to it. */
+    void bindTo(Uid arrangementUid, Uid trackUid, Uid clipUid);
+
+    /** Starts watching the stored placement and the master track. Changes nothing unless both tracks exist. */
+    void bind();
+
+    /** Stops watching and forgets the placement. */
+    void unbind();
+
+private:
+    class TrackObserver;
+
+    void onChordChanged(NoteSequence&) override;
+    void storePlacement(Uid arrangementUid, Uid trackUid, Uid clipUid);
+    Uid getStoredUid(const char* key) const;
+
+    std::unique_ptr<TrackObserver> masterTrackObserver;
+    std::unique_ptr<TrackObserver> ownTrackObserver;
+    std::unique_ptr<ScopedObserver<MasterTransform, NoteSequence>> sequenceObserver;
+    bool boundToMaster = false;
+
+    /** The master clips that the last run took notes from. */
+    std::vector<Uid> sourceClipUids;
+};
+} // namespace Orvanta::Core::Sequencer
