@@ -1,0 +1,216 @@
+#pragma once
+
+#include "core/music_theory/ScaleId.h"
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/arrangement/ClipClipboard.h"
+#include "core/sequencer/clips/ClipEditor.h"
+#include "core/sequencer/transforms/Transform.h"
+
+#include <atomic>
+#include <unordered_map>
+
+namespace Orvanta::Core::Data
+{
+class ExpressionSets;
+}
+
+namespace Orvanta::Core::Sequencer
+{
+
+class TransformFactory;
+
+namespace Voicing
+{
+class Data;
+}
+
+/** The root of the document: the arrangements, the registry of all transforms, and what those read while they run.
+
+    Message thread only, except for the tempo, the time signature and the default velocity, which any thread may use.
+*/
+class Project final : public Serializable, public Undoable, public ISubject, public Properties::Observer
+{
+public:
+    class Observer : public IObserver
+    {
+    public:
+        virtual void onTransformAdded(Project&, Uid /*transformUid*/) {}
+        virtual void onTransformRemoved(Project&, const std::shared_ptr<Transform>&) {}
+        virtual void onGlobalTransformCreated(Project&, Uid /*transformUid*/) {}
+        virtual void onArrangementAdded(Project&, Uid /*arrangementUid*/) {}
+        virtual void onArrangementRemoved(Project&, const std::shared_ptr<Arrangement>&) {}
+
+        /** The id is null when the choice of the first scale has been undone. */
+        virtual void onScaleChanged(Project&, const MusicTheory::ScaleId&) {}
+    };
+
+    struct Keys
+    {
+        static constexpr auto scaleId = "scaleId";
+    };
+
+    struct TimeSignature
+    {
+        int numerator = 4;
+        int denominator = 4;
+    };
+
+    using ArrangementMap = std::map<Uid, std::shared_ptr<Arrangement>>;
+
+    /** The undo manager and the expression library must outlive the project. */
+    explicit Project(UndoManager& undoManager, const Data::ExpressionSets* expressionLibrary = nullptr);
+    ~Project() override;
+
+    Properties& getProperties() { return properties; }
+    const Properties& getProperties() const { return properties; }
+    ClipClipboard& getClipboard() { return clipboard; }
+    ClipEditor& getClipEditor() { return clipEditor; }
+
+    /** Null for a project that plays no patterns. */
+    const Data::ExpressionSets* getExpressions() const { return expressions; }
+
+    /** Null until a scale has been chosen. */
+    MusicTheory::ScaleId getScaleId() const;
+    void setScaleId(const MusicTheory::ScaleId& scaleId);
+
+    /** The shape that the "Extracted" voicing lays over chords. Setting it is neither recorded nor announced. */
+    const Voicing::Data& getExtractedVoicing() const { return *extractedVoicing; }
+    void setExtractedVoicing(const Voicing::Data& voicing);
+
+    /** In beats per minute. */
+    double getTempo() const { return tempo; }
+    void setTempo(double beatsPerMinute) { tempo = beatsPerMinute; }
+
+    TimeSignature getTimeSignature() const { return timeSignature; }
+    void setTimeSignature(TimeSignature signature) { timeSignature = signature; }
+
+    /** The velocity of new notes, from 0 to 1. */
+    float getDefaultVelocity() const { return defaultVelocity; }
+    void setDefaultVelocity(float velocity);
+
+    //==================================================================================================================
+    const ArrangementMap& getArrangements() const { return arrangements; }
+    std::shared_ptr<Arrangement> getArrangement(Uid arrangementUid) const;
+    std::shared_ptr<Arrangement> createArrangement(const Arrangement::Config& config, const ActionContext& context);
+
+    /** Finds the clip whatever track it lies on. */
+    std::shared_ptr<Clip> getClip(Uid arrangementUid, Uid trackUid, Uid clipUid) const;
+
+    /** True for a clip that the clipboard or the clip editor needs, although no track may hold it. */
+    bool isClipInUse(Uid arrangementUid, Uid clipUid) const;
+
+    //==================================================================================================================
+    /** Empty when the uid is not registered. */
+    std::weak_ptr<Transform> getTransform(Uid transformUid) const;
+
+    /** Empty also when the transform is of another class. */
+    template <typename T>
+    std::weak_ptr<T> getTransform(Uid transformUid) const
+    {
+        return std::dynamic_pointer_cast<T>(getTransform(transformUid).lock());
+    }
+
+    /** The oldest global transform of a class. */
+    template <typename T>
+    std::weak_ptr<T> getGlobalTransform() const
+    {
+        for (const auto uid : globalTransformUids)
+            if (auto transform = getTransform<T>(uid); !transform.expired())
+                return transform;
+
+        return {};
+    }
+
+    std::set<Uid> getGlobalTransformUids() const { return globalTransformUids; }
+
+    /** Makes and registers a transform. The arguments are those that T's constructor takes beyond the usual four. */
+    template <typename T, typename... Arguments>
+    Uid createTransform(bool serialize, const ActionContext& context, Arguments&&... arguments)
+    {
+        return registerNewTransform(makeTransform<T>(serialize, std::forward<Arguments>(arguments)...), context);
+    }
+
+    /** These three give noUid when there is nothing to make the transform from. */
+    Uid createTransform(TransformType type, bool serialize, const ActionContext& context);
+    Uid createTransform(const TransformFactory& factory, bool serialize, const ActionContext& context);
+
+    /** Makes one of the same class as the source. Transform::duplicate() copies the settings too. */
+    Uid createTransform(Uid sourceUid, const ActionContext& context);
+
+    /** Makes a transform that replaces the global ones of its kind and plays on the master tracks that accept it.
+        The changes are recorded, and join the current undo step; the context only decides about the last notification.
+    */
+    template <typename T, typename... Arguments>
+    Uid createGlobalTransform(const ActionContext& context, Arguments&&... arguments)
+    {
+        return registerGlobalTransform(makeTransform<T>(true, std::forward<Arguments>(arguments)...), context);
+    }
+
+    /** Detaches the transform from every clip and takes it out of the registry. */
+    void deleteTransform(Uid transformUid, const ActionContext& context);
+
+    /** A clip has a master transform while it is placed. Tracks call these two, outside the undo history. */
+    void attachMasterTransform(Uid arrangementUid, Uid trackUid, Uid clipUid);
+    void removeMasterTransforms(Uid arrangementUid, Uid clipUid);
+
+    //==================================================================================================================
+    /** Leaves out the arrangements and transforms that are not to be saved. */
+    SerializedData serialize() const override;
+
+    /** Replaces all arrangements and transforms. The caller clears the undo history, which refers to the old ones. */
+    DeferredStep deserialize(const SerializedData& data) override;
+
+    /** Writes some transforms into a map, and adds those of such a map. A uid that is taken keeps its transform. */
+    void serializeTransforms(SerializedData& data, const std::set<Uid>& transformUids) const;
+    DeferredStep deserializeTransforms(const SerializedData& data);
+
+    /** A uid for a transform that arrives from another instance. */
+    Uid reserveTransformUid() { return transformUidCounter.take(); }
+
+private:
+    friend class ProjectAddArrangementAction;
+    friend class ProjectAddTransformAction;
+    friend class ProjectRemoveTransformAction;
+
+    void addArrangement(const ActionContext&, const std::shared_ptr<Arrangement>&);
+    void removeArrangement(const ActionContext&, const std::shared_ptr<Arrangement>&);
+    void addTransform(const ActionContext&, const std::shared_ptr<Transform>&);
+    void removeTransform(const ActionContext&, const std::shared_ptr<Transform>&);
+
+    template <typename T, typename... Arguments>
+    std::shared_ptr<Transform> makeTransform(bool serialize, Arguments&&... arguments)
+    {
+        return std::make_shared<T>(reserveTransformUid(), *this, getUndoManager(), serialize,
+                                   std::forward<Arguments>(arguments)...);
+    }
+
+    Uid registerNewTransform(const std::shared_ptr<Transform>&, const ActionContext&);
+    Uid registerGlobalTransform(const std::shared_ptr<Transform>&, const ActionContext&);
+    void enterInRegistry(const std::shared_ptr<Transform>&);
+    void detachEverywhere(const Transform&, const ActionContext&);
+    DeferredStep deserializeArrangements(const SerializedData& data);
+
+    void onPropertyChanged(const Properties&, const std::string& key, const std::any& value,
+                           const std::optional<std::any>& previous) override;
+
+    Properties properties;
+    ScopedObserver<Project, Properties> propertiesObserver { *this, properties };
+
+    UidCounter arrangementUidCounter;
+    ArrangementMap arrangements;
+    ClipClipboard clipboard { *this };
+    ClipEditor clipEditor { *this };
+
+    UidCounter transformUidCounter;
+    std::unordered_map<Uid, std::shared_ptr<Transform>> transforms;
+    std::set<Uid> globalTransformUids;
+
+    const Data::ExpressionSets* expressions;
+    const std::unique_ptr<Voicing::Data> extractedVoicing;
+
+    std::atomic<double> tempo { 120.0 };
+    std::atomic<TimeSignature> timeSignature;
+    std::atomic<float> defaultVelocity { 110.0f / 127.0f };
+};
+
+} // namespace Orvanta::Core::Sequencer
