@@ -1,0 +1,6 @@
+#include "plugin/PluginAudioProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new Orvanta::Plugin::PluginAudioProcessor(Orvanta::Plugin::Variant::effect);
+}

@@ -1,0 +1,145 @@
+#include "Orvanta/standalone/StandaloneWindow.h"
+
+#include "Orvanta/standalone/StandaloneContent.h"
+#include "platform/SilentAudioDevice.h"
+#include "ui/style/Palette.h"
+
+#include <juce_audio_plugin_client/juce_audio_plugin_client.h>
+
+// Counts on the includes above.
+#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+namespace Orvanta::Standalone
+{
+namespace
+{
+constexpr auto windowXKey = "windowX";
+constexpr auto windowYKey = "windowY";
+constexpr int deviceCheckIntervalMs = 500;
+} // namespace
+
+StandaloneWindow::StandaloneWindow(const juce::String& title, juce::PropertySet& settingsToUse)
+    : DocumentWindow(title, UI::Style::Palette::grey1A, minimiseButton | closeButton),
+      settings(settingsToUse),
+      holder(std::make_unique<juce::StandalonePluginHolder>(&settings, /* takeOwnershipOfSettings */ false))
+{
+    Platform::openSilentDeviceIfNoneIsOpen(holder->deviceManager);
+    startTimer(deviceCheckIntervalMs);
+
+    optionsButton.setTriggeredOnMouseDown(true);
+    optionsButton.onClick = [this] { showOptions(); };
+    Component::addAndMakeVisible(optionsButton);
+
+    setConstrainer(&editorSizes);
+    createContent();
+    restorePosition();
+}
+
+StandaloneWindow::~StandaloneWindow()
+{
+    settings.setValue(windowXKey, getX());
+    settings.setValue(windowYKey, getY());
+    holder->savePluginState();
+    holder->stopPlaying();
+    clearContentComponent();
+    setConstrainer(nullptr);
+}
+
+void StandaloneWindow::closeButtonPressed()
+{
+    juce::JUCEApplicationBase::getInstance()->systemRequestedQuit();
+}
+
+void StandaloneWindow::resized()
+{
+    DocumentWindow::resized();
+    optionsButton.setBounds(8, 5, 60, getTitleBarHeight() - 8);
+}
+
+void StandaloneWindow::timerCallback()
+{
+    // While the settings dialog is open, having no device may be a step on the way to another one.
+    if (getNumCurrentlyModalComponents() == 0)
+        Platform::openSilentDeviceIfNoneIsOpen(holder->deviceManager);
+}
+
+StandaloneContent* StandaloneWindow::getContent() const
+{
+    return static_cast<StandaloneContent*>(getContentComponent());
+}
+
+void StandaloneWindow::createContent()
+{
+    auto content = std::make_unique<StandaloneContent>(*holder->processor, holder->getMuteInputValue(),
+                                                       [this] { holder->showAudioSettingsDialog(); });
+    setResizable(content->getEditor().isResizable(), /* useBottomRightCornerResizer */ false);
+    setContentOwned(content.release(), /* resizeToFitWhenContentChangesSize */ true);
+}
+
+void StandaloneWindow::restorePosition()
+{
+    centreWithSize(getWidth(), getHeight());
+
+    const auto wanted =
+        getBounds().withPosition(settings.getIntValue(windowXKey, getX()), settings.getIntValue(windowYKey, getY()));
+
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(wanted))
+        setTopLeftPosition(wanted.constrainedWithin(display->userArea).getPosition());
+}
+
+void StandaloneWindow::showOptions()
+{
+    juce::PopupMenu menu;
+
+    const auto add = [&menu, window = SafePointer(this)](const char* text, void (*action)(StandaloneWindow&))
+    {
+        menu.addItem(text,
+                     [window, action]
+                     {
+                         if (window != nullptr)
+                             action(*window.getComponent());
+                     });
+    };
+
+    add("Audio/MIDI Settings...", [](StandaloneWindow& window) { window.holder->showAudioSettingsDialog(); });
+    menu.addSeparator();
+    add("Save current state...", [](StandaloneWindow& window) { window.holder->askUserToSaveState(); });
+    add("Load a saved state...", [](StandaloneWindow& window) { window.holder->askUserToLoadState(); });
+    menu.addSeparator();
+    add("Reset to default state", [](StandaloneWindow& window) { window.resetToDefaultState(); });
+
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(optionsButton));
+}
+
+void StandaloneWindow::resetToDefaultState()
+{
+    clearContentComponent();
+    holder->deletePlugin();
+    holder->createPlugin();
+    createContent();
+    holder->startPlaying();
+}
+
+void StandaloneWindow::EditorSizeConstrainer::checkBounds(juce::Rectangle<int>& bounds,
+                                                          const juce::Rectangle<int>& previous,
+                                                          const juce::Rectangle<int>& limits, bool top, bool left,
+                                                          bool bottom, bool right)
+{
+    auto* content = window.getContent();
+    auto* editorRules = content != nullptr ? content->getEditor().getConstrainer() : nullptr;
+
+    if (editorRules == nullptr)
+        return;
+
+    auto frame = window.getContentComponentBorder();
+    frame.setTop(frame.getTop() + content->getBannerHeight());
+
+    auto editorBounds = frame.subtractedFrom(bounds);
+    editorRules->checkBounds(editorBounds, frame.subtractedFrom(previous), limits, top, left, bottom, right);
+
+    // Only the size is the editor's to decide; the edge opposite the dragged one stays where it is.
+    const auto allowed = frame.addedTo(editorBounds);
+    bounds = allowed.withPosition(left ? previous.getRight() - allowed.getWidth() : bounds.getX(),
+                                  top ? previous.getBottom() - allowed.getHeight() : bounds.getY());
+}
+} // namespace Orvanta::Standalone

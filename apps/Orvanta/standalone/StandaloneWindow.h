@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+namespace juce
+{
+class StandalonePluginHolder;
+}
+
+namespace Orvanta::Standalone
+{
+class StandaloneContent;
+
+/** The standalone program's window, which owns the processor and its devices. It takes the place of JUCE's own, whose
+    banner cannot be replaced. Message thread only. */
+class StandaloneWindow final : public juce::DocumentWindow, private juce::Timer
+{
+public:
+    StandaloneWindow(const juce::String& title, juce::PropertySet& settingsToUse);
+    ~StandaloneWindow() override;
+
+    void closeButtonPressed() override;
+    void resized() override;
+
+private:
+    /** Lets the window take only the sizes that the editor inside it accepts. */
+    struct EditorSizeConstrainer final : juce::ComponentBoundsConstrainer
+    {
+        explicit EditorSizeConstrainer(StandaloneWindow& owner) : window(owner) {}
+
+        void checkBounds(juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previous,
+                         const juce::Rectangle<int>& limits, bool top, bool left, bool bottom, bool right) override;
+
+        StandaloneWindow& window;
+    };
+
+    void timerCallback() override;
+    StandaloneContent* getContent() const;
+    void createContent();
+    void restorePosition();
+    void showOptions();
+    void resetToDefaultState();
+
+    juce::PropertySet& settings;
+    std::unique_ptr<juce::StandalonePluginHolder> holder;
+    EditorSizeConstrainer editorSizes { *this };
+    juce::TextButton optionsButton { "Options" };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(StandaloneWindow)
+};
+} // namespace Orvanta::Standalone
