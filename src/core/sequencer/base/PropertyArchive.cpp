@@ -1,0 +1,392 @@
+#include "core/sequencer/base/PropertyArchive.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+#include <cereal/archives/binary.hpp>
+#include <cereal/archives/json.hpp>
+#include <cereal/types/array.hpp>
+#include <cereal/types/string.hpp>
+#include <cereal/types/vector.hpp>
+
+#include <sstream>
+
+namespace Orvanta::Core::Sequencer::PropertyArchive
+{
+
+namespace
+{
+
+constexpr std::size_t digestLength = 64;
+
+/** Enough for the smallest double, so that no number is cut short. */
+constexpr int jsonDecimalPlaces = 324;
+
+/** A map, its array of entries, an entry, its value, and the list that may hold the next map. */
+constexpr int jsonLevelsPerMap = 5;
+
+constexpr auto keyName = "key";
+constexpr auto valueName = "value";
+constexpr auto indexName = "index";
+constexpr auto dataName = "data";
+
+/** cereal numbers the members that have no name: "value0", "value1" and so on. */
+constexpr const char* unnamed = nullptr;
+
+/** One level of nesting: an object or an array in JSON, nothing at all in the binary form. */
+template <typename Content>
+struct Level
+{
+    Content& content;
+
+    template <typename Archive>
+    void serialize(Archive&)
+    {
+        content();
+    }
+};
+
+template <typename Archive, typename Content>
+void nest(Archive& archive, const char* name, Content content)
+{
+    archive(cereal::make_nvp(name, Level<Content> { content }));
+}
+
+template <typename Archive>
+class Writer final
+{
+public:
+    explicit Writer(Archive& destination) : archive(destination) {}
+
+    void write(const char* name, const SerializedData& map)
+    {
+        nest(archive, name, [&] { writeList(unnamed, map.getEntries()); });
+    }
+
+private:
+    template <typename List>
+    void writeList(const char* name, const List& list)
+    {
+        const auto writeElements = [&]
+        {
+            archive(cereal::make_size_tag(static_cast<cereal::size_type>(list.size())));
+
+            for (const auto& element : list)
+                write(unnamed, element);
+        };
+
+        nest(archive, name, writeElements);
+    }
+
+    void write(const char* name, const SerializedData::Entries::value_type& entry)
+    {
+        const auto writeKeyAndValue = [&]
+        {
+            write(keyName, entry.first);
+            nest(archive, valueName, [&] { writeIndexAndData(entry.second); });
+        };
+
+        nest(archive, name, writeKeyAndValue);
+    }
+
+    void writeIndexAndData(const SerializedVariant& value)
+    {
+        write(indexName, static_cast<std::int32_t>(value.index()));
+        std::visit([this](const auto& held) { this->write(dataName, held); }, value);
+    }
+
+    void write(const char* name, const std::vector<SerializedData>& maps) { writeList(name, maps); }
+
+    void write(const char* name, const juce::Uuid& uuid)
+    {
+        nest(archive, name, [&] { write(unnamed, uuid.toString().toStdString()); });
+    }
+
+    void write(const char* name, std::monostate)
+    {
+        nest(archive, name, [] {});
+    }
+
+    template <typename T>
+    void write(const char* name, const T& value)
+    {
+        archive(cereal::make_nvp(name, value));
+    }
+
+    Archive& archive;
+};
+
+/** Reads what Writer wrote. cereal's own loaders are not used for anything of variable size, because they allocate
+    whatever a stored count asks for and recurse as deep as the data says. Throws on damaged input.
+*/
+template <typename Archive>
+class Reader final
+{
+public:
+    Reader(Archive& source, std::size_t sizeOfInput) : archive(source), inputSize(sizeOfInput) {}
+
+    void read(const char* name, SerializedData& map)
+    {
+        if (++depth > maximumDepth)
+            throw cereal::Exception("The maps are nested too deeply");
+
+        nest(archive, name, [&] { readList(unnamed, [&] { readEntry(map); }); });
+        --depth;
+    }
+
+private:
+    static constexpr bool isBinary = !cereal::traits::is_text_archive<Archive>::value;
+
+    std::size_t readCount(std::size_t bytesPerElement = 1)
+    {
+        cereal::size_type count = 0;
+        archive(cereal::make_size_tag(count));
+
+        if (count > inputSize / bytesPerElement)
+            throw cereal::Exception("A count exceeds the size of the input");
+
+        return static_cast<std::size_t>(count);
+    }
+
+    template <typename ReadElement>
+    void readList(const char* name, ReadElement readElement)
+    {
+        const auto readElements = [&]
+        {
+            for (auto remaining = readCount(); remaining > 0; --remaining)
+                readElement();
+        };
+
+        nest(archive, name, readElements);
+    }
+
+    template <typename Container>
+    void readBlock(Container& container)
+    {
+        constexpr auto elementSize = sizeof(typename Container::value_type);
+        container.resize(readCount(elementSize));
+        archive(cereal::binary_data(container.data(), container.size() * elementSize));
+    }
+
+    void readEntry(SerializedData& map)
+    {
+        std::string key;
+        SerializedValue value;
+
+        const auto readKeyAndValue = [&]
+        {
+            read(keyName, key);
+            nest(archive, valueName, [&] { readIndexAndData(value); });
+        };
+
+        nest(archive, unnamed, readKeyAndValue);
+        map.set(key, std::move(value));
+    }
+
+    void readIndexAndData(SerializedVariant& value)
+    {
+        std::int32_t index = 0;
+        read(indexName, index);
+        readAlternative(static_cast<std::size_t>(index), value);
+    }
+
+    template <std::size_t candidate = 0>
+    void readAlternative(std::size_t index, SerializedVariant& value)
+    {
+        if constexpr (candidate == std::variant_size_v<SerializedVariant>)
+            throw cereal::Exception("Invalid 'index' selector when deserializing std::variant");
+        else if (index == candidate)
+            read(dataName, value.emplace<candidate>());
+        else
+            readAlternative<candidate + 1>(index, value);
+    }
+
+    template <typename Element>
+    void read(const char* name, std::vector<Element>& list)
+    {
+        if constexpr (isBinary && std::is_arithmetic_v<Element>)
+            readBlock(list);
+        else
+            readList(name, [&] { read(unnamed, list.emplace_back()); });
+    }
+
+    void read(const char*, std::string& text)
+        requires isBinary
+    {
+        readBlock(text);
+    }
+
+    /** By way of a byte, since a bool must not be given a bit pattern other than 0 and 1. */
+    void read(const char* name, bool& flag)
+        requires isBinary
+    {
+        std::uint8_t byte = 0;
+        read(name, byte);
+        flag = byte != 0;
+    }
+
+    void read(const char* name, juce::Uuid& uuid)
+    {
+        std::string digits;
+        nest(archive, name, [&] { read(unnamed, digits); });
+        std::erase_if(digits, [](char character) { return !std::isxdigit(static_cast<unsigned char>(character)); });
+        uuid = juce::String(digits);
+    }
+
+    void read(const char* name, std::monostate&)
+    {
+        nest(archive, name, [] {});
+    }
+
+    template <typename T>
+    void read(const char* name, T& value)
+    {
+        archive(cereal::make_nvp(name, value));
+    }
+
+    Archive& archive;
+    const std::size_t inputSize;
+    int depth = 0;
+};
+
+template <typename Archive, typename... Options>
+std::string writeWith(const SerializedData& data, const Options&... options)
+{
+    std::ostringstream stream;
+
+    {
+        // The JSON archive closes its root object when it is destroyed.
+        Archive archive(stream, options...);
+        Writer(archive).write(unnamed, data);
+    }
+
+    return std::move(stream).str();
+}
+
+template <typename Archive>
+std::optional<SerializedData> readWith(std::string_view input)
+{
+    try
+    {
+        std::istringstream stream { std::string(input) };
+        Archive archive(stream);
+        SerializedData data;
+        Reader(archive, input.size()).read(unnamed, data);
+        return data;
+    }
+    catch (const std::exception&)
+    {
+        return std::nullopt;
+    }
+}
+
+/** The JSON parser recurses once per level, and has built its whole tree before Reader sees any of it. */
+bool isShallowJsonObject(std::string_view text)
+{
+    const auto start = text.find_first_not_of(" \t\r\n");
+
+    if (start == text.npos || text[start] != '{')
+        return false;
+
+    int depth = 0;
+    bool inString = false;
+
+    for (auto position = start; position < text.size(); ++position)
+    {
+        const auto character = text[position];
+
+        if (character == '"')
+            inString = !inString;
+        else if (inString)
+            position += character == '\\' ? 1 : 0;
+        else if (character == '}' || character == ']')
+            --depth;
+        else if ((character == '{' || character == '[') && ++depth > (maximumDepth + 1) * jsonLevelsPerMap)
+            return false;
+    }
+
+    return true;
+}
+
+std::string digestOf(std::string_view payload)
+{
+    return juce::SHA256(payload.data(), payload.size()).toHexString().toStdString();
+}
+
+void transformInPlace(SerializedData& data, const std::function<void(SerializedData&)>& function)
+{
+    function(data);
+
+    for (auto& [key, value] : data.getEntries())
+    {
+        if (auto* child = std::get_if<SerializedData>(&value))
+            transformInPlace(*child, function);
+        else if (auto* children = std::get_if<std::vector<SerializedData>>(&value))
+            for (auto& element : *children)
+                transformInPlace(element, function);
+    }
+}
+
+} // namespace
+
+std::string toJson(const SerializedData& data)
+{
+    using Options = cereal::JSONOutputArchive::Options;
+    return writeWith<cereal::JSONOutputArchive>(data, Options(jsonDecimalPlaces, Options::IndentChar::space, 0));
+}
+
+std::string toBinary(const SerializedData& data)
+{
+    const auto payload = writeWith<cereal::BinaryOutputArchive>(data);
+    return digestOf(payload) + payload;
+}
+
+juce::String toBase64(const std::string& bytes)
+{
+    return juce::Base64::toBase64(bytes.data(), bytes.size());
+}
+
+std::optional<SerializedData> fromJson(const std::string& text)
+{
+    if (text.empty())
+        return SerializedData();
+
+    if (!isShallowJsonObject(text))
+        return std::nullopt;
+
+    return readWith<cereal::JSONInputArchive>(text);
+}
+
+SerializedData fromBinary(const std::string& bytes)
+{
+    if (bytes.size() < digestLength)
+        return {};
+
+    const auto payload = std::string_view(bytes).substr(digestLength);
+
+    if (!bytes.starts_with(digestOf(payload)))
+        return {};
+
+    return readWith<cereal::BinaryInputArchive>(payload).value_or(SerializedData());
+}
+
+SerializedData fromText(const juce::String& text)
+{
+    if (auto data = fromJson(text.toStdString()))
+        return std::move(*data);
+
+    juce::MemoryOutputStream decoded;
+
+    if (!juce::Base64::convertFromBase64(decoded, text))
+        return {};
+
+    return fromBinary({ static_cast<const char*>(decoded.getData()), decoded.getDataSize() });
+}
+
+SerializedData transform(const SerializedData& data, const std::function<void(SerializedData&)>& function)
+{
+    auto copy = data;
+    transformInPlace(copy, function);
+    return copy;
+}
+
+} // namespace Orvanta::Core::Sequencer::PropertyArchive

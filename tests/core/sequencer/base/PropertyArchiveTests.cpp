@@ -1,0 +1,177 @@
+#include "core/sequencer/base/PropertyArchive.h"
+
+#include <gtest/gtest.h>
+#include <juce_cryptography/juce_cryptography.h>
+
+namespace Orvanta::Core::Sequencer::PropertyArchive
+{
+namespace
+{
+
+using namespace std::string_literals;
+
+constexpr std::size_t digestLength = 64;
+
+SerializedData oneOfEachType()
+{
+    const SerializedData child { { "inner", 1 }, { "none", std::vector<SerializedData>() } };
+
+    return { { "empty", std::monostate() },
+             { "bool", true },
+             { "byte", std::uint8_t { 200 } },
+             { "unsigned", 4'000'000'000u },
+             { "signed", -7 },
+             { "float", 0.1f },
+             { "double", 1.0 / 3.0 },
+             { "tiny", 1e-300 },
+             { "text", "\"Caf\xc3\xa9\" {[\\" },
+             { "map", child },
+             { "maps", std::vector { child, SerializedData() } },
+             { "ints", std::vector { -1, 2 } },
+             { "bytes", std::vector<std::uint8_t> { 0, 255 } },
+             { "uids", std::vector<std::uint32_t>() },
+             { "uuid", juce::Uuid("0123456789abcdef0123456789abcdef") },
+             { "id", std::array<std::uint8_t, 16> { 1, 2, 255 } } };
+}
+
+std::string withDigest(const std::string& payload)
+{
+    return juce::SHA256(payload.data(), payload.size()).toHexString().toStdString() + payload;
+}
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string result;
+
+    while (times-- > 0)
+        result += text;
+
+    return result;
+}
+
+const auto countOfOne = "\1\0\0\0\0\0\0\0"s;
+const auto countOfZero = std::string(8, '\0');
+const auto keyX = countOfOne + "x";
+
+TEST(PropertyArchive, EveryTypeComesBackFromBothForms)
+{
+    const auto data = oneOfEachType();
+
+    EXPECT_EQ(fromJson(toJson(data)), data);
+    EXPECT_EQ(fromBinary(toBinary(data)), data);
+    EXPECT_EQ(fromText(juce::String(toJson(data))), data);
+    EXPECT_EQ(fromText(toBase64(toBinary(data))), data);
+}
+
+TEST(PropertyArchive, WritesTheLayoutThatOtherInstancesRead)
+{
+    EXPECT_EQ(toJson({}), "{\n\"value0\": {\n\"value0\": []\n}\n}");
+    EXPECT_EQ(toJson({ { "x", 120.0 } }), "{\n\"value0\": {\n\"value0\": [\n{\n\"key\": \"x\",\n\"value\": {\n"
+                                          "\"index\": 6,\n\"data\": 120.0\n}\n}\n]\n}\n}");
+
+    const auto json = toJson(oneOfEachType());
+
+    for (const auto* expected : { "\"data\": {}", "\"data\": 0.10000000149011612", "\"value15\": 0",
+                                  "\"data\": {\n\"value0\": \"0123456789abcdef0123456789abcdef\"\n}" })
+        EXPECT_NE(json.find(expected), json.npos) << expected;
+
+    EXPECT_EQ(toBinary({}), withDigest(countOfZero));
+    EXPECT_EQ(toBinary({ { "x", std::vector { 258 } } }),
+              withDigest(countOfOne + keyX + "\12\0\0\0"s + countOfOne + "\2\1\0\0"s));
+}
+
+TEST(PropertyArchive, RefusesABinaryFormThatIsCutShortOrHasABitFlipped)
+{
+    const auto good = toBinary(oneOfEachType());
+
+    for (std::size_t position = 0; position < good.size(); ++position)
+    {
+        auto flipped = good;
+        flipped[position] ^= 0x20;
+
+        EXPECT_TRUE(fromBinary(flipped).empty()) << position;
+        EXPECT_TRUE(fromBinary(good.substr(0, position)).empty()) << position;
+    }
+}
+
+TEST(PropertyArchive, RefusesAllOfABadPayloadEvenUnderAMatchingDigest)
+{
+    const auto payload = toBinary(oneOfEachType()).substr(digestLength);
+
+    for (std::size_t length = 0; length < payload.size(); ++length)
+        EXPECT_TRUE(fromBinary(withDigest(payload.substr(0, length))).empty()) << length;
+
+    const auto hugeCount = "\0\0\0\0\0\1\0\0"s;
+    const auto entryOfType = [](char index) { return countOfOne + keyX + index + "\0\0\0"s; };
+
+    for (const auto& bad :
+         { hugeCount, countOfOne + hugeCount, entryOfType(7) + hugeCount, entryOfType(9) + hugeCount,
+           entryOfType(10) + hugeCount, entryOfType(15), repeated(entryOfType(8), 100'000) + countOfZero })
+        EXPECT_TRUE(fromBinary(withDigest(bad)).empty());
+}
+
+TEST(PropertyArchive, RefusesTextThatIsNoArchive)
+{
+    const auto entry = [](const std::string& value)
+    { return R"({"a": {"b": [{"key": "x", "value": )" + value + "}]}}"; };
+
+    EXPECT_EQ(fromJson(entry(R"({"data": 3, "index": 4})")), (SerializedData { { "x", 3 } }));
+    EXPECT_EQ(fromJson(""), SerializedData());
+
+    for (const auto& bad :
+         { "words!"s, "[]"s, "{}"s, R"({"a": 1})"s, entry(R"({"index": 15, "data": 3})"),
+           entry(R"({"index": -1, "data": 3})"), entry(R"({"index": 7, "data": 3})"), entry(R"({"index": 4})"),
+           entry(R"({"index": 10, "data": {}})"), "{\"a\":" + repeated("[", 1'000'000) })
+    {
+        EXPECT_FALSE(fromJson(bad).has_value()) << bad.substr(0, 80);
+        EXPECT_TRUE(fromText(juce::String(bad)).empty()) << bad.substr(0, 80);
+    }
+}
+
+TEST(PropertyArchive, WhateverIsReadFromDamagedInputIsAMapThatCanBeSavedAgain)
+{
+    const auto json = toJson(oneOfEachType());
+    const auto payload = toBinary(oneOfEachType()).substr(digestLength);
+    juce::Random random(1);
+
+    const auto damage = [&random](std::string text)
+    {
+        auto& victim = text[static_cast<std::size_t>(random.nextInt(static_cast<int>(text.size())))];
+        victim = static_cast<char>(victim ^ (1 << random.nextInt(8)));
+        return text;
+    };
+
+    for (int attempt = 0; attempt < 2000; ++attempt)
+        for (const auto& data :
+             { fromJson(damage(json)).value_or(SerializedData()), fromBinary(withDigest(damage(payload))) })
+            ASSERT_EQ(toBinary(fromBinary(toBinary(data))), toBinary(data)) << attempt;
+}
+
+TEST(PropertyArchive, BothFormsAcceptTheSameDepth)
+{
+    SerializedData data { { "ints", std::vector { 1 } } };
+
+    for (int depth = 1; depth < maximumDepth; ++depth)
+        data = { { "list", std::vector { data } } };
+
+    EXPECT_EQ(fromJson(toJson(data)), data);
+    EXPECT_EQ(fromBinary(toBinary(data)), data);
+
+    data = { { "map", data } };
+    EXPECT_FALSE(fromJson(toJson(data)).has_value());
+    EXPECT_TRUE(fromBinary(toBinary(data)).empty());
+}
+
+TEST(PropertyArchive, TransformVisitsEveryMapParentsFirst)
+{
+    const SerializedData data { { "child", SerializedData() }, { "list", std::vector<SerializedData>(2) } };
+    const auto numbered = [](int number) { return SerializedData { { "n", number } }; };
+    int visits = 0;
+
+    EXPECT_EQ(transform(data, [&visits](SerializedData& map) { map.set("n", visits++); }),
+              (SerializedData {
+                  { "n", 0 }, { "child", numbered(1) }, { "list", std::vector { numbered(2), numbered(3) } } }));
+}
+
+} // namespace
+} // namespace Orvanta::Core::Sequencer::PropertyArchive

@@ -1,0 +1,59 @@
+#include "core/sequencer/base/SerializedData.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvanta::Core::Sequencer
+{
+namespace
+{
+
+TEST(SerializedData, EveryTypeKeepsTheIndexThatSavedStatesKnowItBy)
+{
+    const std::any inOrder[] { std::monostate(),
+                               true,
+                               std::uint8_t { 1 },
+                               1u,
+                               1,
+                               1.0f,
+                               1.0,
+                               std::string("text"),
+                               SerializedData(),
+                               std::vector<SerializedData>(1),
+                               std::vector<std::int32_t>(1),
+                               std::vector<std::uint8_t>(1),
+                               std::vector<std::uint32_t>(1),
+                               juce::Uuid(),
+                               std::array<std::uint8_t, 16> {} };
+
+    for (std::size_t index = 0; index < std::size(inOrder); ++index)
+    {
+        const auto value = toSerializedValue(inOrder[index]);
+        EXPECT_EQ(value.index(), index);
+        EXPECT_EQ(toAny(value).type(), inOrder[index].type()) << index;
+    }
+
+    for (const auto& unsupported : { std::any(), std::any(std::int64_t { 1 }), std::any(juce::String("text")) })
+        EXPECT_EQ(toSerializedValue(unsupported).index(), 0u);
+}
+
+TEST(SerializedData, AMissingKeyOrAnotherTypeGivesTheFallback)
+{
+    const SerializedData data { { "uid", 5u }, { "name", "Verse" } };
+
+    EXPECT_EQ(data.get("uid", 0u), 5u);
+    EXPECT_EQ(data.get<std::string>("name"), "Verse");
+    EXPECT_EQ(data.get("uid", -1), -1);
+    EXPECT_EQ(data.get("absent", 9u), 9u);
+    EXPECT_TRUE(data.getChild("name").empty());
+    EXPECT_TRUE(data.getChildren("absent").empty());
+    EXPECT_THROW(data.at("absent"), std::out_of_range);
+}
+
+TEST(SerializedData, TheFirstMapWinsWhenTwoAreCombined)
+{
+    EXPECT_EQ(combine({ { "a", 1 }, { "b", 2 } }, { { "b", 3 }, { "c", 4 } }),
+              (SerializedData { { "a", 1 }, { "b", 2 }, { "c", 4 } }));
+}
+
+} // namespace
+} // namespace Orvanta::Core::Sequencer
