@@ -2,13 +2,15 @@
 
 find_package(JUCE CONFIG REQUIRED)
 
-# Offers the free VST2 headers under the names JUCE includes. They declare `speakers[]` where JUCE counts on eight
-# elements, which would corrupt the heap whenever a VST2 plug-in is loaded.
+# Offers the free VST2 headers under the names JUCE includes. Two of their records are smaller than JUCE and plug-ins
+# take them to be, which would corrupt memory whenever a VST2 plug-in is loaded: a speaker arrangement holds eight
+# speakers, and a pin's properties end in spare bytes.
 function(orvanta_prepare_free_vst2_headers folder)
     find_path(FST_INCLUDE_DIR fst.h PATH_SUFFIXES pluginterfaces/fst REQUIRED)
     foreach(header aeffect.h aeffectx.h fst.h)
         file(READ "${FST_INCLUDE_DIR}/${header}" text)
         string(REPLACE "speakers[];" "speakers[8];" text "${text}")
+        string(REPLACE "shortLabel[8];" "shortLabel[8]; char spare[48];" text "${text}")
         file(CONFIGURE OUTPUT "${folder}/pluginterfaces/vst2.x/${header}" CONTENT "@text@" @ONLY)
     endforeach()
 endfunction()
