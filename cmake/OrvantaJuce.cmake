@@ -53,6 +53,11 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     pkg_check_modules(codecs REQUIRED IMPORTED_TARGET libpng libjpeg flac vorbis vorbisfile vorbisenc ogg zlib)
     target_link_libraries(orvanta_juce PRIVATE PkgConfig::codecs)
     target_compile_options(orvanta_juce PRIVATE -w -fno-sanitize=undefined)
+
+    if(ORVANTA_SANITIZERS)
+        # JUCE loads and unloads these at run time, after which their global tables would be reported as leaks.
+        target_link_libraries(orvanta_juce PRIVATE X11 Xcursor Xext Xinerama Xrandr Xrender)
+    endif()
 endif()
 
 if(CCACHE_PROGRAM)
