@@ -101,7 +101,7 @@ private:
     void updatePitches();
     void takeNotesFromVoicing();
     void takeNotesFromDegrees(const Scale& scale);
-    void setRootAndType(const Chord& match);
+    void adoptRootAndType(const Chord& match);
     juce::String formatName(const Chord& identified, const ScalePtr& scale, SlashBass bass) const;
 
     Fields fields;

@@ -64,6 +64,13 @@ private:
     JUCE_DECLARE_NON_COPYABLE(Note)
 };
 
+/** Whether a list of notes made from pitches holds a note again for each octave it sounds in. */
+enum class Repeats
+{
+    skip,
+    keep
+};
+
 /** The pitch classes of the notes; the rest has none. */
 PitchClassSet pitchClassesOf(const NoteList& notes);
 } // namespace Orvanta::Core::MusicTheory

@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <cstddef>
+#include <vector>
 
 /** Arithmetic on MIDI pitches and pitch classes. */
 namespace Orvanta::Core::MusicTheory
@@ -50,6 +51,12 @@ constexpr std::size_t pitchClassIndex(int pitch)
     return static_cast<std::size_t>(pitchClassOf(pitch));
 }
 
+/** A degree counted from 1 as an index into a table of seven. A ninth is a second again. */
+constexpr std::size_t degreeIndex(int degree)
+{
+    return static_cast<std::size_t>(floorModulo(degree - 1, numDegrees));
+}
+
 constexpr bool isPitchClass(int value)
 {
     return value >= 0 && value < semitonesPerOctave;
@@ -68,4 +75,12 @@ constexpr int octaveOfMidiPitch(int pitch)
 }
 
 inline constexpr int middleC = midiPitchOfC(defaultOctave);
+
+inline std::vector<int> transposed(std::vector<int> pitches, int semitones)
+{
+    for (auto& pitch : pitches)
+        pitch += semitones;
+
+    return pitches;
+}
 } // namespace Orvanta::Core::MusicTheory

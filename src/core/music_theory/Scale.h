@@ -121,16 +121,18 @@ public:
                                                    const juce::Font& qualityFont) const;
 
 private:
+    juce::String textOfDegree(const juce::StringArray& textsInDegreeOrder, int pitchClass) const;
+
     const ScaleId id;
     const NotePtr root;
     const ScaleTypePtr scaleType;
     const juce::String name, flatName, sharpName;
+    const NoteList notes;
+    const juce::StringArray spelledNoteNames;
+    const juce::String spelledNoteNamesText;
 
-    NoteList notes;
     std::array<int, semitonesPerOctave> indexByPitchClass {};
     std::array<NotePtr, numDegrees> notesByDegree;
-    juce::StringArray spelledNoteNames;
-    juce::String spelledNoteNamesText;
 
     JUCE_DECLARE_NON_COPYABLE(Scale)
 };

@@ -55,10 +55,10 @@ inline constexpr std::array intervalNames { "Unison",      "Min Second",  "Maj S
 /** Chord-type names are compared without these characters, so that "7(b9)" equals "7 b9". */
 inline constexpr auto ignoredInChordTypeNames = " \t\r\n()";
 
-/** The numeral of a degree counted from 1. A ninth is a second again. */
+/** The numeral of a degree counted from 1. */
 constexpr const char* romanNumeralOfDegree(int degree)
 {
-    return romanNumerals[static_cast<std::size_t>(floorModulo(degree - 1, numDegrees))];
+    return romanNumerals[degreeIndex(degree)];
 }
 
 /** The number in a degree's name, without its accidentals: 9 for "b9". Zero when there is none. */

@@ -39,6 +39,7 @@ private:
         modalFamilies
     };
 
+    std::shared_ptr<const AnalyseResult::RecordedData> recordInput() const;
     Results scoreScales(Scope scope) const;
     void publish(Results ranking);
 

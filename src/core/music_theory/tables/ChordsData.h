@@ -56,11 +56,13 @@ private:
 
     ChordsData();
 
-    const Chord* findChordWithShape(int root, PitchClassSet intervals) const;
+    void indexShapes();
+    const Chord* findChordWithShape(const Note& root, PitchClassSet intervals) const;
     Candidates getCandidateChords(const NoteList& notes) const;
     const Chord* selectChord(const NoteList& notes, const Note& bass) const;
     ChordPtr findChordNearFirstNote(const NoteList& notes) const;
-    ChordPtr makeUnlistedChord(const std::vector<int>& ascendingPitches, const Note& bass) const;
+    juce::String nameUnlistedPitches(const std::vector<int>& ascendingPitches, const NoteList& notes,
+                                     const Note& bass) const;
     std::optional<juce::String> nameAsExtendedTriad(const NoteList& notes, const Note& bass) const;
 
     ChordsByRoot chordsByRoot;

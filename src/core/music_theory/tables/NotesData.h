@@ -30,6 +30,9 @@ public:
     /** The note of any MIDI pitch or offset from C. */
     const NotePtr& getNoteOfPitch(int pitch) const { return notesByPitch[pitchClassIndex(pitch)]; }
 
+    /** In the order of the pitches. */
+    NoteList getNotesOfPitches(const std::vector<int>& pitches, Repeats repeats) const;
+
     /** From C upwards, without the rest. */
     const NoteList& getNotes() const { return notes; }
     int getNumNotes() const { return static_cast<int>(notes.size()); }

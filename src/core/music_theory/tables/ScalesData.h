@@ -23,12 +23,6 @@ public:
         bool operator==(const OctaveAndDegree&) const = default;
     };
 
-    enum class Repeats
-    {
-        skip,
-        keep
-    };
-
     /** How pitches travel from one scale's root to another's. */
     enum class RootShift
     {
@@ -65,6 +59,9 @@ public:
 
     /** The notes of a degree pattern in a scale, without the degrees that the scale lacks. */
     static NoteList getNotesOfDegrees(const Voicing& voicing, const Scale& scale, Repeats repeats);
+
+    /** The same as pitches: each note's pitch class in the octave that its value of the pattern gives. */
+    static std::vector<int> realiseDegrees(const Voicing& voicing, const Scale& scale);
 
     /** Reads a value of a degree pattern as a pitch of C major, where a black key counts as the degree above it. */
     static OctaveAndDegree getOctaveAndDegree(int patternValue);

@@ -1,0 +1,106 @@
+#include "core/music_theory/analysis/ScaleAnalyser.h"
+
+#include "core/music_theory/Chord.h"
+#include "core/music_theory/tables/ScalesData.h"
+
+#include <algorithm>
+
+namespace Orvanta::Core::MusicTheory
+{
+namespace
+{
+/** Stable, so that scales of equal merit keep the order of the table on every platform. */
+ScaleAnalyser::Results rank(ScaleAnalyser::Results results)
+{
+    std::ranges::stable_sort(results, &AnalyseResult::isBetterThan);
+    return results;
+}
+} // namespace
+
+void ScaleAnalyser::setNotes(NoteList notes)
+{
+    const std::scoped_lock guard(lock);
+    input.notes = std::move(notes);
+}
+
+void ScaleAnalyser::setChords(ChordList chords)
+{
+    const std::scoped_lock guard(lock);
+    input.chords = std::move(chords);
+
+    for (const auto& chord : input.chords)
+    {
+        if (chord == nullptr)
+            continue;
+
+        for (const auto& note : chord->getVoicedNotes())
+            if (std::ranges::find(input.notes, note) == input.notes.end())
+                input.notes.push_back(note);
+    }
+}
+
+void ScaleAnalyser::clear()
+{
+    const std::scoped_lock guard(lock);
+    input = {};
+    results.reset();
+}
+
+void ScaleAnalyser::analyse()
+{
+    publish(rank(scoreScales(Scope::allScales)));
+}
+
+void ScaleAnalyser::analyseModes()
+{
+    publish(rank(scoreScales(Scope::modalFamilies)));
+}
+
+void ScaleAnalyser::findBestMode()
+{
+    const auto modes = scoreScales(Scope::modalFamilies);
+    const auto best = std::ranges::min_element(modes, &AnalyseResult::isBetterThan);
+    publish(best != modes.end() ? Results { *best } : Results {});
+}
+
+std::shared_ptr<const ScaleAnalyser::Results> ScaleAnalyser::getResults() const
+{
+    const std::scoped_lock guard(lock);
+    return results;
+}
+
+std::shared_ptr<const AnalyseResult::RecordedData> ScaleAnalyser::recordInput() const
+{
+    const std::scoped_lock guard(lock);
+    return std::make_shared<const AnalyseResult::RecordedData>(input);
+}
+
+ScaleAnalyser::Results ScaleAnalyser::scoreScales(Scope scope) const
+{
+    const auto recorded = recordInput();
+    Results scored;
+
+    for (const auto& scale : ScalesData::getInstance()->getAllScales())
+    {
+        if (scope == Scope::modalFamilies && !scale->getScaleType()->isInModalFamily())
+            continue;
+
+        NoteList matched;
+        std::ranges::copy_if(recorded->notes, std::back_inserter(matched),
+                             [&](const auto& note) { return scale->containsNote(note); });
+
+        if (!matched.empty())
+            scored.emplace_back(scale, std::move(matched), recorded);
+    }
+
+    return scored;
+}
+
+void ScaleAnalyser::publish(Results ranking)
+{
+    auto published = std::make_shared<const Results>(std::move(ranking));
+
+    const std::scoped_lock guard(lock);
+    results.swap(published);
+}
+} // namespace Orvanta::Core::MusicTheory
