@@ -31,6 +31,8 @@ struct MidiRenderOptions
 enum class NoteEnding
 {
     noteOff,
+
+    /** No note-offs, whatever the end limit: the notes sound until the caller ends them. */
     hold
 };
 

@@ -4,6 +4,9 @@
 
 namespace Orvanta::Core::Sequencer
 {
+inline constexpr int lowestVelocity = 1;
+inline constexpr int highestVelocity = 127;
+
 /** What a note is made from. Times are in ticks. */
 struct NoteData
 {

@@ -72,6 +72,9 @@ public:
         static constexpr auto isChord = "isChord";
     };
 
+    /** What a saved sequence, and the content of a saved clip, is called. */
+    static constexpr auto typeName = "noteSequence";
+
     using NoteData = Sequencer::NoteData;
 
     NoteSequence(Arrangement& arrangement, UndoManager& undoManager, const Config& config);
@@ -300,22 +303,23 @@ private:
     void onTransformNeedsReapply(Transform&) override;
 
     void restoreNotes(const NoteList& saved, bool asChord);
-    void restoreChain(const std::vector<Uid>& uids);
 
+    NoteList makeChordNotes(const std::vector<NoteData>& pitches);
     NoteList findHeldNotes(const NoteList& selection) const;
     NoteList findNotesOnKey(std::uint8_t key, double start, double end) const;
 
     std::shared_ptr<Chord> identifyChord(const std::vector<std::uint8_t>& keys) const;
     DerivedChord deriveChord(TransformedNotes& chordNotes) const;
-    void applyScale(const MusicTheory::ScaleId& scaleId);
+    void applyScale();
 
     std::shared_ptr<Transform> resolve(Uid uid) const;
+    std::shared_ptr<Transform> findTransform(const std::function<bool(TransformType)>& matches,
+                                             TransformScope scope) const;
     bool isAttached(Uid uid) const;
-    void observeTransform(Transform& transform);
+    void adoptTransform(Transform& transform);
     void setDetached(bool detached, const ActionContext& context);
 
     ChainOutput runChain() const;
-    void scheduleChainRun();
     const ChainOutput& getCurrentOutput() const;
 
     Arrangement& arrangement;

@@ -8,6 +8,8 @@
 
 namespace Orvanta::Core::Sequencer
 {
+class Track;
+
 /** The first transform of every placed clip, which ties the clip to the chords of the master track.
 
     On the master track it turns the clip's notes into one block that lasts as long as the clip. On any other track it
@@ -35,14 +37,17 @@ private:
 
     void onChordChanged(NoteSequence&) override;
     void storePlacement(Uid arrangementUid, Uid trackUid, Uid clipUid);
+    void fillFromMasterTrack(const Arrangement& arrangement, const Track& masterTrack, TransformedNotes& notes);
+    bool dependsOn(const Track& masterTrack, Uid masterClipUid) const;
     Uid getStoredUid(const char* key) const;
 
     std::unique_ptr<TrackObserver> masterTrackObserver;
     std::unique_ptr<TrackObserver> ownTrackObserver;
-    std::unique_ptr<ScopedObserver<MasterTransform, NoteSequence>> sequenceObserver;
+    std::optional<ScopedObserver<MasterTransform, NoteSequence>> sequenceObserver;
     bool boundToMaster = false;
 
-    /** The master clips that the last run took notes from. */
+    // What the last run depended on, so that changes elsewhere on the master track cost this clip nothing.
+    juce::Range<double> filledSpan;
     std::vector<Uid> sourceClipUids;
 };
 } // namespace Orvanta::Core::Sequencer

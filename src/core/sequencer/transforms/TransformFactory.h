@@ -32,8 +32,6 @@ public:
     DeferredStep deserialize(const SerializedData& data) override;
 
 private:
-    void restoreTemplate(const SerializedData& saved);
-
     Project& project;
     CreationCallback onCreated;
     std::shared_ptr<Transform> templateTransform;

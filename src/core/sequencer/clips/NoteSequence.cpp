@@ -1,0 +1,167 @@
+#include "core/sequencer/clips/NoteSequence.h"
+
+#include "core/music_theory/tables/ScalesData.h"
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/arrangement/Project.h"
+
+namespace Orvanta::Core::Sequencer
+{
+namespace
+{
+constexpr auto notesKey = "notes";
+constexpr auto attachedTransformsKey = "attachedTransforms";
+constexpr auto defaultScaleName = "C Major scale";
+} // namespace
+
+/** Passes changes of the project's scale on to a sequence that follows it. */
+class NoteSequence::ProjectObserver final : public Project::Observer
+{
+public:
+    explicit ProjectObserver(NoteSequence& owner) : sequence(owner), registration(*this, owner.getProject()) {}
+
+    void onScaleChanged(Project&, const MusicTheory::ScaleId&) override { sequence.applyScale(); }
+
+private:
+    NoteSequence& sequence;
+    ScopedObserver<ProjectObserver, Project> registration;
+};
+
+NoteSequence::NoteSequence(Arrangement& owner, UndoManager& undoManager, const Config& config)
+    : Undoable(undoManager),
+      arrangement(owner),
+      properties(undoManager),
+      projectObserver(std::make_unique<ProjectObserver>(*this)),
+      defaultScale(MusicTheory::ScalesData::getInstance()->getScale(juce::String(defaultScaleName)))
+{
+    properties.set(Keys::detached, config.detached, ActionContext::silent());
+    properties.set(Keys::isChord, config.isChord, ActionContext::silent());
+    reapplyTransforms();
+}
+
+NoteSequence::~NoteSequence() = default;
+
+Project& NoteSequence::getProject() const
+{
+    return arrangement.getProject();
+}
+
+bool NoteSequence::isChord() const
+{
+    return properties.get(Keys::isChord, false);
+}
+
+bool NoteSequence::isDetached() const
+{
+    return properties.get(Keys::detached, false);
+}
+
+void NoteSequence::onPropertyChanged(const Properties&, const std::string& key, const std::any& value,
+                                     const std::optional<std::any>& previous)
+{
+    if (key == Keys::isChord)
+    {
+        chord.reset();
+        output.slaveChord = {};
+        output.transformedChord = {};
+        reapplyTransforms();
+    }
+
+    notifyObservers(&Observer::onNoteSequencePropertyChanged, *this, key, value, previous);
+}
+
+MusicTheory::ScaleId NoteSequence::getScaleId() const
+{
+    if (ownScale != nullptr)
+        return ownScale->getId();
+
+    const auto projectScaleId = getProject().getScaleId();
+    return projectScaleId.isNull() && defaultScale != nullptr ? defaultScale->getId() : projectScaleId;
+}
+
+void NoteSequence::setFollowsProjectScale(const MusicTheory::ScaleId& ownScaleId, bool follow)
+{
+    ownScale = follow ? nullptr : MusicTheory::ScalesData::getInstance()->getScale(ownScaleId);
+
+    if (!follow)
+        projectObserver.reset();
+    else if (projectObserver == nullptr)
+        projectObserver = std::make_unique<ProjectObserver>(*this);
+
+    applyScale();
+}
+
+void NoteSequence::applyScale()
+{
+    const auto scale = MusicTheory::ScalesData::getInstance()->getScale(getScaleId());
+    if (scale == nullptr || !isChord())
+        return;
+
+    if (chord != nullptr)
+    {
+        chord->setScale(scale);
+        notifyObservers(&Observer::onChordChanged, *this);
+    }
+
+    if (const auto transformedChord = getTransformedChord())
+    {
+        transformedChord->setScale(scale);
+        notifyObservers(&Observer::onTransformedChordChanged, *this);
+    }
+}
+
+SerializedData NoteSequence::serialize() const
+{
+    std::vector<SerializedData> savedNotes;
+    for (const auto& [uid, note] : notes)
+        savedNotes.push_back(note->serialize());
+
+    return { { SerializedKeys::type, typeName },
+             { SerializedKeys::properties, properties.serialize() },
+             { notesKey, std::move(savedNotes) },
+             { Keys::isChord, isChord() },
+             { attachedTransformsKey, attachedTransformUids } };
+}
+
+DeferredStep NoteSequence::deserialize(const SerializedData& data)
+{
+    notes.clear();
+    replaceTransforms(ActionContext::silent(), {});
+    auto propertiesStep = properties.deserialize(data.getChild(SerializedKeys::properties));
+
+    NoteList savedNotes;
+    for (const auto& savedNote : data.getChildren(notesKey))
+    {
+        const auto& note = savedNotes.emplace_back(std::make_shared<Note>());
+        runStep(note->deserialize(savedNote));
+        nextNoteUid = std::max(nextNoteUid, note->getUid() + 1);
+    }
+
+    return [this, saved = std::move(savedNotes), asChord = data.get(Keys::isChord, false),
+            transformUids = data.get<std::vector<Uid>>(attachedTransformsKey), step = std::move(propertiesStep)]
+    {
+        restoreNotes(saved, asChord);
+
+        for (const auto uid : transformUids)
+            addTransform(ActionContext::silent(), resolve(uid), ChainEnd::back);
+
+        // This announces "isChord", and so runs the chain.
+        runStep(step);
+    };
+}
+
+void NoteSequence::restoreNotes(const NoteList& saved, bool asChord)
+{
+    // A detached chord holds what it was playing, which may be a whole pattern.
+    if (!asChord || isDetached())
+    {
+        addNoteSelection(ActionContext::silent(), saved);
+        return;
+    }
+
+    std::vector<NoteData> chordNotes;
+    for (const auto& note : saved)
+        chordNotes.push_back({ .key = note->key, .velocity = note->velocity });
+
+    addNoteSelection(ActionContext::silent(), makeChordNotes(chordNotes));
+}
+} // namespace Orvanta::Core::Sequencer

@@ -1,0 +1,139 @@
+#include "core/sequencer/clips/NoteSequence.h"
+
+#include "core/sequencer/transforms/NoteUtilities.h"
+
+namespace Orvanta::Core::Sequencer
+{
+namespace
+{
+bool precedesSlaveChord(const Transform& transform)
+{
+    const auto type = transform.getTypeIndex();
+    return type == TransformType::master || type == TransformType::semitones || type == TransformType::velocity;
+}
+
+bool precedesTransformedChord(const Transform& transform)
+{
+    return transform.getTypeIndex() == TransformType::master || transform.isInPlaceModifier();
+}
+
+bool soundAlike(const TransformedNotes& a, const TransformedNotes& b)
+{
+    const auto sound = [](const TransformedNote& note)
+    { return std::tuple(note.key, note.velocity, note.start, note.length); };
+
+    return std::ranges::equal(a, b, {}, sound, sound);
+}
+} // namespace
+
+NoteSequence::ChainOutput NoteSequence::runChain() const
+{
+    const auto keepsChords = isChord();
+    ChainOutput result { .baseNotes = output.baseNotes };
+    auto& played = result.transformedNotes;
+
+    played.reserve(notes.size());
+    for (const auto& [uid, note] : notes)
+        played.emplace_back(*note, keepsChords);
+
+    const auto deriveOnce = [&](DerivedChord& derived)
+    {
+        if (keepsChords && derived.chord == nullptr)
+            derived = deriveChord(played);
+    };
+
+    for (const auto& transform : getAttachedTransformList())
+    {
+        if (!precedesTransformedChord(*transform))
+            deriveOnce(result.transformedChord);
+
+        if (!precedesSlaveChord(*transform))
+            deriveOnce(result.slaveChord);
+
+        if (transform->getTypeIndex() != TransformType::master)
+        {
+            transform->applyIfActive(played);
+        }
+        else if (isDetached())
+        {
+            // The chords above a detached clip are not played, but the editor still shows them.
+            result.baseNotes.clear();
+            transform->apply(result.baseNotes);
+        }
+        else
+        {
+            transform->applyIfActive(played);
+            result.baseNotes = played;
+        }
+    }
+
+    deriveOnce(result.slaveChord);
+    deriveOnce(result.transformedChord);
+    return result;
+}
+
+bool NoteSequence::reapplyTransforms()
+{
+    const auto previousChord = chord;
+    updateChord();
+
+    const auto previous = std::exchange(output, runChain());
+    outputIsStale = false;
+
+    const auto differs = [](const DerivedChord& before, const DerivedChord& now)
+    { return now.chord != nullptr && (before.chord == nullptr || !before.chord->matchesNotes(now.notes)); };
+
+    // Observers may change the sequence, so all is compared before any of them is told.
+    const auto changed = chord != previousChord || !soundAlike(output.transformedNotes, previous.transformedNotes);
+    const auto slaveChordChanged = differs(previous.slaveChord, output.slaveChord);
+    const auto transformedChordChanged = differs(previous.transformedChord, output.transformedChord);
+
+    if (slaveChordChanged)
+        notifyObservers(&Observer::onSlaveChordChanged, *this);
+
+    if (transformedChordChanged)
+        notifyObservers(&Observer::onTransformedChordChanged, *this);
+
+    return changed;
+}
+
+void NoteSequence::onTransformNeedsReapply(Transform&)
+{
+    if (batchEditing || !reapplyTransforms())
+        return;
+
+    notifyObservers(&Observer::onNoteSequenceChanged, *this);
+    notifyObservers(&Observer::onTransformsReapplied, *this);
+}
+
+const NoteSequence::ChainOutput& NoteSequence::getCurrentOutput() const
+{
+    if (std::exchange(outputIsStale, false))
+        output = runChain();
+
+    return output;
+}
+
+const TransformedNotes& NoteSequence::getTransformedNotes() const
+{
+    return getCurrentOutput().transformedNotes;
+}
+
+const TransformedNotes& NoteSequence::getBaseNotes() const
+{
+    return getCurrentOutput().baseNotes;
+}
+
+TransformedNotes NoteSequence::getSortedTransformedNotes() const
+{
+    auto sorted = getTransformedNotes();
+    sortNotes(sorted);
+    return sorted;
+}
+
+void NoteSequence::appendNotesToMidiSequence(juce::MidiMessageSequence& midi, const MidiRenderOptions& options) const
+{
+    const auto ending = !options.endLimit && hasNoActiveTransforms() ? NoteEnding::hold : NoteEnding::noteOff;
+    renderNotes(getTransformedNotes(), options, ending, midi);
+}
+} // namespace Orvanta::Core::Sequencer

@@ -1,0 +1,243 @@
+#include "core/sequencer/transforms/Transform.h"
+
+#include "core/parameters/PropertyParameters.h"
+#include "core/sequencer/arrangement/Project.h"
+#include "core/sequencer/transforms/NoteUtilities.h"
+#include "core/sequencer/transforms/ScopedGlobalChangeFlag.h"
+#include "platform/FloatComparison.h"
+
+namespace Orvanta::Core::Sequencer
+{
+using Parameters::DynamicAttachment;
+using Parameters::IAttachment;
+using Parameters::ParamData;
+using Parameters::ParamValue;
+
+namespace
+{
+ParamValue getDefaultValue(const ParamData& parameter)
+{
+    return parameter.kind == ParamData::Kind::Id ? ParamValue(parameter.defaultId) : ParamValue(parameter.defaultValue);
+}
+
+/** Nothing when the parameter has no way to read its property. */
+std::optional<ParamValue> readParameter(const ParamData& parameter, const Properties& properties)
+{
+    const auto isId = parameter.kind == ParamData::Kind::Id;
+    if (!isId && !parameter.anyToValue)
+        return std::nullopt;
+
+    const auto stored = properties.tryGetAny(parameter.id.toStdString());
+    if (!stored)
+        return getDefaultValue(parameter);
+
+    return isId ? ParamValue(parameter.anyToId(*stored)) : ParamValue(parameter.anyToValue(*stored));
+}
+} // namespace
+
+Transform::Transform(Uid uid, Project& owner, UndoManager& undoManager, bool serialize)
+    : UidOwner(uid), Undoable(undoManager), project(owner), properties(undoManager)
+{
+    properties.set(Keys::serialize, serialize, ActionContext::silent());
+    createAttachment(Parameters::makeBoolParameter(Keys::bypass, "Bypass", false));
+}
+
+Transform::~Transform() = default;
+
+void Transform::initialise()
+{
+    if (!std::exchange(initialised, true))
+        refreshParameters();
+}
+
+bool Transform::isGlobal() const
+{
+    return properties.get(Keys::global, false);
+}
+
+bool Transform::shouldSerialize() const
+{
+    return properties.get(Keys::serialize, true);
+}
+
+bool Transform::isBypassed() const
+{
+    return properties.get(Keys::bypass, false)
+           || (properties.get(Keys::detachedClip, false) && !appliesToDetachedClip(getTypeIndex()));
+}
+
+bool Transform::shouldApply() const
+{
+    return !isBypassed() && hasEffect();
+}
+
+bool Transform::applyIfActive(TransformedNotes& notes, bool force)
+{
+    return (force || shouldApply()) && apply(notes);
+}
+
+int Transform::getApplyOrder() const
+{
+    return isGlobal() ? std::numeric_limits<int>::max() : 1;
+}
+
+std::optional<double> Transform::getQuantizedEnd(const TransformedNotes& notes) const
+{
+    const auto resolution = getResolution();
+    if (resolution <= 0.0 || notes.empty() || std::ranges::any_of(notes, &TransformedNote::isOpenEnded))
+        return std::nullopt;
+
+    return std::ceil(std::ranges::max_element(notes, noteEndsAfter)->getEnd() / resolution) * resolution;
+}
+
+double Transform::getProjectTempo() const
+{
+    return project.getTempo();
+}
+
+std::pair<int, int> Transform::getProjectTimeSignature() const
+{
+    const auto [numerator, denominator] = project.getTimeSignature();
+    return { numerator, denominator };
+}
+
+void Transform::reset(const ActionContext& context)
+{
+    const UndoManager::ScopedTransaction transaction(getUndoManager(), "Transform::reset", context);
+    std::optional<UndoManager::ScopedSuspend> suspension;
+    if (!context.newTransaction)
+        suspension.emplace(getUndoManager());
+
+    for (const auto& attachment : attachments)
+        attachment->setValue(getDefaultValue(attachment->getParamData()));
+}
+
+Uid Transform::duplicate(std::optional<bool> serialize, const ActionContext& context) const
+{
+    const auto copy = project.getTransform(project.createTransform(getUid(), context)).lock();
+    if (copy == nullptr)
+        return noUid;
+
+    const auto sameStep = context.withoutNewTransaction();
+    properties.copyTo(copy->properties, sameStep);
+    if (serialize)
+        copy->properties.set(Keys::serialize, *serialize, sameStep);
+
+    // Silent writes do not reach the attachments by themselves.
+    if (!context.notify)
+        for (const auto& attachment : copy->attachments)
+            copy->updateAttachment(*attachment);
+
+    copy->initialise();
+    return copy->getUid();
+}
+
+SerializedData Transform::serialize() const
+{
+    return { { SerializedKeys::type, "transform" },
+             { SerializedKeys::uid, getUid() },
+             { SerializedKeys::properties, properties.serialize() },
+             { typeNameKey, getTypeName() } };
+}
+
+DeferredStep Transform::deserialize(const SerializedData& data)
+{
+    auto step = properties.deserialize(data.getChild(SerializedKeys::properties));
+    if (!data.contains(SerializedKeys::uid))
+        return {};
+
+    setUid(data.get<Uid>(SerializedKeys::uid));
+    return step;
+}
+
+std::shared_ptr<DynamicAttachment> Transform::createAttachment(const ParamData& parameter)
+{
+    auto attachment = std::make_shared<DynamicAttachment>(getUndoManager(), parameter);
+    attachmentObservers.push_back(std::make_unique<AttachmentObserver>(*this, *attachment));
+    attachments.push_back(attachment);
+    return attachment;
+}
+
+std::shared_ptr<DynamicAttachment> Transform::getAttachment(const std::string& id) const
+{
+    const auto found = std::ranges::find_if(attachments, [&](const auto& attachment)
+                                            { return attachment->getParamData().id == id.c_str(); });
+    return found != attachments.end() ? *found : nullptr;
+}
+
+void Transform::requestReapply()
+{
+    notifyObservers(&Observer::onTransformNeedsReapply, *this);
+}
+
+void Transform::onPropertyChanged(const Properties&, const std::string& key, const std::any& value,
+                                  const std::optional<std::any>& previous)
+{
+    if (propertyUpdateInProgress)
+        return;
+
+    const ScopedGlobalChangeFlag globalChange(isGlobal());
+
+    if (const auto attachment = getAttachment(key); attachment != nullptr && updateAttachment(*attachment))
+        requestReapply();
+
+    notifyObservers(&Observer::onTransformPropertyChanged, *this, key, value, previous);
+}
+
+bool Transform::updateAttachment(DynamicAttachment& attachment)
+{
+    const auto value = readParameter(attachment.getParamData(), properties);
+    if (!value)
+        return false;
+
+    const juce::ScopedValueSetter updating(attachmentUpdateInProgress, true);
+    attachment.setValue(*value);
+    return true;
+}
+
+void Transform::onAttachmentParameterChanged(IAttachment& attachment, float value, bool startsChange)
+{
+    const auto& parameter = attachment.getParamData();
+    if (attachmentUpdateInProgress || !parameter.valueToAny)
+        return;
+
+    changeNeedsUndoStep = changeNeedsUndoStep || startsChange;
+
+    const auto stored = properties.tryGetAny(parameter.id.toStdString());
+    if (stored && parameter.anyToValue && Platform::approximatelyEqual(parameter.anyToValue(*stored), value))
+        return;
+
+    const ScopedGlobalChangeFlag globalChange(isGlobal());
+    if (parameter.onChange)
+        parameter.onChange(value);
+
+    recordControlChange(parameter, parameter.valueToAny(value));
+}
+
+void Transform::onAttachmentParameterBigValueChanged(IAttachment& attachment, const Parameters::IdValue& value)
+{
+    if (attachmentUpdateInProgress)
+        return;
+
+    changeNeedsUndoStep = true;
+
+    const ScopedGlobalChangeFlag globalChange(isGlobal());
+    const auto& parameter = attachment.getParamData();
+    if (parameter.onIdChange)
+        parameter.onIdChange(value);
+
+    recordControlChange(parameter, parameter.idToAny(value));
+}
+
+void Transform::recordControlChange(const ParamData& parameter, std::any value)
+{
+    {
+        // The action notifies, so that its undo and redo reach the control. This first time the control knows already.
+        const juce::ScopedValueSetter updating(propertyUpdateInProgress, true);
+        const auto context = ActionContext::userEdit().withNewTransaction(std::exchange(changeNeedsUndoStep, false));
+        properties.setAny(parameter.id.toStdString(), std::move(value), context);
+    }
+
+    requestReapply();
+}
+} // namespace Orvanta::Core::Sequencer

@@ -1,0 +1,53 @@
+#include "core/sequencer/transforms/TransformMakers.h"
+
+#include "core/sequencer/transforms/MasterTransform.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Orvanta::Core::Sequencer
+{
+namespace
+{
+struct Request
+{
+    Uid uid;
+    Project& project;
+    UndoManager& undoManager;
+    bool serialize;
+    const juce::Uuid& pattern;
+};
+
+/** Makes a T, passing its constructor these further arguments after the four that every transform takes. */
+template <typename T, auto... arguments>
+std::shared_ptr<Transform> make(const Request& request)
+{
+    return std::make_shared<T>(request.uid, request.project, request.undoManager, request.serialize, arguments...);
+}
+
+struct Maker
+{
+    TransformType type;
+    std::shared_ptr<Transform> (*make)(const Request&);
+};
+
+constexpr std::array makers {
+    Maker { TransformType::master, make<MasterTransform> },
+};
+} // namespace
+
+std::shared_ptr<Transform> createTransformOfType(Project& project, UndoManager& undoManager, TransformType type,
+                                                 Uid uid, const juce::Uuid& pattern, bool serialize)
+{
+    const auto maker = std::ranges::find(makers, type, &Maker::type);
+    return maker != makers.end() ? maker->make({ uid, project, undoManager, serialize, pattern }) : nullptr;
+}
+
+std::shared_ptr<Transform> createTransformByTypeName(Project& project, UndoManager& undoManager,
+                                                     std::string_view typeName, Uid uid, const juce::Uuid& pattern,
+                                                     bool serialize)
+{
+    const auto type = findTransformType(typeName);
+    return type ? createTransformOfType(project, undoManager, *type, uid, pattern, serialize) : nullptr;
+}
+} // namespace Orvanta::Core::Sequencer
