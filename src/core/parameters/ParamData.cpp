@@ -52,6 +52,13 @@ IdValue ParamData::intToId(int number)
     return result;
 }
 
+IdValue ParamData::uuidToId(const juce::Uuid& uuid)
+{
+    IdValue id;
+    std::copy_n(uuid.getRawData(), id.size(), id.begin());
+    return id;
+}
+
 IdValue ParamData::textToId(const juce::String& text) const
 {
     const auto all = idChoices.getAll();

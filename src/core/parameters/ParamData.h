@@ -32,6 +32,8 @@ struct ParamData
     static int idToInt(const IdValue& id);
     static IdValue intToId(int number);
 
+    static IdValue uuidToId(const juce::Uuid& uuid);
+
     /** The id of the first of idChoices with this text; all zero if there is none. */
     IdValue textToId(const juce::String& text) const;
 

@@ -56,4 +56,22 @@ ParamData makeOptionParameter(const juce::String& key, const juce::String& name,
     return record;
 }
 
+ParamData makeUuidParameter(const juce::String& key, const juce::String& name, IdChoices options,
+                            const juce::Uuid& defaultOption)
+{
+    const auto propertyToId = [](const std::any& property)
+    {
+        const auto* uuid = std::any_cast<juce::Uuid>(&property);
+        return uuid != nullptr ? ParamData::uuidToId(*uuid) : IdValue {};
+    };
+
+    return { .kind = ParamData::Kind::Id,
+             .name = name,
+             .id = key,
+             .idChoices = std::move(options),
+             .defaultId = ParamData::uuidToId(defaultOption),
+             .anyToId = propertyToId,
+             .idToAny = [](const IdValue& id) { return std::any(juce::Uuid(id.data())); } };
+}
+
 } // namespace Orvanta::Core::Parameters

@@ -19,4 +19,8 @@ ParamData makeFloatParameter(const juce::String& key, const juce::String& name,
 /** An Id parameter whose property is an int: the number of the chosen option. */
 ParamData makeOptionParameter(const juce::String& key, const juce::String& name, IdChoices options, int defaultOption);
 
+/** An Id parameter whose property is the uuid of the chosen option. */
+ParamData makeUuidParameter(const juce::String& key, const juce::String& name, IdChoices options,
+                            const juce::Uuid& defaultOption);
+
 } // namespace Orvanta::Core::Parameters

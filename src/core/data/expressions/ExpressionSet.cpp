@@ -1,0 +1,99 @@
+#include "core/data/expressions/ExpressionSet.h"
+
+#include "core/data/expressions/ExpressionSets.h"
+#include "core/music_theory/Pitch.h"
+
+#include <algorithm>
+
+namespace Orvanta::Core::Data
+{
+
+namespace
+{
+void doubleEvents(ExpressionEvents& events, int noteNumber, int doubledNoteNumber)
+{
+    for (size_t i = 0, originalCount = events.size(); i < originalCount; ++i)
+    {
+        if (auto copy = events[i]; copy.noteNumber == noteNumber)
+        {
+            copy.noteId = events.back().noteId + 1;
+            copy.noteNumber = doubledNoteNumber;
+            events.push_back(copy);
+        }
+    }
+}
+
+void doubleNotesUpwards(ExpressionsData& data, int noteCount)
+{
+    using MusicTheory::highestMidiPitch, MusicTheory::semitonesPerOctave;
+    auto& notes = data.metaData.allNotesNumber;
+
+    // The loop also reaches the notes that it appends, so a second pass would find nothing to add.
+    for (size_t i = 0; i < notes.size() && std::ssize(notes) < noteCount; ++i)
+    {
+        const auto note = notes[i];
+
+        if (note < 0 || note > highestMidiPitch - semitonesPerOctave)
+            continue;
+
+        if (const auto doubled = note + semitonesPerOctave; std::ranges::find(notes, doubled) == notes.end())
+        {
+            notes.push_back(doubled);
+            doubleEvents(data.events, note, doubled);
+        }
+    }
+}
+} // namespace
+
+ExpressionType ExpressionSet::getType() const
+{
+    constexpr auto ignoreCase = true;
+    const auto position = ExpressionSets::getExpressionTypeNames().indexOf(folder, ignoreCase);
+    return position < 0 ? ExpressionType::none : static_cast<ExpressionType>(position);
+}
+
+ExpressionSet ExpressionSet::withNoteCount(int noteCount) const
+{
+    auto data = expressionsData;
+    doubleNotesUpwards(data, noteCount);
+
+    auto& notes = data.metaData.allNotesNumber;
+    std::ranges::sort(notes);
+
+    for (auto& event : data.events)
+        if (const auto note = std::ranges::find(notes, event.noteNumber); note != notes.end())
+            event.noteIndex = static_cast<int>(note - notes.begin());
+
+    std::ranges::stable_sort(data.events, {},
+                             [](const auto& event) { return std::pair(event.position, event.noteNumber); });
+    return withExpressionsData(std::move(data));
+}
+
+ExpressionSet ExpressionSet::withExpressionsData(ExpressionsData data) const
+{
+    auto copy = *this;
+    copy.expressionsData = std::move(data);
+    copy.index = 0;
+    copy.indexInType = 0;
+    return copy;
+}
+
+std::vector<ExpressionEvents> ExpressionSet::groupEventsByPosition(const ExpressionEvents& events)
+{
+    std::vector<ExpressionEvents> runs;
+
+    for (const auto& event : events)
+    {
+        if (runs.empty() || runs.back().front().position != event.position)
+            runs.emplace_back();
+
+        runs.back().push_back(event);
+    }
+
+    for (auto& run : runs)
+        std::ranges::stable_sort(run, {}, &ExpressionEvent::noteNumber);
+
+    return runs;
+}
+
+} // namespace Orvanta::Core::Data
