@@ -159,7 +159,8 @@ public:
     /** Runs the transform chain of every clip again. */
     void refreshChords();
 
-    bool needsMasterTransform(Uid trackUid, Uid clipUid) const;
+    /** True for a clip whose chain is complete but for a master transform. */
+    bool needsMasterTransform(Uid clipUid) const;
 
     //==================================================================================================================
     const SceneMap& getScenes() const { return scenes; }
@@ -228,6 +229,10 @@ public:
 
 private:
     friend class ArrangementAction;
+    friend class ArrangementAddTrackAction;
+    friend class ArrangementRemoveTrackAction;
+    friend class ArrangementReorderTrackAction;
+    friend struct ArrangementActionTypes;
 
     void addClip(const ActionContext&, const std::shared_ptr<Clip>&);
     void removeClip(const ActionContext&, const std::shared_ptr<Clip>&);
@@ -245,6 +250,7 @@ private:
     void insertTrack(const ActionContext&, TrackList::const_iterator position, const std::shared_ptr<Track>&);
     void followNewMasterTrack();
     void setGlobalTransformFlag(const char* key, bool shouldApply, const juce::String& transactionName);
+    void detachFromAllTracks(Uid clipUid, const ActionContext&);
     void copyOwnTransforms(const NoteSequence& source, NoteSequence& copy, const ActionContext&) const;
 
     std::vector<std::shared_ptr<Scene>> getScenesSortedByStart() const;

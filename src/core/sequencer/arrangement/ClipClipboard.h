@@ -48,18 +48,21 @@ private:
     struct Entry
     {
         std::shared_ptr<Clip> clip;
-
-        /** Its start is counted from the start of the earliest clip. */
+        Uid sourceTrackUid = noUid;
         Track::ClipPlacement placement;
     };
 
     struct Content
     {
-        std::map<Uid, std::vector<Entry>> groupsByTrack;
+        /** Starts are counted from that of the earliest clip. */
+        std::map<Uid, std::vector<Entry>> groupsByTrack {};
         Uid sourceArrangementUid = noUid;
         double span = 0.0;
         bool allFromMaster = true;
     };
+
+    static std::vector<Entry> findPlacements(const std::set<std::shared_ptr<Clip>>& clips);
+    bool isFrom(Uid arrangementUid) const;
 
     Project& project;
     std::optional<Content> content;

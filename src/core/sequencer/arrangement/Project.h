@@ -93,8 +93,7 @@ public:
     std::shared_ptr<Arrangement> getArrangement(Uid arrangementUid) const;
     std::shared_ptr<Arrangement> createArrangement(const Arrangement::Config& config, const ActionContext& context);
 
-    /** Finds the clip whatever track it lies on. */
-    std::shared_ptr<Clip> getClip(Uid arrangementUid, Uid trackUid, Uid clipUid) const;
+    std::shared_ptr<Clip> getClip(Uid arrangementUid, Uid clipUid) const;
 
     /** True for a clip that the clipboard or the clip editor needs, although no track may hold it. */
     bool isClipInUse(Uid arrangementUid, Uid clipUid) const;
@@ -170,7 +169,6 @@ public:
 private:
     friend class ProjectAddArrangementAction;
     friend class ProjectAddTransformAction;
-    friend class ProjectRemoveTransformAction;
 
     void addArrangement(const ActionContext&, const std::shared_ptr<Arrangement>&);
     void removeArrangement(const ActionContext&, const std::shared_ptr<Arrangement>&);
@@ -186,6 +184,7 @@ private:
 
     Uid registerNewTransform(const std::shared_ptr<Transform>&, const ActionContext&);
     Uid registerGlobalTransform(const std::shared_ptr<Transform>&, const ActionContext&);
+    NoteSequence* findNoteSequence(Uid arrangementUid, Uid clipUid) const;
     void enterInRegistry(const std::shared_ptr<Transform>&);
     void detachEverywhere(const Transform&, const ActionContext&);
     DeferredStep deserializeArrangements(const SerializedData& data);

@@ -228,10 +228,8 @@ public:
     DeferredStep deserialize(const SerializedData& data) override;
 
 private:
-    friend class TrackPlacementAction;
-    friend class TrackMoveClipAction;
-    friend class TrackResizeClipAction;
-    friend class TrackSetContentOffsetAction;
+    friend class TrackAddClipAction;
+    friend struct TrackActionTypes;
 
     struct Slot
     {
@@ -251,14 +249,15 @@ private:
     /** Null when the clip is not placed. Drops the sorted list. */
     ClipMeta* editPlacement(Uid clipUid);
 
+    void giveMasterTransform(Uid clipUid);
+    bool observeClip(Uid clipUid);
     void announce(const ActionContext&, void (Observer::*operation)(Track&, Uid), Uid clipUid);
     bool isClipDetached(Uid clipUid) const;
-    double contentOffsetAfterCut(Uid clipUid, double cut, double offsetIfAttached) const;
     Uid splitClip(Uid clipUid, double time, const ActionContext&);
+    std::vector<Uid> attachClipsAt(const std::vector<PlacedClip>& clips, double time, const ActionContext&);
 
     DeferredStep deserializeDefaultTransformFactory(const SerializedData& data);
     bool deserializePlacements(const SerializedData& data);
-    void observeRestoredClips();
 
     void onClipContentChanged(Clip& clip) override;
     void onPropertyChanged(const Properties&, const std::string& key, const std::any& value,

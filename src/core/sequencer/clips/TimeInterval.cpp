@@ -11,13 +11,13 @@ namespace
 constexpr auto startKey = "timeStart";
 constexpr auto lengthKey = "timeLength";
 
+} // namespace
+
 double readTicks(const SerializedData& data, std::string_view key)
 {
     const auto ticks = data.get(key, 0.0);
     return std::isfinite(ticks) ? ticks : 0.0;
 }
-
-} // namespace
 
 SerializedData TimeInterval::serialize() const
 {

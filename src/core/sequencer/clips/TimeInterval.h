@@ -5,6 +5,9 @@
 namespace Orvanta::Core::Sequencer
 {
 
+/** A saved time, or 0 when it is missing, mistyped or not finite. */
+double readTicks(const SerializedData& data, std::string_view key);
+
 /** A stretch of time, in ticks. */
 class TimeInterval : public Serializable
 {
@@ -19,7 +22,6 @@ public:
 
     SerializedData serialize() const override;
 
-    /** A time that is missing, mistyped or not finite is read as 0. */
     DeferredStep deserialize(const SerializedData& data) override;
 
     double start = 0.0;

@@ -1,0 +1,211 @@
+#include "core/music_theory/Chord.h"
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/arrangement/Project.h"
+#include "core/sequencer/arrangement/actions/ArrangementActions.h"
+
+namespace Orvanta::Core::Sequencer
+{
+
+namespace
+{
+
+void copyChordNotes(const NoteSequence& source, NoteSequence& copy, const ActionContext& context)
+{
+    const auto sourceNotes = source.getSortedNotes();
+
+    std::vector<std::uint8_t> keys;
+    std::ranges::transform(sourceNotes, std::back_inserter(keys), &Note::key);
+    copy.setChord(keys, context);
+
+    for (const auto& note : copy.getSortedNotes())
+    {
+        const auto original = std::ranges::find(sourceNotes, note->key, &Note::key);
+
+        if ((*original)->velocity != note->velocity)
+            copy.setVelocity({ note }, (*original)->velocity, context);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<Clip> Arrangement::getClip(Uid clipUid) const
+{
+    const auto found = clips.find(clipUid);
+    return found != clips.end() ? found->second : nullptr;
+}
+
+NoteSequence* Arrangement::getNoteSequence(Uid clipUid) const
+{
+    const auto clip = getClip(clipUid);
+    return clip != nullptr ? clip->getNoteSequence() : nullptr;
+}
+
+std::vector<NoteSequence*> Arrangement::getMasterSequences() const
+{
+    std::vector<NoteSequence*> sequences;
+
+    if (const auto master = getMasterTrack())
+        for (const auto& placed : master->getPlacedClips())
+            if (auto* sequence = getNoteSequence(placed.clipUid))
+                sequences.push_back(sequence);
+
+    return sequences;
+}
+
+Uid Arrangement::createClip(const Clip::Config& clipConfig, const NoteSequence::Config& content,
+                            const ActionContext& context)
+{
+    const auto clip = std::make_shared<Clip>(clipUidCounter.take(), *this, getUndoManager(), clipConfig);
+    clip->setNoteSequence(getUndoManager(), content);
+
+    perform(std::make_unique<ArrangementAddClipAction>(*this, clip, context), "Arrangement::createClip");
+    return clip->getUid();
+}
+
+Uid Arrangement::createClip(const std::string& name, bool isChord, const ActionContext& context)
+{
+    return createClip({ Clip::ContentType::noteSequence, name }, { .detached = false, .isChord = isChord }, context);
+}
+
+Uid Arrangement::createClip(const MusicTheory::ChordPtr& chord, const ActionContext& context)
+{
+    if (chord == nullptr)
+        return noUid;
+
+    const auto uid =
+        createClip({ Clip::ContentType::noteSequence, chord->getName().toStdString() }, { .isChord = true }, context);
+
+    if (auto* sequence = getNoteSequence(uid))
+        sequence->setChordFromPitches(chord, context.withoutNewTransaction());
+
+    return uid;
+}
+
+Uid Arrangement::copyClip(const std::shared_ptr<Clip>& source, const ActionContext& context)
+{
+    const auto* original = source != nullptr ? source->getNoteSequence() : nullptr;
+
+    if (original == nullptr)
+        return noUid;
+
+    const auto uid = createClip({ source->getContentType(), source->getName() },
+                                { .detached = original->isDetached(), .isChord = original->isChord() }, context);
+    const auto clip = getClip(uid);
+
+    if (clip == nullptr)
+        return noUid;
+
+    const auto inner = context.withoutNewTransaction();
+    auto& copy = *clip->getNoteSequence();
+
+    if (original->isChord())
+        copyChordNotes(*original, copy, inner);
+    else if (original->isDetached())
+        copy.copySelection(original->getNotesOf(original->getTransformedNotes()), inner);
+
+    if (original->isChord() || !original->isDetached())
+        copyOwnTransforms(*original, copy, inner);
+
+    // A copy of this copy is made from what it plays.
+    if (!context.reapplyTransforms)
+        copy.reapplyTransforms();
+
+    clip->getProperties().set(Clip::Keys::mute, source->isMuted(), inner);
+    perform(std::make_unique<ArrangementAddClipAction>(*this, clip, inner), "Arrangement::copyClip");
+    return uid;
+}
+
+void Arrangement::copyOwnTransforms(const NoteSequence& source, NoteSequence& copy, const ActionContext& context) const
+{
+    for (const auto& transform : source.getAttachedTransformList())
+        if (transform->getTypeIndex() != TransformType::master && !transform->isGlobal())
+            copy.attachTransform(transform->duplicate(shouldSerialize(), context), context);
+}
+
+void Arrangement::deleteClip(Uid clipUid, const ActionContext& context)
+{
+    constexpr auto transactionName = "Arrangement::deleteClip";
+    constexpr auto silently = true;
+    const auto clip = getClip(clipUid);
+
+    if (clip == nullptr)
+        return;
+
+    const UndoManager::ScopedTransaction transaction(getUndoManager(), transactionName, context);
+    detachFromAllTracks(clipUid, context);
+
+    if (auto* sequence = clip->getNoteSequence())
+        sequence->removeTransforms(context, silently);
+
+    perform(std::make_unique<ArrangementRemoveClipAction>(*this, clip, context), transactionName);
+}
+
+void Arrangement::detachFromAllTracks(Uid clipUid, const ActionContext& context)
+{
+    for (const auto& track : TrackList(tracks))
+        if (track->hasClip(clipUid))
+            track->detachClip(clipUid, context);
+}
+
+void Arrangement::cleanupUnusedClips(const ActionContext& context)
+{
+    const UndoManager::ScopedTransaction transaction(getUndoManager(), "Arrangement::cleanupUnusedClips");
+    std::vector<Uid> unused;
+
+    for (const auto& [uid, clip] : clips)
+        if (getTrackUidOfClip(uid) == noUid && !project.isClipInUse(getUid(), uid))
+            unused.push_back(uid);
+
+    for (const auto uid : unused)
+        deleteClip(uid, context);
+
+    if (!unused.empty())
+        cleanupEmptyScenes(context);
+}
+
+void Arrangement::refreshChords()
+{
+    for (const auto& [uid, clip] : ClipMap(clips))
+    {
+        if (auto* sequence = clip->getNoteSequence())
+        {
+            sequence->reapplyTransforms();
+            sequence->updateChord();
+        }
+    }
+}
+
+bool Arrangement::needsMasterTransform(Uid clipUid) const
+{
+    const auto* sequence = getNoteSequence(clipUid);
+
+    if (sequence == nullptr)
+        return false;
+
+    return std::ranges::all_of(sequence->getAttachedTransformUids(),
+                               [this](Uid uid)
+                               {
+                                   const auto transform = project.getTransform(uid).lock();
+                                   return transform != nullptr && transform->getTypeIndex() != TransformType::master;
+                               });
+}
+
+void Arrangement::addClip(const ActionContext& context, const std::shared_ptr<Clip>& clip)
+{
+    clips.try_emplace(clip->getUid(), clip);
+
+    if (context.notify)
+        notifyObservers(&Observer::onClipAdded, *this, clip->getUid());
+}
+
+void Arrangement::removeClip(const ActionContext& context, const std::shared_ptr<Clip>& clip)
+{
+    // A placement that was never recorded is still there when the clip's creation is undone.
+    detachFromAllTracks(clip->getUid(), context.withoutUndo());
+    clips.erase(clip->getUid());
+
+    if (context.notify)
+        notifyObservers(&Observer::onClipRemoved, *this, clip);
+}
+
+} // namespace Orvanta::Core::Sequencer

@@ -1,0 +1,120 @@
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/arrangement/DeferredSteps.h"
+
+namespace Orvanta::Core::Sequencer
+{
+
+namespace
+{
+
+constexpr auto typeName = "arrangement";
+constexpr auto clipsKey = "clips";
+constexpr auto tracksKey = "tracks";
+constexpr auto scenesKey = "scenes";
+
+} // namespace
+
+SerializedData Arrangement::serialize() const
+{
+    std::vector<Uid> clipUids;
+    std::vector<SerializedData> savedTracks, savedScenes;
+
+    for (const auto& [uid, clip] : clips)
+        clipUids.push_back(uid);
+
+    for (const auto& track : tracks)
+        savedTracks.push_back(track->serialize());
+
+    for (const auto& [uid, scene] : scenes)
+        savedScenes.push_back(scene->serialize());
+
+    SerializedData data { { SerializedKeys::type, typeName }, { SerializedKeys::uid, getUid() } };
+    data.set(SerializedKeys::properties, properties.serialize());
+    serializeClips(data, clipUids);
+    data.set(tracksKey, std::move(savedTracks));
+    data.set(scenesKey, std::move(savedScenes));
+    return data;
+}
+
+void Arrangement::serializeClips(SerializedData& data, const std::vector<Uid>& clipUids) const
+{
+    std::vector<SerializedData> saved;
+
+    for (const auto uid : clipUids)
+        if (const auto clip = getClip(uid))
+            saved.push_back(clip->serialize());
+
+    data.set(clipsKey, std::move(saved));
+}
+
+DeferredStep Arrangement::deserialize(const SerializedData& data)
+{
+    if (!data.contains(SerializedKeys::uid))
+        return {};
+
+    setUid(data.get<Uid>(SerializedKeys::uid));
+    clips.clear();
+    tracks.clear();
+    scenes.clear();
+
+    std::vector<DeferredStep> steps;
+    steps.push_back(properties.deserialize(data.getChild(SerializedKeys::properties)));
+    steps.push_back(deserializeClips(data, GlobalTransforms::asSaved));
+    steps.push_back(deserializeTracks(data));
+    deserializeScenes(data);
+
+    steps.emplace_back([this] { notifyObservers(&Observer::onArrangementDeserialized, *this); });
+    return inSequence(std::move(steps));
+}
+
+DeferredStep Arrangement::deserializeClips(const SerializedData& data, GlobalTransforms globalTransforms)
+{
+    std::vector<DeferredStep> steps;
+
+    for (const auto& entry : data.getChildren(clipsKey))
+    {
+        const auto clip = std::make_shared<Clip>(noUid, *this, getUndoManager(), Clip::Config {});
+        steps.push_back(deserializeShared(clip, entry));
+        clips.try_emplace(clip->getUid(), clip);
+        clipUidCounter.skipPast(clip->getUid());
+
+        if (globalTransforms == GlobalTransforms::attach && clip->getNoteSequence() != nullptr)
+            steps.emplace_back([clip]
+                               { clip->getNoteSequence()->attachGlobalTransforms(ActionContext::unrecorded()); });
+    }
+
+    return inSequence(std::move(steps));
+}
+
+DeferredStep Arrangement::deserializeTracks(const SerializedData& data)
+{
+    std::vector<DeferredStep> steps;
+
+    for (const auto& entry : data.getChildren(tracksKey))
+    {
+        const auto track = std::make_shared<Track>(noUid, *this, getUndoManager(), Track::Config {});
+        steps.push_back(deserializeShared(track, entry));
+        trackUidCounter.skipPast(track->getUid());
+
+        // Everyone finds a track by its uid, and 0 is the answer for a clip that lies on none.
+        if (track->getUid() != noUid && getTrack(track->getUid()) == nullptr)
+            tracks.push_back(track);
+    }
+
+    return inSequence(std::move(steps));
+}
+
+void Arrangement::deserializeScenes(const SerializedData& data)
+{
+    for (const auto& entry : data.getChildren(scenesKey))
+    {
+        const auto scene = std::make_shared<Scene>(noUid, 0.0, 0.0, juce::String(), *this);
+        scene->deserialize(entry);
+        sceneUidCounter.skipPast(scene->getUid());
+
+        if (scene->getUid() != noUid)
+            scenes.try_emplace(scene->getUid(), scene);
+    }
+}
+
+} // namespace Orvanta::Core::Sequencer

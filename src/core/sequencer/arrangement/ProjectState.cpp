@@ -1,0 +1,128 @@
+#include "core/sequencer/arrangement/DeferredSteps.h"
+#include "core/sequencer/arrangement/Project.h"
+#include "core/sequencer/transforms/MasterTransform.h"
+#include "core/sequencer/transforms/TransformMakers.h"
+#include "core/sequencer/transforms/voicing/VoicingData.h"
+
+namespace Orvanta::Core::Sequencer
+{
+
+namespace
+{
+
+constexpr auto typeName = "project";
+constexpr auto transformsKey = "transforms";
+constexpr auto arrangementsKey = "arrangements";
+constexpr auto extractedVoicingKey = "extractedVoicing";
+
+void completeRestoredTransforms(const TransformList& restored)
+{
+    for (const auto& transform : restored)
+        transform->initialise();
+
+    for (const auto& transform : restored)
+        if (const auto master = std::dynamic_pointer_cast<MasterTransform>(transform))
+            master->bind();
+}
+
+} // namespace
+
+SerializedData Project::serialize() const
+{
+    std::set<Uid> transformUids;
+    std::vector<SerializedData> savedArrangements;
+
+    for (const auto& [uid, transform] : transforms)
+        transformUids.insert(uid);
+
+    for (const auto& [uid, arrangement] : arrangements)
+        if (arrangement->shouldSerialize())
+            savedArrangements.push_back(arrangement->serialize());
+
+    SerializedData data { { SerializedKeys::type, typeName } };
+    data.set(SerializedKeys::properties, properties.serialize());
+    serializeTransforms(data, transformUids);
+    data.set(arrangementsKey, std::move(savedArrangements));
+    data.set(extractedVoicingKey, extractedVoicing->serialize());
+    return data;
+}
+
+void Project::serializeTransforms(SerializedData& data, const std::set<Uid>& transformUids) const
+{
+    std::vector<SerializedData> saved;
+
+    for (const auto uid : transformUids)
+        if (const auto transform = getTransform(uid).lock(); transform != nullptr && transform->shouldSerialize())
+            saved.push_back(transform->serialize());
+
+    data.set(transformsKey, std::move(saved));
+}
+
+DeferredStep Project::deserialize(const SerializedData& data)
+{
+    clipboard.clear();
+    clipEditor.reset();
+    transforms.clear();
+    arrangements.clear();
+    globalTransformUids.clear();
+
+    auto propertiesStep = properties.deserialize(data.getChild(SerializedKeys::properties));
+    auto voicingStep = extractedVoicing->deserialize(data.getChild(extractedVoicingKey));
+
+    std::vector<DeferredStep> steps;
+    steps.push_back(deserializeTransforms(data));
+    steps.push_back(deserializeArrangements(data));
+    steps.push_back(std::move(voicingStep));
+    steps.push_back(std::move(propertiesStep));
+    return inSequence(std::move(steps));
+}
+
+DeferredStep Project::deserializeTransforms(const SerializedData& data)
+{
+    constexpr auto serialize = true;
+
+    std::vector<DeferredStep> steps;
+    TransformList restored;
+
+    for (const auto& entry : data.getChildren(transformsKey))
+    {
+        const auto name = entry.get<std::string>(Transform::typeNameKey);
+        const auto transform =
+            createTransformByTypeName(*this, getUndoManager(), name, noUid, juce::Uuid::null(), serialize);
+
+        if (transform == nullptr)
+            continue;
+
+        steps.push_back(deserializeShared(transform, entry));
+
+        // Registered under 0, it would be the answer to every request for no transform.
+        if (transform->getUid() == noUid)
+            continue;
+
+        enterInRegistry(transform);
+        transformUidCounter.skipPast(transform->getUid());
+        restored.push_back(transform);
+    }
+
+    steps.emplace_back([all = std::move(restored)] { completeRestoredTransforms(all); });
+    return inSequence(std::move(steps));
+}
+
+DeferredStep Project::deserializeArrangements(const SerializedData& data)
+{
+    std::vector<DeferredStep> steps;
+
+    for (const auto& entry : data.getChildren(arrangementsKey))
+    {
+        const auto arrangement = std::make_shared<Arrangement>(*this, noUid, getUndoManager(), Arrangement::Config {});
+        steps.push_back(deserializeShared(arrangement, entry));
+        arrangementUidCounter.skipPast(arrangement->getUid());
+
+        if (arrangement->getUid() != noUid)
+            arrangements.try_emplace(arrangement->getUid(), arrangement);
+    }
+
+    return inSequence(std::move(steps));
+}
+
+} // namespace Orvanta::Core::Sequencer

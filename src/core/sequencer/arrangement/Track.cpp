@@ -1,0 +1,357 @@
+#include "core/sequencer/arrangement/Track.h"
+
+#include "core/sequencer/arrangement/GridInterval.h"
+#include "core/sequencer/arrangement/Project.h"
+#include "core/sequencer/arrangement/actions/TrackActions.h"
+#include "core/sequencer/transforms/TransformFactory.h"
+#include "core/sequencer/transforms/modifiers/Octaves.h"
+
+namespace Orvanta::Core::Sequencer
+{
+
+Track::Track(Uid uid, Arrangement& owner, UndoManager& undoManager, const Config& config)
+    : UidOwner(uid), Undoable(undoManager), arrangement(owner), properties(undoManager)
+{
+    properties.set(Keys::isMaster, config.isMaster, ActionContext::silent());
+    properties.set(Keys::name, config.name, ActionContext::silent());
+    properties.set(Keys::detached, config.detached, ActionContext::silent());
+}
+
+Track::~Track() = default;
+
+std::string Track::getName() const
+{
+    return properties.get<std::string>(Keys::name);
+}
+
+bool Track::isMaster() const
+{
+    return properties.get(Keys::isMaster, false);
+}
+
+bool Track::isDetached() const
+{
+    return properties.get(Keys::detached, false);
+}
+
+void Track::setDefaultTransformFactory(std::unique_ptr<TransformFactory> factory)
+{
+    defaultTransformFactory = std::move(factory);
+}
+
+//======================================================================================================================
+bool Track::hasClip(Uid clipUid) const
+{
+    return placements.contains(clipUid);
+}
+
+Track::ClipPlacement Track::getClipPlacement(Uid clipUid) const
+{
+    const auto found = placements.find(clipUid);
+
+    if (found == placements.end())
+        return {};
+
+    const auto& meta = found->second.meta;
+    return { meta.timeInterval.start, meta.timeInterval.length, meta.contentOffset };
+}
+
+double Track::getClipStart(Uid clipUid) const
+{
+    return getClipPlacement(clipUid).start;
+}
+
+double Track::getClipLength(Uid clipUid) const
+{
+    return getClipPlacement(clipUid).length;
+}
+
+double Track::getClipContentOffset(Uid clipUid) const
+{
+    return getClipPlacement(clipUid).contentOffset;
+}
+
+const std::vector<Track::PlacedClip>& Track::getPlacedClips() const
+{
+    if (!sortedPlacements)
+    {
+        auto& sorted = sortedPlacements.emplace();
+        sorted.reserve(placements.size());
+
+        for (const auto& [uid, slot] : placements)
+            sorted.push_back(
+                { uid, slot.meta.timeInterval.start, slot.meta.timeInterval.length, slot.meta.contentOffset });
+
+        std::ranges::stable_sort(sorted, {}, &PlacedClip::start);
+    }
+
+    return *sortedPlacements;
+}
+
+Uid Track::getClipUidAt(double time) const
+{
+    for (const auto& placed : getPlacedClips())
+        if (placed.start <= time && time < placed.getEnd())
+            return placed.clipUid;
+
+    return noUid;
+}
+
+std::vector<Uid> Track::getClipUidsSortedByStart() const
+{
+    std::vector<Uid> uids;
+    std::ranges::transform(getPlacedClips(), std::back_inserter(uids), &PlacedClip::clipUid);
+    return uids;
+}
+
+std::vector<Uid> Track::getClipUidsInInterval(double start, double length, double grid) const
+{
+    const auto snappedStart = GridInterval::snap(start, grid);
+    const GridInterval interval(snappedStart, snappedStart + GridInterval::snap(length, grid), grid);
+    std::vector<Uid> uids;
+
+    for (const auto& placed : getPlacedClips())
+        if (interval.overlaps(placed.start, placed.length))
+            uids.push_back(placed.clipUid);
+
+    return uids;
+}
+
+double Track::getEndTime() const
+{
+    auto end = 0.0;
+
+    for (const auto& placed : getPlacedClips())
+        end = std::max(end, placed.getEnd());
+
+    return end;
+}
+
+bool Track::isClipDetached(Uid clipUid) const
+{
+    const auto* sequence = arrangement.getNoteSequence(clipUid);
+    return sequence != nullptr && sequence->isDetached();
+}
+
+//======================================================================================================================
+void Track::attachClip(Uid clipUid, const ClipPlacement& placement, const ActionContext& context)
+{
+    perform(std::make_unique<TrackAddClipAction>(*this, clipUid, placement, context), "Track::attachClip");
+}
+
+void Track::attachClip(Uid clipUid, double start, double length, const ActionContext& context)
+{
+    attachClip(clipUid, ClipPlacement { .start = start, .length = length }, context);
+}
+
+void Track::detachClip(Uid clipUid, const ActionContext& context)
+{
+    perform(std::make_unique<TrackRemoveClipAction>(*this, clipUid, context), "Track::detachClip");
+}
+
+void Track::setClipStart(Uid clipUid, double start, const ActionContext& context)
+{
+    if (hasClip(clipUid))
+        perform(std::make_unique<TrackMoveClipAction>(*this, clipUid, start, context), "Track::setClipStart");
+}
+
+void Track::setClipLength(Uid clipUid, double length, const ActionContext& context)
+{
+    constexpr auto transactionName = "Track::setClipLength";
+
+    if (!hasClip(clipUid))
+        return;
+
+    if (length <= 0.0)
+        perform(std::make_unique<TrackRemoveClipAction>(*this, clipUid, context), transactionName);
+    else
+        perform(std::make_unique<TrackResizeClipAction>(*this, clipUid, length, context), transactionName);
+}
+
+void Track::setClipContentOffset(Uid clipUid, double newStart, const ActionContext& context)
+{
+    constexpr auto transactionName = "Track::setClipContentOffset";
+
+    const auto clip = arrangement.getClip(clipUid);
+    const auto [start, length, contentOffset] = getClipPlacement(clipUid);
+    const auto end = start + length;
+
+    if (clip == nullptr || !hasClip(clipUid) || newStart >= end)
+        return;
+
+    const UndoManager::ScopedTransaction transaction(getUndoManager(), transactionName, context);
+    setClipStart(clipUid, newStart, context);
+    setClipLength(clipUid, end - newStart, context);
+
+    if (!isClipDetached(clipUid))
+        return;
+
+    // Content cannot begin before 0, so the notes make room instead. That is an action of its own, because the
+    // history takes no actions while it replays.
+    const auto newOffset = contentOffset + newStart - start;
+    clip->shiftNotes(-newOffset, context);
+    perform(std::make_unique<TrackSetContentOffsetAction>(*this, clipUid, newOffset, context), transactionName);
+}
+
+void Track::shiftOctaves(int delta)
+{
+    using Transforms::Modifiers::Octaves;
+
+    for (const auto uid : getClipUidsSortedByStart())
+        if (const auto* sequence = arrangement.getNoteSequence(uid))
+            if (const auto octaves =
+                    std::dynamic_pointer_cast<Octaves>(sequence->getTransformOfType(TransformType::octaves).lock()))
+                octaves->setOctave(octaves->getOctave() + delta, ActionContext::unrecorded());
+}
+
+//======================================================================================================================
+void Track::addClip(const ActionContext& context, Uid clipUid, const ClipPlacement& placement,
+                    const PrepareSequence& prepare)
+{
+    const auto clip = arrangement.getClip(clipUid);
+
+    if (clip == nullptr)
+        return;
+
+    auto& slot = placements[clipUid];
+    slot.meta.timeInterval = { placement.start, placement.length };
+    slot.meta.contentOffset = placement.contentOffset;
+    sortedPlacements.reset();
+
+    giveMasterTransform(clipUid);
+
+    if (auto* sequence = clip->getNoteSequence())
+        prepare(*sequence);
+
+    observeClip(clipUid);
+    announce(context, &Observer::onClipAttached, clipUid);
+}
+
+void Track::removeClip(const ActionContext& context, Uid clipUid)
+{
+    if (placements.erase(clipUid) == 0)
+        return;
+
+    sortedPlacements.reset();
+    arrangement.getProject().removeMasterTransforms(arrangement.getUid(), clipUid);
+
+    if (const auto otherTrack = arrangement.getTrack(arrangement.getTrackUidOfClip(clipUid)))
+        otherTrack->giveMasterTransform(clipUid);
+
+    announce(context, &Observer::onClipDetached, clipUid);
+}
+
+void Track::moveClip(const ActionContext& context, Uid clipUid, double start)
+{
+    if (auto* meta = editPlacement(clipUid))
+    {
+        meta->timeInterval.start = start;
+        announce(context, &Observer::onClipMoved, clipUid);
+    }
+}
+
+void Track::resizeClip(const ActionContext& context, Uid clipUid, double length)
+{
+    if (auto* meta = editPlacement(clipUid))
+    {
+        meta->timeInterval.length = length;
+        announce(context, &Observer::onClipResized, clipUid);
+    }
+}
+
+void Track::setContentOffset(const ActionContext& context, Uid clipUid, double contentOffset)
+{
+    const auto clip = arrangement.getClip(clipUid);
+    auto* meta = editPlacement(clipUid);
+
+    if (clip == nullptr || meta == nullptr)
+        return;
+
+    meta->contentOffset = std::max(contentOffset, 0.0);
+
+    if (contentOffset < 0.0 && context.notify)
+        clip->notifyContentChanged();
+
+    announce(context, &Observer::onClipChanged, clipUid);
+    announce(context, &Observer::onClipContentOffsetChanged, clipUid);
+}
+
+Track::ClipMeta* Track::editPlacement(Uid clipUid)
+{
+    const auto found = placements.find(clipUid);
+
+    if (found == placements.end())
+        return nullptr;
+
+    sortedPlacements.reset();
+    return &found->second.meta;
+}
+
+void Track::giveMasterTransform(Uid clipUid)
+{
+    if (arrangement.needsMasterTransform(clipUid))
+        arrangement.getProject().attachMasterTransform(arrangement.getUid(), getUid(), clipUid);
+}
+
+bool Track::observeClip(Uid clipUid)
+{
+    const auto clip = arrangement.getClip(clipUid);
+    const auto found = placements.find(clipUid);
+
+    if (clip == nullptr || found == placements.end())
+        return false;
+
+    found->second.clipObserver.emplace(*this, *clip);
+    return true;
+}
+
+void Track::announce(const ActionContext& context, void (Observer::*operation)(Track&, Uid), Uid clipUid)
+{
+    if (context.notify)
+        notifyObservers(operation, *this, clipUid);
+}
+
+void Track::onClipContentChanged(Clip& clip)
+{
+    const auto uid = clip.getUid();
+
+    if (!clipsBeingAnnounced.insert(uid).second)
+        return;
+
+    notifyObservers(&Observer::onClipChanged, *this, uid);
+    clipsBeingAnnounced.erase(uid);
+}
+
+void Track::onPropertyChanged(const Properties&, const std::string& key, const std::any& value,
+                              const std::optional<std::any>& previous)
+{
+    notifyObservers(&Observer::onTrackPropertyChanged, *this, key, value, previous);
+}
+
+//======================================================================================================================
+void Track::renderToMidiSequence(juce::MidiMessageSequence& target, float velocity, double from, double length) const
+{
+    const auto end = length == toTheEnd ? std::numeric_limits<double>::infinity() : from + length;
+
+    for (const auto& placed : getPlacedClips())
+    {
+        const auto clip = arrangement.getClip(placed.clipUid);
+
+        if (clip == nullptr || clip->isMuted() || placed.getEnd() <= from || placed.start >= end)
+            continue;
+
+        const auto skip = std::max(0.0, from - placed.start);
+        const auto cut = std::max(0.0, placed.getEnd() - end);
+
+        juce::MidiMessageSequence played;
+        clip->renderToMidiSequence(played, velocity, skip, placed.length - skip - cut);
+
+        // addSequence() would sort the whole target again for every clip.
+        for (const auto* event : played)
+            target.addEvent(event->message, placed.start + skip - from);
+    }
+
+    target.updateMatchedPairs();
+}
+
+} // namespace Orvanta::Core::Sequencer

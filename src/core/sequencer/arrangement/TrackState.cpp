@@ -1,0 +1,102 @@
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/arrangement/DeferredSteps.h"
+#include "core/sequencer/arrangement/Track.h"
+#include "core/sequencer/transforms/TransformFactory.h"
+
+namespace Orvanta::Core::Sequencer
+{
+
+namespace
+{
+
+constexpr auto typeName = "track";
+constexpr auto factoryKey = "defaultTransformFactory";
+constexpr auto attachedClipsKey = "attachedClips";
+constexpr auto clipMetaKey = "clipMetaData";
+constexpr auto timeIntervalKey = "timeInterval";
+constexpr auto contentOffsetKey = "contentOffset";
+
+} // namespace
+
+SerializedData Track::ClipMeta::serialize() const
+{
+    return { { timeIntervalKey, timeInterval.serialize() }, { contentOffsetKey, contentOffset } };
+}
+
+DeferredStep Track::ClipMeta::deserialize(const SerializedData& data)
+{
+    contentOffset = readTicks(data, contentOffsetKey);
+    return timeInterval.deserialize(data.getChild(timeIntervalKey));
+}
+
+SerializedData Track::serialize() const
+{
+    std::vector<SerializedData> attachedClips;
+
+    for (const auto& [uid, slot] : placements)
+        attachedClips.push_back({ { SerializedKeys::uid, uid }, { clipMetaKey, slot.meta.serialize() } });
+
+    SerializedData data { { SerializedKeys::type, typeName }, { SerializedKeys::uid, getUid() } };
+    data.set(SerializedKeys::properties, properties.serialize());
+    data.set(attachedClipsKey, std::move(attachedClips));
+
+    if (defaultTransformFactory != nullptr)
+        data.set(factoryKey, defaultTransformFactory->serialize());
+
+    return data;
+}
+
+DeferredStep Track::deserialize(const SerializedData& data)
+{
+    placements.clear();
+    sortedPlacements.reset();
+
+    if (!data.contains(SerializedKeys::uid))
+        return {};
+
+    setUid(data.get<Uid>(SerializedKeys::uid));
+    auto propertiesStep = properties.deserialize(data.getChild(SerializedKeys::properties));
+    auto factoryStep = deserializeDefaultTransformFactory(data.getChild(factoryKey));
+
+    if (!deserializePlacements(data))
+        return {};
+
+    const auto attachClips = [this]
+    {
+        for (const auto uid : getClipUidsSortedByStart())
+            if (observeClip(uid))
+                notifyObservers(&Observer::onClipAttached, *this, uid);
+    };
+
+    return inSequence({ attachClips, std::move(propertiesStep), std::move(factoryStep) });
+}
+
+DeferredStep Track::deserializeDefaultTransformFactory(const SerializedData& data)
+{
+    defaultTransformFactory.reset();
+
+    if (!data.contains(TransformFactory::templateKey))
+        return {};
+
+    defaultTransformFactory = std::make_unique<TransformFactory>(arrangement.getProject(), nullptr, nullptr);
+    return defaultTransformFactory->deserialize(data);
+}
+
+/** False when it had to stop at an entry that names no clip. */
+bool Track::deserializePlacements(const SerializedData& data)
+{
+    for (const auto& entry : data.getChildren(attachedClipsKey))
+    {
+        if (!entry.contains(SerializedKeys::uid))
+            return false;
+
+        const auto uid = entry.get<Uid>(SerializedKeys::uid);
+
+        if (uid != noUid && !hasClip(uid) && arrangement.getClip(uid) != nullptr)
+            runStep(placements[uid].meta.deserialize(entry.getChild(clipMetaKey)));
+    }
+
+    return true;
+}
+
+} // namespace Orvanta::Core::Sequencer
