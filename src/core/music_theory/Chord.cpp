@@ -157,7 +157,7 @@ std::vector<int> Chord::computeMidiPitches(int octave) const
     if (fields.relativePitches.empty())
         return {};
 
-    const auto offset = fields.voicing != nullptr ? getBaseOffset(*fields.voicing, fields.relativePitches.front()) : 0;
+    const auto offset = getBaseOffset(*fields.voicing, fields.relativePitches.front());
     auto pitches = transposed(invert(fields.relativePitches, fields.inversion), midiPitchOfC(octave) + offset);
     std::ranges::sort(pitches);
     return pitches;

@@ -19,7 +19,7 @@ enum class SlashBass
 class Chord final
 {
 public:
-    /** All that a chord is made of; its MIDI pitches follow from these. */
+    /** All that a chord is made of; its MIDI pitches follow from these. The voicing may not be null. */
     struct Fields
     {
         NotePtr root {};

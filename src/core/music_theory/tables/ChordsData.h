@@ -19,6 +19,9 @@ public:
     /** The catalogue of the process, built on first use. Never null. */
     static const ChordsData* getInstance();
 
+    /** Builds a catalogue from the tables of notes and chord types. */
+    ChordsData();
+
     /** A chord in root position in the default octave, or null. The root goes by any of its names, and the type may
         also be the name of an interval ("min third"). */
     ChordPtr getChord(const juce::String& rootName, const juce::String& typeName) const;
@@ -53,8 +56,6 @@ public:
 
 private:
     using Candidates = std::vector<const Chord*>;
-
-    ChordsData();
 
     void indexShapes();
     const Chord* findChordWithShape(const Note& root, PitchClassSet intervals) const;
