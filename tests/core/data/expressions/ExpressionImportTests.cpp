@@ -21,7 +21,7 @@ juce::String childrenOf(const juce::ValueTree& node)
     return ExpressionSets::getChildTypeNames(node).joinIntoString(",");
 }
 
-const std::vector gMajorTriad { 55, 59, 62, 66 };
+const std::vector inGMajor { 55, 59, 62, 66, 67 };
 } // namespace
 
 TEST(ExpressionImport, ReadsAPatternAndSkipsWhatIsNone)
@@ -65,7 +65,7 @@ TEST(ExpressionImport, TakesOneSuffixOffANameAndOnlyAWholeWord)
 
     for (const auto& [written, name, scale] : cases)
     {
-        const auto sets = importArchive(makeArchive({ { "Melody", "Pop", written, gMajorTriad } })).mainList;
+        const auto sets = importArchive(makeArchive({ { "Melody", "Pop", written, inGMajor } })).mainList;
         ASSERT_EQ(namesOf(sets), name);
         EXPECT_EQ(scaleNameOf(sets[0]), scale) << written;
     }
@@ -101,11 +101,11 @@ TEST(ExpressionImport, FindsTheKeyOfAPatternWhoseNameHasNone)
         const char* scale;
     } cases[] {
         { { "Bass", "Funk", "Funk 8", { 55, 59, 62 } }, "C Major scale" }, // G major ranks first, but C major fits too
-        { { "Bass", "Funk", "Funk 9", gMajorTriad }, "C Minor scale" },    // listed
-        { { "Phrases", "Funk", "Funk 9", gMajorTriad }, "G Major scale" },
-        { { "Melody", "Lead", "Lead 2", gMajorTriad }, "A Minor scale" }, // follows the next one
+        { { "Bass", "Funk", "Funk 9", inGMajor }, "C Minor scale" },    // listed
+        { { "Phrases", "Funk", "Funk 9", inGMajor }, "G Major scale" },
+        { { "Melody", "Lead", "Lead 2", inGMajor }, "A Minor scale" }, // follows the next one
         { { "Melody", "Lead", "Lead", { 57, 60, 64 } }, "A Minor scale" },
-        { { "Melody", "Other", "Other 2", gMajorTriad }, "G Major scale" },
+        { { "Melody", "Other", "Other 2", inGMajor }, "G Major scale" },
     };
 
     std::vector<PatternFile> files;

@@ -87,8 +87,8 @@ TEST_F(ExpressionCache, LeavesTheOldFileWholeForWhoeverIsReadingIt)
 
     cache.writeCache({}, 1);
 
-    juce::MemoryBlock seen;
-    otherInstance.readIntoMemoryBlock(seen);
+    juce::MemoryBlock seen(before.getSize(), true);
+    otherInstance.read(seen.getData(), static_cast<int>(seen.getSize()));
     EXPECT_TRUE(seen == before);
 }
 
