@@ -22,7 +22,7 @@ void MultiDynamicAttachment::addAttachment(const std::shared_ptr<IAttachment>& t
     if (other.id != record.id || other.kind != record.kind || other.choices != record.choices)
         return;
 
-    if (other.idValue != record.idValue || std::not_equal_to<float>()(other.value, record.value))
+    if (other.idValue != record.idValue || other.value != record.value)
         record.showValueText = false;
 
     targets.push_back(target);

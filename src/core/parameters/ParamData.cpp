@@ -31,8 +31,7 @@ juce::NormalisableRange<float> ParamData::generateFrequencyRange(float lowest, f
         const auto legal = std::clamp(proportion, lowestProportion, highestProportion);
 
         // The way through the logarithm and back would move a legal value by a rounding error.
-        const auto isLegal = lowestProportion <= proportion && proportion <= highestProportion;
-        return std::clamp(isLegal ? frequency : frequencyAt(start, end, legal), start, end);
+        return std::clamp(legal == proportion ? frequency : frequencyAt(start, end, legal), start, end);
     };
 
     return { lowest, highest, frequencyAt, proportionOf, snap };

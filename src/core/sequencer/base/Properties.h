@@ -55,7 +55,7 @@ public:
     {
         const auto* stored = tryGet<T>(key);
 
-        if (stored != nullptr ? std::not_equal_to<T>()(*stored, value) : !has(key))
+        if (stored != nullptr ? *stored != value : !has(key))
             setAny(key, std::move(value), context);
     }
 

@@ -119,6 +119,7 @@ Uid Transform::duplicate(std::optional<bool> serialize, const ActionContext& con
         return noUid;
 
     const auto sameStep = context.withoutNewTransaction();
+    copyOwnStateTo(*copy);
     properties.copyTo(copy->properties, sameStep);
     if (serialize)
         copy->properties.set(Keys::serialize, *serialize, sameStep);

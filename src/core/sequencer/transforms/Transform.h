@@ -140,6 +140,9 @@ protected:
         Its change callback runs for edits of the control only, not for undo or restore. */
     std::shared_ptr<Parameters::DynamicAttachment> createAttachment(const Parameters::ParamData& parameter);
 
+    /** Gives a duplicate, which is of the same class, whatever a subclass holds outside its properties. */
+    virtual void copyOwnStateTo(Transform& /*duplicate*/) const {}
+
     /** Has every sequence that uses this transform run its chain again. */
     void requestReapply();
 

@@ -1,6 +1,15 @@
 #include "core/sequencer/transforms/TransformMakers.h"
 
 #include "core/sequencer/transforms/MasterTransform.h"
+#include "core/sequencer/transforms/modifiers/ChordDensity.h"
+#include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
+#include "core/sequencer/transforms/modifiers/Inversion.h"
+#include "core/sequencer/transforms/modifiers/Octaves.h"
+#include "core/sequencer/transforms/modifiers/Pitch.h"
+#include "core/sequencer/transforms/modifiers/Semitones.h"
+#include "core/sequencer/transforms/modifiers/Timing.h"
+#include "core/sequencer/transforms/modifiers/Velocity.h"
+#include "core/sequencer/transforms/voicing/VoicingTransform.h"
 
 #include <algorithm>
 #include <array>
@@ -33,6 +42,15 @@ struct Maker
 
 constexpr std::array makers {
     Maker { TransformType::master, make<MasterTransform> },
+    Maker { TransformType::pitch, make<Transforms::Modifiers::Pitch> },
+    Maker { TransformType::timing, make<Transforms::Modifiers::Timing> },
+    Maker { TransformType::voicing, make<Voicing::Transform> },
+    Maker { TransformType::inversion, make<Transforms::Modifiers::Inversion> },
+    Maker { TransformType::semitones, make<Transforms::Modifiers::Semitones> },
+    Maker { TransformType::octaves, make<Transforms::Modifiers::Octaves> },
+    Maker { TransformType::humanize, make<Humanize::Transform> },
+    Maker { TransformType::chordDensity, make<Transforms::Modifiers::ChordDensity> },
+    Maker { TransformType::velocity, make<Transforms::Modifiers::Velocity> },
 };
 } // namespace
 
