@@ -29,6 +29,15 @@ build() {
     cmake --build "build/$preset" ${1:+--target "$@"}
 }
 
+# The folder that Platform::dataFolder() names.
+data_folder() {
+    if [[ -n ${ORVANTA_HOME:-} ]]; then
+        echo "$ORVANTA_HOME/data"
+    else
+        echo "${XDG_CONFIG_HOME:-$HOME/.config}/Orvanta/Orvanta 3"
+    fi
+}
+
 # The folder that Platform::documentsFolder() names.
 documents_folder() {
     if [[ -n ${ORVANTA_HOME:-} ]]; then

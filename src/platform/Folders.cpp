@@ -1,5 +1,7 @@
 #include "platform/Folders.h"
 
+#include "platform/Product.h"
+
 #include <optional>
 
 namespace Orvanta::Platform
@@ -7,7 +9,6 @@ namespace Orvanta::Platform
 namespace
 {
 constexpr auto makerFolderName = "Orvanta";
-constexpr auto productFolderName = "Orvanta 3";
 
 std::optional<juce::File> overriddenHome()
 {
@@ -60,7 +61,7 @@ juce::File systemUserDataFolder()
 
 juce::File productFolderIn(const juce::File& parent)
 {
-    return parent.getChildFile(makerFolderName).getChildFile(productFolderName);
+    return parent.getChildFile(makerFolderName).getChildFile(productName);
 }
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "support/BareDisplay.h"
 #include "support/TemporaryHome.h"
 
 #include <gmock/gmock.h>
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new HomeForEachTest);
 
+    Orvanta::Testing::prepareBareDisplay();
     const juce::ScopedJuceInitialiser_GUI framework;
     return RUN_ALL_TESTS();
 }

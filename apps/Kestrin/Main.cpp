@@ -1,0 +1,3 @@
+#include "pluginmanager/scanner_app/KestrinApp.h"
+
+START_JUCE_APPLICATION(KestrinApp)

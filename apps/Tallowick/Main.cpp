@@ -1,0 +1,3 @@
+#include "pluginmanager/probe_app/Tallowick.h"
+
+START_JUCE_APPLICATION(Tallowick)

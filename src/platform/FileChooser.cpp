@@ -1,0 +1,95 @@
+#include "platform/FileChooser.h"
+
+namespace Orvanta::Platform
+{
+namespace
+{
+FileChooser::ScopedScript::Answer& scriptedAnswer()
+{
+    static FileChooser::ScopedScript::Answer answer;
+    return answer;
+}
+
+/** Without a system dialog JUCE shows its own inside the parent, which would cut it off if it is too small. */
+juce::Component* parentWithRoom(juce::Component* parent)
+{
+    constexpr int dialogWidth = 600;
+    constexpr int dialogHeight = 500;
+
+    const bool fits = parent != nullptr && parent->getWidth() >= dialogWidth && parent->getHeight() >= dialogHeight;
+    return fits || juce::FileChooser::isPlatformDialogAvailable() ? parent : nullptr;
+}
+
+/** On X11 a window that JUCE's own dialog covered sometimes keeps showing the dialog's pixels. */
+void repaintUncoveredWindows()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int index = 0; index < desktop.getNumComponents(); ++index)
+        desktop.getComponent(index)->repaint();
+}
+} // namespace
+
+class FileChooser::Dialog final : public std::enable_shared_from_this<Dialog>
+{
+public:
+    using Callback = std::function<void(const juce::Array<juce::File>&)>;
+
+    explicit Dialog(Callback callback) : onClosed(std::move(callback)) {}
+
+    void open(const Request& request)
+    {
+        constexpr bool preferSystemDialog = true;
+        chooser.emplace(request.title, request.initialLocation, request.patterns, preferSystemDialog,
+                        request.treatPackagesAsFolders, parentWithRoom(request.parent));
+        chooser->launchAsync(request.flags,
+                             [this](const juce::FileChooser& closed)
+                             {
+                                 repaintUncoveredWindows();
+                                 close(closed.getResults());
+                             });
+    }
+
+    /** The callback is posted, so that it is free to destroy the chooser or to open the next dialog. */
+    void close(const juce::Array<juce::File>& chosen)
+    {
+        juce::MessageManager::callAsync(
+            [weak = weak_from_this(), chosen]
+            {
+                if (const auto self = weak.lock())
+                    std::exchange(self->onClosed, nullptr)(chosen);
+            });
+    }
+
+private:
+    Callback onClosed;
+    std::optional<juce::FileChooser> chooser;
+};
+
+FileChooser::ScopedScript::ScopedScript(Answer answer) : installed(scriptedAnswer(), std::move(answer)) {}
+
+FileChooser::ScopedScript::ScopedScript(const juce::File& file)
+    : ScopedScript([file](const Request&) { return juce::Array<juce::File> { file }; })
+{
+}
+
+void FileChooser::chooseFiles(const Request& request, std::function<void(const juce::Array<juce::File>&)> onClosed)
+{
+    dialog = std::make_shared<Dialog>(std::move(onClosed));
+
+    if (const auto& answer = scriptedAnswer())
+        dialog->close(answer(request));
+    else
+        dialog->open(request);
+}
+
+void FileChooser::chooseFile(const Request& request, std::function<void(const juce::File&)> onChosen)
+{
+    chooseFiles(request,
+                [onChosen = std::move(onChosen)](const juce::Array<juce::File>& chosen)
+                {
+                    if (chosen.getFirst() != juce::File())
+                        onChosen(chosen.getFirst());
+                });
+}
+} // namespace Orvanta::Platform

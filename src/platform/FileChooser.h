@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+namespace Orvanta::Platform
+{
+/** The system's file dialog, in a form that tests can answer. Keep one as a member: it shows one dialog at a time,
+    and a dialog that is replaced, or whose chooser is destroyed, closes without calling back. Message thread only. */
+class FileChooser final
+{
+public:
+    struct Request
+    {
+        juce::String title {};
+        juce::File initialLocation {};
+
+        /** Such as "*.mid;*.midi"; empty allows every file. */
+        juce::String patterns {};
+
+        /** A combination of juce::FileBrowserComponent::FileChooserFlags. */
+        int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+
+        bool treatPackagesAsFolders = false;
+        juce::Component* parent = nullptr;
+    };
+
+    /** While one exists no dialog opens: its function answers in the user's place, with nothing for "Cancel". The
+        answer still arrives through the message loop. */
+    class ScopedScript final
+    {
+    public:
+        using Answer = std::function<juce::Array<juce::File>(const Request&)>;
+
+        explicit ScopedScript(Answer answer);
+
+        /** Answers every dialog with this file. */
+        explicit ScopedScript(const juce::File& file);
+
+    private:
+        juce::ScopedValueSetter<Answer> installed;
+    };
+
+    /** Calls back later with what was chosen, which is nothing when the user cancelled. */
+    void chooseFiles(const Request& request, std::function<void(const juce::Array<juce::File>&)> onClosed);
+
+    /** Calls back later with the chosen file or folder, and not at all when the user cancelled. */
+    void chooseFile(const Request& request, std::function<void(const juce::File&)> onChosen);
+
+private:
+    class Dialog;
+    std::shared_ptr<Dialog> dialog;
+};
+} // namespace Orvanta::Platform

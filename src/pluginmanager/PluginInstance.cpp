@@ -1,0 +1,147 @@
+#include "pluginmanager/PluginInstance.h"
+
+#include "pluginmanager/ExternalPluginWindow.h"
+
+namespace pluginmanager
+{
+namespace
+{
+constexpr size_t reservedMidiBytes = 64 * 1024;
+
+/** Unlike assignment, this reuses the destination's memory. */
+void copyMidi(const juce::MidiBuffer& source, juce::MidiBuffer& destination)
+{
+    destination.clear();
+    destination.data.addArray(source.data);
+}
+
+void copySharedChannels(const juce::AudioBuffer<float>& source, juce::AudioBuffer<float>& destination)
+{
+    for (int channel = 0; channel < std::min(source.getNumChannels(), destination.getNumChannels()); ++channel)
+        destination.copyFrom(channel, 0, source, channel, 0, source.getNumSamples());
+}
+} // namespace
+
+PluginInstance::PluginInstance(std::unique_ptr<juce::AudioPluginInstance> pluginToHost)
+    : plugin(std::move(pluginToHost)), hasBypassParameter(plugin->getBypassParameter() != nullptr)
+{
+    savedMidi.ensureSize(reservedMidiBytes);
+}
+
+PluginInstance::~PluginInstance()
+{
+    const juce::ScopedLock lock(instanceLock);
+    plugin->releaseResources();
+    window.reset();
+    plugin.reset();
+}
+
+void PluginInstance::prepareToPlay(double sampleRate, int blockSize)
+{
+    const juce::ScopedLock lock(instanceLock);
+    plugin->setRateAndBufferSizeDetails(sampleRate, blockSize);
+    plugin->prepareToPlay(sampleRate, blockSize);
+    channelBuffer.setSize(getNumChannels(), blockSize);
+}
+
+void PluginInstance::reset()
+{
+    const juce::ScopedLock lock(instanceLock);
+    plugin->reset();
+}
+
+void PluginInstance::setPosition(const juce::AudioPlayHead::PositionInfo& position)
+{
+    if (const juce::ScopedTryLock lock(instanceLock); lock.isLocked())
+    {
+        playHead.position = position;
+        plugin->setPlayHead(&playHead);
+    }
+}
+
+void PluginInstance::process(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedTryLock lock(instanceLock);
+
+    if (!lock.isLocked())
+        return;
+
+    applyPendingBypass();
+
+    const bool passesMidiThrough = !plugin->producesMidi();
+
+    if (passesMidiThrough)
+        copyMidi(midi, savedMidi);
+
+    if (buffer.getNumChannels() == getNumChannels())
+        runPlugin(buffer, midi);
+    else
+        runPluginOnItsOwnChannels(buffer, midi);
+
+    if (passesMidiThrough)
+        copyMidi(savedMidi, midi);
+}
+
+void PluginInstance::setBypassed(bool bypass)
+{
+    bypassed = bypass;
+    bypassPending = true;
+
+    // When the lock is busy, the next block takes the change to the plug-in.
+    if (const juce::ScopedTryLock lock(instanceLock); lock.isLocked())
+        applyPendingBypass();
+}
+
+void PluginInstance::getStateInformation(juce::MemoryBlock& destination)
+{
+    const juce::ScopedLock lock(instanceLock);
+    plugin->getStateInformation(destination);
+}
+
+void PluginInstance::setStateInformation(const juce::MemoryBlock& state)
+{
+    const juce::ScopedLock lock(instanceLock);
+    plugin->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+}
+
+void PluginInstance::showEditor()
+{
+    if (window == nullptr)
+        window = std::make_unique<ExternalPluginWindow>(*plugin);
+
+    window->setVisible(true);
+    window->toFront(true);
+}
+
+int PluginInstance::getNumChannels() const
+{
+    return std::max(plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());
+}
+
+void PluginInstance::applyPendingBypass()
+{
+    if (bypassPending.exchange(false) && hasBypassParameter)
+        plugin->getBypassParameter()->setValue(bypassed ? 1.0f : 0.0f);
+}
+
+void PluginInstance::runPlugin(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    if (bypassed && !hasBypassParameter)
+        plugin->processBlockBypassed(buffer, midi);
+    else
+        plugin->processBlock(buffer, midi);
+}
+
+void PluginInstance::runPluginOnItsOwnChannels(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    constexpr bool keepContent = false;
+    constexpr bool clearExtraSpace = false;
+    constexpr bool avoidReallocating = true;
+    channelBuffer.setSize(getNumChannels(), buffer.getNumSamples(), keepContent, clearExtraSpace, avoidReallocating);
+    channelBuffer.clear();
+
+    copySharedChannels(buffer, channelBuffer);
+    runPlugin(channelBuffer, midi);
+    copySharedChannels(channelBuffer, buffer);
+}
+} // namespace pluginmanager

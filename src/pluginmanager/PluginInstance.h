@@ -1,0 +1,69 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+
+class ExternalPluginWindow;
+
+namespace pluginmanager
+{
+/** One hosted instrument or effect, with its editor window and its play head.
+
+    `process` and `setPosition` belong to the audio thread, everything else to the message thread. One lock keeps the
+    two apart, and the audio thread never waits for it: while it is busy the plug-in misses a block. */
+class PluginInstance final
+{
+public:
+    explicit PluginInstance(std::unique_ptr<juce::AudioPluginInstance> pluginToHost);
+    ~PluginInstance();
+
+    /** These two may also be called from the thread on which the host prepares the processor. */
+    void prepareToPlay(double sampleRate, int blockSize);
+    void reset();
+
+    /** Tells the plug-in where the next block lies in the song. */
+    void setPosition(const juce::AudioPlayHead::PositionInfo& position);
+
+    /** Runs the plug-in over one block, in place. Channels that the plug-in lacks pass through, and so does the MIDI
+        unless the plug-in produces its own. */
+    void process(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+
+    void setBypassed(bool bypass);
+
+    void getStateInformation(juce::MemoryBlock& destination);
+    void setStateInformation(const juce::MemoryBlock& state);
+
+    /** Opens the editor's window, or brings it back as it was left. */
+    void showEditor();
+
+private:
+    /** Answers with the position it was last given, and cannot control the transport. */
+    struct DummyPlayhead final : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override { return position; }
+
+        PositionInfo position;
+    };
+
+    int getNumChannels() const;
+    void applyPendingBypass();
+    void runPlugin(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void runPluginOnItsOwnChannels(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+
+    DummyPlayhead playHead;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<ExternalPluginWindow> window;
+
+    const bool hasBypassParameter;
+    std::atomic<bool> bypassed { false };
+    std::atomic<bool> bypassPending { false };
+
+    juce::MidiBuffer savedMidi;
+    juce::AudioBuffer<float> channelBuffer;
+    juce::CriticalSection instanceLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginInstance)
+};
+} // namespace pluginmanager

@@ -1,0 +1,45 @@
+#include "pluginmanager/probe_app/Tallowick.h"
+
+namespace
+{
+bool isRefused(const juce::PluginDescription& type)
+{
+    return type.manufacturerName.equalsIgnoreCase("Halvern Audio") && type.name.containsIgnoreCase("Chain");
+}
+} // namespace
+
+void Tallowick::initialise(const juce::String&)
+{
+    formatManager.addDefaultFormats();
+
+    // The joined command line cannot tell quotes and blanks in a file name from those between arguments.
+    const auto types = findTypes(getCommandLineParameterArray());
+
+    // A refused plug-in gets no result, and is not unloaded either: the process idles until the scanner kills it.
+    if (std::any_of(types.begin(), types.end(), isRefused))
+        return;
+
+    pluginmanager::PluginFiles::writeProbeResult(types);
+    quit();
+}
+
+pluginmanager::PluginList Tallowick::findTypes(const juce::StringArray& arguments)
+{
+    if (arguments.size() != 2)
+        return {};
+
+    const auto& formatName = arguments[0];
+    const auto& fileOrIdentifier = arguments[1];
+    juce::OwnedArray<juce::PluginDescription> found;
+
+    for (auto* format : formatManager.getFormats())
+        if (format->getName() == formatName)
+            format->findAllTypesForFile(found, fileOrIdentifier);
+
+    pluginmanager::PluginList types;
+
+    for (const auto* type : found)
+        types.add(*type);
+
+    return types;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "pluginmanager/scanner_app/Panel.h"
+
+namespace Dialogs
+{
+/** The panel that shows how far the scan has come. Its owner sets the three values and repaints. */
+class ScanningDialog final : public Panel
+{
+public:
+    explicit ScanningDialog(const juce::Font& panelFont);
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+    /** Empty until the scan first reports. */
+    juce::String formatName;
+    float progress = 0.0f;
+    juce::String fileName;
+
+    std::function<void()> onSkip;
+
+private:
+    const std::function<void()>& getLeaveAction() const override { return onSkip; }
+
+    juce::String getHeadline() const;
+    void paintBar(juce::Graphics& g, juce::Rectangle<float> bar) const;
+};
+} // namespace Dialogs

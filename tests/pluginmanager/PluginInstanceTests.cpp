@@ -1,0 +1,173 @@
+#include "pluginmanager/PluginInstance.h"
+
+#include "pluginmanager/ExternalPluginWindow.h"
+#include "support/plugins/FakePlugin.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+namespace pluginmanager
+{
+namespace
+{
+using Orvanta::Testing::FakePlugin;
+using Samples = std::vector<float>;
+
+struct Hosted
+{
+    explicit Hosted(FakePlugin::Traits traits = {})
+        : plugin(*new FakePlugin(traits)), instance(std::unique_ptr<FakePlugin>(&plugin))
+    {
+        instance.prepareToPlay(48000.0, 8);
+    }
+
+    /** Processes a stereo block of 10 and 20 with one note-on, and gives the last sample of each channel. */
+    Samples process()
+    {
+        juce::AudioBuffer<float> buffer(2, 8);
+        juce::FloatVectorOperations::fill(buffer.getWritePointer(0), 10.0f, 8);
+        juce::FloatVectorOperations::fill(buffer.getWritePointer(1), 20.0f, 8);
+        midi = juce::MidiBuffer(juce::MidiMessage::noteOn(1, 60, 1.0f));
+
+        instance.process(buffer, midi);
+        return { buffer.getSample(0, 7), buffer.getSample(1, 7) };
+    }
+
+    /** Runs `action` on another thread while this one is inside the plug-in, saving its state. */
+    void whileBusy(const std::function<void()>& action)
+    {
+        juce::MemoryBlock state;
+        plugin.onSaveState = [&] { std::thread(action).join(); };
+        instance.getStateInformation(state);
+    }
+
+    FakePlugin& plugin;
+    PluginInstance instance;
+    juce::MidiBuffer midi;
+};
+
+const Samples untouched { 10, 20 };
+const Samples processed { 11, 21 };
+
+TEST(PluginInstance, GivesThePluginItsOwnNumberOfChannels)
+{
+    const struct
+    {
+        int inputs, outputs;
+        Samples received, returned;
+    } cases[] {
+        { 2, 2, { 10, 20 }, processed },
+        { 1, 1, { 10 }, { 11, 20 } },
+        { 0, 6, { 10, 20, 0, 0, 0, 0 }, processed },
+        { 4, 2, { 10, 20, 0, 0 }, processed },
+    };
+
+    for (const auto& [inputs, outputs, received, returned] : cases)
+    {
+        Hosted hosted({ .numInputs = inputs, .numOutputs = outputs });
+        hosted.process(); // Nothing of this block may be left in the extra channels.
+
+        EXPECT_EQ(hosted.process(), returned) << inputs << " to " << outputs;
+        EXPECT_EQ(hosted.plugin.lastInput, received) << inputs << " to " << outputs;
+    }
+}
+
+TEST(PluginInstance, PassesMidiThroughUnlessThePluginProducesItsOwn)
+{
+    for (const bool producesMidi : { false, true })
+    {
+        Hosted hosted({ .producesMidi = producesMidi });
+        hosted.process();
+        hosted.process();
+
+        ASSERT_EQ(hosted.midi.getNumEvents(), 1);
+        EXPECT_EQ((*hosted.midi.begin()).getMessage().isMidiClock(), producesMidi);
+    }
+}
+
+TEST(PluginInstance, BypassesThroughTheParameterWhereThereIsOne)
+{
+    Hosted without;
+    without.instance.setBypassed(true);
+    EXPECT_EQ(without.process(), untouched);
+    without.instance.setBypassed(false);
+    EXPECT_EQ(without.process(), processed);
+
+    Hosted with({ .hasBypassParameter = true });
+    with.instance.setBypassed(true);
+    EXPECT_EQ(with.plugin.getBypassParameter()->getValue(), 1.0f);
+    EXPECT_EQ(with.process(), processed);
+}
+
+TEST(PluginInstance, DeliversABypassChangeThatMetTheBusyLockWithTheNextBlock)
+{
+    Hosted hosted({ .hasBypassParameter = true });
+    auto& parameter = *hosted.plugin.getBypassParameter();
+
+    hosted.whileBusy([&] { hosted.instance.setBypassed(true); });
+    EXPECT_EQ(parameter.getValue(), 0.0f);
+    hosted.process();
+    EXPECT_EQ(parameter.getValue(), 1.0f);
+
+    // Only once: the user may switch it back in the plug-in's own editor.
+    parameter.setValue(0.0f);
+    hosted.process();
+    EXPECT_EQ(parameter.getValue(), 0.0f);
+}
+
+TEST(PluginInstance, SkipsABlockAndItsPositionRatherThanWait)
+{
+    Hosted hosted;
+    juce::AudioPlayHead::PositionInfo position;
+    position.setPpqPosition(4.0);
+    hosted.instance.setPosition(position);
+
+    hosted.whileBusy(
+        [&]
+        {
+            position.setPpqPosition(5.0);
+            hosted.instance.setPosition(position);
+            EXPECT_EQ(hosted.process(), untouched);
+        });
+
+    EXPECT_EQ(*hosted.plugin.getPlayHead()->getPosition()->getPpqPosition(), 4.0);
+}
+
+TEST(ExternalPluginWindow, OpensCentredHidesOnEscapeAndComesBackWithTheSameEditor)
+{
+    Hosted hosted;
+    hosted.instance.showEditor();
+
+    const juce::Component::SafePointer editor = hosted.plugin.getActiveEditor();
+    auto* window = editor->findParentComponentOfClass<ExternalPluginWindow>();
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+
+    EXPECT_EQ(window->getName(), "Fake");
+    EXPECT_TRUE(window->isVisible() && window->isAlwaysOnTop());
+    EXPECT_TRUE(window->getBounds() == juce::Rectangle(400, 300).withCentre(screen.getCentre()));
+
+    EXPECT_FALSE(window->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+    EXPECT_FALSE(window->isVisible());
+
+    hosted.instance.showEditor();
+    EXPECT_TRUE(editor != nullptr && window->isVisible());
+    EXPECT_EQ(juce::TopLevelWindow::getNumTopLevelWindows(), 1);
+}
+
+TEST(ExternalPluginWindow, OpensWithOrWithoutAnEditorAndGoesBeforeItsPlugin)
+{
+    for (const bool hasEditor : { true, false })
+    {
+        int windowsWhenPluginWent = -1;
+        {
+            Hosted hosted({ .hasEditor = hasEditor });
+            hosted.plugin.onDestroy = [&] { windowsWhenPluginWent = juce::TopLevelWindow::getNumTopLevelWindows(); };
+            hosted.instance.showEditor();
+            EXPECT_EQ(juce::TopLevelWindow::getNumTopLevelWindows(), 1);
+        }
+        EXPECT_EQ(windowsWhenPluginWent, 0);
+    }
+}
+} // namespace
+} // namespace pluginmanager

@@ -1,0 +1,48 @@
+#include "platform/PluginLocations.h"
+#include "support/TemporaryHome.h"
+#include "support/plugins/TestPlugins.h"
+
+#include <gmock/gmock.h>
+
+namespace pluginmanager
+{
+namespace
+{
+using namespace Orvanta::Testing;
+
+TEST(Tallowick, ReplacesTheResultAndExitsWithZeroWithoutADisplay)
+{
+    installProbe();
+    const auto file = placePlugin(TestPlugin::instrument, testHome()).getFullPathName();
+
+    const struct
+    {
+        juce::StringArray arguments;
+        std::vector<juce::String> found;
+    } cases[] {
+        { { "VST3", file }, { "Test Instrument" } },
+        { { "vst3", file }, {} },
+        { { "VST", file }, {} },
+        { { "VST3" }, {} },
+        { { "VST3", file, "more" }, {} },
+    };
+
+    for (const auto& [arguments, found] : cases)
+    {
+        SCOPED_TRACE(arguments.joinIntoString(" "));
+        ASSERT_TRUE(PluginFiles::writeProbeResult({ describeMissingPlugin("Leftover", 1) }));
+
+        juce::StringArray command { "env", "-u", "DISPLAY", Orvanta::Platform::probeProgram().getFullPathName() };
+        command.addArray(arguments);
+        juce::ChildProcess probe;
+        ASSERT_TRUE(probe.start(command));
+
+        EXPECT_EQ(probe.readAllProcessOutput(), "");
+        ASSERT_TRUE(probe.waitForProcessToFinish(-1));
+        EXPECT_EQ(probe.getExitCode(), 0u);
+        EXPECT_NE(juce::parseXMLIfTagMatches(PluginFiles::probeResult(), "probe"), nullptr);
+        EXPECT_EQ(namesOf(PluginFiles::readProbeResult()), found);
+    }
+}
+} // namespace
+} // namespace pluginmanager
