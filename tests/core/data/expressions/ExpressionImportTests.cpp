@@ -101,7 +101,7 @@ TEST(ExpressionImport, FindsTheKeyOfAPatternWhoseNameHasNone)
         const char* scale;
     } cases[] {
         { { "Bass", "Funk", "Funk 8", { 55, 59, 62 } }, "C Major scale" }, // G major ranks first, but C major fits too
-        { { "Bass", "Funk", "Funk 9", inGMajor }, "C Minor scale" },    // listed
+        { { "Bass", "Funk", "Funk 9", inGMajor }, "C Minor scale" },       // listed
         { { "Phrases", "Funk", "Funk 9", inGMajor }, "G Major scale" },
         { { "Melody", "Lead", "Lead 2", inGMajor }, "A Minor scale" }, // follows the next one
         { { "Melody", "Lead", "Lead", { 57, 60, 64 } }, "A Minor scale" },
