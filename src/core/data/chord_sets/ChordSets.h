@@ -1,0 +1,148 @@
+#pragma once
+
+#include "core/data/chord_sets/ChordSetCatalogue.h"
+#include "core/data/guitar/GuitarChordPositions.h"
+#include "core/music_theory/tables/ScalesData.h"
+
+#include <optional>
+
+namespace Orvanta::Core::Data
+{
+/** The categories that the browser shows under a name of its own. */
+namespace BrowseCategoryName
+{
+inline constexpr auto genres = "Genres";
+inline constexpr auto artists = "Artists";
+inline constexpr auto uncommonProgressions = "Uncommon Progressions";
+} // namespace BrowseCategoryName
+
+/** The chord-set library of one processor: the catalogue, which all share, and the sets in the user's folders.
+    A lookup that finds nothing gives null. Made on any thread, then used on the message thread only. */
+class ChordSets final
+{
+public:
+    enum class FolderKind
+    {
+        User = 0,     ///< Its sets lie in sub-folders, one level down; files beside those are not read.
+        Detection = 1 ///< Its sets lie in the folder itself or one level down.
+    };
+
+    struct CopyOptions
+    {
+        /** Empty for the base name of the requested file. */
+        juce::String name {};
+
+        bool freshUuid = false;
+
+        /** Reloads the user's sets when a copy with a fresh uuid lands among them. */
+        bool reload = false;
+    };
+
+    /** Loads both folders. */
+    ChordSets(const juce::File& userFolder, const juce::File& detectionFolder,
+              std::shared_ptr<const ChordSetCatalogue> catalogueToUse = ChordSetCatalogue::getBuiltIn());
+
+    const ChordSetCatalogue& getCatalogue() const { return *catalogue; }
+    const Suggest::ChordStatistics& getChordStatistics() const { return catalogue->getChordStatistics(); }
+    const GuitarChordPositions& getGuitarPositions() const { return GuitarChordPositions::getBuiltIn(); }
+
+    /** In the natural order of their paths. */
+    const ChordSetPtrs& getUserSets() const { return user.sets; }
+
+    /** Lists every sub-folder, also the empty ones. */
+    const ChordSetGroups& getUserSetsBySubfolder() const { return userSetsBySubfolder; }
+
+    /** The newest first. */
+    const ChordSetPtrs& getDetectionSets() const { return detection.sets; }
+
+    /** Looks among the sets that can be browsed, which the Voicings and Explore sets cannot. */
+    ChordSetPtr findChordSet(const juce::Uuid& uuid) const;
+
+    ChordSetPtr findExploreChordSet(const juce::Uuid& uuid) const
+    {
+        return findByUuid(catalogue->getExploreSets(), uuid);
+    }
+    ChordSetPtr getVoicingsChordSet(int index) const { return catalogue->getVoicingsSet(index); }
+    MusicTheory::ScaleId getVoicingsChordSetScale(int index) const { return catalogue->getVoicingsScale(index); }
+
+    /** Whether a user or a detection set has the uuid. */
+    bool containsChordSet(const juce::Uuid& uuid) const;
+
+    /** The browser's name for the set's category: "Genres" for a song set. */
+    static juce::String getBrowseCategory(const ChordSet& set);
+
+    /** The browse category, the subcategory if there is one, and the name. */
+    static juce::String getBrowseCategoryPath(const ChordSet& set, const juce::String& separator);
+
+    /** The set's chords, written in the source scale, carried degree by degree into the target and named anew.
+        A chord of which the target keeps no note is left out. */
+    static MusicTheory::ChordList getChordsInScale(const ChordSet& set, const MusicTheory::ScalePtr& target,
+                                                   const MusicTheory::ScalePtr& source, int octave,
+                                                   MusicTheory::ScalesData::RootShift shift);
+
+    void load(const juce::File& userFolder, const juce::File& detectionFolder);
+
+    /** Replaces the sets of one kind with those in the folder, which is created when missing. Legacy files are
+        upgraded, and a set whose uuid is malformed or taken has a new one written into its file. Any other file is
+        left as it is. */
+    void loadFolder(FolderKind kind, const juce::File& folder);
+
+    /** Whether the text is a version-4 UUID with its dashes. */
+    static bool isValidUuidText(const juce::String& text);
+
+    /** A set to be written to the file, under the proposed uuid unless that is taken. It enters the library when its
+        folder is next loaded. */
+    ChordSetPtr createUserChordSet(const juce::File& file, const MusicTheory::ChordList& chords,
+                                   const juce::String& name, const juce::Uuid& proposedUuid) const;
+
+    /** An empty file when there is no such set or its file is gone. */
+    juce::File getChordSetFile(FolderKind kind, const juce::Uuid& uuid) const;
+
+    /** Copies a valid chord-set file, numbering the copy rather than replacing a file. Gives the copy's uuid, or
+        nothing on failure. */
+    std::optional<juce::Uuid> copyChordSetFile(const juce::File& source, const juce::File& requested,
+                                               const CopyOptions& options);
+
+    std::optional<juce::Uuid> copyChordSetFile(FolderKind kind, const juce::Uuid& uuid, const juce::File& requested,
+                                               const CopyOptions& options);
+
+    /** Renames a set and its file within its folder, numbering a name that is taken. The caller reloads the folder
+        after this, and after deleting. */
+    [[nodiscard]] static bool renameChordSetFile(const juce::File& file, const juce::String& newName);
+    [[nodiscard]] bool renameChordSet(FolderKind kind, const juce::Uuid& uuid, const juce::String& newName) const;
+
+    [[nodiscard]] bool deleteChordSetFile(FolderKind kind, const juce::Uuid& uuid) const;
+
+    /** Deletes the XML files directly in the folder. False when one remains or there is no such folder. */
+    [[nodiscard]] static bool deleteAllChordSetFiles(const juce::File& folder);
+
+private:
+    struct Folder
+    {
+        juce::File directory {};
+        ChordSetPtrs sets {};
+    };
+
+    struct ChordSetFileEntry
+    {
+        juce::File file;
+        std::unique_ptr<juce::XmlElement> xml;
+    };
+
+    void readChordSetFiles(FolderKind kind, const std::vector<juce::File>& files);
+    void readChordSetXml(FolderKind kind, ChordSetFileEntry& entry);
+    static void upgradeLegacyChordSetFile(ChordSetFileEntry& entry);
+    juce::Uuid claimUuid(ChordSetFileEntry& entry) const;
+    juce::Uuid makeUnusedUuid(juce::Uuid proposed = {}) const;
+    void groupUserSets();
+
+    static juce::File makeUniqueChordSetFile(const juce::File& folder, const juce::String& name);
+    static juce::File findFileForNewName(const juce::File& file, const juce::String& name);
+
+    const std::shared_ptr<const ChordSetCatalogue> catalogue;
+    Folder user, detection;
+    ChordSetGroups userSetsBySubfolder;
+
+    JUCE_DECLARE_NON_COPYABLE(ChordSets)
+};
+} // namespace Orvanta::Core::Data

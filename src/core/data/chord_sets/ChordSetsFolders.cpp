@@ -1,0 +1,176 @@
+#include "core/data/chord_sets/ChordSetXml.h"
+#include "core/data/chord_sets/ChordSets.h"
+
+#include <algorithm>
+#include <regex>
+
+namespace Orvanta::Core::Data
+{
+namespace
+{
+using FolderKind = ChordSets::FolderKind;
+
+/** "Detection_2024-05-01_10-00(2)" is the second detection saved in that minute. */
+struct DetectionName
+{
+    explicit DetectionName(const juce::File& file) : base(file.getFileNameWithoutExtension())
+    {
+        if (base.containsChar('(') && base.endsWithChar(')'))
+        {
+            number = base.fromFirstOccurrenceOf("(", false, false).getIntValue();
+            base = base.upToFirstOccurrenceOf("(", false, false);
+        }
+    }
+
+    juce::String base;
+    int number = 0;
+};
+
+bool isNewerDetection(const juce::File& a, const juce::File& b)
+{
+    const DetectionName nameOfA(a), nameOfB(b);
+
+    if (const auto order = nameOfA.base.compareNatural(nameOfB.base); order != 0)
+        return order > 0;
+
+    if (nameOfA.number != nameOfB.number)
+        return nameOfA.number > nameOfB.number;
+
+    return a.getFileName().compareNatural(b.getFileName()) > 0;
+}
+
+bool hasEarlierPath(const juce::File& a, const juce::File& b)
+{
+    return a.getFullPathName().compareNatural(b.getFullPathName()) < 0;
+}
+
+juce::Array<juce::File> findSubfolders(const juce::File& folder)
+{
+    return folder.findChildFiles(juce::File::findDirectories, false);
+}
+
+std::vector<juce::File> findChordSetFiles(FolderKind kind, const juce::File& folder)
+{
+    auto foldersToScan = findSubfolders(folder);
+
+    if (kind == FolderKind::Detection)
+        foldersToScan.add(folder);
+
+    std::vector<juce::File> files;
+
+    for (const auto& scanned : foldersToScan)
+        for (const auto& file : scanned.findChildFiles(juce::File::findFiles, false, ChordSetXml::filePattern))
+            files.push_back(file);
+
+    std::ranges::stable_sort(files, hasEarlierPath);
+
+    if (kind == FolderKind::Detection)
+        std::ranges::stable_sort(files, isNewerDetection);
+
+    return files;
+}
+} // namespace
+
+void ChordSets::load(const juce::File& userFolder, const juce::File& detectionFolder)
+{
+    loadFolder(FolderKind::User, userFolder);
+    loadFolder(FolderKind::Detection, detectionFolder);
+}
+
+void ChordSets::loadFolder(FolderKind kind, const juce::File& folder)
+{
+    (kind == FolderKind::User ? user : detection) = Folder { .directory = folder };
+
+    if (folder.createDirectory().wasOk())
+        readChordSetFiles(kind, findChordSetFiles(kind, folder));
+
+    if (kind == FolderKind::User)
+        groupUserSets();
+}
+
+bool ChordSets::isValidUuidText(const juce::String& text)
+{
+    static const std::regex version4(AppConstants::chordSetUuidPattern, std::regex::icase);
+    return std::regex_match(text.toRawUTF8(), version4);
+}
+
+void ChordSets::readChordSetFiles(FolderKind kind, const std::vector<juce::File>& files)
+{
+    for (const auto& file : files)
+    {
+        ChordSetFileEntry entry { .file = file, .xml = juce::parseXML(file) };
+
+        if (entry.xml == nullptr)
+            continue;
+
+        if (ChordSetXml::isLegacy(*entry.xml))
+            upgradeLegacyChordSetFile(entry);
+
+        if (ChordSetXml::isCurrent(*entry.xml))
+            readChordSetXml(kind, entry);
+    }
+}
+
+void ChordSets::readChordSetXml(FolderKind kind, ChordSetFileEntry& entry)
+{
+    auto voicings = ChordSetXml::readChords(*entry.xml);
+
+    if (voicings.empty())
+        return;
+
+    const auto isUserSet = kind == FolderKind::User;
+    const auto storedName = ChordSetXml::getName(*entry.xml);
+    const juce::String category = isUserSet ? ChordSetCategory::user : ChordSetCategory::detect;
+
+    ChordSet set { .name = storedName.isNotEmpty() ? storedName : entry.file.getFileNameWithoutExtension(),
+                   .voicings = std::move(voicings),
+                   .category = category,
+                   .subcategory = isUserSet ? entry.file.getParentDirectory().getFileName() : juce::String(),
+                   .uuid = claimUuid(entry),
+                   .type = category,
+                   .catalogueCategory = category,
+                   .source = category,
+                   .fileName = entry.file.getFileName(),
+                   .file = entry.file };
+
+    (isUserSet ? user : detection).sets.push_back(std::make_shared<ChordSet>(std::move(set)));
+}
+
+void ChordSets::upgradeLegacyChordSetFile(ChordSetFileEntry& entry)
+{
+    const auto target = findFileForNewName(entry.file, ChordSetXml::getName(*entry.xml));
+    entry.xml = ChordSetXml::convertLegacyChordSetXml(*entry.xml);
+
+    // Rewritten first and renamed afterwards: whichever fails, exactly one file holds the set.
+    if (ChordSetXml::write(*entry.xml, entry.file).wasOk() && target != juce::File() && entry.file.moveFileTo(target))
+        entry.file = target;
+}
+
+juce::Uuid ChordSets::claimUuid(ChordSetFileEntry& entry) const
+{
+    const auto text = ChordSetXml::getUuidText(*entry.xml);
+
+    if (isValidUuidText(text) && !containsChordSet(juce::Uuid(text)))
+        return juce::Uuid(text);
+
+    const auto fresh = makeUnusedUuid();
+    ChordSetXml::setUuid(*entry.xml, fresh);
+
+    // A file that cannot be written still gives its set, under another uuid each time it is loaded.
+    std::ignore = ChordSetXml::write(*entry.xml, entry.file);
+    return fresh;
+}
+
+void ChordSets::groupUserSets()
+{
+    userSetsBySubfolder = {};
+
+    for (const auto& subfolder : findSubfolders(user.directory))
+        userSetsBySubfolder.addName(subfolder.getFileName());
+
+    for (const auto& set : user.sets)
+        userSetsBySubfolder.add(set->subcategory, set);
+
+    userSetsBySubfolder.sortNamesIgnoringCase();
+}
+} // namespace Orvanta::Core::Data

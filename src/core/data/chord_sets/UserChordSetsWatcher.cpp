@@ -1,0 +1,91 @@
+#include "core/data/chord_sets/UserChordSetsWatcher.h"
+
+#include "core/data/chord_sets/ChordSetXml.h"
+#include "platform/Files.h"
+
+#include <juce_events/juce_events.h>
+
+#include <utility>
+
+namespace Orvanta::Core::Data
+{
+namespace
+{
+std::uint64_t modificationTimeOf(const juce::File& file)
+{
+    return static_cast<std::uint64_t>(Platform::FileStamp::of(file).modifiedNanoseconds);
+}
+
+void postCall(std::weak_ptr<const std::function<void()>> weakCallback)
+{
+    juce::MessageManager::callAsync(
+        [weakCallback]
+        {
+            if (const auto callback = weakCallback.lock(); callback != nullptr && *callback != nullptr)
+                (*callback)();
+        });
+}
+} // namespace
+
+UserChordSetsWatcher::UserChordSetsWatcher(const juce::File& folderToWatch, std::function<void()> onChange)
+    : folder(folderToWatch),
+      callback(std::make_shared<std::function<void()>>(std::move(onChange))),
+      lastSnapshot(takeSnapshot())
+{
+}
+
+UserChordSetsWatcher::~UserChordSetsWatcher()
+{
+    detachFromThread();
+}
+
+void UserChordSetsWatcher::attachToThread(juce::TimeSliceThread& thread)
+{
+    detachFromThread();
+    pollingThread = &thread;
+    thread.addTimeSliceClient(this);
+}
+
+void UserChordSetsWatcher::detachFromThread()
+{
+    if (auto* thread = std::exchange(pollingThread, nullptr))
+        thread->removeTimeSliceClient(this);
+}
+
+int UserChordSetsWatcher::useTimeSlice()
+{
+    const auto snapshot = takeSnapshot();
+    const auto hasChanged = snapshot.has_value() && snapshot != lastSnapshot;
+
+    if (hasChanged)
+    {
+        lastSnapshot = snapshot;
+        postCall(callback);
+    }
+
+    return pollingIntervalMs;
+}
+
+std::optional<UserChordSetsWatcher::Snapshot> UserChordSetsWatcher::takeSnapshot() const
+{
+    if (!folder.isDirectory())
+        return std::nullopt;
+
+    Snapshot snapshot { .sumOfModificationTimes = modificationTimeOf(folder) };
+
+    for (const auto& entry : juce::RangedDirectoryIterator(folder, true, "*", juce::File::findFilesAndDirectories,
+                                                           juce::File::FollowSymlinks::noCycles))
+    {
+        const auto isChordSetFile =
+            !entry.isDirectory() && entry.getFile().hasFileExtension(ChordSetXml::fileExtension);
+
+        if (isChordSetFile)
+            ++snapshot.numFiles;
+
+        if (isChordSetFile || entry.isDirectory())
+            snapshot.sumOfModificationTimes += modificationTimeOf(entry.getFile());
+    }
+
+    return snapshot;
+}
+} // namespace Orvanta::Core::Data

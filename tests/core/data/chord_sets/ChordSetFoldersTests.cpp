@@ -1,0 +1,218 @@
+#include "ChordSetFixtures.h"
+
+namespace Orvanta::Core::Data
+{
+using namespace Testing;
+using testing::ElementsAre;
+using testing::UnorderedElementsAreArray;
+using enum ChordSets::FolderKind;
+
+namespace
+{
+juce::String currentXml(const juce::String& uuid = juce::Uuid().toDashedString(), const juce::String& version = "2")
+{
+    return "<CHORDSET version=" + version.quoted() + " uuid=" + uuid.quoted()
+           + R"(><CHORD><NOTE MIDI="60"/><NOTE MIDI="64"/></CHORD></CHORDSET>)";
+}
+
+juce::String legacyXml(const juce::String& name)
+{
+    return "<CHORDSET name=" + name.quoted() + R"(><VOICINGS><INTERVALS note0="0" note1="3" note2="7"/></VOICINGS>)"
+           + R"(<VOICINGS><INTERVALS note0="-5" note1="2147483647" note2="2"/></VOICINGS></CHORDSET>)";
+}
+
+class ChordSetFolders : public testing::Test
+{
+protected:
+    static juce::File put(const juce::String& path, const juce::String& text = currentXml())
+    {
+        const auto file = testHome().getChildFile(path);
+        EXPECT_TRUE(file.create().wasOk() && file.replaceWithText(text));
+        return file;
+    }
+
+    static Texts allFiles()
+    {
+        Texts paths;
+
+        for (const auto& file : testHome().findChildFiles(juce::File::findFiles, true))
+            paths.push_back(file.getRelativePathFrom(testHome()).replaceCharacter('\\', '/'));
+
+        std::ranges::sort(paths);
+        return paths;
+    }
+
+    void reload() { library.load(userFolder(), detectionFolder()); }
+
+    ChordSets library { userFolder(), detectionFolder(), catalogueOf({}) };
+};
+} // namespace
+
+TEST_F(ChordSetFolders, ListUserSetsOneLevelDownInNaturalOrder)
+{
+    EXPECT_TRUE(userFolder().isDirectory() && detectionFolder().isDirectory());
+
+    for (const auto* path :
+         { "Loose.xml", "Rock/Take 10.xml", "Rock/take 2.XML", "Rock/Old/Deep.xml", "Rock/Notes.txt" })
+        put(juce::String("ChordSets/") + path);
+
+    put("ChordSets/Jazz/Changes.xml", currentXml(juce::Uuid().toDashedString(), "3"));
+    userFolder().getChildFile("pop").createDirectory();
+    reload();
+
+    EXPECT_THAT(namesOf(library.getUserSets()), ElementsAre("Changes", "take 2", "Take 10"));
+    EXPECT_THAT(textsOf(library.getUserSetsBySubfolder().getNames()), ElementsAre("Jazz", "pop", "Rock"));
+    EXPECT_THAT(namesOf(library.getUserSetsBySubfolder().getSets("Jazz")), ElementsAre("Changes"));
+}
+
+TEST_F(ChordSetFolders, ListTheNewestDetectionFirst)
+{
+    for (const auto* name : { "05-01_10-00", "05-01_10-00(10)", "05-01_10-00(2)", "Kept/05-02_09-00" })
+        put(juce::String("Detection/") + name + ".xml");
+
+    reload();
+
+    EXPECT_THAT(namesOf(library.getDetectionSets()),
+                ElementsAre("05-02_09-00", "05-01_10-00(10)", "05-01_10-00(2)", "05-01_10-00"));
+    EXPECT_EQ(ChordSets::getBrowseCategoryPath(*library.getDetectionSets().front(), "/"), "Detect/05-02_09-00");
+}
+
+TEST_F(ChordSetFolders, PassOverDamagedAndNewerFilesWithoutTouchingThem)
+{
+    put("ChordSets/Mine/Good.xml");
+
+    for (const auto& text : { currentXml().dropLastCharacters(20), currentXml(juce::Uuid().toDashedString(), "4"),
+                              currentXml().replace("version", "edition"), currentXml().replace("CHORDSET", "Orvanta"),
+                              currentXml("bad uuid").replace("MIDI", "PITCH"), juce::String() })
+    {
+        const auto file = put("ChordSets/Mine/Bad.xml", text);
+        reload();
+        EXPECT_THAT(namesOf(library.getUserSets()), ElementsAre("Good")) << text;
+        EXPECT_EQ(file.loadFileAsString(), text);
+    }
+}
+
+TEST_F(ChordSetFolders, UpgradeALegacyFileUnderItsNameAndInsideItsFolder)
+{
+    const std::pair<const char*, const char*> cases[] {
+        { "Slow Ballad", "Slow Ballad" },
+        { "Ballad", "Ballad" },
+        { "", "Ballad" },
+        { "Taken", "Taken2" },
+        { "../../x", "x" },
+        { "..", "Ballad" },
+    };
+
+    put("ChordSets/Mine/Taken.xml", "not a set");
+
+    for (const auto& [legacyName, expected] : cases)
+    {
+        SCOPED_TRACE(legacyName);
+        put("ChordSets/Mine/Ballad.xml", legacyXml(legacyName));
+        reload();
+        ASSERT_THAT(namesOf(library.getUserSets()), ElementsAre(expected));
+        const auto uuid = library.getUserSets().front()->uuid;
+
+        reload();
+        EXPECT_THAT(allFiles(), UnorderedElementsAreArray(Texts {
+                                    "ChordSets/Mine/Taken.xml", juce::String("ChordSets/Mine/") + expected + ".xml" }));
+        EXPECT_THAT(pitchesOf(library.getUserSets().at(0)->getChords(3)),
+                    ElementsAre(Pitches { 60, 63, 67 }, Pitches { 55, 62 }));
+        ASSERT_TRUE(library.deleteChordSetFile(User, uuid));
+    }
+}
+
+TEST_F(ChordSetFolders, RepairMalformedAndRepeatedUuidsForGood)
+{
+    const juce::Uuid shared;
+    const auto firstText = currentXml(shared.toDashedString().toUpperCase());
+    const auto first = put("ChordSets/Mine/A.xml", firstText);
+    put("ChordSets/Mine/B.xml", currentXml(shared.toDashedString()));
+    put("ChordSets/Mine/C.xml", currentXml("6ba7b810-9dad-11d1-80b4-00c04fd430c8"));
+    put("Detection/D.xml", currentXml(shared.toDashedString()));
+
+    reload();
+    auto sets = library.getUserSets();
+    sets.push_back(library.getDetectionSets().at(0));
+    reload();
+
+    ASSERT_THAT(namesOf(sets), ElementsAre("A", "B", "C", "D"));
+    EXPECT_EQ(sets[0]->uuid, shared);
+    EXPECT_EQ(first.loadFileAsString(), firstText);
+
+    for (const auto& set : sets)
+    {
+        EXPECT_TRUE(ChordSets::isValidUuidText(set->uuid.toDashedString())) << set->name;
+        ASSERT_NE(library.findChordSet(set->uuid), nullptr) << set->name;
+        EXPECT_EQ(library.findChordSet(set->uuid)->name, set->name);
+    }
+}
+
+TEST_F(ChordSetFolders, CopyASetWithoutReplacingAFile)
+{
+    const juce::Uuid original;
+    put("Detection/Take.xml", currentXml(original.toDashedString()));
+    const auto requested = put("ChordSets/Mine/Idea.xml", "not a set");
+    reload();
+
+    const auto copy = library.copyChordSetFile(Detection, original, requested, { .freshUuid = true, .reload = true });
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_NE(*copy, original);
+    EXPECT_EQ(library.getChordSetFile(User, *copy).getFileName(), "Idea2.xml");
+    EXPECT_THAT(namesOf(library.getUserSets()), ElementsAre("Idea"));
+
+    const auto exported = testHome().getChildFile("Export.xml");
+    EXPECT_EQ(library.copyChordSetFile(Detection, original, exported, { .name = "For the band" }), original);
+    EXPECT_EQ(juce::parseXML(exported)->getStringAttribute("name"), "For the band");
+
+    EXPECT_EQ(library.copyChordSetFile(User, original, exported, {}), std::nullopt);
+    EXPECT_EQ(library.copyChordSetFile(requested, exported, {}), std::nullopt);
+    EXPECT_EQ(library.copyChordSetFile(exported, juce::File(), {}), std::nullopt);
+    EXPECT_EQ(library.copyChordSetFile(exported, requested.getChildFile("Below a file.xml"), {}), std::nullopt);
+}
+
+TEST_F(ChordSetFolders, RenameASetInsideItsFolder)
+{
+    const std::pair<const char*, const char*> cases[] {
+        { " Verse.XML ", "Verse" }, { "Verse", "Verse" }, { "Taken", "Taken2" }, { "../x", "x" }, { "v1.2", "v1.2" },
+    };
+
+    const juce::Uuid uuid;
+    put("ChordSets/Mine/Old.xml", currentXml(uuid.toDashedString()));
+    const auto other = put("ChordSets/Mine/Taken.xml", "not a set");
+    reload();
+
+    for (const auto& [typed, expected] : cases)
+    {
+        ASSERT_TRUE(library.renameChordSet(User, uuid, typed)) << typed;
+        reload();
+        EXPECT_THAT(namesOf(library.getUserSets()), ElementsAre(expected));
+        EXPECT_EQ(library.getChordSetFile(User, uuid), other.getSiblingFile(juce::String(expected) + ".xml"));
+    }
+
+    EXPECT_FALSE(library.renameChordSet(User, uuid, " "));
+    EXPECT_FALSE(library.renameChordSet(Detection, uuid, "New"));
+    EXPECT_FALSE(ChordSets::renameChordSetFile(other, "New"));
+    EXPECT_THAT(allFiles(), ElementsAre("ChordSets/Mine/Taken.xml", "ChordSets/Mine/v1.2.xml"));
+}
+
+TEST_F(ChordSetFolders, DeleteOnlyWhatTheyAreAskedTo)
+{
+    const juce::Uuid uuid;
+    put("Detection/A.xml", currentXml(uuid.toDashedString()));
+
+    for (const auto* path : { "Detection/B.xml", "Detection/Notes.txt", "Detection/Kept/C.xml" })
+        put(path);
+
+    reload();
+
+    EXPECT_FALSE(library.deleteChordSetFile(User, uuid));
+    EXPECT_TRUE(library.deleteChordSetFile(Detection, uuid));
+    EXPECT_FALSE(library.deleteChordSetFile(Detection, uuid));
+
+    EXPECT_TRUE(ChordSets::deleteAllChordSetFiles(detectionFolder()));
+    EXPECT_TRUE(ChordSets::deleteAllChordSetFiles(userFolder()));
+    EXPECT_FALSE(ChordSets::deleteAllChordSetFiles(testHome().getChildFile("Missing")));
+    EXPECT_THAT(allFiles(), ElementsAre("Detection/Kept/C.xml", "Detection/Notes.txt"));
+}
+} // namespace Orvanta::Core::Data
