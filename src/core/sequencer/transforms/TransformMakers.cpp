@@ -9,6 +9,10 @@
 #include "core/sequencer/transforms/modifiers/Semitones.h"
 #include "core/sequencer/transforms/modifiers/Timing.h"
 #include "core/sequencer/transforms/modifiers/Velocity.h"
+#include "core/sequencer/transforms/motions/library/MelodicTransform.h"
+#include "core/sequencer/transforms/motions/library/PassagesTransform.h"
+#include "core/sequencer/transforms/motions/library/PerformancesTransform.h"
+#include "core/sequencer/transforms/motions/library/RhythmsTransform.h"
 #include "core/sequencer/transforms/voicing/VoicingTransform.h"
 
 #include <algorithm>
@@ -34,6 +38,12 @@ std::shared_ptr<Transform> make(const Request& request)
     return std::make_shared<T>(request.uid, request.project, request.undoManager, request.serialize, arguments...);
 }
 
+template <typename T>
+std::shared_ptr<Transform> makeWithPattern(const Request& request)
+{
+    return std::make_shared<T>(request.uid, request.project, request.undoManager, request.serialize, request.pattern);
+}
+
 struct Maker
 {
     TransformType type;
@@ -42,6 +52,10 @@ struct Maker
 
 constexpr std::array makers {
     Maker { TransformType::master, make<MasterTransform> },
+    Maker { TransformType::passages, makeWithPattern<Passages::Transform> },
+    Maker { TransformType::performances, makeWithPattern<Expression::Performances::Transform> },
+    Maker { TransformType::melodic, makeWithPattern<Expression::MelodicTransform> },
+    Maker { TransformType::rhythms, makeWithPattern<Expression::Rhythms::Transform> },
     Maker { TransformType::pitch, make<Transforms::Modifiers::Pitch> },
     Maker { TransformType::timing, make<Transforms::Modifiers::Timing> },
     Maker { TransformType::voicing, make<Voicing::Transform> },

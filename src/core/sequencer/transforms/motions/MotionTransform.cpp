@@ -1,0 +1,209 @@
+#include "core/sequencer/transforms/motions/MotionTransform.h"
+
+#include "core/sequencer/base/Ticks.h"
+#include "core/sequencer/transforms/NoteUtilities.h"
+#include "platform/FloatComparison.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orvanta::Core::Sequencer
+{
+struct MotionTransform::Cycle
+{
+    TransformedNotes notes;
+    double length = 0.0;
+
+    /** The tick of the cycle that falls on the chord's start. */
+    double phase = 0.0;
+};
+
+/** The time that one chord's pattern has to fill. All but the length are ticks of the sequence. */
+struct MotionTransform::Slot
+{
+    double start;
+    double length;
+    double startLimit;
+    double endLimit;
+};
+
+namespace
+{
+constexpr double leadIn = ticksPerQuarterNote / 4.0;
+constexpr double longestStub = ticksPerQuarterNote / 8.0;
+constexpr double unlimited = std::numeric_limits<double>::infinity();
+
+bool areNotesOfChords(const TransformedNotes& notes)
+{
+    return std::ranges::all_of(notes, [&notes](const auto& note)
+                               { return !note.link.expired() && note.fromChord == notes.front().fromChord; });
+}
+
+void removeTrailingStubs(TransformedNotes& notes, double chordLength)
+{
+    std::erase_if(notes, [chordLength](const auto& note)
+                  { return note.length <= longestStub && Platform::approximatelyEqual(note.getEnd(), chordLength); });
+}
+
+void holdChordUntilPlayed(TransformedNotes& notes, const TransformedNotes& chord)
+{
+    sortAndRemoveDuplicates(notes);
+
+    for (auto held : chord)
+    {
+        if (const auto first = std::ranges::find(notes, held.key, &TransformedNote::key); first != notes.end())
+            held.length = first->start;
+
+        held.start = 0.0;
+
+        if (held.length > 0.0)
+            notes.push_back(held);
+    }
+
+    sortNotes(notes);
+    limitToNextSameKey(notes);
+}
+} // namespace
+
+bool MotionTransform::apply(TransformedNotes& notes)
+{
+    if (notes.empty() || !areNotesOfChords(notes))
+        return false;
+
+    sortNotes(notes);
+    return notes.front().isOpenEnded() ? generatePattern(notes) : applyMotion(notes);
+}
+
+bool MotionTransform::isSameKindAs(const Transform& other) const
+{
+    return isMotionType(other.getTypeIndex());
+}
+
+double MotionTransform::getPatternOffset() const
+{
+    return -leadIn;
+}
+
+double MotionTransform::roundUpToResolution(double ticks) const
+{
+    const auto resolution = getResolution();
+
+    // Scaled lengths can add up to a hair more than the multiple they stand for, which must not cost a silent step.
+    constexpr auto roundingError = 1.0e-9;
+    return resolution > 0.0 ? std::ceil(ticks / resolution - roundingError) * resolution : ticks;
+}
+
+bool MotionTransform::applyMotion(TransformedNotes& notes)
+{
+    const auto chords = groupNotesBySource(notes);
+
+    if (chords.empty())
+        return false;
+
+    const auto contentEnd = roundUpToResolution(std::ranges::max_element(notes, noteEndsAfter)->getEnd());
+    TransformedNotes result;
+
+    for (auto chord = chords.begin(); chord != chords.end(); ++chord)
+    {
+        const auto& first = chord->front();
+
+        if (Platform::approximatelyEqual(first.getEnd(), openEndedLength))
+            return false;
+
+        const auto cycle = makeCycle(*chord, notes.front().start);
+
+        if (!cycle.has_value())
+            return false;
+
+        const auto* next = chord + 1 != chords.end() ? &chord[1].front() : nullptr;
+        Slot slot { .start = first.start, .length = first.length, .startLimit = unlimited, .endLimit = unlimited };
+
+        // A chord sequence keeps whole cycles; its clip does the cutting.
+        if (!first.fromChord)
+        {
+            slot.startLimit = first.getEnd() + (next != nullptr ? getPatternOffset() : 0.0);
+            slot.endLimit = extendsPastChord() ? contentEnd : first.getEnd();
+        }
+
+        auto played = tile(*cycle, slot);
+
+        if (trimsTrailingNotes() && (next == nullptr || !Platform::approximatelyEqual(next->start, first.getEnd())))
+            removeTrailingStubs(played, first.length);
+
+        if (sustainsChordNotes())
+            holdChordUntilPlayed(played, *chord);
+
+        for (auto& note : played)
+        {
+            note.start += first.start;
+            result.push_back(std::move(note));
+        }
+    }
+
+    notes = std::move(result);
+    return true;
+}
+
+std::optional<MotionTransform::Cycle> MotionTransform::makeCycle(const TransformedNotes& chord, double firstChordStart)
+{
+    const auto& first = chord.front();
+    Cycle cycle { .notes = chord };
+    const auto isPattern = generatePattern(cycle.notes);
+
+    if (cycle.notes.empty())
+        return std::nullopt;
+
+    for (auto& note : cycle.notes)
+    {
+        if (first.fromChord || note.start < first.getEnd())
+        {
+            note.isInsideChord = note.start < first.getEnd();
+            cycle.length = std::max(cycle.length, note.getEnd());
+        }
+    }
+
+    cycle.length = roundUpToResolution(cycle.length);
+
+    // A chord that got no pattern still stands at its own ticks, so its cycle begins with the sequence.
+    const auto origin = !isPattern ? 0.0 : restartsAtEachChord() ? first.start : firstChordStart;
+
+    if (cycle.length > 0.0)
+        cycle.phase = std::fmod(first.start - origin, cycle.length);
+
+    if (!isGlobal())
+        Timing::apply(cycle.notes);
+
+    return cycle;
+}
+
+/** The starts of the result count from the slot's. */
+TransformedNotes MotionTransform::tile(const Cycle& cycle, const Slot& slot) const
+{
+    TransformedNotes played;
+
+    if (cycle.length <= 0.0)
+        return played;
+
+    const auto offset = getPatternOffset();
+    auto phase = cycle.phase;
+
+    for (auto covered = 0.0; covered < slot.length + offset; covered += cycle.length - std::exchange(phase, 0.0))
+    {
+        for (const auto& note : cycle.notes)
+        {
+            const auto start = note.start - phase + slot.start + covered;
+            const auto end = std::min(start + note.length, slot.endLimit);
+
+            if (note.start < std::max(phase + offset, 0.0) || start >= slot.startLimit || end <= start)
+                continue;
+
+            auto& copy = played.emplace_back(note);
+            copy.start = start - slot.start;
+            copy.length = end - start;
+            copy.isRepeat = note.isRepeat || covered > 0.0;
+        }
+    }
+
+    return played;
+}
+} // namespace Orvanta::Core::Sequencer

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/sequencer/transforms/modifiers/Timing.h"
+
+namespace Orvanta::Core::Sequencer
+{
+/** The base of the transforms that turn held chords into movement.
+
+    A subclass makes one cycle of a pattern for one chord. The base repeats that cycle over each chord, carrying its
+    phase on from chord to chord. Every motion is also a timing modifier, which shapes each cycle unless the motion is
+    global. Message thread only. */
+class MotionTransform : public Transforms::Modifiers::Timing
+{
+public:
+    using Timing::Timing;
+
+    /** Does nothing unless every note belongs to a chord. Open-ended notes get a single cycle. */
+    bool apply(TransformedNotes& notes) override;
+
+    bool isSameKindAs(const Transform& other) const override;
+
+    virtual juce::String getPatternName() const { return {}; }
+    virtual std::string getDisplayName() const { return {}; }
+
+    /** Whether each note of a chord is held until the pattern first plays its key. */
+    virtual bool sustainsChordNotes() const { return false; }
+
+    /** Whether a note may ring on into the following chords. */
+    virtual bool extendsPastChord() const { return false; }
+
+    /** Whether the stub of a note that is cut off by silence is dropped. */
+    virtual bool trimsTrailingNotes() const { return true; }
+
+    /** Whether every chord starts the cycle anew, where others carry on from the chord before. */
+    virtual bool restartsAtEachChord() const { return false; }
+
+    /** How far ahead of a chord its pattern takes over from that of the chord before, as negative ticks. */
+    virtual double getPatternOffset() const;
+
+    /** Replaces the notes of one chord with one cycle of its pattern, which starts at tick 0. Returns false, leaving
+        the notes alone, when it has no pattern for this chord; the chord is then held. */
+    virtual bool generatePattern(TransformedNotes& notes) = 0;
+
+protected:
+    /** Tiles the chords, which come sorted. One empty cycle leaves all of them as they were. */
+    virtual bool applyMotion(TransformedNotes& notes);
+
+    /** Rounds up to a multiple of the resolution, if there is one. */
+    double roundUpToResolution(double ticks) const;
+
+private:
+    struct Cycle;
+    struct Slot;
+
+    std::optional<Cycle> makeCycle(const TransformedNotes& chord, double firstChordStart);
+    TransformedNotes tile(const Cycle& cycle, const Slot& slot) const;
+};
+} // namespace Orvanta::Core::Sequencer

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/sequencer/clips/TransformedNote.h"
+
+/** What the motions share for making the notes of a cycle. Any thread. */
+namespace Orvanta::Core::Sequencer
+{
+/** Appends a copy of a chord's note with a new key, time and velocity, unless the key is off the MIDI keyboard. */
+void addPatternNote(TransformedNotes& cycle, const TransformedNote& source, int key, const TimeInterval& time,
+                    int velocity);
+
+/** Rounded down. There must be notes. */
+int getAverageVelocity(const TransformedNotes& notes);
+
+/** The mean of two velocities, scaled by the accent and kept clear of the extremes: 38 to 114. */
+int blendVelocities(int chordVelocity, int patternVelocity, float accent = 1.0f);
+} // namespace Orvanta::Core::Sequencer

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/music_theory/Handles.h"
+
+/** How a melody finds its way into the scale of a chord. Any thread but the audio thread. */
+namespace Orvanta::Core::Sequencer::Expression
+{
+/** Where a melody takes its scale from. Projects store these numbers. */
+enum class PhraseMode
+{
+    chord,
+    scale
+};
+
+/** How a scale is found for a chord. */
+enum class ScaleFit
+{
+    byChordType, ///< The usual scale for its type, whatever the key.
+    nearestToKey ///< The mode that holds the chord and strays least from the key.
+};
+
+/** The scale in which to play over a chord, or null. The root, the type and the chord's own scale may be null. */
+MusicTheory::ScalePtr chooseScaleForChord(const std::vector<int>& keys, const MusicTheory::NotePtr& root,
+                                          const MusicTheory::ChordTypePtr& type,
+                                          const MusicTheory::ScalePtr& chordScale, PhraseMode mode, ScaleFit fit);
+
+/** Moves notes degree by degree into another scale, by the shortest way between the roots. The result ascends and has
+    no repeats. */
+std::vector<int> mapNotesToScale(const std::vector<int>& notes, const MusicTheory::ScalePtr& from,
+                                 const MusicTheory::ScalePtr& to);
+} // namespace Orvanta::Core::Sequencer::Expression
