@@ -2,7 +2,8 @@
 
 namespace Orvanta::Testing
 {
-/** Lets tests open windows on a virtual X display without a window manager. JUCE counts on names that only a window
-    manager registers, and X ends a process that uses an unknown one. Call it before the first window is made. */
+/** Lets tests open windows on an X display that has no window manager and is shared with other tests. There JUCE uses
+    names that nobody has registered and asks about windows that have just closed. Programs and hosts pass over such
+    errors, but X's default handler ends the process. */
 void prepareBareDisplay();
 } // namespace Orvanta::Testing
