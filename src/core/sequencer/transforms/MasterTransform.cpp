@@ -4,6 +4,7 @@
 #include "core/sequencer/arrangement/Project.h"
 #include "core/sequencer/arrangement/Track.h"
 #include "core/sequencer/clips/Clip.h"
+#include "core/sequencer/transforms/ScopedGlobalChangeFlag.h"
 
 namespace Orvanta::Core::Sequencer
 {
@@ -49,7 +50,7 @@ public:
     void onClipChanged(Track& track, Uid clipUid) override
     {
         if (clipUid != ownClipUid && isSource(track, clipUid))
-            owner.requestReapply();
+            owner.onSourceChanged();
     }
 
 private:
@@ -169,6 +170,25 @@ void MasterTransform::unbind()
 void MasterTransform::onChordChanged(NoteSequence&)
 {
     requestReapply();
+}
+
+void MasterTransform::onSourceChanged()
+{
+    const auto registered = getProject().getTransform<MasterTransform>(getUid());
+
+    if (registered.expired() || std::exchange(refillIsPending, true))
+        return;
+
+    // A global change touches the master clips one by one, and a long clip would play all its chords anew for each.
+    runAtEndOfGlobalChange(
+        [registered]
+        {
+            if (const auto transform = registered.lock())
+            {
+                transform->refillIsPending = false;
+                transform->requestReapply();
+            }
+        });
 }
 
 void MasterTransform::storePlacement(Uid arrangementUid, Uid trackUid, Uid clipUid)

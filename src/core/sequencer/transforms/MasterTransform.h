@@ -36,6 +36,7 @@ private:
     class TrackObserver;
 
     void onChordChanged(NoteSequence&) override;
+    void onSourceChanged();
     void storePlacement(Uid arrangementUid, Uid trackUid, Uid clipUid);
     void fillFromMasterTrack(const Arrangement& arrangement, const Track& masterTrack, TransformedNotes& notes);
     bool dependsOn(const Track& masterTrack, Uid masterClipUid) const;
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<TrackObserver> ownTrackObserver;
     std::optional<ScopedObserver<MasterTransform, NoteSequence>> sequenceObserver;
     bool boundToMaster = false;
+    bool refillIsPending = false;
 
     // What the last run depended on, so that changes elsewhere on the master track cost this clip nothing.
     juce::Range<double> filledSpan;

@@ -1,6 +1,7 @@
 #include "ChordNotes.h"
 #include "core/data/expressions/BuiltInExpressions.h"
 #include "core/data/expressions/ExpressionSetsCache.h"
+#include "core/sequencer/transforms/MasterTransform.h"
 #include "core/sequencer/transforms/TransformMakers.h"
 #include "core/sequencer/transforms/motions/library/MelodicTransform.h"
 #include "support/TemporaryHome.h"
@@ -103,6 +104,27 @@ TEST_F(BuiltInPatterns, KeepTheirRhythmOverSeventhsAndTriads)
                 EXPECT_FALSE(keysAt(played, event.position).empty()) << set->name << " at " << event.position;
         }
     }
+}
+
+TEST_F(BuiltInPatterns, AFollowerIsRefilledOnceForAChangeOfTheGlobalMotion)
+{
+    struct Counter : Transform::Observer
+    {
+        void onTransformNeedsReapply(Transform&) override { ++count; }
+        int count = 0;
+    } refills;
+
+    document.addChords({ cMajor, gMajor, aMinor });
+    auto& track = document.addTrack();
+    const auto follower = document.addFollower(track, 0.0, 3 * bar);
+    const ScopedObserver<Counter, Transform> registration(refills, document.transformOf<MasterTransform>(follower));
+    const auto before = render(track);
+
+    document.project.createGlobalTransform<Expression::MelodicTransform>(
+        ActionContext::userEdit(), library->getSetsOfType(ExpressionType::melody).front()->uuid);
+
+    EXPECT_EQ(refills.count, 1);
+    EXPECT_NE(render(track), before);
 }
 
 TEST_F(BuiltInPatterns, AChoiceOfPatternIsHeardUndoneAndRestored)

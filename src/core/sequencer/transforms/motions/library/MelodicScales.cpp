@@ -49,26 +49,46 @@ ScalePtr findUsualScale(const Note& root, const ChordType& type)
     return nullptr;
 }
 
+using ModesByRoot = std::array<ScaleList, semitonesPerOctave>;
+
+ModesByRoot listModes()
+{
+    ModesByRoot modes;
+
+    for (const auto& root : NotesData::getInstance()->getNotes())
+    {
+        for (const auto* family : modeFamilies)
+        {
+            auto mode = scaleOn(*root, family);
+
+            for (int degree = 0; degree < numDegrees && mode != nullptr; ++degree, mode = mode->getNextModeScale())
+                modes[pitchClassIndex(root->getPitch())].push_back(mode);
+        }
+    }
+
+    return modes;
+}
+
 ScalePtr findModeNearestToKey(const std::vector<int>& keys, const Note& root, const Scale& key)
 {
+    static const auto modesByRoot = listModes();
+
+    if (!isPitchClass(root.getPitch()))
+        return nullptr;
+
     ScalePtr best;
     std::pair bestFit { -1, -1 };
 
-    for (const auto* family : modeFamilies)
+    for (const auto& mode : modesByRoot[pitchClassIndex(root.getPitch())])
     {
-        auto mode = scaleOn(root, family);
+        const std::pair fit { mode->countPitchesInScale(keys),
+                              key.countPitchesInScale(mode->getMidiPitches(defaultOctave)) };
 
-        for (int degree = 0; degree < numDegrees && mode != nullptr; ++degree, mode = mode->getNextModeScale())
+        if (fit > bestFit
+            || (fit == bestFit && mode->getScaleType()->getParentScale() == key.getScaleType()->getParentScale()))
         {
-            const std::pair fit { mode->countPitchesInScale(keys),
-                                  key.countPitchesInScale(mode->getMidiPitches(defaultOctave)) };
-            const auto sharesFamily = mode->getScaleType()->getParentScale() == key.getScaleType()->getParentScale();
-
-            if (fit > bestFit || (fit == bestFit && sharesFamily))
-            {
-                best = mode;
-                bestFit = fit;
-            }
+            best = mode;
+            bestFit = fit;
         }
     }
 

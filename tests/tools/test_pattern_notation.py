@@ -66,7 +66,3 @@ class PatternNotation(unittest.TestCase):
         for folder, body, line, message in cases:
             with self.subTest(body), self.assertRaisesRegex(SourceError, rf"patterns\.txt:{line}: .*{message}"):
                 build(folder, body)
-
-
-if __name__ == "__main__":
-    unittest.main()
