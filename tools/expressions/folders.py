@@ -11,6 +11,7 @@ from typing import Callable
 from expressions.bars import C3, OCTAVE
 
 C2 = C3 - OCTAVE
+C1 = C2 - OCTAVE
 TRIAD = (0, 4, 7)
 SEVENTH = 11
 
@@ -71,14 +72,14 @@ def _performance(notes):
     return Layout(notes, sorted(rungs[:rung_count] + sevenths), (lowest_c - C2) // OCTAVE - 1)
 
 
-def _melodic(octaves_added):
+def _melodic(chord_bass=C2, octaves_added=0):
     """The transform puts the lowest note in the octave that ends on the chord's bass, then adds its own octaves."""
 
     def lay_out(notes):
         keys = _keys(notes)
         if len({key % OCTAVE for key in keys}) == 2 and (keys[1] - keys[0]) % OCTAVE == 0:
             raise notes[0].line.error("with only two note names, the two lowest notes must not be an octave apart")
-        return Layout(notes, keys, -((C2 - keys[0]) // OCTAVE) - octaves_added)
+        return Layout(notes, keys, -((chord_bass - keys[0]) // OCTAVE) - octaves_added)
 
     return lay_out
 
@@ -129,11 +130,11 @@ def check_modes(notes, scale, modes):
 # In the order of the library, whose first pattern stands in for unknown ones.
 FOLDERS = {
     "Performances": Folder(_performance, {}),
-    "Phrases": Folder(_melodic(0), {}, is_melodic=True),
+    "Phrases": Folder(_melodic(), {}, is_melodic=True),
     "Rhythms": Folder(_rhythm, VOICE_NAMES),
-    "Bass": Folder(_melodic(0), {}, is_melodic=True),
-    "Melody": Folder(_melodic(1), {}, is_melodic=True),
-    "Sequences": Folder(_melodic(0), {}, is_melodic=True),
+    "Bass": Folder(_melodic(chord_bass=C1), {}, is_melodic=True),
+    "Melody": Folder(_melodic(octaves_added=1), {}, is_melodic=True),
+    "Sequences": Folder(_melodic(), {}, is_melodic=True),
     "StrummedSequences": Folder(_strummed_sequence, VOICE_NAMES),
     "Passages": Folder(_passage, {"X": BLOCK_CHORD}),
 }

@@ -75,12 +75,16 @@ TEST_F(BuiltInPatterns, PerformancesAndTunesSoundAsWrittenOverCmaj7)
     for (const auto type : { ExpressionType::performances, ExpressionType::phrases, ExpressionType::bass,
                              ExpressionType::melody, ExpressionType::sequences })
     {
+        const auto isBass = type == ExpressionType::bass;
+        const auto major = isBass ? Keys { 36, 40, 43, 47 } : cMajorSeventh;
+        const auto minor = isBass ? Keys { 36, 39, 43 } : Keys { 48, 51, 55 };
+
         for (const auto& set : library->getSetsOfType(type))
         {
-            EXPECT_EQ(onsetsOf(play(*set, cMajorSeventh, "C Major scale")), writtenOnsets(*set)) << set->name;
+            EXPECT_EQ(onsetsOf(play(*set, major, "C Major scale")), writtenOnsets(*set)) << set->name;
 
-            if (const auto& minor = set->relativeMinorSet; minor != nullptr && minor->scale.root == set->scale.root)
-                EXPECT_EQ(onsetsOf(play(*set, { 48, 51, 55 }, "C Minor scale")), writtenOnsets(*minor)) << set->name;
+            if (const auto& variant = set->relativeMinorSet; variant && variant->scale.root == set->scale.root)
+                EXPECT_EQ(onsetsOf(play(*set, minor, "C Minor scale")), writtenOnsets(*variant)) << set->name;
         }
     }
 }
