@@ -8,6 +8,7 @@
 #include <cereal/types/string.hpp>
 #include <cereal/types/vector.hpp>
 
+#include <charconv>
 #include <sstream>
 
 namespace Orvanta::Core::Sequencer::PropertyArchive
@@ -279,32 +280,64 @@ std::optional<SerializedData> readWith(std::string_view input)
     }
 }
 
-/** The JSON parser recurses once per level, and has built its whole tree before Reader sees any of it. */
-bool isShallowJsonObject(std::string_view text)
+/** True for every number that toJson() writes. On some others RapidJSON 1.1 reads outside its tables. */
+bool isOrdinaryNumber(std::string_view digits)
 {
-    const auto start = text.find_first_not_of(" \t\r\n");
+    constexpr std::size_t maximumLength = 32;
+    double value = 0.0;
 
-    if (start == text.npos || text[start] != '{')
-        return false;
+    return digits.size() <= maximumLength
+           && std::from_chars(digits.data(), digits.data() + digits.size(), value).ec == std::errc()
+           && (value != 0.0 || digits == "0" || digits == "0.0");
+}
 
+/** The parser recurses once per level and builds its whole tree before Reader sees any of it, so what it must not be
+    given is ruled out beforehand.
+*/
+bool isSafeToParse(std::string_view json)
+{
     int depth = 0;
     bool inString = false;
 
-    for (auto position = start; position < text.size(); ++position)
+    for (std::size_t position = 0; position < json.size(); ++position)
     {
-        const auto character = text[position];
+        const auto character = json[position];
 
         if (character == '"')
+        {
             inString = !inString;
+        }
         else if (inString)
+        {
             position += character == '\\' ? 1 : 0;
+        }
         else if (character == '}' || character == ']')
+        {
             --depth;
-        else if ((character == '{' || character == '[') && ++depth > (maximumDepth + 1) * jsonLevelsPerMap)
-            return false;
+        }
+        else if (character == '{' || character == '[')
+        {
+            if (++depth > (maximumDepth + 1) * jsonLevelsPerMap)
+                return false;
+        }
+        else if (juce::CharacterFunctions::isDigit(character))
+        {
+            const auto digits = json.substr(position, json.find_first_not_of("0123456789.eE+-", position) - position);
+
+            if (!isOrdinaryNumber(digits))
+                return false;
+
+            position += digits.size() - 1;
+        }
     }
 
     return true;
+}
+
+bool startsWithJsonObject(std::string_view text)
+{
+    const auto start = text.find_first_not_of(" \t\r\n");
+    return start != text.npos && text[start] == '{';
 }
 
 std::string digestOf(std::string_view payload)
@@ -350,7 +383,7 @@ std::optional<SerializedData> fromJson(const std::string& text)
     if (text.empty())
         return SerializedData();
 
-    if (!isShallowJsonObject(text))
+    if (!startsWithJsonObject(text) || !isSafeToParse(text))
         return std::nullopt;
 
     return readWith<cereal::JSONInputArchive>(text);

@@ -23,7 +23,9 @@ SerializedData oneOfEachType()
              { "signed", -7 },
              { "float", 0.1f },
              { "double", 1.0 / 3.0 },
-             { "tiny", 1e-300 },
+             { "tiny", std::numeric_limits<double>::denorm_min() },
+             { "huge", std::numeric_limits<double>::max() },
+             { "zero", -0.0 },
              { "text", "\"Caf\xc3\xa9\" {[\\" },
              { "map", child },
              { "maps", std::vector { child, SerializedData() } },
@@ -121,7 +123,9 @@ TEST(PropertyArchive, RefusesTextThatIsNoArchive)
     for (const auto& bad :
          { "words!"s, "[]"s, "{}"s, R"({"a": 1})"s, entry(R"({"index": 15, "data": 3})"),
            entry(R"({"index": -1, "data": 3})"), entry(R"({"index": 7, "data": 3})"), entry(R"({"index": 4})"),
-           entry(R"({"index": 10, "data": {}})"), "{\"a\":" + repeated("[", 1'000'000) })
+           entry(R"({"index": 6, "data": 0e99})"), entry(R"({"index": 6, "data": 1e-325})"),
+           entry(R"({"index": 6, "data": )" + repeated("9", 300) + "e300}"), entry(R"({"index": 10, "data": {}})"),
+           "{\"a\":" + repeated("[", 1'000'000) })
     {
         EXPECT_FALSE(fromJson(bad).has_value()) << bad.substr(0, 80);
         EXPECT_TRUE(fromText(juce::String(bad)).empty()) << bad.substr(0, 80);
