@@ -47,6 +47,18 @@ documents_folder() {
     fi
 }
 
+# Copies the built-in sounds to where the product looks for them, unless they are already up to date.
+install_sounds() {
+    local folder
+    folder="$(documents_folder)/Sounds"
+    [[ build/dist/Sounds/.rendered -nt $folder/.rendered ]] || return 0
+
+    mkdir -p "$folder"
+    cp -R build/dist/Sounds/* "$folder/"
+    touch "$folder/.rendered"
+    echo "Installed $folder"
+}
+
 # Runs a command on the user's display, or on a virtual one when there is none.
 with_display() {
     if [[ -n ${DISPLAY:-} ]]; then
