@@ -9,10 +9,15 @@
 #include "core/sequencer/transforms/modifiers/Semitones.h"
 #include "core/sequencer/transforms/modifiers/Timing.h"
 #include "core/sequencer/transforms/modifiers/Velocity.h"
+#include "core/sequencer/transforms/motions/ArpeggioTransform.h"
+#include "core/sequencer/transforms/motions/BassFollow.h"
+#include "core/sequencer/transforms/motions/Divisi.h"
+#include "core/sequencer/transforms/motions/StrummingTransform.h"
 #include "core/sequencer/transforms/motions/library/MelodicTransform.h"
 #include "core/sequencer/transforms/motions/library/PassagesTransform.h"
 #include "core/sequencer/transforms/motions/library/PerformancesTransform.h"
 #include "core/sequencer/transforms/motions/library/RhythmsTransform.h"
+#include "core/sequencer/transforms/motions/library/StrummedSequencesTransform.h"
 #include "core/sequencer/transforms/voicing/VoicingTransform.h"
 
 #include <algorithm>
@@ -52,10 +57,13 @@ struct Maker
 
 constexpr std::array makers {
     Maker { TransformType::master, make<MasterTransform> },
+    Maker { TransformType::arpeggio, make<Arpeggio::Transform, Arpeggio::PatternType::up, Arpeggio::StepSize::eighth> },
+    Maker { TransformType::strumming, make<Strumming::Transform, Strumming::ProfileType::slow> },
     Maker { TransformType::passages, makeWithPattern<Passages::Transform> },
     Maker { TransformType::performances, makeWithPattern<Expression::Performances::Transform> },
     Maker { TransformType::melodic, makeWithPattern<Expression::MelodicTransform> },
     Maker { TransformType::rhythms, makeWithPattern<Expression::Rhythms::Transform> },
+    Maker { TransformType::strummedSequences, makeWithPattern<Expression::StrummedSequences::Transform> },
     Maker { TransformType::pitch, make<Transforms::Modifiers::Pitch> },
     Maker { TransformType::timing, make<Transforms::Modifiers::Timing> },
     Maker { TransformType::voicing, make<Voicing::Transform> },
@@ -65,6 +73,8 @@ constexpr std::array makers {
     Maker { TransformType::humanize, make<Humanize::Transform> },
     Maker { TransformType::chordDensity, make<Transforms::Modifiers::ChordDensity> },
     Maker { TransformType::velocity, make<Transforms::Modifiers::Velocity> },
+    Maker { TransformType::bassFollow, make<BassFollow> },
+    Maker { TransformType::divisi, make<Divisi> },
 };
 } // namespace
 

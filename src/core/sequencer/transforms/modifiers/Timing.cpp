@@ -25,14 +25,6 @@ constexpr double anticipationTicks = ticksPerQuarterNote / 4.0;
 /** Of such a note only the part from tick 0 is kept, and only if it is this long. */
 constexpr double shortestWrappedTicks = ticksPerQuarterNote / 8.0;
 
-Parameters::ParamData makeLengthParameter()
-{
-    auto length = Parameters::makeFloatParameter(Timing::Keys::length, "Length", { 0.05f, 2.0f, 0.05f }, neutralLength);
-    length.valueToText = [](float value, int, const Parameters::ParamData&) { return juce::String(value * percent); };
-    length.textToValue = [](const juce::String& text) { return text.getFloatValue() / percent; };
-    return length;
-}
-
 /** Where the note lies in the loop after the shift; none if nothing is left of it. */
 std::optional<TimeInterval> shiftWithinLoop(const TimeInterval& note, double shift, double loopLength)
 {
@@ -81,7 +73,7 @@ Timing::Timing(Uid uid, Project& owner, UndoManager& undoManager, bool serialize
         Parameters::IdChoices::numbered({ rotateResolutionNames.data(), numRotateResolutions });
 
     createAttachment(Parameters::makeIntParameter(Keys::density, "Density", -densityRange, densityRange, 0));
-    createAttachment(makeLengthParameter());
+    createLengthParameter(Keys::length);
     createAttachment(Parameters::makeOptionParameter(Keys::rotateResolution, "Rotate resolution", resolutions,
                                                      defaultRotateResolution));
     createAttachment(
@@ -115,9 +107,17 @@ int Timing::getDensity() const
     return getProperties().get(Keys::density, 0);
 }
 
-float Timing::getLength() const
+void Timing::createLengthParameter(const char* key)
 {
-    const auto factor = getProperties().get(Keys::length, neutralLength);
+    auto length = Parameters::makeFloatParameter(key, "Length", { 0.05f, 2.0f, 0.05f }, neutralLength);
+    length.valueToText = [](float value, int, const Parameters::ParamData&) { return juce::String(value * percent); };
+    length.textToValue = [](const juce::String& text) { return text.getFloatValue() / percent; };
+    createAttachment(length);
+}
+
+float Timing::getLengthFactor(const char* key) const
+{
+    const auto factor = getProperties().get(key, neutralLength);
     return std::isfinite(factor) ? factor : neutralLength;
 }
 

@@ -28,13 +28,19 @@ public:
     /** How many notes each bar gains, or loses when negative. */
     int getDensity() const;
 
-    float getLength() const;
+    float getLength() const { return getLengthFactor(Keys::length); }
 
     /** How often a bar is halved to give the step of the rotation. */
     int getRotateResolution() const;
 
     /** By how many steps the notes are rotated. */
     int getRotateIncrement() const;
+
+protected:
+    /** Declares a "Length" parameter: a factor for the lengths of notes, shown in percent. */
+    void createLengthParameter(const char* key);
+
+    float getLengthFactor(const char* key) const;
 };
 
 } // namespace Orvanta::Core::Sequencer::Transforms::Modifiers

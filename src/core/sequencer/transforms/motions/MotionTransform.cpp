@@ -1,5 +1,6 @@
 #include "core/sequencer/transforms/motions/MotionTransform.h"
 
+#include "core/parameters/PropertyParameters.h"
 #include "core/sequencer/base/Ticks.h"
 #include "core/sequencer/transforms/NoteUtilities.h"
 #include "platform/FloatComparison.h"
@@ -82,6 +83,13 @@ bool MotionTransform::isSameKindAs(const Transform& other) const
 double MotionTransform::getPatternOffset() const
 {
     return -leadIn;
+}
+
+void MotionTransform::createOptionParameter(const char* key, const juce::String& name, const juce::StringArray& options,
+                                            int fallback)
+{
+    createAttachment(Parameters::makeOptionParameter(key, name, Parameters::IdChoices::numbered(options),
+                                                     getProperties().get(key, fallback)));
 }
 
 double MotionTransform::roundUpToResolution(double ticks) const

@@ -45,6 +45,17 @@ protected:
     /** Tiles the chords, which come sorted. One empty cycle leaves all of them as they were. */
     virtual bool applyMotion(TransformedNotes& notes);
 
+    /** Declares a parameter whose int property numbers the options, with the present value as its default. */
+    void createOptionParameter(const char* key, const juce::String& name, const juce::StringArray& options,
+                               int fallback);
+
+    /** The value of such a parameter. Damaged state can make it one that is no enumerator. */
+    template <typename Enum>
+    Enum getOption(const char* key, Enum fallback) const
+    {
+        return static_cast<Enum>(getProperties().get(key, static_cast<int>(fallback)));
+    }
+
     /** Rounds up to a multiple of the resolution, if there is one. */
     double roundUpToResolution(double ticks) const;
 

@@ -10,11 +10,6 @@ namespace
 constexpr float fullVelocity = 127.0f;
 constexpr float softestBlend = 0.3f;
 constexpr float loudestBlend = 0.9f;
-
-float toLevel(int velocity)
-{
-    return std::clamp(static_cast<float>(velocity) / fullVelocity, 0.0f, 1.0f);
-}
 } // namespace
 
 void addPatternNote(TransformedNotes& cycle, const TransformedNote& source, int key, const TimeInterval& time,
@@ -30,6 +25,24 @@ void addPatternNote(TransformedNotes& cycle, const TransformedNote& source, int 
     note.velocity = static_cast<std::uint8_t>(velocity);
 }
 
+void moveToCycleStart(TransformedNotes& chord)
+{
+    const auto origin = chord.empty() ? 0.0 : chord.front().start;
+
+    for (auto& note : chord)
+        note.start -= origin;
+}
+
+float velocityToLevel(int velocity)
+{
+    return std::clamp(static_cast<float>(velocity) / fullVelocity, 0.0f, 1.0f);
+}
+
+std::uint8_t levelToVelocity(float level)
+{
+    return static_cast<std::uint8_t>(std::lround(std::clamp(level, 0.0f, 1.0f) * fullVelocity));
+}
+
 int getAverageVelocity(const TransformedNotes& notes)
 {
     auto sum = 0;
@@ -42,7 +55,7 @@ int getAverageVelocity(const TransformedNotes& notes)
 
 int blendVelocities(int chordVelocity, int patternVelocity, float accent)
 {
-    const auto level = (toLevel(chordVelocity) + toLevel(patternVelocity)) * accent * 0.5f;
-    return static_cast<int>(std::lround(std::clamp(level, softestBlend, loudestBlend) * fullVelocity));
+    const auto level = (velocityToLevel(chordVelocity) + velocityToLevel(patternVelocity)) * accent * 0.5f;
+    return levelToVelocity(std::clamp(level, softestBlend, loudestBlend));
 }
 } // namespace Orvanta::Core::Sequencer

@@ -9,6 +9,13 @@ namespace Orvanta::Core::Sequencer
 void addPatternNote(TransformedNotes& cycle, const TransformedNote& source, int key, const TimeInterval& time,
                     int velocity);
 
+/** Makes the times of a sorted chord count from its start, as those of a cycle do. */
+void moveToCycleStart(TransformedNotes& chord);
+
+/** A velocity on the scale of 0 to 1, and back. Both clamp. */
+float velocityToLevel(int velocity);
+std::uint8_t levelToVelocity(float level);
+
 /** Rounded down. There must be notes. */
 int getAverageVelocity(const TransformedNotes& notes);
 

@@ -96,9 +96,6 @@ TEST_F(BuiltInPatterns, KeepTheirRhythmOverSeventhsAndTriads)
 
     for (const auto& set : sets)
     {
-        if (set->getType() == ExpressionType::strummedSequences)
-            continue;
-
         for (const auto& keys : { cMajorSeventh, gMajor, aMinor })
         {
             const auto played = play(*set, keys, "C Major scale");

@@ -7,6 +7,7 @@
 #include "core/sequencer/transforms/motions/library/PassagesTransform.h"
 #include "core/sequencer/transforms/motions/library/PerformancesTransform.h"
 #include "core/sequencer/transforms/motions/library/RhythmsTransform.h"
+#include "core/sequencer/transforms/motions/library/StrummedSequencesTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ using Melodic = Expression::MelodicTransform;
 using Passage = Passages::Transform;
 using Performance = Expression::Performances::Transform;
 using Rhythm = Expression::Rhythms::Transform;
+using Strummed = Expression::StrummedSequences::Transform;
 
 namespace
 {
@@ -371,5 +373,137 @@ TEST(Passages, DeclinesAChordOfTwoNotesOrWithoutItsRoot)
 
     EXPECT_FALSE(cycle<Passage>(set, ChordNotes().add({ 60, 67 })));
     EXPECT_FALSE(cycle<Passage>(set, rootless));
+}
+
+namespace
+{
+const Keys sixStrings { 40, 47, 52, 56, 59, 64 };
+
+/** A pattern that strikes all of that many notes at each of the positions. */
+ExpressionSet strums(int noteCount, const std::vector<int>& positions, int duration = 480, int octaveDiff = 0)
+{
+    Data::ExpressionsData data { { .ticksPerBeat = 960 } };
+
+    for (int index = 0; index < noteCount; ++index)
+        data.metaData.allNotesNumber.push_back(48 + index);
+
+    for (const auto position : positions)
+        for (int index = 0; index < noteCount; ++index)
+            data.events.push_back({ .noteIndex = index,
+                                    .noteNumber = 48 + index,
+                                    .velocity = 100,
+                                    .position = position,
+                                    .duration = duration });
+
+    return pattern("StrummedSequences", {}, octaveDiff).withExpressionsData(data);
+}
+} // namespace
+
+TEST(StrummedSequences, AccentsAndStrokesFollowTheBar)
+{
+    // Of the first note of each strum: 60 begins a down stroke and 64 an up stroke.
+    const struct
+    {
+        Project::TimeSignature signature;
+        std::vector<int> positions;
+        KeyList keys, velocities;
+    } cases[] {
+        { { 4, 4 }, { 0, 960, 1920, 2400, 3840 }, { 60, 64, 64, 60, 60 }, { 100, 65, 85, 65, 100 } },
+        { { 6, 8 }, { 0, 960, 1440, 1920, 2880 }, { 60, 64, 64, 60, 60 }, { 100, 65, 85, 65, 100 } },
+        { { 3, 2 }, { 0, 1920, 2880, 3840, 5760 }, { 60, 64, 64, 60, 60 }, { 100, 65, 85, 65, 100 } },
+        { { 1, 1 }, { 0, 1920, 3840 }, { 60, 64, 60 }, { 100, 85, 100 } },
+    };
+
+    for (const auto& [signature, positions, keys, velocities] : cases)
+    {
+        Rig<Strummed> rig(strums(2, positions));
+        rig.document.project.setTimeSignature(signature);
+        auto chord = ChordNotes().add({ 60, 64 });
+        ASSERT_TRUE(rig.motion.generatePattern(chord.notes));
+        ASSERT_EQ(chord.notes.size(), 2 * positions.size());
+
+        for (size_t i = 0; i < positions.size(); ++i)
+        {
+            const auto& first = chord.notes[2 * i];
+            EXPECT_EQ(std::tuple(first.start, int { first.key }, int { first.velocity }),
+                      std::tuple(positions[i], keys[i], velocities[i]))
+                << signature.numerator << "/" << signature.denominator;
+        }
+    }
+}
+
+TEST(StrummedSequences, ShortStrumsOnWeakBeatsAvoidOneEndOfTheChord)
+{
+    const struct
+    {
+        int strings, position, duration, alternative;
+        KeyList keys;
+    } cases[] {
+        { 6, 960, 240, 0, { 40, 47, 52, 56, 59, 64 } },
+        { 6, 960, 240, 1, { 56, 59, 64 } },
+        { 6, 960, 240, 2, { 40, 47, 52 } },
+        { 6, 1920, 240, 1, { 52, 56, 59, 64 } },
+        { 6, 0, 240, 1, { 40, 47, 52, 56, 59, 64 } },
+        { 6, 960, 480, 2, { 40, 47, 52, 56 } },
+        { 6, 960, 960, 2, { 40, 47, 52, 56, 59 } },
+        { 6, 960, 1440, 2, { 40, 47, 52, 56, 59, 64 } },
+        { 4, 960, 240, 2, { 40, 47 } },
+        { 5, 960, 480, 2, { 40, 47, 52, 56 } },
+        { 3, 960, 240, 2, { 40, 47, 52 } },
+    };
+
+    for (const auto& [strings, position, duration, alternative, keys] : cases)
+        EXPECT_EQ(keysOver<Strummed>({ sixStrings.begin(), sixStrings.begin() + strings },
+                                     strums(strings, { position }, duration), "",
+                                     { { "direction", 1 }, { "alternative", alternative } }),
+                  keys)
+            << strings << " strings at " << position << " for " << duration;
+}
+
+TEST(StrummedSequences, AStrumYieldsToTheNextAndRingsUntilItsKeysReturn)
+{
+    const auto played =
+        cycle<Strummed>(strums(3, { 0, 240 }, 100), ChordNotes().add(cMajor), { { "direction", 1 }, { "profile", 0 } })
+            .value();
+
+    ASSERT_EQ(keysOf(played), (KeyList { 60, 64, 60, 64, 67 }));
+    EXPECT_DOUBLE_EQ(played[0].length, 240.0);
+    EXPECT_DOUBLE_EQ(played[1].length, 240.0);
+    EXPECT_DOUBLE_EQ(played[2].length, 100.0);
+}
+
+TEST(StrummedSequences, CoversLargerChordsAndDropsKeysOffTheKeyboard)
+{
+    EXPECT_EQ(keysOver<Strummed>(cMajor, strums(2, { 0 })), (KeyList { 60, 64, 67 }));
+    EXPECT_EQ(keysOver<Strummed>({ 110, 115, 116 }, strums(3, { 0 }, 480, 1)), (KeyList { 122, 127 }));
+    EXPECT_EQ(keysOver<Strummed>({ 20, 24, 27 }, strums(3, { 0 }, 480, -2)), (KeyList { 0, 3 }));
+}
+
+TEST(StrummedSequences, CyclesFollowEachOtherFromTheStartOfEachChord)
+{
+    // The second note of the last strum is late, and so would end in the next bar.
+    Rig<Strummed> rig(strums(2, { 0, 1920 }, 1920));
+    configure(rig.motion, { { "direction", 1 } });
+    auto chords = ChordNotes().add({ 60, 64 }, beat, beat).add({ 62, 65 }, 2 * beat, 2 * bar);
+    ASSERT_TRUE(rig.motion.apply(chords.notes));
+
+    std::vector<double> strumStarts;
+
+    for (const auto& note : chords.notes)
+        if (note.key <= 62)
+            strumStarts.push_back(note.start);
+
+    EXPECT_EQ(strumStarts, (std::vector<double> { 960, 1920, 3840, 5760, 7680 }));
+}
+
+TEST(StrummedSequences, DeclinesATimeSignatureWithoutABeat)
+{
+    Rig<Strummed> rig(strums(3, { 0 }));
+    rig.document.project.setTimeSignature({ 4, 0 });
+    auto chord = ChordNotes().add(cMajor, beat);
+    const auto before = toPlayedNotes(chord.notes);
+
+    EXPECT_FALSE(rig.motion.generatePattern(chord.notes));
+    EXPECT_EQ(toPlayedNotes(chord.notes), before);
 }
 } // namespace Orvanta::Core::Sequencer

@@ -72,13 +72,6 @@ void LibraryMotion::createPatternParameters(const juce::String& patternLabel, co
     createOptionParameter(Keys::resolution, "Resolution", Expression::getSpeedNames(), Expression::normalSpeed);
 }
 
-void LibraryMotion::createOptionParameter(const char* key, const juce::String& name, const juce::StringArray& options,
-                                          int fallback)
-{
-    createAttachment(Parameters::makeOptionParameter(key, name, Parameters::IdChoices::numbered(options),
-                                                     getProperties().get(key, fallback)));
-}
-
 std::shared_ptr<Chord> LibraryMotion::findCommonChord(const TransformedNotes& notes)
 {
     const auto chord = notes.empty() ? nullptr : notes.front().link.lock();

@@ -47,10 +47,6 @@ protected:
     /** Declares "pattern" and "resolution". */
     void createPatternParameters(const juce::String& patternLabel, const Parameters::IdChoices& patterns);
 
-    /** Declares a parameter whose int property numbers the options, with the present value as its default. */
-    void createOptionParameter(const char* key, const juce::String& name, const juce::StringArray& options,
-                               int fallback);
-
     /** Null unless there are notes and they all belong to one chord. */
     static std::shared_ptr<Chord> findCommonChord(const TransformedNotes& notes);
 };

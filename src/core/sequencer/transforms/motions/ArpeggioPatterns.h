@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+/** The orders in which an arpeggio visits the notes of a chord. Any thread. */
+namespace Orvanta::Core::Sequencer::Arpeggio
+{
+/** Stored by number. */
+enum class PatternType
+{
+    up,
+    down,
+    upDown,
+    upDownRepeat,
+    downUp,
+    downUpRepeat,
+    doubledUp,
+    doubledDown,
+    converge,
+    diverge,
+    convergeDiverge,
+    thumbUp,
+    thumbUpDown,
+    pinkyUp,
+    pinkyUpDown,
+    spanishTremolo
+};
+
+/** In the order of PatternType. */
+const juce::StringArray& getPatternNames();
+
+/** One cycle over that many notes, as indexes with 0 for the lowest. An unknown pattern goes up. The patterns that
+    turn round or alternate are empty for a single note. */
+std::vector<int> makeStepOrder(int count, PatternType pattern);
+} // namespace Orvanta::Core::Sequencer::Arpeggio

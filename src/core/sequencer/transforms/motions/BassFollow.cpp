@@ -1,0 +1,18 @@
+#include "core/sequencer/transforms/motions/BassFollow.h"
+
+#include "core/sequencer/transforms/NoteUtilities.h"
+
+namespace Orvanta::Core::Sequencer
+{
+BassFollow::BassFollow(Uid uidToUse, Project& owner, UndoManager& history, bool serialize)
+    : SingleVoiceMotion(uidToUse, owner, history, serialize)
+{
+    createLengthParameter(Keys::voiceLength);
+}
+
+bool BassFollow::generatePattern(TransformedNotes& notes)
+{
+    notes = pickVoice(groupNotesBySource(notes), 0, getLengthFactor(Keys::voiceLength));
+    return true;
+}
+} // namespace Orvanta::Core::Sequencer

@@ -1,0 +1,39 @@
+#include "core/sequencer/transforms/motions/Divisi.h"
+
+#include "core/parameters/PropertyParameters.h"
+#include "core/sequencer/transforms/NoteUtilities.h"
+
+#include <algorithm>
+
+namespace Orvanta::Core::Sequencer
+{
+namespace
+{
+constexpr int lowestVoice = 1;
+constexpr int highestVoice = 20;
+} // namespace
+
+Divisi::Divisi(Uid uidToUse, Project& owner, UndoManager& history, bool serialize)
+    : SingleVoiceMotion(uidToUse, owner, history, serialize)
+{
+    createAttachment(Parameters::makeIntParameter(Keys::divisi, "Divisi", lowestVoice, highestVoice, lowestVoice));
+    createLengthParameter(Keys::voiceLength);
+}
+
+int Divisi::getDivisi() const
+{
+    return std::max(lowestVoice, getProperties().get(Keys::divisi, lowestVoice));
+}
+
+bool Divisi::generatePattern(TransformedNotes& notes)
+{
+    const auto chords = groupNotesBySource(notes);
+    largestChordSize = 1;
+
+    for (const auto& chord : chords)
+        largestChordSize = std::max(largestChordSize, static_cast<int>(chord.size()));
+
+    notes = pickVoice(chords, static_cast<std::size_t>(getDivisi() - lowestVoice), getLengthFactor(Keys::voiceLength));
+    return true;
+}
+} // namespace Orvanta::Core::Sequencer
