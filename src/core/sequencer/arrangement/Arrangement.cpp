@@ -223,11 +223,18 @@ void Arrangement::insertTrack(const ActionContext& context, TrackList::const_ite
 /** Clips that were placed before this master track came are watching another, or none. */
 void Arrangement::followNewMasterTrack()
 {
-    for (const auto& [uid, clip] : clips)
-        if (const auto* sequence = clip->getNoteSequence())
-            if (const auto master = std::dynamic_pointer_cast<MasterTransform>(
-                    sequence->getTransformOfType(TransformType::master).lock()))
-                master->bind();
+    for (const auto& [uid, clip] : ClipMap(clips))
+    {
+        auto* sequence = clip->getNoteSequence();
+        const auto transform =
+            sequence != nullptr ? sequence->getTransformOfType(TransformType::master).lock() : nullptr;
+
+        if (const auto master = std::dynamic_pointer_cast<MasterTransform>(transform))
+        {
+            master->bind();
+            sequence->reapplyTransforms();
+        }
+    }
 }
 
 void Arrangement::removeTrack(const ActionContext& context, const std::shared_ptr<Track>& track)

@@ -1,6 +1,7 @@
 #include "core/sequencer/arrangement/PlacementTransforms.h"
 
 #include "core/sequencer/arrangement/Project.h"
+#include "core/sequencer/transforms/modifiers/Octaves.h"
 
 namespace Orvanta::Core::Sequencer
 {
@@ -41,8 +42,8 @@ void addOctavesIfMissing(NoteSequence& sequence, const ActionContext& context)
     const auto motion = sequence.getMotionTransform(TransformScope::nonGlobal).lock();
 
     if (motion != nullptr && motion->getTypeIndex() == TransformType::bassFollow)
-        if (const auto octaves = sequence.getProject().getTransform(uid).lock())
-            octaves->getProperties().set("octave", bassOctave, context);
+        if (const auto octaves = sequence.getProject().getTransform<Transforms::Modifiers::Octaves>(uid).lock())
+            octaves->setOctave(bassOctave, context);
 }
 
 void equipForOtherTrack(NoteSequence& sequence, const ActionContext& context)

@@ -4,6 +4,7 @@
 #include "core/sequencer/arrangement/Project.h"
 #include "core/sequencer/arrangement/actions/TrackActions.h"
 #include "core/sequencer/transforms/TransformFactory.h"
+#include "core/sequencer/transforms/modifiers/Octaves.h"
 
 namespace Orvanta::Core::Sequencer
 {
@@ -194,13 +195,13 @@ void Track::setClipContentOffset(Uid clipUid, double newStart, const ActionConte
 
 void Track::shiftOctaves(int delta)
 {
+    using Transforms::Modifiers::Octaves;
+
     for (const auto uid : getClipUidsSortedByStart())
         if (const auto* sequence = arrangement.getNoteSequence(uid))
             if (const auto octaves =
-                    std::dynamic_pointer_cast<Transform>(sequence->getTransformOfType(TransformType::octaves).lock()))
-                octaves->getProperties().set("octave",
-                                             std::clamp(octaves->getProperties().get("octave", 0) + delta, -3, 3),
-                                             ActionContext::unrecorded());
+                    std::dynamic_pointer_cast<Octaves>(sequence->getTransformOfType(TransformType::octaves).lock()))
+                octaves->setOctave(octaves->getOctave() + delta, ActionContext::unrecorded());
 }
 
 //======================================================================================================================

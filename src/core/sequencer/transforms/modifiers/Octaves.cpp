@@ -10,8 +10,18 @@ Octaves::Octaves(Uid uid, Project& owner, UndoManager& undoManager, bool seriali
                { .key = Keys::octave,
                  .name = "Octaves",
                  .semitonesPerUnit = MusicTheory::semitonesPerOctave,
-                 .maximumUnits = 3 })
+                 .maximumUnits = maximumOctaves })
 {
+}
+
+int Octaves::getOctave() const
+{
+    return std::clamp(getProperties().get(Keys::octave, 0), -maximumOctaves, maximumOctaves);
+}
+
+void Octaves::setOctave(int octave, const ActionContext& context)
+{
+    getProperties().set(Keys::octave, std::clamp(octave, -maximumOctaves, maximumOctaves), context);
 }
 
 } // namespace Orvanta::Core::Sequencer::Transforms::Modifiers

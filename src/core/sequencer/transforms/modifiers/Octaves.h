@@ -14,9 +14,16 @@ public:
         static constexpr auto octave = "octave";
     };
 
+    static constexpr int maximumOctaves = 3;
+
     Octaves(Uid uid, Project& owner, UndoManager& undoManager, bool serialize);
 
     TransformType getTypeIndex() const override { return TransformType::octaves; }
+
+    int getOctave() const;
+
+    /** Stops at maximumOctaves in either direction. */
+    void setOctave(int octave, const ActionContext& context);
 };
 
 } // namespace Orvanta::Core::Sequencer::Transforms::Modifiers

@@ -1,0 +1,156 @@
+#include "core/sequencer/transforms/TransformFactory.h"
+#include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
+#include "core/sequencer/transforms/modifiers/Octaves.h"
+#include "core/sequencer/transforms/voicing/VoicingTransform.h"
+#include "support/TestDocument.h"
+
+#include <gmock/gmock.h>
+
+namespace Orvanta::Testing
+{
+using namespace Core::Sequencer;
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Not;
+using Transforms::Modifiers::Octaves;
+
+namespace
+{
+struct ProjectTest : ::testing::Test, TestDocument
+{
+};
+} // namespace
+
+TEST_F(ProjectTest, AnEmptyClipFollowsTheMasterChordsThroughAChangeAndItsUndo)
+{
+    const auto chords = addChords({ cMajor, gMajor });
+    auto& track = addTrack();
+    addFollower(track, 0.0, 2 * bar);
+
+    const PlayedNotes cThenG { { 0, 60, bar },   { 0, 64, bar },   { 0, 67, bar },
+                               { bar, 67, bar }, { bar, 71, bar }, { bar, 74, bar } };
+    EXPECT_EQ(render(track), cThenG);
+
+    sequence(chords[1]).setChord(aMinor, {});
+    EXPECT_EQ(keysAt(render(track), 0.0), cMajor);
+    EXPECT_EQ(keysAt(render(track), bar), aMinor);
+
+    undoManager.undo();
+    EXPECT_EQ(render(track), cThenG);
+}
+
+TEST_F(ProjectTest, UndoAndRedoOfAnArrangementKeepTheObjectAndItsUidIsNeverReused)
+{
+    const auto created = project.createArrangement({}, {});
+
+    undoManager.undo();
+    EXPECT_EQ(project.getArrangement(created->getUid()), nullptr);
+    undoManager.redo();
+    EXPECT_EQ(project.getArrangement(created->getUid()), created);
+    undoManager.undo();
+    EXPECT_GT(project.createArrangement({}, {})->getUid(), created->getUid());
+}
+
+TEST_F(ProjectTest, DeletingASharedTransformIsOneUndoStep)
+{
+    const auto chords = addChords({ cMajor, gMajor });
+    auto& octaves = attach<Octaves>(chords[0]);
+    const auto uid = octaves.getUid();
+    octaves.setOctave(1, {});
+    sequence(chords[1]).attachTransform(uid, {});
+    const auto raised = renderAll();
+
+    project.deleteTransform(uid, {});
+    EXPECT_TRUE(project.getTransform(uid).expired());
+    EXPECT_EQ(keysAt(render(master()), 0.0), cMajor);
+    EXPECT_EQ(keysAt(render(master()), bar), gMajor);
+
+    undoManager.undo();
+    EXPECT_EQ(project.getTransform<Octaves>(uid).lock().get(), &octaves);
+    EXPECT_EQ(renderAll(), raised);
+}
+
+TEST_F(ProjectTest, AGlobalTransformPlaysOnTheMasterTracksThatAcceptItsKind)
+{
+    const auto chord = addChord(cMajor, 0.0, bar);
+    const auto follower = addFollower(addTrack(), 0.0, bar);
+    arrangement().setShouldApplyGlobalMotionTransform(false);
+
+    undoManager.beginNewTransaction();
+    const auto voicing = project.createGlobalTransform<Voicing::Transform>({});
+    const auto humanize = project.createGlobalTransform<Humanize::Transform>({});
+    const auto& chain = sequence(chord).getAttachedTransformUids();
+
+    EXPECT_THAT(project.getGlobalTransformUids(), ElementsAre(voicing, humanize));
+    EXPECT_EQ(project.getGlobalTransform<Humanize::Transform>().lock()->getUid(), humanize);
+    EXPECT_THAT(chain, Contains(voicing));
+    EXPECT_THAT(chain, Not(Contains(humanize)));
+    EXPECT_THAT(sequence(follower).getAttachedTransformUids(), Not(Contains(voicing)));
+
+    arrangement().setShouldApplyGlobalMotionTransform(true);
+    arrangement().setShouldApplyGlobalVoiceGroupingTransform(false);
+    EXPECT_THAT(chain, Contains(humanize));
+    EXPECT_THAT(chain, Not(Contains(voicing)));
+
+    for (int i = 0; i < 3; ++i)
+        undoManager.undo();
+
+    EXPECT_TRUE(project.getGlobalTransformUids().empty());
+}
+
+TEST_F(ProjectTest, AnnouncesTheScaleAndItsUndoButNotARepeat)
+{
+    struct Listener : Project::Observer
+    {
+        void onScaleChanged(Project&, const Core::MusicTheory::ScaleId& id) override { heard.push_back(id); }
+        std::vector<Core::MusicTheory::ScaleId> heard;
+    } listener;
+
+    const ScopedObserver<Listener, Project> registration(listener, project);
+    const Core::MusicTheory::ScaleId id { juce::Uuid(), juce::Uuid() };
+
+    project.setScaleId(id);
+    project.setScaleId(id);
+    undoManager.undo();
+
+    EXPECT_THAT(listener.heard, ElementsAre(id, Core::MusicTheory::ScaleId()));
+}
+
+TEST_F(ProjectTest, LeavesOutOfTheSaveWhatIsNotToBeSaved)
+{
+    const auto preview = project.createArrangement({ .serialize = false }, {});
+    const auto track = preview->getTrack(preview->createTrack({ .isMaster = true }, {}));
+    track->attachClip(preview->createClip("Preview", true, {}), 0.0, bar, {});
+
+    const auto saved = project.serialize();
+    EXPECT_EQ(saved.getChildren("arrangements").size(), 1u);
+    EXPECT_TRUE(saved.getChildren("transforms").empty());
+}
+
+TEST_F(ProjectTest, ARestoredProjectFollowsItsChordsAndHandsOutFreshUids)
+{
+    const auto chord = addChord(cMajor, 0.0, bar);
+    auto& track = addTrack({ .name = "Pad" });
+    const auto follower = addFollower(track, 0.0, bar);
+    track.setDefaultTransformFactory(makeTransformFactory<Octaves>(project, true, {}));
+    const auto scene = arrangement().createSceneNamed(0.0, bar, {}, {});
+    const auto global = project.createGlobalTransform<Humanize::Transform>({});
+
+    TestDocument copy;
+    copy.restore(project.serialize());
+    auto& restored = copy.arrangement();
+
+    EXPECT_EQ(restored.getTrack(track.getUid())->serialize(), track.serialize());
+    EXPECT_FALSE(copy.undoManager.canUndo());
+    EXPECT_THAT(copy.project.getGlobalTransformUids(), ElementsAre(global));
+
+    copy.sequence(chord).setChord(gMajor, {});
+    EXPECT_EQ(keysAt(render(*restored.getTrack(track.getUid())), 0.0), gMajor);
+
+    EXPECT_GT(restored.reserveClipUid(), follower);
+    EXPECT_GT(restored.reserveTrackUid(), track.getUid());
+    EXPECT_GT(restored.createScene(bar, bar, {}, {}), scene);
+    EXPECT_GT(copy.project.reserveTransformUid(), global);
+}
+} // namespace Orvanta::Testing
