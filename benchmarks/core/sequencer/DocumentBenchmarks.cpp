@@ -79,7 +79,10 @@ void restoreClips(benchmark::State& state)
     TestDocument original;
     buildSong(original, static_cast<int>(state.range(0)) / tracksWithMaster, tracksWithMaster - 1, 1);
     const auto saved = original.project.serialize();
+
+    // Every measured restore replaces a project of the same size.
     TestDocument document;
+    document.restore(saved);
 
     for ([[maybe_unused]] auto iteration : state)
     {

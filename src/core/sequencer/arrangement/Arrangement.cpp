@@ -6,6 +6,22 @@
 namespace Orvanta::Core::Sequencer
 {
 
+namespace
+{
+
+void bindMasterTransformOf(NoteSequence& sequence)
+{
+    const auto transform = sequence.getTransformOfType(TransformType::master).lock();
+
+    if (const auto master = std::dynamic_pointer_cast<MasterTransform>(transform))
+    {
+        master->bind();
+        sequence.reapplyTransforms();
+    }
+}
+
+} // namespace
+
 Arrangement::Arrangement(Project& owner, Uid uid, UndoManager& undoManager, const Config& config)
     : UidOwner(uid), Undoable(undoManager), project(owner), properties(undoManager)
 {
@@ -213,28 +229,24 @@ void Arrangement::insertTrack(const ActionContext& context, TrackList::const_ite
 
     tracks.insert(position, track);
 
+    // Clips that were placed before this master track came are watching another, or none.
     if (track->isMaster())
-        followNewMasterTrack();
+        bindMasterTransforms();
 
     if (context.notify)
         notifyObservers(&Observer::onTrackAdded, *this, track->getUid());
 }
 
-/** Clips that were placed before this master track came are watching another, or none. */
-void Arrangement::followNewMasterTrack()
+/** Has every placed clip watch the present tracks and take its chords from them, the master track's clips first. */
+void Arrangement::bindMasterTransforms()
 {
-    for (const auto& [uid, clip] : ClipMap(clips))
-    {
-        auto* sequence = clip->getNoteSequence();
-        const auto transform =
-            sequence != nullptr ? sequence->getTransformOfType(TransformType::master).lock() : nullptr;
+    auto masterFirst = tracks;
+    std::ranges::stable_partition(masterFirst, &Track::isMaster);
 
-        if (const auto master = std::dynamic_pointer_cast<MasterTransform>(transform))
-        {
-            master->bind();
-            sequence->reapplyTransforms();
-        }
-    }
+    for (const auto& track : masterFirst)
+        for (const auto clipUid : track->getClipUidsSortedByStart())
+            if (auto* sequence = getNoteSequence(clipUid))
+                bindMasterTransformOf(*sequence);
 }
 
 void Arrangement::removeTrack(const ActionContext& context, const std::shared_ptr<Track>& track)

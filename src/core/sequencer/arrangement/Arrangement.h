@@ -248,7 +248,7 @@ private:
     TrackList::const_iterator findTrack(Uid trackUid) const;
     std::shared_ptr<Track> makeTrack(const Track::Config&);
     void insertTrack(const ActionContext&, TrackList::const_iterator position, const std::shared_ptr<Track>&);
-    void followNewMasterTrack();
+    void bindMasterTransforms();
     void setGlobalTransformFlag(const char* key, bool shouldApply, const juce::String& transactionName);
     void detachFromAllTracks(Uid clipUid, const ActionContext&);
     void copyOwnTransforms(const NoteSequence& source, NoteSequence& copy, const ActionContext&) const;

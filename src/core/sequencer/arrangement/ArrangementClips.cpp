@@ -26,6 +26,16 @@ void copyChordNotes(const NoteSequence& source, NoteSequence& copy, const Action
     }
 }
 
+void copyNotes(const NoteSequence& source, NoteSequence& copy, const ActionContext& context)
+{
+    // A detached chord holds what it was playing, which may be a whole pattern.
+    if (source.isDetached())
+        copy.copySelection(source.isChord() ? source.getNotes() : source.getNotesOf(source.getTransformedNotes()),
+                           context);
+    else if (source.isChord())
+        copyChordNotes(source, copy, context);
+}
+
 } // namespace
 
 std::shared_ptr<Clip> Arrangement::getClip(Uid clipUid) const
@@ -97,11 +107,7 @@ Uid Arrangement::copyClip(const std::shared_ptr<Clip>& source, const ActionConte
 
     const auto inner = context.withoutNewTransaction();
     auto& copy = *clip->getNoteSequence();
-
-    if (original->isChord())
-        copyChordNotes(*original, copy, inner);
-    else if (original->isDetached())
-        copy.copySelection(original->getNotesOf(original->getTransformedNotes()), inner);
+    copyNotes(*original, copy, inner);
 
     if (original->isChord() || !original->isDetached())
         copyOwnTransforms(*original, copy, inner);

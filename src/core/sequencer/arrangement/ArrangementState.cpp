@@ -63,6 +63,7 @@ DeferredStep Arrangement::deserialize(const SerializedData& data)
     steps.push_back(deserializeTracks(data));
     deserializeScenes(data);
 
+    steps.emplace_back([this] { bindMasterTransforms(); });
     steps.emplace_back([this] { notifyObservers(&Observer::onArrangementDeserialized, *this); });
     return inSequence(std::move(steps));
 }
@@ -74,7 +75,13 @@ DeferredStep Arrangement::deserializeClips(const SerializedData& data, GlobalTra
     for (const auto& entry : data.getChildren(clipsKey))
     {
         const auto clip = std::make_shared<Clip>(noUid, *this, getUndoManager(), Clip::Config {});
-        steps.push_back(deserializeShared(clip, entry));
+        auto step = deserializeShared(clip, entry);
+
+        // Kept under 0, it would be the answer to every request for no clip.
+        if (clip->getUid() == noUid)
+            continue;
+
+        steps.push_back(std::move(step));
         clips.try_emplace(clip->getUid(), clip);
         clipUidCounter.skipPast(clip->getUid());
 

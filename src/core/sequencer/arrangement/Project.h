@@ -187,6 +187,7 @@ private:
     NoteSequence* findNoteSequence(Uid arrangementUid, Uid clipUid) const;
     void enterInRegistry(const std::shared_ptr<Transform>&);
     void detachEverywhere(const Transform&, const ActionContext&);
+    DeferredStep restoreTransforms(const SerializedData& data, TransformList& restored);
     DeferredStep deserializeArrangements(const SerializedData& data);
 
     void onPropertyChanged(const Properties&, const std::string& key, const std::any& value,

@@ -15,11 +15,8 @@ constexpr auto transformsKey = "transforms";
 constexpr auto arrangementsKey = "arrangements";
 constexpr auto extractedVoicingKey = "extractedVoicing";
 
-void completeRestoredTransforms(const TransformList& restored)
+void bindMasterTransforms(const TransformList& restored)
 {
-    for (const auto& transform : restored)
-        transform->initialise();
-
     for (const auto& transform : restored)
         if (const auto master = std::dynamic_pointer_cast<MasterTransform>(transform))
             master->bind();
@@ -69,8 +66,12 @@ DeferredStep Project::deserialize(const SerializedData& data)
     auto propertiesStep = properties.deserialize(data.getChild(SerializedKeys::properties));
     auto voicingStep = extractedVoicing->deserialize(data.getChild(extractedVoicingKey));
 
+    // The arrangements bind the master transforms once their tracks are complete. Bound any earlier, each of them
+    // would hear of every clip that is restored.
+    TransformList restored;
+
     std::vector<DeferredStep> steps;
-    steps.push_back(deserializeTransforms(data));
+    steps.push_back(restoreTransforms(data, restored));
     steps.push_back(deserializeArrangements(data));
     steps.push_back(std::move(voicingStep));
     steps.push_back(std::move(propertiesStep));
@@ -79,10 +80,16 @@ DeferredStep Project::deserialize(const SerializedData& data)
 
 DeferredStep Project::deserializeTransforms(const SerializedData& data)
 {
+    TransformList restored;
+    auto step = restoreTransforms(data, restored);
+    return inSequence({ std::move(step), [restored] { bindMasterTransforms(restored); } });
+}
+
+DeferredStep Project::restoreTransforms(const SerializedData& data, TransformList& restored)
+{
     constexpr auto serialize = true;
 
     std::vector<DeferredStep> steps;
-    TransformList restored;
 
     for (const auto& entry : data.getChildren(transformsKey))
     {
@@ -104,7 +111,7 @@ DeferredStep Project::deserializeTransforms(const SerializedData& data)
         restored.push_back(transform);
     }
 
-    steps.emplace_back([all = std::move(restored)] { completeRestoredTransforms(all); });
+    steps.emplace_back([restored] { std::ranges::for_each(restored, &Transform::initialise); });
     return inSequence(std::move(steps));
 }
 

@@ -6,6 +6,8 @@
 #include "core/sequencer/transforms/TransformFactory.h"
 #include "core/sequencer/transforms/modifiers/Octaves.h"
 
+#include <span>
+
 namespace Orvanta::Core::Sequencer
 {
 
@@ -83,6 +85,7 @@ const std::vector<Track::PlacedClip>& Track::getPlacedClips() const
                 { uid, slot.meta.timeInterval.start, slot.meta.timeInterval.length, slot.meta.contentOffset });
 
         std::ranges::stable_sort(sorted, {}, &PlacedClip::start);
+        longestPlacement = sorted.empty() ? 0.0 : std::ranges::max(sorted, {}, &PlacedClip::length).length;
     }
 
     return *sortedPlacements;
@@ -107,10 +110,19 @@ std::vector<Uid> Track::getClipUidsSortedByStart() const
 std::vector<Uid> Track::getClipUidsInInterval(double start, double length, double grid) const
 {
     const auto snappedStart = GridInterval::snap(start, grid);
-    const GridInterval interval(snappedStart, snappedStart + GridInterval::snap(length, grid), grid);
+    const auto snappedEnd = snappedStart + GridInterval::snap(length, grid);
+    const GridInterval interval(snappedStart, snappedEnd, grid);
+
+    // Every clip that follows the master track asks this, so only the clips that start within reach are tested.
+    const auto& sorted = getPlacedClips();
+    const auto reach = longestPlacement + std::abs(grid);
+    const auto first =
+        std::ranges::lower_bound(sorted, std::min(snappedStart, snappedEnd) - reach, {}, &PlacedClip::start);
+    const auto last = std::ranges::upper_bound(first, sorted.end(), std::max(snappedStart, snappedEnd) + reach, {},
+                                               &PlacedClip::start);
     std::vector<Uid> uids;
 
-    for (const auto& placed : getPlacedClips())
+    for (const auto& placed : std::span(first, last))
         if (interval.overlaps(placed.start, placed.length))
             uids.push_back(placed.clipUid);
 

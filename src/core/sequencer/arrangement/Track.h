@@ -270,6 +270,7 @@ private:
 
     std::map<Uid, Slot> placements;
     mutable std::optional<std::vector<PlacedClip>> sortedPlacements;
+    mutable double longestPlacement = 0.0;
 
     /** Clips follow each other, so announcing a change can lead back to the clip it began with. */
     std::set<Uid> clipsBeingAnnounced;

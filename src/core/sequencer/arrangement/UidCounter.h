@@ -3,6 +3,7 @@
 #include "core/sequencer/base/UidOwner.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -11,19 +12,19 @@ namespace Orvanta::Core::Sequencer
 class UidCounter final
 {
 public:
-    Uid take()
-    {
-        // Damaged data can drive the counter to the end of its range.
-        if (++highest == noUid)
-            ++highest;
-
-        return highest;
-    }
+    Uid take() { return ++highest; }
 
     /** Makes the counter continue above a uid that was restored. */
-    void skipPast(Uid restored) { highest = std::max(highest, restored); }
+    void skipPast(Uid restored)
+    {
+        if (restored <= highestPlausible)
+            highest = std::max(highest, restored);
+    }
 
 private:
+    /** Only damaged data holds more. Following it there would wrap the counter round to uids that are in use. */
+    static constexpr Uid highestPlausible = std::numeric_limits<Uid>::max() / 2;
+
     Uid highest = noUid;
 };
 

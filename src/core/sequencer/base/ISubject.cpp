@@ -16,32 +16,29 @@ ISubject::~ISubject()
             registration.invalidator->invalidate();
 }
 
-void ISubject::addRegistration(IObserver& observer, IInvalidator& invalidator)
+ISubject::RegistrationId ISubject::addRegistration(IObserver& observer, IInvalidator& invalidator)
 {
-    observerRegistrations.push_back({ &observer, &invalidator });
+    observerRegistrations.push_back({ nextRegistrationId, &observer, &invalidator });
+    return nextRegistrationId++;
 }
 
-void ISubject::removeRegistration(const IInvalidator& invalidator)
+void ISubject::removeRegistration(RegistrationId id)
 {
-    const auto found = std::ranges::find(observerRegistrations, &invalidator, &Registration::invalidator);
-
-    if (found == observerRegistrations.end())
-        return;
+    *std::ranges::lower_bound(observerRegistrations, id, {}, &Registration::id) = { .id = id };
+    ++removedRegistrations;
 
     if (innermostPass == nullptr)
-    {
-        observerRegistrations.erase(found);
-        return;
-    }
-
-    *found = {};
-    needsCompaction = true;
+        compactRegistrations();
 }
 
 void ISubject::compactRegistrations()
 {
-    if (std::exchange(needsCompaction, false))
-        std::erase_if(observerRegistrations, [](const Registration& entry) { return entry.observer == nullptr; });
+    // Closing every gap at once would make removing all observers quadratic.
+    if (2 * removedRegistrations <= observerRegistrations.size())
+        return;
+
+    std::erase_if(observerRegistrations, [](const Registration& entry) { return entry.observer == nullptr; });
+    removedRegistrations = 0;
 }
 
 ISubject::Pass::Pass(ISubject& subjectToWalk)

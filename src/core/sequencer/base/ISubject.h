@@ -3,6 +3,7 @@
 #include "core/sequencer/base/IObserver.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Orvanta::Core::Sequencer
@@ -55,8 +56,13 @@ private:
     template <typename Owner, typename Subject>
     friend class ScopedObserver;
 
+    /** Ascending along the list, so that one of thousands of registrations is found quickly. */
+    using RegistrationId = std::uint64_t;
+
+    /** A removed one stays in the list for a while, without an observer. */
     struct Registration
     {
+        RegistrationId id = 0;
         IObserver* observer = nullptr;
         IInvalidator* invalidator = nullptr;
     };
@@ -81,13 +87,14 @@ private:
         std::size_t index = 0;
     };
 
-    void addRegistration(IObserver& observer, IInvalidator& invalidator);
-    void removeRegistration(const IInvalidator& invalidator);
+    RegistrationId addRegistration(IObserver& observer, IInvalidator& invalidator);
+    void removeRegistration(RegistrationId id);
     void compactRegistrations();
 
     std::vector<Registration> observerRegistrations;
     Pass* innermostPass = nullptr;
-    bool needsCompaction = false;
+    RegistrationId nextRegistrationId = 0;
+    std::size_t removedRegistrations = 0;
 };
 
 } // namespace Orvanta::Core::Sequencer

@@ -18,13 +18,13 @@ public:
     ScopedObserver(Owner& owner, Subject& subjectToObserve) : subject(&subjectToObserve)
     {
         typename Subject::Observer& observer = owner;
-        subject->addRegistration(observer, *this);
+        id = subject->addRegistration(observer, *this);
     }
 
     ~ScopedObserver() override
     {
         if (subject != nullptr)
-            subject->removeRegistration(*this);
+            subject->removeRegistration(id);
     }
 
     /** False once the subject is gone. */
@@ -34,6 +34,7 @@ private:
     void invalidate() override { subject = nullptr; }
 
     ISubject* subject;
+    ISubject::RegistrationId id = 0;
 };
 
 } // namespace Orvanta::Core::Sequencer

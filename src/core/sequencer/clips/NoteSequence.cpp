@@ -136,32 +136,26 @@ DeferredStep NoteSequence::deserialize(const SerializedData& data)
         nextNoteUid = std::max(nextNoteUid, note->getUid() + 1);
     }
 
-    return [this, saved = std::move(savedNotes), asChord = data.get(Keys::isChord, false),
-            transformUids = data.get<std::vector<Uid>>(attachedTransformsKey), step = std::move(propertiesStep)]
+    return [this, saved = std::move(savedNotes), transformUids = data.get<std::vector<Uid>>(attachedTransformsKey),
+            step = std::move(propertiesStep)]
     {
-        restoreNotes(saved, asChord);
-
-        for (const auto uid : transformUids)
-            addTransform(ActionContext::silent(), resolve(uid), ChainEnd::back);
+        // Also a chord's notes come back exactly: edits can double a pitch or give it a time, and both are heard.
+        addNoteSelection(ActionContext::silent(), saved);
+        restoreChain(transformUids);
 
         // This announces "isChord", and so runs the chain.
         runStep(step);
     };
 }
 
-void NoteSequence::restoreNotes(const NoteList& saved, bool asChord)
+void NoteSequence::restoreChain(const std::vector<Uid>& uids)
 {
-    // A detached chord holds what it was playing, which may be a whole pattern.
-    if (!asChord || isDetached())
-    {
-        addNoteSelection(ActionContext::silent(), saved);
-        return;
-    }
+    TransformList chain;
+    for (const auto uid : uids)
+        if (auto transform = resolve(uid); std::ranges::count(chain, transform) == 0)
+            chain.push_back(std::move(transform));
 
-    std::vector<NoteData> chordNotes;
-    for (const auto& note : saved)
-        chordNotes.push_back({ .key = note->key, .velocity = note->velocity });
-
-    addNoteSelection(ActionContext::silent(), makeChordNotes(chordNotes));
+    // In the saved order: where a type has no rank, sorting a chain again can change it.
+    replaceTransforms(ActionContext::silent(), std::move(chain));
 }
 } // namespace Orvanta::Core::Sequencer

@@ -302,9 +302,8 @@ private:
                            const std::optional<std::any>& previous) override;
     void onTransformNeedsReapply(Transform&) override;
 
-    void restoreNotes(const NoteList& saved, bool asChord);
+    void restoreChain(const std::vector<Uid>& uids);
 
-    NoteList makeChordNotes(const std::vector<NoteData>& pitches);
     NoteList findHeldNotes(const NoteList& selection) const;
     NoteList findNotesOnKey(std::uint8_t key, double start, double end) const;
 

@@ -17,28 +17,19 @@ namespace
 constexpr std::size_t fewestPitchesForBassNote = 3;
 }
 
-NoteList NoteSequence::makeChordNotes(const std::vector<NoteData>& pitches)
-{
-    NoteList chordNotes;
-    std::set<std::uint8_t> takenKeys;
-
-    for (const auto& pitch : pitches)
-        if (takenKeys.insert(pitch.key).second)
-            chordNotes.push_back(makeNote({ pitch.key, pitch.velocity, 0.0, openEndedLength }));
-
-    return chordNotes;
-}
-
 void NoteSequence::setChord(const std::vector<std::uint8_t>& pitches, const ActionContext& context)
 {
     // In float: in double the default of 110/127 comes out just short and is truncated to 109.
     const auto velocity = static_cast<std::uint8_t>(getProject().getDefaultVelocity() * float { highestVelocity });
 
-    std::vector<NoteData> chordNotes;
-    for (const auto key : pitches)
-        chordNotes.push_back({ .key = key, .velocity = velocity });
+    NoteList chordNotes;
+    std::set<std::uint8_t> takenKeys;
 
-    perform(std::make_unique<NoteReplaceAction>(*this, makeChordNotes(chordNotes), context), "NoteSequence::setChord");
+    for (const auto key : pitches)
+        if (takenKeys.insert(key).second)
+            chordNotes.push_back(makeNote({ key, velocity, 0.0, openEndedLength }));
+
+    perform(std::make_unique<NoteReplaceAction>(*this, std::move(chordNotes), context), "NoteSequence::setChord");
 }
 
 void NoteSequence::setChordFromPitches(const MusicTheory::ChordPtr& source, const ActionContext& context)

@@ -119,6 +119,17 @@ TEST_F(ArrangementTest, ACopiedChordHasTheVelocitiesAndItsOwnTransformsAndIsOneU
     EXPECT_EQ(render(master(), bar), (PlayedNotes { { 0, 48, bar }, { 0, 52, bar, 40 }, { 0, 55, bar } }));
 }
 
+TEST_F(ArrangementTest, ACopyOfADetachedChordKeepsItsRhythm)
+{
+    const auto chord = addChord(cMajor, 0.0, bar);
+    sequence(chord).detachClip(true, {});
+    sequence(chord).changeDelta({ sequence(chord).getSortedNotes().back() }, { .start = beat, .length = -2 * beat },
+                                {});
+
+    master().attachClip(arrangement().copyClip(arrangement().getClip(chord), {}), bar, bar, {});
+    EXPECT_EQ(render(master(), bar), (PlayedNotes { { 0, 60, bar }, { 0, 64, bar }, { beat, 67, 2 * beat } }));
+}
+
 TEST_F(ArrangementTest, CleaningUpSparesWhatTheClipboardAndTheClipEditorHold)
 {
     const auto chords = addChords({ cMajor, gMajor });

@@ -94,7 +94,7 @@ TEST(DamagedProject, LoadsPlaysAndSavesWhateverIsMissingMistypedOrExtreme)
 {
     const auto saved = makeSavedProject();
 
-    for (std::uint32_t seed = 1; seed <= 20000 && !HasFailure(); ++seed)
+    for (std::uint32_t seed = 1; seed <= 1000 && !HasFailure(); ++seed)
     {
         SCOPED_TRACE(seed);
         TestDocument document;

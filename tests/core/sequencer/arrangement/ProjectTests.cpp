@@ -128,6 +128,44 @@ TEST_F(ProjectTest, LeavesOutOfTheSaveWhatIsNotToBeSaved)
     EXPECT_TRUE(saved.getChildren("transforms").empty());
 }
 
+TEST_F(ProjectTest, ARestoredClipKeepsADoubledPitchAndTheOrderOfItsChain)
+{
+    const auto chord = addChord(cMajor, 0.0, bar);
+    sequence(chord).createNote({ .key = 60, .velocity = 30 }, {});
+    auto chain = sequence(chord).getAttachedTransformList();
+    std::reverse(chain.begin() + 1, chain.end());
+    sequence(chord).replaceTransforms({}, chain);
+
+    TestDocument copy;
+    copy.restore(project.serialize());
+    EXPECT_EQ(copy.renderAll(), renderAll());
+    EXPECT_EQ(copy.sequence(chord).getNotes().size(), 4u);
+    EXPECT_EQ(copy.sequence(chord).getAttachedTransformUids(), sequence(chord).getAttachedTransformUids());
+}
+
+TEST_F(ProjectTest, ClipsWithTheirTransformsAndTrackCanBeTakenOverFromAnotherProject)
+{
+    const auto chord = addChord(cMajor, 0.0, bar);
+    transformOf<Octaves>(chord).setOctave(1, {});
+    const auto& chain = sequence(chord).getAttachedTransformUids();
+
+    SerializedData sent;
+    project.serializeTransforms(sent, { chain.begin(), chain.end() });
+    arrangement().serializeClips(sent, { chord });
+
+    TestDocument other;
+    const auto transformsStep = other.project.deserializeTransforms(sent);
+    const auto global = other.project.createGlobalTransform<Humanize::Transform>({});
+    const auto clipsStep = other.arrangement().deserializeClips(sent, Arrangement::GlobalTransforms::attach);
+
+    for (const auto& step : { transformsStep, clipsStep, other.master().deserialize(master().serialize()) })
+        runStep(step);
+
+    other.master().setClipLength(chord, 2 * bar, {});
+    EXPECT_THAT(keysAt(render(other.master()), bar), ElementsAre(72, 76, 79));
+    EXPECT_THAT(other.sequence(chord).getAttachedTransformUids(), Contains(global));
+}
+
 TEST_F(ProjectTest, ARestoredProjectFollowsItsChordsAndHandsOutFreshUids)
 {
     const auto chord = addChord(cMajor, 0.0, bar);
