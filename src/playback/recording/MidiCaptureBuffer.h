@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace Orvanta
 {
@@ -80,6 +81,6 @@ private:
     // These belong to the message thread.
     CapturedTake take;
     Callback callback;
-    bool deliveryDue = false;
+    std::optional<std::vector<RecordingSegment>> undelivered;
 };
 } // namespace Orvanta

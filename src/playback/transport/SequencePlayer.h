@@ -45,6 +45,8 @@ public:
     /** The progress when there is nothing (more) to play. */
     static constexpr float noProgress = -1.0f;
 
+    static constexpr std::size_t numKeys = 128;
+
     void setTiming(const Timing& newTiming) { timing = newTiming; }
 
     /** The sequence has its pairs matched and does not change while it is set; null stops the player. The notes that
@@ -77,12 +79,10 @@ private:
         std::optional<double> offTick;
     };
 
-    static constexpr std::size_t numKeys = 128;
-
     void seek(double tick);
     void keepContinuingNotes();
     void letEndingNotesRing(const juce::MidiMessageSequence& oldSequence, double longestRest);
-    bool startsNoteBefore(int channel, int key, double tick) const;
+    bool startsNoteBefore(int channel, std::size_t key, double tick) const;
 
     void endSwitchedNotes(juce::MidiBuffer& out, int sample);
     void endRingingNotes(const Output& output);
@@ -101,7 +101,7 @@ private:
     double position = 0.0;
 
     /** The index of the first event at or after `position`. */
-    int cursor = 0;
+    std::size_t cursor = 0;
 
     std::array<std::optional<SoundingNote>, numKeys> soundingNotes;
     bool switchPending = false;

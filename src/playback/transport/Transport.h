@@ -208,6 +208,7 @@ private:
     void handleAsyncUpdate() override;
 
     bool beginRunning();
+    void beginCountIn();
     void applyStop(StopSource source);
     void applyLocate(double quarterNotes);
     void moveTo(double quarterNotes);
@@ -221,9 +222,11 @@ private:
     void rewriteOwnPosition(double quarterNotesPerSample);
 
     void followHost(int numSamples, BlockRecord& record);
-    double findStartUnderHost(double hostQuarterNotes, const std::optional<LoopRange>& loop, BlockRecord& record);
-    std::optional<LoopRange> getOwnLoop() const;
-    std::optional<LoopRange> getHostLoop() const;
+    double findStartUnderHost(double hostQuarterNotes, BlockRecord& record);
+
+    /** Empty while that loop is off. */
+    juce::Range<double> getOwnLoop() const;
+    juce::Range<double> getHostLoop() const;
 
     const bool ownClock;
     double sampleRate = 0.0;
