@@ -70,7 +70,12 @@ void CopyATenMinuteCaptureForDrawing(benchmark::State& state)
         benchmark::DoNotOptimize(running.capture.takeSegments());
 }
 
-BENCHMARK(CaptureOneSecondAtMinute)->Arg(0)->Arg(5)->Arg(10)->Iterations(secondsPerMinute)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CaptureOneSecondAtMinute)
+    ->Arg(0)
+    ->Arg(5)
+    ->Arg(10)
+    ->Iterations(secondsPerMinute)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(CopyATenMinuteCaptureForDrawing)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace Orvanta

@@ -6,8 +6,10 @@ namespace
 {
 constexpr std::size_t reservedEntries = 4096;
 
-/** Early enough for the reader to be a good while late. */
-constexpr std::size_t entriesWorthReading = reservedEntries / 4;
+bool startsOrFinishesCapture(const CaptureLog::Entry& entry)
+{
+    return entry.kind == CaptureLog::Kind::captureStarted || entry.kind == CaptureLog::Kind::captureFinished;
+}
 } // namespace
 
 CaptureLog::CaptureLog()
@@ -31,10 +33,10 @@ bool CaptureLog::publish()
     if (!lock.isLocked())
         return false;
 
-    const auto hasFinished = std::ranges::find(written, Kind::captureFinished, &Entry::kind) != written.end();
+    const auto isNews = std::ranges::any_of(written, startsOrFinishesCapture);
     std::ranges::move(written, std::back_inserter(published));
     written.clear();
-    return hasFinished || published.size() >= entriesWorthReading;
+    return isNews;
 }
 
 const std::vector<CaptureLog::Entry>& CaptureLog::read()

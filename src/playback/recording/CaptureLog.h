@@ -36,8 +36,8 @@ public:
     /** Audio thread. */
     void write(Entry entry);
 
-    /** Audio thread. Offers what has been written to the reader; should that be busy, a later call does. True when the
-        reader ought to come soon, because a capture has finished or room is getting short.
+    /** Audio thread. Offers what has been written to the reader; should that be busy, a later call does. True when a
+        capture has started or finished, which the reader should be told.
     */
     bool publish();
 

@@ -12,6 +12,7 @@ MidiCaptureBuffer::MidiCaptureBuffer(CaptureTimes times) : take(times) {}
 MidiCaptureBuffer::~MidiCaptureBuffer()
 {
     cancelPendingUpdate();
+    stopTimer();
 }
 
 void MidiCaptureBuffer::setActive(bool shouldCapture)
@@ -133,7 +134,15 @@ void MidiCaptureBuffer::readLog()
 
 void MidiCaptureBuffer::handleAsyncUpdate()
 {
+    constexpr int readsPerSecond = 10;
+
     readLog();
+
+    // Polling spares the audio thread the posting of a message, which takes a lock and may allocate.
+    if (take.isInProgress())
+        startTimerHz(readsPerSecond);
+    else
+        stopTimer();
 
     // A copy, since the callback may set another.
     const auto receiver = callback;

@@ -15,7 +15,7 @@ namespace Orvanta
     The audio thread only stamps the events and logs them. The message thread builds the sequences, so a block costs
     the same however long the capture has run.
 */
-class MidiCaptureBuffer final : private juce::AsyncUpdater
+class MidiCaptureBuffer final : private juce::AsyncUpdater, private juce::Timer
 {
 public:
     using Callback = std::function<void(std::vector<RecordingSegment>)>;
@@ -66,6 +66,7 @@ private:
 
     void readLog();
     void handleAsyncUpdate() override;
+    void timerCallback() override { readLog(); }
 
     std::atomic<double> sampleRate { 44100.0 };
     std::atomic<double> bpm { 120.0 };

@@ -75,8 +75,9 @@ TEST(KeyDisplay, ABoundKeyHidesTheMarksOfTheKeysLock)
 {
     constexpr KeyMask keysLock = 0b111 << 9;
 
-    EXPECT_EQ(KeyboardStateManager::decodeKeyState(keysLock | 0b100),
-              (Display { .sounding = true, .keysLockSilenced = true, .keysLockRemapped = true, .keysLockTarget = true }));
+    EXPECT_EQ(
+        KeyboardStateManager::decodeKeyState(keysLock | 0b100),
+        (Display { .sounding = true, .keysLockSilenced = true, .keysLockRemapped = true, .keysLockTarget = true }));
     EXPECT_EQ(KeyboardStateManager::decodeKeyState(keysLock | 0b1000001), (Display { .inScale = true, .bound = true }));
 }
 

@@ -246,8 +246,8 @@ TEST_F(MidiSequenceRecorderTest, RecordingDoesNotAllocateHoweverLongTheTake)
                 block(100, note);
         };
 
-        Testing::pumpPendingMessages();
         ASSERT_EQ(Testing::countAllocations(record), 0u) << round;
+        ASSERT_EQ(recorder.getCapture().takeSegments()->getNumEvents() / 800, round + 1);
     }
 }
 } // namespace Orvanta
