@@ -247,7 +247,7 @@ TEST_F(MidiSequenceRecorderTest, RecordingDoesNotAllocateHoweverLongTheTake)
         };
 
         ASSERT_EQ(Testing::countAllocations(record), 0u) << round;
-        ASSERT_EQ(recorder.getCapture().takeSegments()->getNumEvents() / 800, round + 1);
+        ASSERT_EQ(std::ssize(notesOf(*recorder.getCapture().takeSegments())), 400 * (round + 1));
     }
 }
 } // namespace Orvanta
