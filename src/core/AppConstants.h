@@ -22,8 +22,6 @@ inline constexpr auto choicePathSeparator = "/";
 /** The id that an instrument or insert slot reports when it has a name but nothing loaded. */
 inline constexpr auto unloadedSlotId = "garbage";
 
-inline constexpr auto updateCheckParameterId = "update_check";
-
 inline constexpr std::array createModes { "Circle of Fifths", "Modulation", "Explore", "Extended Chords", "Sketch" };
 inline constexpr std::array pages { "Browse", "Create", "Arrange" };
 
@@ -41,6 +39,7 @@ inline constexpr auto importedChordSetsFolder = "Imported";
 inline constexpr auto detectionFolder = "Detection";
 inline constexpr auto presetsFolder = "Presets";
 inline constexpr auto userPresetsFolder = userCategory;
+inline constexpr auto presetExtension = ".o3p";
 inline constexpr auto defaultsFolder = "Defaults";
 inline constexpr auto defaultState = "DefaultState";
 inline constexpr auto preferences = "settings.pref";
@@ -49,6 +48,7 @@ inline constexpr auto draggedMidi = "Orvanta 3 MIDI";
 
 namespace PreferenceKeys
 {
+inline const juce::Identifier chordDurationMigrated { "migration_chord_duration_one_bar" };
 inline const juce::Identifier editorLogicalWidth { "local_gui_logical_width" };
 inline const juce::Identifier editorScale { "local_gui_scale" };
 inline const juce::Identifier onboardingShown { "onboarding_shown" };

@@ -58,6 +58,11 @@ IdValue ParamData::uuidToId(const juce::Uuid& uuid)
     return id;
 }
 
+juce::String ParamData::wholeNumberText(float number, int, const ParamData& record)
+{
+    return juce::String(truncateToInt(number)) + record.label;
+}
+
 IdValue ParamData::textToId(const juce::String& text) const
 {
     const auto all = idChoices.getAll();
@@ -69,6 +74,12 @@ juce::String ParamData::idToText(const IdValue& idToName) const
 {
     const auto index = idChoices.indexOf(idToName);
     return index ? idChoices.getAll()[static_cast<std::size_t>(*index)].text : juce::String();
+}
+
+juce::NormalisableRange<float> ParamData::getChoiceRange() const
+{
+    // A range may not be empty, even for a single choice.
+    return { 0.0f, static_cast<float>(std::max(choices.size() - 1, 1)), 1.0f };
 }
 
 juce::String ParamData::defaultValueToText(float number, int, const ParamData& record)

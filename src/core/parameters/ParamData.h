@@ -34,11 +34,17 @@ struct ParamData
 
     static IdValue uuidToId(const juce::Uuid& uuid);
 
+    /** A valueToText that cuts the value to an integer. */
+    static juce::String wholeNumberText(float number, int maximumLength, const ParamData& record);
+
     /** The id of the first of idChoices with this text; all zero if there is none. */
     IdValue textToId(const juce::String& text) const;
 
     /** Empty for an id that is not among idChoices. */
     juce::String idToText(const IdValue& idToName) const;
+
+    /** The indices of the choices. */
+    juce::NormalisableRange<float> getChoiceRange() const;
 
     Kind kind = Kind::Float;
 

@@ -46,6 +46,23 @@ ParamData makeFloatParameter(const juce::String& key, const juce::String& name,
     return record;
 }
 
+ParamData makeSwitchParameter(const juce::String& key, const juce::String& name, bool defaultValue,
+                              const juce::StringArray& stateTexts)
+{
+    auto record = makeBoolParameter(key, name, defaultValue);
+    record.choices = stateTexts;
+    return record;
+}
+
+ParamData makeChoiceParameter(const juce::String& key, const juce::String& name, const juce::StringArray& choices,
+                              int defaultIndex)
+{
+    auto record = makeParameter(ParamData::Kind::Choice, key, name, defaultIndex);
+    record.choices = choices;
+    record.range = record.getChoiceRange();
+    return record;
+}
+
 ParamData makeOptionParameter(const juce::String& key, const juce::String& name, IdChoices options, int defaultOption)
 {
     auto record = makeParameter(ParamData::Kind::Id, key, name, defaultOption);

@@ -16,6 +16,13 @@ ParamData makeIntParameter(const juce::String& key, const juce::String& name, in
 ParamData makeFloatParameter(const juce::String& key, const juce::String& name,
                              const juce::NormalisableRange<float>& range, float defaultValue);
 
+/** A Bool parameter that also has a text for each state, for the controls that list them. */
+ParamData makeSwitchParameter(const juce::String& key, const juce::String& name, bool defaultValue,
+                              const juce::StringArray& stateTexts = { "Off", "On" });
+
+ParamData makeChoiceParameter(const juce::String& key, const juce::String& name, const juce::StringArray& choices,
+                              int defaultIndex);
+
 /** An Id parameter whose property is an int: the number of the chosen option. */
 ParamData makeOptionParameter(const juce::String& key, const juce::String& name, IdChoices options, int defaultOption);
 

@@ -20,6 +20,21 @@ inline const juce::Identifier wasFollower { "Was_Follower" };
 inline const juce::Identifier wasLeader { "Was_Leader" };
 } // namespace Host
 
+namespace HiddenParameter
+{
+inline const juce::Identifier root { "hidden_param" };
+inline const juce::Identifier name { "param_name" };
+inline const juce::Identifier value { "param_val" };
+} // namespace HiddenParameter
+
+/** As juce::AudioProcessorValueTreeState writes them. */
+namespace HostParameter
+{
+inline const juce::Identifier root { "PARAM" };
+inline const juce::Identifier name { "id" };
+inline const juce::Identifier value { "value" };
+} // namespace HostParameter
+
 namespace Engine
 {
 inline constexpr auto attachedTrack = "attachedTrack";
@@ -74,6 +89,11 @@ inline const juce::Identifier sketchLabels { "SketchLabels" };
 namespace Favourites
 {
 inline const juce::Identifier data { "data" };
+
+inline constexpr auto presets = "FavoritesPresets";
+inline constexpr auto motions = "FavoritesMotions";
+inline constexpr auto plugins = "FavoritesPlugins";
+inline constexpr auto chordSets = "FavoritesChordSets";
 } // namespace Favourites
 
 namespace Presets

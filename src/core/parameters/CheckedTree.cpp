@@ -1,0 +1,91 @@
+#include "core/parameters/CheckedTree.h"
+
+#include <optional>
+
+namespace Orvanta::Core::Parameters
+{
+
+namespace
+{
+
+/** Far deeper than any tree of ours, and far too shallow to exhaust the stack. */
+constexpr int maxDepth = 64;
+
+/** The byte with which juce::var introduces an array. */
+constexpr char arrayMarker = 7;
+
+/** Walks over a stored tree without building it. Each operation tells whether what it passed was whole. */
+class TreeChecker final
+{
+public:
+    TreeChecker(const void* data, std::size_t size) : stream(data, size, false) {}
+
+    bool skipTree(int depth)
+    {
+        return depth < maxDepth && skipName() && skipList([&] { return skipName() && skipValue(depth); })
+               && skipList([&] { return skipTree(depth + 1); });
+    }
+
+private:
+    bool skipName() { return stream.readString().isNotEmpty() && !stream.isExhausted(); }
+
+    /** Whatever is counted takes at least a byte, so no true count exceeds the bytes that are left. */
+    std::optional<int> readCount()
+    {
+        const auto start = stream.getPosition();
+        const auto numBytes = static_cast<juce::uint8>(stream.readByte());
+
+        if (stream.getPosition() == start || numBytes > sizeof(int) || numBytes > stream.getNumBytesRemaining())
+            return std::nullopt;
+
+        stream.setPosition(start);
+        const auto count = stream.readCompressedInt();
+        return count >= 0 && count <= stream.getNumBytesRemaining() ? std::optional(count) : std::nullopt;
+    }
+
+    template <typename SkipItem>
+    bool skipList(SkipItem skipItem)
+    {
+        const auto count = readCount();
+
+        for (auto index = 0; index < count.value_or(0); ++index)
+            if (!skipItem())
+                return false;
+
+        return count.has_value();
+    }
+
+    /** Leaves the stream where JUCE would: it takes a number by its type, whatever size is stated. */
+    bool skipValue(int depth)
+    {
+        const auto start = stream.getPosition();
+        const auto size = readCount();
+
+        if (!size || depth >= maxDepth)
+            return false;
+
+        const auto end = stream.getPosition() + *size;
+
+        if (*size > 0 && stream.readByte() == arrayMarker)
+            return skipList([&] { return skipValue(depth + 1); });
+
+        stream.setPosition(start);
+        juce::var::readFromStream(stream);
+        return stream.getPosition() == end;
+    }
+
+    juce::MemoryInputStream stream;
+};
+
+} // namespace
+
+juce::ValueTree readCheckedTree(const void* data, std::size_t size, const juce::Identifier& expectedType)
+{
+    if (data == nullptr || !TreeChecker(data, size).skipTree(0))
+        return {};
+
+    const auto tree = juce::ValueTree::readFromData(data, size);
+    return tree.hasType(expectedType) ? tree : juce::ValueTree();
+}
+
+} // namespace Orvanta::Core::Parameters

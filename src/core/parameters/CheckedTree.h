@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace Orvanta::Core::Parameters
+{
+
+/** Reads a tree in JUCE's binary form from bytes that may be damaged. The result is invalid unless they hold a whole
+    tree of this type. JUCE's own reader believes any count it finds, and passes a tree that is cut short as good.
+*/
+juce::ValueTree readCheckedTree(const void* data, std::size_t size, const juce::Identifier& expectedType);
+
+} // namespace Orvanta::Core::Parameters

@@ -1,0 +1,313 @@
+#include "core/parameters/ParameterManager.h"
+
+#include "core/parameters/CheckedTree.h"
+#include "core/parameters/HostParameters.h"
+#include "core/parameters/StateIds.h"
+
+namespace
+{
+
+namespace HiddenKeys = Orvanta::StateIds::HiddenParameter;
+namespace HostKeys = Orvanta::StateIds::HostParameter;
+
+/** A parameter without a stored value gets its default. */
+void removeValuesThatAreNoNumbers(const juce::ValueTree& tree)
+{
+    for (auto child : tree)
+    {
+        const auto& key = child.hasType(HiddenKeys::root) ? HiddenKeys::value : HostKeys::value;
+
+        if (!std::isfinite(static_cast<float>(child[key])))
+            child.removeProperty(key, nullptr);
+    }
+}
+
+void storeHiddenValue(juce::ValueTree& tree, const juce::String& id, float value)
+{
+    if (auto child = tree.getChildWithProperty(HiddenKeys::name, id); child.isValid())
+        child.setProperty(HiddenKeys::value, value, nullptr);
+    else
+        tree.appendChild({ HiddenKeys::root, { { HiddenKeys::name, id }, { HiddenKeys::value, value } } }, nullptr);
+}
+
+} // namespace
+
+struct ParameterManager::Entry
+{
+    float load() { return hostValue != nullptr ? hostValue->load() : std::atomic_ref(record.value).load(); }
+    void store(float value) { std::atomic_ref(record.value).store(value); }
+
+    bool isHidden() const { return hostParameter == nullptr && record.kind != ParamData::Kind::Id; }
+
+    void callListeners(float value)
+    {
+        listeners.call([&](ParameterManager::Listener& listener) { listener.parameterChanged(record.id, value); });
+    }
+
+    ParamData record;
+    std::size_t index = 0;
+
+    juce::RangedAudioParameter* hostParameter = nullptr;
+    std::atomic<float>* hostValue = nullptr;
+
+    juce::CriticalSection listenerLock;
+    juce::ListenerList<ParameterManager::Listener> listeners;
+};
+
+ParameterManager::ParameterManager() = default;
+
+ParameterManager::~ParameterManager()
+{
+    if (state != nullptr)
+        getState().removeListener(this);
+}
+
+void ParameterManager::init(std::span<const ParamData> records, juce::AudioProcessor& processor,
+                            const juce::Identifier& stateType, juce::UndoManager* undoManager)
+{
+    jassert(state == nullptr);
+
+    for (auto* queue : { &pendingFromOtherThreads, &pendingOnAudioThread, &unannounced })
+        queue->setNumParameters(records.size());
+
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    for (const auto& record : records)
+        if (find(record.id) == nullptr)
+            addParam(record, layout);
+
+    state = std::make_unique<juce::AudioProcessorValueTreeState>(processor, undoManager, stateType, std::move(layout));
+
+    for (const auto& entry : entries)
+    {
+        entry->hostParameter = state->getParameter(entry->record.id);
+        entry->hostValue = state->getRawParameterValue(entry->record.id);
+        state->addParameterListener(entry->record.id, this);
+    }
+
+    storeValuesIn(getState());
+    getState().addListener(this);
+}
+
+void ParameterManager::addParam(ParamData record, juce::AudioProcessorValueTreeState::ParameterLayout& layout)
+{
+    // Units are part of the texts that the converters make.
+    record.label.clear();
+    record.value = record.defaultValue;
+
+    if (record.kind == ParamData::Kind::Choice)
+        record.range = record.getChoiceRange();
+
+    if (record.isHostParameter)
+        if (auto parameter = makeHostParameter(record))
+            layout.add(std::move(parameter));
+
+    auto& entry = *entries.emplace_back(std::make_unique<Entry>());
+    entry.record = std::move(record);
+    entry.index = entries.size() - 1;
+
+    entriesById.emplace(entry.record.id.toRawUTF8(), &entry);
+    pendingOnAudioThread.push(entry.index);
+}
+
+ParameterManager::Entry* ParameterManager::find(juce::StringRef id) const
+{
+    const auto found = entriesById.find(id.text.getAddress());
+    return found != entriesById.end() ? found->second : nullptr;
+}
+
+float ParameterManager::getValue(juce::StringRef id) const
+{
+    auto* entry = find(id);
+    return entry != nullptr ? entry->load() : 0.0f;
+}
+
+void ParameterManager::setValue(juce::StringRef id, const ParamValue& value, NotifyHost notifyHost)
+{
+    if (const auto* number = std::get_if<float>(&value))
+        setValue(id, *number, notifyHost);
+    else if (const auto* integer = std::get_if<int>(&value))
+        setValue(id, static_cast<float>(*integer), notifyHost);
+}
+
+void ParameterManager::setValue(juce::StringRef id, float value, NotifyHost notifyHost)
+{
+    auto* entry = find(id);
+
+    if (entry == nullptr)
+        return;
+
+    if (entry->hostParameter != nullptr)
+        setHostValue(*entry, value, notifyHost);
+    else if (entry->isHidden())
+        dispatch(*entry, value);
+}
+
+void ParameterManager::setHostValue(Entry& entry, float value, NotifyHost notifyHost)
+{
+    auto& parameter = *entry.hostParameter;
+    const auto normalised = parameter.convertTo0to1(value);
+
+    if (notifyHost == NotifyHost::yes)
+    {
+        parameter.setValueNotifyingHost(normalised);
+        return;
+    }
+
+    // Of any but a float parameter, JUCE's state only learns what the host is told.
+    parameter.setValue(normalised);
+    const auto legal = parameter.convertFrom0to1(normalised);
+
+    if (entry.hostValue->exchange(legal) != legal)
+        dispatch(entry, legal);
+}
+
+const ParameterManager::ParamData& ParameterManager::getParamData(juce::StringRef id) const
+{
+    const auto* entry = find(id);
+    return entry != nullptr ? entry->record : defaultRecord;
+}
+
+juce::RangedAudioParameter* ParameterManager::getParameter(juce::StringRef id) const
+{
+    const auto* entry = find(id);
+    return entry != nullptr ? entry->hostParameter : nullptr;
+}
+
+void ParameterManager::beginGesture(juce::StringRef id)
+{
+    if (auto* parameter = getParameter(id))
+        parameter->beginChangeGesture();
+}
+
+void ParameterManager::endGesture(juce::StringRef id)
+{
+    if (auto* parameter = getParameter(id))
+        parameter->endChangeGesture();
+}
+
+void ParameterManager::addListener(juce::StringRef id, Listener* listener)
+{
+    if (auto* entry = find(id); entry != nullptr && listener != nullptr)
+    {
+        const juce::ScopedLock lock(entry->listenerLock);
+        entry->listeners.add(listener);
+    }
+}
+
+void ParameterManager::removeListener(juce::StringRef id, Listener* listener)
+{
+    if (auto* entry = find(id); entry != nullptr && listener != nullptr)
+    {
+        const juce::ScopedLock lock(entry->listenerLock);
+        entry->listeners.remove(listener);
+    }
+}
+
+void ParameterManager::parameterChanged(const juce::String& id, float value)
+{
+    if (auto* entry = find(id))
+        dispatch(*entry, value);
+}
+
+void ParameterManager::dispatch(Entry& entry, float value)
+{
+    entry.store(value);
+
+    if (juce::Thread::getCurrentThreadId() == audioThreadId)
+    {
+        announceWithoutWaiting(entry);
+        pendingOnAudioThread.push(entry.index);
+        return;
+    }
+
+    {
+        const juce::ScopedLock lock(entry.listenerLock);
+        entry.callListeners(value);
+    }
+
+    pendingFromOtherThreads.push(entry.index);
+}
+
+void ParameterManager::announceWithoutWaiting(Entry& entry)
+{
+    // A view's listener may hold the lock for as long as it takes to build a page.
+    if (const juce::ScopedTryLock lock(entry.listenerLock); lock.isLocked())
+        entry.callListeners(entry.load());
+    else
+        unannounced.push(entry.index);
+}
+
+void ParameterManager::processAudioThreadQueue()
+{
+    audioThreadId = juce::Thread::getCurrentThreadId();
+
+    unannounced.drain([this](std::size_t index) { announceWithoutWaiting(*entries[index]); });
+
+    pendingFromOtherThreads.drain(
+        [this](std::size_t index)
+        {
+            announceWithoutWaiting(*entries[index]);
+            pendingOnAudioThread.push(index);
+        });
+
+    pendingOnAudioThread.drain(
+        [this](std::size_t index)
+        {
+            if (auto& entry = *entries[index]; entry.record.onChange)
+                entry.record.onChange(entry.load());
+        });
+}
+
+void ParameterManager::storeValuesIn(juce::ValueTree& tree) const
+{
+    for (const auto& entry : entries)
+    {
+        const auto& id = entry->record.id;
+
+        if (entry->isHidden())
+            storeHiddenValue(tree, id, entry->load());
+        else if (auto child = tree.getChildWithProperty(HostKeys::name, id); child.hasType(HostKeys::root))
+            child.setProperty(HostKeys::value, entry->load(), nullptr);
+    }
+}
+
+void ParameterManager::writeStateToMemoryBlock(juce::MemoryBlock& destination)
+{
+    if (state == nullptr)
+        return;
+
+    auto tree = state->copyState();
+    storeValuesIn(tree);
+
+    juce::MemoryOutputStream stream(destination, false);
+    tree.writeToStream(stream);
+}
+
+bool ParameterManager::restoreState(const void* data, std::size_t size)
+{
+    if (state == nullptr)
+        return false;
+
+    const auto tree = Orvanta::Core::Parameters::readCheckedTree(data, size, getState().getType());
+
+    if (!tree.isValid())
+        return false;
+
+    removeValuesThatAreNoNumbers(tree);
+    state->replaceState(tree);
+    return true;
+}
+
+void ParameterManager::valueTreeRedirected(juce::ValueTree& tree)
+{
+    // By index, because a listener may add to the tree.
+    for (auto index = 0; index < tree.getNumChildren(); ++index)
+    {
+        if (const auto child = tree.getChild(index); child.hasType(HiddenKeys::root))
+        {
+            const auto id = child[HiddenKeys::name].toString();
+            setValue(id, static_cast<float>(child.getProperty(HiddenKeys::value, getParamData(id).defaultValue)));
+        }
+    }
+}

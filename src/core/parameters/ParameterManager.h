@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/parameters/IdQueue.h"
+#include "core/parameters/ParamData.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <span>
+#include <string_view>
+#include <unordered_map>
+
+/** The registry of a processor's parameters: the few that the host sees and the many hidden ones that only the views
+    and engines use. Their ids are in ParameterIds.h. All values are plain, never normalised.
+
+    After init, any thread may read, write and listen. An id that is not registered reads as 0 and is otherwise ignored.
+    A change reaches the listeners at once, and the record's onChange at the start of the next audio block.
+*/
+class ParameterManager final : private juce::AudioProcessorValueTreeState::Listener, private juce::ValueTree::Listener
+{
+public:
+    using ParamData = Orvanta::Core::Parameters::ParamData;
+    using ParamValue = Orvanta::Core::Parameters::ParamValue;
+
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+
+        /** Called on the thread that made the change and, if that was another, again on the audio thread. */
+        virtual void parameterChanged(const juce::String& id, float value) = 0;
+    };
+
+    enum class NotifyHost
+    {
+        no,
+        yes
+    };
+
+    ParameterManager();
+    ~ParameterManager() override;
+
+    /** Call once, while the processor is being constructed. Of two records with one id the first is kept. */
+    void init(std::span<const ParamData> records, juce::AudioProcessor& processor, const juce::Identifier& stateType,
+              juce::UndoManager* undoManager = nullptr);
+
+    float getValue(juce::StringRef id) const;
+
+    /** The value cut toward zero, such as the index of a choice. */
+    int getInt(juce::StringRef id) const { return Orvanta::Core::Parameters::truncateToInt(getValue(id)); }
+
+    bool isOn(juce::StringRef id) const { return getValue(id) > 0.5f; }
+
+    /** A hidden parameter takes any value unclamped, and reports it even if it is the same as before. */
+    void setValue(juce::StringRef id, float value, NotifyHost notifyHost = NotifyHost::yes);
+
+    /** A 16-byte value is ignored. */
+    void setValue(juce::StringRef id, const ParamValue& value, NotifyHost notifyHost = NotifyHost::yes);
+
+    /** The record as registered: without a label, and for a choice with the range of its indices. */
+    const ParamData& getParamData(juce::StringRef id) const;
+
+    /** Null unless the host sees the parameter. */
+    juce::RangedAudioParameter* getParameter(juce::StringRef id) const;
+
+    void beginGesture(juce::StringRef id);
+    void endGesture(juce::StringRef id);
+
+    void addListener(juce::StringRef id, Listener* listener);
+
+    /** When this returns, no other thread is inside a call to the listener for this id. */
+    void removeListener(juce::StringRef id, Listener* listener);
+
+    /** For the audio thread, at the start of every block: runs the onChange of each parameter that changed, once and
+        with its latest value. The first call runs them all. Neither allocates nor waits.
+    */
+    void processAudioThreadQueue();
+
+    /** The tree that is saved, to which others may add their own parts. Message thread only, and only after init. */
+    juce::ValueTree& getState() { return state->state; }
+
+    void writeStateToMemoryBlock(juce::MemoryBlock& destination);
+
+    /** Message thread only. Changes nothing and returns false unless the bytes hold a whole tree of the state's type.
+     */
+    bool restoreState(const void* data, std::size_t size);
+
+private:
+    struct Entry;
+    using IdQueue = Orvanta::Core::Parameters::IdQueue;
+
+    void addParam(ParamData record, juce::AudioProcessorValueTreeState::ParameterLayout& layout);
+    Entry* find(juce::StringRef id) const;
+
+    void setHostValue(Entry& entry, float value, NotifyHost notifyHost);
+    void dispatch(Entry& entry, float value);
+    void announceWithoutWaiting(Entry& entry);
+    void storeValuesIn(juce::ValueTree& tree) const;
+
+    void parameterChanged(const juce::String& id, float value) override;
+    void valueTreeRedirected(juce::ValueTree& tree) override;
+
+    std::vector<std::unique_ptr<Entry>> entries;
+    std::unordered_map<std::string_view, Entry*> entriesById;
+    const ParamData defaultRecord {};
+
+    IdQueue pendingFromOtherThreads;
+    IdQueue pendingOnAudioThread;
+
+    /** Changes whose listeners the audio thread found locked. */
+    IdQueue unannounced;
+
+    std::atomic<juce::Thread::ThreadID> audioThreadId { nullptr };
+    std::unique_ptr<juce::AudioProcessorValueTreeState> state;
+
+    JUCE_DECLARE_NON_COPYABLE(ParameterManager)
+};

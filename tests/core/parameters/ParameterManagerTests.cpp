@@ -1,0 +1,223 @@
+#include "TestRegistry.h"
+#include "support/AllocationCounter.h"
+
+#include <gmock/gmock.h>
+
+using namespace Orvanta;
+using Testing::TestRegistry;
+using Calls = TestRegistry::Calls;
+
+namespace
+{
+struct Probe final : ParameterManager::Listener
+{
+    void parameterChanged(const juce::String&, float value) override
+    {
+        values.push_back(value);
+        juce::NullCheckedInvocation::invoke(onChange);
+    }
+
+    std::vector<float> values;
+    std::function<void()> onChange;
+};
+
+juce::MemoryBlock save(ParameterManager& manager)
+{
+    juce::MemoryBlock block;
+    manager.writeStateToMemoryBlock(block);
+    return block;
+}
+
+juce::MemoryBlock bytesOf(const juce::ValueTree& tree)
+{
+    juce::MemoryOutputStream stream;
+    tree.writeToStream(stream);
+    return stream.getMemoryBlock();
+}
+
+bool restore(ParameterManager& manager, const juce::MemoryBlock& block)
+{
+    return manager.restoreState(block.getData(), block.getSize());
+}
+} // namespace
+
+TEST(ParameterManager, RunsEveryHandlerOnceInTheFirstBlock)
+{
+    TestRegistry registry;
+    registry.manager.setValue("zoom", 0.25f);
+
+    EXPECT_EQ(
+        registry.runBlock(),
+        (Calls { { "mute", 0.0f }, { "mode", 1.0f }, { "cutoff", 520.0f }, { "page", 1.0f }, { "zoom", 0.25f } }));
+    EXPECT_EQ(registry.runBlock(), Calls {});
+}
+
+TEST(ParameterManager, RunsHandlersInOrderOfFirstChangeWithTheLatestValueHoweverManyChangesWait)
+{
+    TestRegistry registry;
+    registry.runBlock();
+
+    for (auto step = 1; step <= 5000; ++step)
+        registry.manager.setValue("zoom", step);
+
+    registry.manager.setValue("mode", 3);
+    registry.manager.setValue("page", 1);
+    registry.manager.setValue("zoom", 7);
+
+    EXPECT_EQ(registry.runBlock(), (Calls { { "zoom", 7.0f }, { "mode", 3.0f }, { "page", 1.0f } }));
+}
+
+TEST(ParameterManager, TellsListenersAtOnceAndAgainInTheNextBlock)
+{
+    TestRegistry registry;
+    Probe probe;
+    registry.manager.addListener("page", &probe);
+    registry.manager.addListener("page", &probe);
+
+    registry.manager.setValue("page", ParameterManager::ParamValue(2));
+    registry.manager.setValue("page", Core::Parameters::IdValue { 1 });
+    EXPECT_THAT(probe.values, testing::ElementsAre(2.0f));
+
+    registry.runBlock();
+    registry.manager.removeListener("page", &probe);
+    registry.manager.setValue("page", 0);
+    EXPECT_THAT(probe.values, testing::ElementsAre(2.0f, 2.0f));
+}
+
+TEST(ParameterManager, ABlockDoesNotWaitForASlowListenerButTellsItLater)
+{
+    TestRegistry registry;
+    registry.runBlock();
+    registry.manager.setValue("page", 0);
+
+    Probe probe;
+    Calls whileListening;
+    probe.onChange = [&]
+    {
+        if (probe.values.size() == 1)
+            whileListening = registry.runBlock();
+    };
+    registry.manager.addListener("page", &probe);
+    registry.manager.setValue("page", 2);
+
+    EXPECT_EQ(whileListening, (Calls { { "page", 2.0f } }));
+    EXPECT_EQ(probe.values.size(), 1u);
+
+    registry.runBlock();
+    EXPECT_GT(probe.values.size(), 1u);
+}
+
+TEST(ParameterManager, TheAudioThreadsWorkDoesNotAllocate)
+{
+    TestRegistry registry;
+    auto& manager = registry.manager;
+    manager.setValue("mode", 2);
+
+    const auto block = [&]
+    {
+        manager.processAudioThreadQueue();
+        manager.setValue("page", manager.getInt("mode"));
+        manager.processAudioThreadQueue();
+    };
+
+    EXPECT_EQ(Testing::countAllocations(block), 0u);
+    EXPECT_EQ(registry.handled.back(), (Calls::value_type { "page", 2.0f }));
+}
+
+TEST(ParameterManager, AChangeKeptFromTheHostIsStillReadHandledAndSaved)
+{
+    TestRegistry registry, other;
+    registry.runBlock();
+
+    const Calls changes { { "mute", 1.0f }, { "mode", 3.0f }, { "cutoff", 2020.0f } };
+
+    for (const auto& [id, value] : changes)
+        registry.manager.setValue(id, value, ParameterManager::NotifyHost::no);
+
+    EXPECT_TRUE(registry.hostHeard.isEmpty());
+    EXPECT_EQ(registry.runBlock(), changes);
+    ASSERT_TRUE(restore(other.manager, save(registry.manager)));
+
+    for (const auto& [id, value] : changes)
+        EXPECT_EQ(other.manager.getValue(id), value) << id;
+}
+
+TEST(ParameterManager, ToleratesUnknownIds)
+{
+    TestRegistry registry;
+    Probe probe;
+    registry.manager.addListener("nothing", &probe);
+    registry.manager.beginGesture("nothing");
+    registry.manager.setValue("nothing", 1);
+
+    EXPECT_EQ(registry.manager.getValue("nothing"), 0.0f);
+    EXPECT_TRUE(registry.manager.getParamData("nothing").id.isEmpty());
+    EXPECT_TRUE(probe.values.empty());
+}
+
+TEST(ParameterManager, RestoresHostValuesHiddenValuesAndWhatOthersAdded)
+{
+    TestRegistry source, target;
+    source.manager.setValue("mode", 2);
+    source.manager.setValue("zoom", 12.5f);
+    source.manager.getState().setProperty("extra", juce::Array<juce::var> { 1, "two", 3.0 }, nullptr);
+
+    const auto saved = save(source.manager);
+    ASSERT_TRUE(restore(target.manager, saved));
+
+    EXPECT_EQ(target.manager.getValue("mode"), 2.0f);
+    EXPECT_EQ(target.manager.getValue("zoom"), 12.5f);
+    EXPECT_EQ(target.manager.getState().getNumChildren(), 5);
+    EXPECT_EQ(save(target.manager), saved);
+}
+
+TEST(ParameterManager, AStoredValueThatIsMissingOrNoNumberBecomesTheDefault)
+{
+    TestRegistry registry;
+
+    for (const auto* id : { "page", "zoom", "cutoff" })
+        registry.manager.setValue(id, 2000);
+
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    const juce::ValueTree stored { StateIds::root,
+                                   {},
+                                   { { "hidden_param", { { "param_name", "retired" }, { "param_val", 1 } } },
+                                     { "hidden_param", { { "param_name", "page" } } },
+                                     { "hidden_param", { { "param_name", "zoom" }, { "param_val", nan } } },
+                                     { "PARAM", { { "id", "cutoff" }, { "value", nan } } } } };
+    ASSERT_TRUE(restore(registry.manager, bytesOf(stored)));
+
+    EXPECT_EQ(registry.manager.getValue("page"), 1.0f);
+    EXPECT_EQ(registry.manager.getValue("zoom"), 0.5f);
+    EXPECT_EQ(registry.manager.getValue("cutoff"), 520.0f);
+}
+
+TEST(ParameterManager, RefusesAnythingButAWholeStateTree)
+{
+    TestRegistry registry;
+    const auto good = save(registry.manager);
+    registry.manager.setValue("zoom", 3);
+    const auto before = save(registry.manager);
+
+    constexpr char endlessProperties[] = "orvanta3_state\0\x04\xff\xff\xff\x7f";
+    constexpr char endlessChildren[] = "orvanta3_state\0\0\x04\xff\xff\xff\x7f";
+    std::vector<juce::MemoryBlock> damaged { bytesOf(juce::ValueTree("other")),
+                                             { endlessProperties, sizeof(endlessProperties) },
+                                             { endlessChildren, sizeof(endlessChildren) } };
+
+    for (std::size_t size = 0; size < good.getSize(); ++size)
+        damaged.emplace_back(good.getData(), size);
+
+    constexpr char withOneChild[] = "orvanta3_state\0\0\x01\x01";
+    juce::MemoryOutputStream bottomless;
+
+    for (auto depth = 0; depth < 100000; ++depth)
+        bottomless.write(withOneChild, sizeof(withOneChild) - 1);
+
+    damaged.push_back(bottomless.getMemoryBlock());
+
+    for (const auto& block : damaged)
+        EXPECT_FALSE(restore(registry.manager, block)) << block.getSize();
+
+    EXPECT_EQ(save(registry.manager), before);
+}

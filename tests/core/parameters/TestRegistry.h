@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/parameters/ParameterManager.h"
+#include "core/parameters/PropertyParameters.h"
+#include "core/parameters/StateIds.h"
+#include "support/BareProcessor.h"
+
+#include <thread>
+
+namespace Orvanta::Testing
+{
+/** A small registry, with a record of what its handlers were given and of what the host was told. */
+struct TestRegistry : private juce::AudioProcessorListener
+{
+    using Calls = std::vector<std::pair<juce::String, float>>;
+
+    TestRegistry()
+    {
+        using namespace Core::Parameters;
+
+        std::vector records { makeBoolParameter("mute", "Mute", false),
+                              makeChoiceParameter("mode", "Mode", { "A", "B", "C", "D" }, 1),
+                              makeFloatParameter("cutoff", "Cutoff", { 20.0f, 2020.0f, 0.0f, 0.5f }, 520.0f),
+                              makeIntParameter("page", "Page", 0, 2, 1), makeFloatParameter("zoom", "Zoom", {}, 0.5f) };
+
+        for (auto& record : records)
+        {
+            record.isHostParameter = record.id != "page" && record.id != "zoom";
+            record.onChange = [this, id = record.id](float value) { handled.emplace_back(id, value); };
+        }
+
+        manager.init(records, processor, StateIds::root);
+        processor.addListener(this);
+        handled.reserve(2 * records.size());
+    }
+
+    ~TestRegistry() override { processor.removeListener(this); }
+
+    /** Starts a block on another thread, and returns the calls of the handlers. */
+    Calls runBlock()
+    {
+        handled.clear();
+        std::jthread([this] { manager.processAudioThreadQueue(); }).join();
+        return handled;
+    }
+
+    BareProcessor processor;
+    ParameterManager manager;
+    Calls handled;
+    juce::StringArray hostHeard;
+
+private:
+    using Processor = juce::AudioProcessor;
+
+    void audioProcessorChanged(Processor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChanged(Processor*, int, float) override { hostHeard.add("value"); }
+    void audioProcessorParameterChangeGestureBegin(Processor*, int) override { hostHeard.add("begin"); }
+    void audioProcessorParameterChangeGestureEnd(Processor*, int) override { hostHeard.add("end"); }
+};
+} // namespace Orvanta::Testing
