@@ -1,0 +1,124 @@
+#include "playback/keys_lock/TargetMap.h"
+
+#include "core/music_theory/Chord.h"
+
+namespace Orvanta::Playback
+{
+using Core::MusicTheory::ChordPtr;
+using Core::Sequencer::NoteSequence;
+
+namespace
+{
+template <typename Condition>
+SharedTarget findFirst(const ChordTargets& targets, ChordTargets::Uid arrangementUid, Condition matches)
+{
+    const auto list = targets.byArrangement.find(arrangementUid);
+
+    if (list == targets.byArrangement.end())
+        return nullptr;
+
+    const auto found = std::ranges::find_if(list->second, matches);
+    return found != list->second.end() ? found->target : nullptr;
+}
+
+/** Null unless the sequence is a chord with at least one pitch. */
+ChordPtr findSoundingChord(const NoteSequence* sequence)
+{
+    if (sequence == nullptr || !sequence->isChord() || sequence->getTransformedChord() == nullptr)
+        return nullptr;
+
+    auto chord = sequence->getTransformedChord()->getChord(/*allowWithoutScale=*/true);
+    return chord != nullptr && !chord->getMidiPitches().empty() ? chord : nullptr;
+}
+} // namespace
+
+SharedTarget ChordTargets::findAt(double tick, Uid arrangementUid) const
+{
+    return findFirst(*this, arrangementUid,
+                     [tick](const Placed& placed) { return placed.startTick <= tick && tick < placed.endTick; });
+}
+
+SharedTarget ChordTargets::findByClip(Uid clipUid, Uid arrangementUid) const
+{
+    return findFirst(*this, arrangementUid, [clipUid](const Placed& placed) { return placed.clipUid == clipUid; });
+}
+
+SharedTarget ChordTargets::first(Uid arrangementUid) const
+{
+    return findFirst(*this, arrangementUid, [](const Placed&) { return true; });
+}
+
+TargetMap::TargetMap(std::function<void()> onRebuilt) : announceRebuild(std::move(onRebuilt)) {}
+
+TargetMap::~TargetMap()
+{
+    cancelPendingUpdate();
+}
+
+void TargetMap::setProject(Project& newProject)
+{
+    project = &newProject;
+    projectObservation.emplace(*this, newProject);
+    rebuild();
+}
+
+void TargetMap::setScale(Core::MusicTheory::ScalePtr newScale)
+{
+    if (newScale == scale)
+        return;
+
+    scale = std::move(newScale);
+    targetsByChord.clear();
+    triggerAsyncUpdate();
+}
+
+void TargetMap::rebuild()
+{
+    cancelPendingUpdate();
+
+    if (!projectObservation || !projectObservation->isActive())
+        return;
+
+    // Finding a chord's scale is the slow part, so the chords that are still there keep their targets.
+    const auto reusable = std::exchange(targetsByChord, {});
+    targets = {};
+    trackObservations.clear();
+
+    for (const auto& [uid, arrangement] : project->getArrangements())
+    {
+        if (const auto master = arrangement->getMasterTrack())
+        {
+            trackObservations.emplace_back(*this, *master);
+            targets.byArrangement[uid] = collectTargets(*master, reusable);
+        }
+    }
+
+    announceRebuild();
+    releasePool.releaseUnused();
+}
+
+std::vector<ChordTargets::Placed> TargetMap::collectTargets(const Track& master, const TargetsByChord& reusable)
+{
+    std::vector<ChordTargets::Placed> list;
+
+    for (const auto& clip : master.getPlacedClips())
+        if (const auto chord = findSoundingChord(master.getArrangement().getNoteSequence(clip.clipUid)))
+            list.push_back({ clip.clipUid, clip.start, clip.getEnd(), getTarget(chord, reusable) });
+
+    return list;
+}
+
+SharedTarget TargetMap::getTarget(const ChordPtr& chord, const TargetsByChord& reusable)
+{
+    const TargetsByChord::key_type key { chord->getMidiPitches(), chord->getRoot() };
+    auto& target = targetsByChord[key];
+
+    if (target == nullptr)
+    {
+        const auto earlier = reusable.find(key);
+        target = earlier != reusable.end() ? earlier->second : releasePool.share(buildTargetNotes(chord, scale));
+    }
+
+    return target;
+}
+} // namespace Orvanta::Playback

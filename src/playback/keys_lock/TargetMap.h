@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/sequencer/arrangement/Project.h"
+#include "playback/handover/ReleasePool.h"
+#include "playback/keys_lock/ChordTarget.h"
+
+#include <juce_events/juce_events.h>
+
+#include <deque>
+
+namespace Orvanta::Playback
+{
+using SharedTarget = std::shared_ptr<const ChordTarget>;
+
+/** The chords on the master track of every arrangement, at one moment. A plain value, whose queries do not allocate
+    and answer null when there is no such chord. */
+struct ChordTargets
+{
+    using Uid = Core::Sequencer::Uid;
+
+    struct Placed
+    {
+        Uid clipUid = Core::Sequencer::noUid;
+        double startTick = 0.0;
+        double endTick = 0.0;
+        SharedTarget target {};
+    };
+
+    SharedTarget findAt(double tick, Uid arrangementUid) const;
+    SharedTarget findByClip(Uid clipUid, Uid arrangementUid) const;
+    SharedTarget first(Uid arrangementUid) const;
+
+    /** Each list is sorted by start. */
+    std::map<Uid, std::vector<Placed>> byArrangement {};
+};
+
+/** Keeps the ChordTargets of a project up to date, with one rebuild for any number of edits. Clips with the same chord
+    share a target, which is never freed by another thread that holds it. Message thread only. */
+class TargetMap final : public Core::Sequencer::Project::Observer,
+                        public Core::Sequencer::Track::Observer,
+                        private juce::AsyncUpdater
+{
+public:
+    using Project = Core::Sequencer::Project;
+    using Track = Core::Sequencer::Track;
+    using Uid = Core::Sequencer::Uid;
+
+    explicit TargetMap(std::function<void()> onRebuilt);
+    ~TargetMap() override;
+
+    /** Rebuilds at once. */
+    void setProject(Project& newProject);
+
+    /** The scale that extensions are taken from and spelled in. */
+    void setScale(Core::MusicTheory::ScalePtr newScale);
+
+    const ChordTargets& getTargets() const { return targets; }
+
+private:
+    /** A chord's pitches and root decide all that is derived from it. */
+    using TargetsByChord = std::map<std::pair<std::vector<int>, Core::MusicTheory::NotePtr>, SharedTarget>;
+
+    void rebuild();
+    std::vector<ChordTargets::Placed> collectTargets(const Track& master, const TargetsByChord& reusable);
+    SharedTarget getTarget(const Core::MusicTheory::ChordPtr& chord, const TargetsByChord& reusable);
+
+    void handleAsyncUpdate() override { rebuild(); }
+    void onArrangementAdded(Project&, Uid) override { triggerAsyncUpdate(); }
+    void onArrangementRemoved(Project&, const std::shared_ptr<Core::Sequencer::Arrangement>&) override
+    {
+        triggerAsyncUpdate();
+    }
+    void onClipAttached(Track&, Uid) override { triggerAsyncUpdate(); }
+    void onClipChanged(Track&, Uid) override { triggerAsyncUpdate(); }
+    void onClipDetached(Track&, Uid) override { triggerAsyncUpdate(); }
+    void onClipMoved(Track&, Uid) override { triggerAsyncUpdate(); }
+    void onClipResized(Track&, Uid) override { triggerAsyncUpdate(); }
+
+    const std::function<void()> announceRebuild;
+    Project* project = nullptr;
+    Core::MusicTheory::ScalePtr scale;
+
+    ReleasePool releasePool;
+    TargetsByChord targetsByChord;
+    ChordTargets targets;
+
+    std::optional<Core::Sequencer::ScopedObserver<TargetMap, Project>> projectObservation;
+    std::deque<Core::Sequencer::ScopedObserver<TargetMap, Track>> trackObservations;
+};
+} // namespace Orvanta::Playback
