@@ -83,6 +83,7 @@ inline const juce::Identifier exploreChordSetUuid { "ExploreChordSetUuid" };
 inline const juce::Identifier exploreScaleLock { "ExploreScaleLock" };
 inline const juce::Identifier selectedDestinationScaleUuid { "SelectedDestinationScaleUuid" };
 inline const juce::Identifier selectedScaleUuid = Browse::selectedScaleUuid;
+inline const juce::Identifier sketchLabel { "SketchLabel" };
 inline const juce::Identifier sketchLabels { "SketchLabels" };
 } // namespace Create
 
