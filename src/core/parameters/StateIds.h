@@ -87,6 +87,14 @@ inline const juce::Identifier sketchLabel { "SketchLabel" };
 inline const juce::Identifier sketchLabels { "SketchLabels" };
 } // namespace Create
 
+namespace Fretboard
+{
+inline const juce::Identifier root { "FretboardModel" };
+inline const juce::Identifier isLeftHanded { "isLeftHanded" };
+inline const juce::Identifier tuningUuid { "tuningUuid" };
+inline const juce::Identifier viewId { "viewId" };
+} // namespace Fretboard
+
 namespace Favourites
 {
 inline const juce::Identifier data { "data" };

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <string>
 #include <variant>
+#include <vector>
 
 namespace Orvanta::State
 {
@@ -83,6 +87,26 @@ struct ColourSettings
 
     using Subcategory = std::variant<ExtensionSubcategory, InversionSubcategory, VariationSubcategory,
                                      SubstitutionSubcategory, VoicingSubcategory, std::monostate>;
+
+    /** The options that a category offers, in the order they are shown. Empty for None. */
+    static const std::vector<Subcategory>& getSubcategories(Category categoryToList);
+
+    /** -1 when the list lacks the option. */
+    static int indexOfSubcategory(const std::vector<Subcategory>& list, const Subcategory& option);
+
+    /** "EXT: 7ths"; "Colour" for what is no option. */
+    static std::string getLabel(const Subcategory& option);
+
+    /** These two step through the offered options of all categories, wrapping around. From an option that is not
+        offered, both lead to the first of its category. */
+    [[nodiscard]] ColourSettings next() const;
+    [[nodiscard]] ColourSettings previous() const;
+
+    /** The suffix ends each key, so that one tree can hold several settings. Returns the tree. */
+    juce::ValueTree serialize(juce::ValueTree tree, int suffix) const;
+
+    /** Takes the category and the option as they are stored, even if they do not go together. */
+    void deserialize(const juce::ValueTree& tree, int suffix);
 
     bool operator==(const ColourSettings&) const = default;
 

@@ -1,0 +1,135 @@
+#include "state/browse/BrowseTrackManager.h"
+
+#include "core/data/chord_sets/ChordSets.h"
+#include "core/parameters/ParameterIds.h"
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/base/Ticks.h"
+
+namespace Orvanta::State
+{
+using Core::MusicTheory::ChordList;
+using Core::Sequencer::ActionContext;
+using Core::Sequencer::UndoManager;
+
+namespace
+{
+constexpr auto chordClipName = "Chord";
+}
+
+BrowseTrackManager::BrowseTrackManager(std::weak_ptr<Track> trackToFill, Browse& browseState,
+                                       ParameterManager& parameterManager, Config initialConfig)
+    : track(std::move(trackToFill)),
+      browse(browseState),
+      parameters(parameterManager),
+      config(std::move(initialConfig)),
+      chordSet(browse.getSelectedChordSet()),
+      wasLocked(parameters.isOn(ParameterIds::chordSetLock))
+{
+    browse.addListener(this);
+    parameters.addListener(ParameterIds::chordSetLock, this);
+
+    chordSetChanged();
+    rebuildScaleTrack();
+
+    // Once more when the construction or restore that this is a part of has ended.
+    triggerAsyncUpdate();
+}
+
+BrowseTrackManager::~BrowseTrackManager()
+{
+    parameters.removeListener(ParameterIds::chordSetLock, this);
+    browse.removeListener(this);
+    cancelPendingUpdate();
+}
+
+void BrowseTrackManager::setChordDuration(float quarterNotes)
+{
+    config.chordDuration = quarterNotes;
+    triggerAsyncUpdate();
+}
+
+void BrowseTrackManager::selectedChordSetChanged(const Browse::ChordSetPtr& newChordSet)
+{
+    chordSet = newChordSet;
+    chordSetChanged();
+}
+
+void BrowseTrackManager::parameterChanged(const juce::String&, float)
+{
+    // The audio thread reports every change a second time.
+    if (const auto isLocked = parameters.isOn(ParameterIds::chordSetLock); wasLocked.exchange(isLocked) != isLocked)
+        triggerAsyncUpdate();
+}
+
+void BrowseTrackManager::handleAsyncUpdate()
+{
+    rebuildScaleTrack();
+    chordSetChanged();
+}
+
+void BrowseTrackManager::chordSetChanged()
+{
+    const auto row = track.lock();
+
+    if (config.content != Content::chordSet || row == nullptr || chordSet == nullptr)
+        return;
+
+    const UndoManager::ScopedSuspend unrecorded(row->getUndoManager());
+    replaceChords(*row, getChordsOfSet());
+}
+
+ChordList BrowseTrackManager::getChordsOfSet() const
+{
+    const auto target = browse.getSelectedScale();
+
+    if (target != nullptr && parameters.isOn(ParameterIds::chordSetLock))
+        if (const auto ranking = Browse::rankScales(*chordSet); !ranking->empty())
+            return Core::Data::ChordSets::getChordsInScale(*chordSet, target, ranking->front().scale,
+                                                           Browse::chordSetOctave,
+                                                           Core::MusicTheory::ScalesData::RootShift::nearest);
+
+    return chordSet->getChords(Browse::chordSetOctave);
+}
+
+void BrowseTrackManager::rebuildScaleTrack()
+{
+    const auto row = track.lock();
+    const auto scale = browse.getSelectedScale();
+
+    if (config.content != Content::scale || row == nullptr || scale == nullptr)
+        return;
+
+    const UndoManager::ScopedSuspend unrecorded(row->getUndoManager());
+    replaceChords(*row, scale->getTriads(browse.getOctave()));
+
+    if (const auto colour = browse.getColourSettings();
+        colour.category != ColourSettings::Category::None && config.applyColour)
+        config.applyColour(row->getArrangement().getUid(), colour);
+}
+
+void BrowseTrackManager::replaceChords(Track& row, const ChordList& chords) const
+{
+    clearClips(row);
+
+    for (auto index = 0; const auto& chord : chords)
+        createAndAttachClip(row, chord, index++);
+}
+
+void BrowseTrackManager::clearClips(Track& row)
+{
+    for (const auto uid : row.getClipUidsSortedByStart())
+        row.getArrangement().deleteClip(uid, ActionContext::unrecorded());
+}
+
+void BrowseTrackManager::createAndAttachClip(Track& row, const Core::MusicTheory::ChordPtr& chord, int index) const
+{
+    auto& arrangement = row.getArrangement();
+    const auto uid = arrangement.createClip(chordClipName, true, ActionContext::unrecorded());
+
+    if (auto* sequence = arrangement.getNoteSequence(uid))
+        sequence->setChordFromPitches(chord, ActionContext::silent());
+
+    const auto length = config.chordDuration * Core::Sequencer::ticksPerQuarterNote;
+    row.attachClip(uid, index * length, length, ActionContext::unrecorded());
+}
+} // namespace Orvanta::State
