@@ -1,0 +1,280 @@
+#include "state/create/CreateArrangementManager.h"
+
+#include "core/music_theory/Scale.h"
+#include "core/music_theory/tables/ChordsData.h"
+#include "core/sequencer/arrangement/Project.h"
+#include "state/colours/ColourTables.h"
+#include "state/generators/ModalInterchange.h"
+#include "state/generators/SubstitutionChords.h"
+#include "state/generators/VoicingChords.h"
+
+namespace Orvanta::State
+{
+using namespace Core::MusicTheory;
+
+namespace
+{
+using ColourTables::Category;
+using ColourTables::Extension;
+using ColourTables::Inversion;
+using ColourTables::Substitution;
+using ColourTables::Variation;
+using VoicingOption = ColourTables::Voicing;
+
+template <int modeIndex>
+ChordList getChordsOfMode(const ScalePtr& scale, int octave)
+{
+    return Utils::getModeChords(scale, octave, modeIndex);
+}
+
+struct SubstitutionGenerator
+{
+    Substitution option;
+    ChordList (*generate)(const ScalePtr&, int octave);
+};
+
+constexpr auto substitutionGenerators = std::to_array<SubstitutionGenerator>({
+    { Substitution::parallel, Utils::getParallelChords },
+    { Substitution::negativeHarmony, Utils::getNegativeHarmonyChords },
+    { Substitution::dominant, Utils::getDominantChords },
+    { Substitution::subdominant, Utils::getSubdominantChords },
+    { Substitution::dorian, getChordsOfMode<1> },
+    { Substitution::phrygian, getChordsOfMode<2> },
+    { Substitution::lydian, getChordsOfMode<3> },
+    { Substitution::mixolydian, getChordsOfMode<4> },
+    { Substitution::locrian, getChordsOfMode<6> },
+});
+
+struct ExtensionSize
+{
+    Extension option;
+    int noteCount;
+};
+
+/** The other extensions come from chord sets. */
+constexpr auto extensionSizes = std::to_array<ExtensionSize>({
+    { Extension::triads, 3 },
+    { Extension::sevenths, 4 },
+    { Extension::ninths, 5 },
+    { Extension::elevenths, 6 },
+    { Extension::thirteenths, 7 },
+    { Extension::suspended, 3 },
+});
+
+ChordPtr makeSuspended(const ChordPtr& chord)
+{
+    auto suspended = ChordsData::getInstance()->getChord(chord->getRoot()->getName(), "sus2");
+
+    if (suspended != nullptr)
+        suspended->setOctave(chord->getOctave());
+
+    return suspended;
+}
+
+ChordList getExtendedChords(const ScalePtr& scale, Extension option, int octave)
+{
+    const auto size = std::ranges::find(extensionSizes, option, &ExtensionSize::option);
+
+    if (size == extensionSizes.end())
+        return {};
+
+    auto chords = Utils::getOwnModeChords(scale, size->noteCount, octave);
+
+    if (option == Extension::suspended)
+        std::ranges::transform(chords, chords.begin(), makeSuspended);
+
+    return chords;
+}
+
+/** From the lowest to the highest of the chord clips' own notes, before any modifier. */
+std::optional<juce::Range<int>> findKeyRange(const Core::Sequencer::Arrangement& arrangement)
+{
+    std::vector<int> keys;
+
+    for (const auto& [uid, clip] : arrangement.getClips())
+        if (const auto* sequence = clip->getNoteSequence(); sequence != nullptr && sequence->isChord())
+            for (const auto& note : sequence->getNotes())
+                keys.push_back(note->key);
+
+    if (keys.empty())
+        return std::nullopt;
+
+    const auto [lowest, highest] = std::ranges::minmax(keys);
+    return juce::Range(lowest, highest);
+}
+} // namespace
+
+void CreateArrangementManager::applyColourSettings(Uid arrangementUid, ColourSettings settings)
+{
+    if (isScaleChordSetArrangement(arrangementUid))
+        services.browse.setColourSettings(settings);
+    else if (const auto index = getColoursTrackIndex(arrangementUid); index != notFound)
+        services.create.setColourSettings(index, settings);
+    else
+        return;
+
+    refillWithColour(arrangementUid, settings);
+}
+
+void CreateArrangementManager::rebuildColoursRow(int index, const ScalePtr& scale)
+{
+    const auto arrangement = getColoursTrack(index).lock();
+
+    if (arrangement == nullptr)
+        return;
+
+    const auto settings = services.create.getColourSettings(index);
+
+    // Storing the option again tells the row's view to show its label.
+    if (settings.category != Category::None)
+        services.create.setColourSettings(index, settings);
+
+    if (!refillWithColour(arrangement->getUid(), settings))
+        refillRow(arrangement, scale->getTriads(services.create.getColoursRowOctave(index)), Announce::lastClip);
+}
+
+bool CreateArrangementManager::refillWithColour(Uid arrangementUid, const ColourSettings& settings)
+{
+    const auto applyWith = [&]<typename Option>(bool (CreateArrangementManager::*apply)(Uid, Option))
+    {
+        const auto* option = std::get_if<Option>(&settings.subcategory);
+        return option != nullptr && (this->*apply)(arrangementUid, *option);
+    };
+
+    switch (settings.category)
+    {
+        case Category::Extension:
+            return applyWith(&CreateArrangementManager::applyExtension);
+        case Category::Voicing:
+            return applyWith(&CreateArrangementManager::applyVoicing);
+        case Category::Variation:
+            return applyWith(&CreateArrangementManager::applyVariation);
+        case Category::Substitution:
+            return applyWith(&CreateArrangementManager::applySubstitution);
+        case Category::Inversion:
+            return applyWith(&CreateArrangementManager::applyInversion);
+        case Category::None:
+            break;
+    }
+
+    return false;
+}
+
+bool CreateArrangementManager::applyExtension(Uid arrangementUid, Extension option)
+{
+    const auto scale = services.browse.getSelectedScale();
+    const auto hasFamily = !Utils::getScaleAndModeNames(scale).isEmpty();
+
+    if (!hasFamily)
+        return false;
+
+    auto chords = findVoicingsSetChords(arrangementUid, option);
+
+    if (!chords)
+        chords = getExtendedChords(scale, option, getTrackOctave(arrangementUid));
+
+    return !chords->empty() && refillArrangement(arrangementUid, *chords);
+}
+
+bool CreateArrangementManager::applyInversion(Uid arrangementUid, Inversion option)
+{
+    const auto scale = services.browse.getSelectedScale();
+
+    if (scale == nullptr)
+        return false;
+
+    if (const auto chords = findVoicingsSetChords(arrangementUid, option))
+        return refillArrangement(arrangementUid, *chords);
+
+    return refillArrangement(arrangementUid, Utils::getInvertedTriads(scale, option, getTrackOctave(arrangementUid)));
+}
+
+bool CreateArrangementManager::applyVariation(Uid arrangementUid, Variation option)
+{
+    const auto degree = static_cast<int>(option);
+    return refillArrangement(arrangementUid, Utils::getChordsOnDegree(services.browse.getSelectedScale(), degree,
+                                                                      getTrackOctave(arrangementUid)));
+}
+
+bool CreateArrangementManager::applySubstitution(Uid arrangementUid, Substitution option)
+{
+    const auto scale = services.browse.getSelectedScale();
+
+    if (scale == nullptr)
+        return false;
+
+    const auto generator = std::ranges::find(substitutionGenerators, option, &SubstitutionGenerator::option);
+
+    if (generator == substitutionGenerators.end())
+        return refillArrangement(arrangementUid, {});
+
+    return refillArrangement(arrangementUid, generator->generate(scale, getTrackOctave(arrangementUid)));
+}
+
+bool CreateArrangementManager::applyVoicing(Uid arrangementUid, VoicingOption option)
+{
+    if (option >= VoicingOption::open1 && option <= VoicingOption::open3)
+        return refillArrangement(arrangementUid, Utils::getOpenVoicingChords(services.browse.getSelectedScale(), option,
+                                                                             getTrackOctave(arrangementUid)));
+
+    const auto chords = findVoicingsSetChords(arrangementUid, option);
+    return chords && refillArrangement(arrangementUid, *chords);
+}
+
+std::optional<ChordList>
+CreateArrangementManager::findVoicingsSetChords(Uid arrangementUid, const ColourSettings::Subcategory& option) const
+{
+    const auto& options = ColourTables::optionsByVoicingsSet;
+    const auto found = std::ranges::find(options, option);
+
+    if (found == options.end())
+        return std::nullopt;
+
+    const auto setIndex = static_cast<int>(found - options.begin());
+    return Utils::getVoicingsChordSetRow(services.chordSets, services.browse.getSelectedScale(), setIndex,
+                                         getTrackOctave(arrangementUid))
+        .chords;
+}
+
+bool CreateArrangementManager::refillArrangement(Uid arrangementUid, const ChordList& chords)
+{
+    const auto arrangement = services.project.getArrangement(arrangementUid);
+    refillRow(arrangement, chords, Announce::eachClip);
+    return arrangement != nullptr;
+}
+
+bool CreateArrangementManager::isScaleChordSetArrangement(Uid arrangementUid) const
+{
+    const auto arrangement = services.scaleChordSetArrangement.lock();
+    return arrangement != nullptr && arrangement->getUid() == arrangementUid;
+}
+
+int CreateArrangementManager::getTrackOctave(Uid arrangementUid) const
+{
+    if (isScaleChordSetArrangement(arrangementUid))
+        return services.browse.getOctave();
+
+    return services.create.getColoursRowOctave(getColoursTrackIndex(arrangementUid));
+}
+
+void CreateArrangementManager::setTrackOctave(Uid arrangementUid, int octave)
+{
+    const auto arrangement = services.project.getArrangement(arrangementUid);
+    const auto keys = arrangement != nullptr ? findKeyRange(*arrangement) : std::nullopt;
+
+    if (!keys)
+        return;
+
+    const auto shift = (octave - octaveOfMidiPitch(keys->getStart())) * semitonesPerOctave;
+
+    if (keys->getStart() + shift < 0 || keys->getEnd() + shift > highestMidiPitch)
+        return;
+
+    transposeChordClips(arrangement, shift);
+
+    if (isScaleChordSetArrangement(arrangementUid))
+        services.browse.setOctave(octave);
+    else
+        services.create.setColoursRowOctave(getColoursTrackIndex(arrangementUid), octave);
+}
+} // namespace Orvanta::State
