@@ -102,6 +102,7 @@ private:
     std::shared_ptr<Track> findMasterTrack(Zone zoneToFind) const;
     void appendEntries(const Track& track, const std::vector<Uid>& clipUids);
     void observeBoundTracks(Track* boundTrack);
+    void updateChildTrackSlices(const Track& master);
 
     KeyLayout getEffectiveLayout() const;
     void updateBoundKeys();
@@ -120,6 +121,8 @@ private:
     void parameterChanged(const juce::String& id, float value) override;
 
     static constexpr int defaultOctave = 2;
+    static constexpr int highestOctave = 7;
+    static constexpr int largestTranspose = 12;
 
     ParameterManager& parameters;
     const FindArrangement findArrangement;
@@ -130,7 +133,6 @@ private:
     std::atomic<int> semitoneTranspose { 0 };
     std::atomic<bool> keysLockPower { false };
     std::atomic<Playback::KeysLockType> keysLockType { Playback::KeysLockType::scaleNotesMapped };
-    std::atomic<bool> zoneRequested { false };
     std::atomic<bool> clipsAreStale { false };
     std::atomic<bool> keysAreStale { false };
 
