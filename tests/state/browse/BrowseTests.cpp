@@ -1,0 +1,252 @@
+#include "state/browse/Browse.h"
+
+#include "core/data/chord_sets/ChordSetFixtures.h"
+#include "core/parameters/ParameterIds.h"
+#include "core/parameters/PropertyParameters.h"
+#include "state/browse/BrowseTrackManager.h"
+#include "state/colours/ColourTables.h"
+#include "support/BareProcessor.h"
+#include "support/MessageLoop.h"
+#include "support/TestDocument.h"
+
+namespace Orvanta::State
+{
+namespace
+{
+using namespace Testing;
+using Content = BrowseTrackManager::Content;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr auto pentatonic = "C Major Pentatonic scale";
+constexpr ColourSettings sevenths { ColourTables::Category::Extension, ColourTables::Extension::sevenths };
+
+struct Recorder final : Browse::Listener
+{
+    void selectedChordSetChanged(const Browse::ChordSetPtr& set) override { heard.push_back(set ? set->name : "?"); }
+    void selectedScaleChanged(const Browse::ScalePtr& scale) override { heard.push_back(scale->getName()); }
+    void scaleAnalysisChanged(const Browse::ScaleAnalysis&) override { heard.push_back("analysis"); }
+    void colourSettingsChanged(ColourSettings colour) override
+    {
+        heard.push_back(ColourSettings::getLabel(colour.subcategory));
+    }
+
+    Texts take() { return std::exchange(heard, {}); }
+
+    Texts heard;
+};
+
+struct BrowseState : testing::Test
+{
+    BrowseState()
+    {
+        const std::array records { Core::Parameters::makeBoolParameter(ParameterIds::chordSetLock, "Lock", false) };
+        parameters.init(records, processor, "State");
+        browse.addListener(&recorder);
+    }
+
+    void setLock(bool on) { parameters.setValue(ParameterIds::chordSetLock, on ? 1.0f : 0.0f); }
+    void chooseSet(std::size_t index) { browse.setSelectedChordSet(library.getCatalogue().getSets().at(index)->uuid); }
+
+    void chooseScale(const char* name)
+    {
+        browse.setSelectedScale(Core::MusicTheory::ScalesData::getInstance()->getScale(name)->getId());
+    }
+
+    static constexpr std::size_t inC = 0, inFSharp = 1;
+
+    TestDocument document;
+    BareProcessor processor;
+    ParameterManager parameters;
+    Core::Data::ChordSets library {
+        userFolder(), detectionFolder(),
+        catalogueOf({ category("Song Sets", { entry("In C", "Pop", { "0,4,7", "5,9,12", "7,11,14" }),
+                                              entry("In F#", "Pop", { "6,10,13", "1,5,8" }) }) })
+    };
+    Recorder recorder;
+    Browse browse { library, parameters, document.undoManager };
+};
+
+TEST_F(BrowseState, IgnoresChoicesOfNothing)
+{
+    browse.setSelectedChordSet(juce::Uuid::null());
+    browse.setSelectedScale({});
+    browse.setSelectedScale({ juce::Uuid(), juce::Uuid() });
+    browse.setScaleAnalysis(browse.getScaleAnalysis(), Browse::SelectFirstScale::yes);
+    browse.setScaleAnalysis(nullptr, Browse::SelectFirstScale::yes);
+
+    EXPECT_THAT(recorder.take(), IsEmpty());
+    EXPECT_EQ(browse.getSelectedChordSet(), nullptr);
+    EXPECT_EQ(browse.getSelectedScale(), nullptr);
+}
+
+TEST_F(BrowseState, GivesSmallScalesTheFirstVoicing)
+{
+    chooseScale(pentatonic);
+    chooseScale(pentatonic);
+    chooseScale("D Minor scale");
+
+    EXPECT_THAT(recorder.take(), ElementsAre("VOI: Voicing 1", pentatonic, pentatonic, "D Minor scale"));
+}
+
+TEST_F(BrowseState, AnalysesEachChordSetOnItsOwnUnderTheLock)
+{
+    chooseSet(inFSharp);
+    setLock(true);
+    chooseSet(inFSharp);
+    chooseSet(inC);
+    EXPECT_THAT(recorder.take(), ElementsAre("In F#", "analysis", "In F#", "analysis", "In C"));
+
+    const auto& best = browse.getScaleAnalysis()->front();
+    EXPECT_EQ(best.matchedNotes.size(), best.recordedData->notes.size());
+
+    browse.setScaleAnalysis(browse.getScaleAnalysis(), Browse::SelectFirstScale::yes);
+    EXPECT_THAT(recorder.take(), ElementsAre("analysis", "C Major scale"));
+}
+
+TEST_F(BrowseState, CallsListenersInOrderAndSkipsOneThatIsRemoved)
+{
+    struct Remover final : Browse::Listener
+    {
+        void selectedScaleChanged(const Browse::ScalePtr&) override { remove(); }
+        std::function<void()> remove;
+    } remover;
+
+    Recorder last;
+    remover.remove = [&] { browse.removeListener(&last); };
+    browse.addListener(&recorder);
+    browse.addListener(&remover);
+    browse.addListener(&last);
+    chooseScale("C Major scale");
+
+    EXPECT_THAT(recorder.take(), ElementsAre("C Major scale"));
+    EXPECT_THAT(last.take(), IsEmpty());
+}
+
+TEST_F(BrowseState, RestoresWhatItSaved)
+{
+    juce::ValueTree state("State");
+    chooseSet(inC);
+    chooseScale("D Minor scale");
+    browse.setOctave(4);
+    browse.setColourSettings(sevenths);
+    browse.serialize(state);
+
+    Browse restored(library, parameters, document.undoManager);
+    restored.addListener(&recorder);
+    recorder.take();
+    setLock(true);
+    restored.deserialize(state);
+
+    EXPECT_THAT(recorder.take(), ElementsAre("analysis", "In C", "D Minor scale", "EXT: 7ths"));
+    EXPECT_EQ(restored.getOctave(), 4);
+
+    restored.deserialize(juce::ValueTree("State"));
+    EXPECT_THAT(recorder.take(), IsEmpty());
+    EXPECT_TRUE(restored.getScaleAnalysis()->empty());
+    EXPECT_EQ(restored.getSelectedScale(), scaleNamed("D Minor"));
+}
+
+TEST_F(BrowseState, RestoresNoChoiceFromDamagedText)
+{
+    chooseSet(inC);
+    chooseScale("D Minor scale");
+    recorder.take();
+
+    const juce::ValueTree saved("AdditionalBrowseParameters",
+                                { { "SelectedScaleUuid", "???" }, { "MainScaleOctave", 2'000'000'000 } });
+    browse.deserialize({ "State", {}, { saved } });
+
+    EXPECT_THAT(recorder.take(), ElementsAre("Colour"));
+    EXPECT_EQ(browse.getSelectedChordSet(), nullptr);
+    EXPECT_EQ(browse.getSelectedScale(), nullptr);
+    EXPECT_EQ(browse.getOctave(), 8);
+}
+
+struct BrowseRows : BrowseState
+{
+    BrowseTrackManager manage(Content content, BrowseTrackManager::ApplyColour applyColour = {})
+    {
+        return { document.master().weak_from_this(),
+                 browse,
+                 parameters,
+                 { .content = content, .applyColour = std::move(applyColour) } };
+    }
+
+    std::vector<Keys> chordsInRow(double chordLength = bar) const
+    {
+        std::vector<Keys> chords;
+
+        for (const auto& placed : document.master().getPlacedClips())
+        {
+            EXPECT_EQ(placed.start, static_cast<double>(chords.size()) * chordLength);
+            EXPECT_EQ(placed.length, chordLength);
+            chords.push_back(keysAt(render(document.master()), placed.start));
+        }
+
+        EXPECT_EQ(document.arrangement().getClips().size(), chords.size());
+        return chords;
+    }
+};
+
+TEST_F(BrowseRows, HoldTheChordSetAndCarryItIntoTheScaleUnderTheLock)
+{
+    chooseSet(inFSharp);
+    auto manager = manage(Content::chordSet);
+    EXPECT_THAT(chordsInRow(), ElementsAre(Keys { 66, 70, 73 }, Keys { 61, 65, 68 }));
+
+    chooseSet(inC);
+    chooseScale("A Minor scale");
+    pumpPendingMessages();
+    EXPECT_THAT(chordsInRow(), ElementsAre(cMajor, Keys { 65, 69, 72 }, gMajor));
+
+    setLock(true);
+    pumpPendingMessages();
+    EXPECT_THAT(chordsInRow(), ElementsAre(Keys { 57, 60, 64 }, Keys { 62, 65, 69 }, Keys { 64, 67, 71 }));
+
+    browse.setSelectedChordSet(juce::Uuid());
+    EXPECT_EQ(chordsInRow().size(), 3u);
+}
+
+TEST_F(BrowseRows, HoldTheTriadsOfTheScaleAndHaveThemColoured)
+{
+    std::vector<std::size_t> rowSizesWhenColoured;
+    auto manager = manage(Content::scale,
+                          [&](Core::Sequencer::Uid uid, const ColourSettings& colour)
+                          {
+                              EXPECT_EQ(uid, document.arrangement().getUid());
+                              EXPECT_EQ(colour, sevenths);
+                              rowSizesWhenColoured.push_back(chordsInRow().size());
+                          });
+
+    chooseSet(inC);
+    EXPECT_THAT(chordsInRow(), IsEmpty());
+
+    browse.setColourSettings(sevenths);
+    chooseScale("C Major scale");
+    EXPECT_EQ(chordsInRow().at(1), (Keys { 50, 53, 57 }));
+
+    browse.setColourSettings({});
+    browse.setOctave(3);
+    manager.setChordDuration(2.0f);
+    pumpPendingMessages();
+    EXPECT_EQ(chordsInRow(2 * beat).at(4), gMajor);
+    EXPECT_THAT(rowSizesWhenColoured, ElementsAre(7u));
+}
+
+TEST_F(BrowseRows, LeaveNothingToUndo)
+{
+    for (const auto content : { Content::chordSet, Content::scale })
+    {
+        auto manager = manage(content);
+        chooseSet(inC);
+        chooseScale("C Major scale");
+        manager.setChordDuration(1.0f);
+        pumpPendingMessages();
+
+        EXPECT_THAT(chordsInRow(beat), testing::Not(IsEmpty()));
+        EXPECT_FALSE(document.undoManager.canUndo());
+    }
+}
+} // namespace
+} // namespace Orvanta::State
