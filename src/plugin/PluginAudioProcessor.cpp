@@ -1,12 +1,43 @@
 #include "plugin/PluginAudioProcessor.h"
 
+#include "core/AppConstants.h"
+#include "core/data/chord_sets/ChordSets.h"
+#include "core/data/expressions/BuiltInExpressions.h"
+#include "core/data/expressions/ExpressionSetsCache.h"
+#include "core/parameters/ParameterIds.h"
+#include "core/parameters/ParameterManager.h"
+#include "core/parameters/StateIds.h"
+#include "core/sequencer/arrangement/Project.h"
+#include "playback/engines/PlaybackEngineManager.h"
+#include "playback/engines/midi/MidiInbox.h"
+#include "playback/keyboard/KeyboardStateManager.h"
+#include "playback/recording/MidiSequenceRecorder.h"
+#include "playback/sampler/SoundManager.h"
+#include "playback/transport/Metronome.h"
+#include "plugin/DataFolders.h"
+#include "plugin/document/GlobalTransforms.h"
+#include "plugin/parameters/ProcessorParameters.h"
+#include "plugin/preferences/FavoritesManager.h"
+#include "plugin/preferences/Preferences.h"
+#include "plugin/presets/PresetManager.h"
+#include "plugin/services/MotionFavorites.h"
+#include "pluginmanager/PluginManager.h"
+
 namespace Orvanta::Plugin
 {
+using Playback::Transport;
+
 namespace
 {
 bool isMonoOrStereo(const juce::AudioChannelSet& channels)
 {
     return channels == juce::AudioChannelSet::mono() || channels == juce::AudioChannelSet::stereo();
+}
+
+void showWarningOver(const juce::Component* editor, const juce::String& title, const juce::String& message)
+{
+    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title, message, "Ok",
+                                           editor != nullptr ? editor->getChildComponent(0) : nullptr);
 }
 } // namespace
 
@@ -14,8 +45,123 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
     : AudioProcessor(BusesProperties()
                          .withOutput("Output", juce::AudioChannelSet::stereo())
                          .withInput("Sidechain", juce::AudioChannelSet::stereo())),
-      variant(variantToBe)
+      showWarning([this](const auto& title, const auto& text) { showWarningOver(getActiveEditor(), title, text); }),
+      variant(variantToBe),
+      undoManager(std::make_unique<Core::Sequencer::UndoManager>()),
+      chordSets(std::make_unique<Core::Data::ChordSets>(getChordSetsFolder(), getDetectionFolder())),
+      expressions(Core::Data::shareBuiltInExpressions({ getCacheFile(), AppConstants::versionText })),
+      project(std::make_unique<Core::Sequencer::Project>(*undoManager, expressions.get())),
+      globalParamSet(std::make_unique<Parameters::GlobalParamSet>()),
+      playbackParamSet(std::make_unique<Playback::ParamSet>()),
+      parameters(std::make_unique<ParameterManager>()),
+      globalTransforms(std::make_unique<GlobalTransforms>(*project, *parameters, arrangements)),
+      preferences(std::make_unique<Preferences>(getPreferencesFile(), &fileWatcherThread)),
+      keyboardStateManager(std::make_unique<KeyboardStateManager>()),
+      soundLibrary(std::make_unique<Core::Sampler::SoundLibrary>(getSoundsFolder())),
+      soundManager(std::make_unique<Core::Sampler::SoundManager>(*soundLibrary)),
+      pluginManager(std::make_unique<pluginmanager::PluginManager>(*this)),
+      transport(std::make_unique<Transport>(isStandalone() ? Transport::Clock::own : Transport::Clock::host)),
+      transportObserver(*this, *transport),
+      hostNoteOffs(std::make_unique<Playback::MidiInbox>()),
+      midiCapture(std::make_unique<MidiCaptureBuffer>()),
+      recorder(std::make_unique<MidiSequenceRecorder>()),
+      metronome(std::make_unique<Playback::Metronome>())
 {
+    {
+        const Core::Sequencer::UndoManager::ScopedSuspend unrecorded(*undoManager);
+
+        postUndoClear = deferredHandlers.add([this](float) { undoManager->clearUndoHistory(); });
+        registerParameters();
+        pluginManager->buildPluginList();
+        globalTransforms->sync();
+        createDefaultArrangements({});
+        builtInDefaultState = serialize();
+
+        createPresetsAndFavorites();
+        fileWatcherThread.startThread();
+        loadDefaultStatePreset();
+    }
+
+    messageThreadPause.reset();
+}
+
+PluginAudioProcessor::~PluginAudioProcessor()
+{
+    messageThreadPause.emplace();
+    masterReference.clear();
+}
+
+void PluginAudioProcessor::createPresetsAndFavorites()
+{
+    presetManager = std::make_unique<PresetManager>(*this, parameters->getState(), getPresetsFolder(),
+                                                    AppConstants::FileNames::presetExtension, &fileWatcherThread);
+
+    favoritePresets = std::make_unique<FavoritesManager>(*preferences, StateIds::Favourites::presets);
+    favoriteMotions = std::make_unique<FavoritesManager>(*preferences, StateIds::Favourites::motions);
+    favoritePlugins = std::make_unique<FavoritesManager>(*preferences, StateIds::Favourites::plugins);
+    favoriteChordSets = std::make_unique<FavoritesManager>(*preferences, StateIds::Favourites::chordSets);
+
+    if (!favoriteMotions->getFavorites().empty())
+        favoriteMotions->migrateIds(MotionFavorites::getLegacyMotionFavoriteAliases(*expressions));
+}
+
+void PluginAudioProcessor::createDefaultArrangements(DefaultArrangements existing)
+{
+    existing.createMissing(*project);
+    installArrangements(std::move(existing));
+}
+
+void PluginAudioProcessor::installArrangements(DefaultArrangements complete)
+{
+    releaseArrangements();
+    arrangements = std::move(complete);
+    createEngines();
+}
+
+void PluginAudioProcessor::releaseArrangements()
+{
+    // Their track uids would name other tracks in the next project.
+    recorder->stop();
+    recorder->reset();
+    liveInputTrack = Core::Sequencer::noUid;
+    updateLiveInputRouting();
+
+    // The engines go once the mutex is free: unloading their plug-ins takes long.
+    auto released = getPlaybackEngineManager();
+    {
+        const std::scoped_lock lock(engineMutex);
+        engines.reset();
+    }
+    released.reset();
+
+    arrangements = {};
+}
+
+void PluginAudioProcessor::createEngines()
+{
+    const Playback::EngineServices services {
+        .undoManager = *undoManager,
+        .soundLibrary = *soundLibrary,
+        .pluginManager = *pluginManager,
+        .keyboard = *keyboardStateManager,
+        .hostNoteOffs = *hostNoteOffs,
+        .startsWithoutSound = [this] { return parameters->isOn(ParameterIds::defaultInstrumentNoSound); },
+        .isExternalMidiOutputDisabled = [this] { return parameters->isOn(ParameterIds::disableExternalMidiOutput); },
+    };
+
+    auto manager = std::make_shared<Playback::PlaybackEngineManager>(services, arrangements.main);
+    const std::scoped_lock lock(engineMutex);
+
+    if (preparedSampleRate > 0.0 && preparedBlockSize > 0)
+        manager->prepareToPlay(preparedSampleRate, preparedBlockSize, getNumMainChannels());
+
+    engines = std::move(manager);
+}
+
+std::shared_ptr<Playback::PlaybackEngineManager> PluginAudioProcessor::getPlaybackEngineManager() const
+{
+    const std::scoped_lock lock(engineMutex);
+    return engines;
 }
 
 const juce::String PluginAudioProcessor::getName() const
@@ -30,9 +176,8 @@ bool PluginAudioProcessor::isBusesLayoutSupported(const BusesLayout& layout) con
     return isInputAccepted && isMonoOrStereo(layout.getMainOutputChannelSet());
 }
 
-void PluginAudioProcessor::processBlock(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+juce::AudioProcessorParameter* PluginAudioProcessor::getBypassParameter() const
 {
-    audio.clear();
-    midi.clear();
+    return parameters->getParameter(ParameterIds::hostBypass);
 }
 } // namespace Orvanta::Plugin

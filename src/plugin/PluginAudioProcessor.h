@@ -1,26 +1,115 @@
 #pragma once
 
+#include "core/sequencer/base/ScopedObserver.h"
+#include "core/sequencer/base/UidOwner.h"
+#include "playback/transport/Transport.h"
 #include "plugin/Variant.h"
+#include "plugin/document/DefaultArrangements.h"
+#include "plugin/host/OutgoingNotes.h"
+#include "plugin/host/PendingRestores.h"
+#include "plugin/threading/DeferredHandlers.h"
+#include "plugin/threading/MessageThreadPause.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+class FavoritesManager;
+class ParameterManager;
+class PresetManager;
+
+namespace pluginmanager
+{
+class PluginManager;
+}
+
+namespace Orvanta
+{
+class KeyboardStateManager;
+class MidiCaptureBuffer;
+class MidiSequenceRecorder;
+class Preferences;
+struct RecordingSegment;
+
+namespace Core::Data
+{
+class ChordSets;
+class ExpressionSets;
+} // namespace Core::Data
+
+namespace Core::Sampler
+{
+class SoundLibrary;
+class SoundManager;
+} // namespace Core::Sampler
+
+namespace Core::Sequencer
+{
+class UndoManager;
+
+namespace Voicing
+{
+class Data;
+}
+} // namespace Core::Sequencer
+
+namespace Parameters
+{
+class GlobalParamSet;
+}
+
+namespace Playback
+{
+class Metronome;
+class MidiInbox;
+class ParamSet;
+class PlaybackEngineManager;
+} // namespace Playback
+} // namespace Orvanta
+
 namespace Orvanta::Plugin
 {
-/** The root object of one instance, which hosts and the standalone program talk to.
-    Made and destroyed on the message thread; prepareToPlay and processBlock run on the audio thread. */
-class PluginAudioProcessor final : public juce::AudioProcessor
+class GlobalTransforms;
+class ProcessorParameters;
+
+/** The root object of one instance, which hosts and the standalone program talk to. It owns the document, the
+    parameters and all that plays, and views reach everything through its getters.
+
+    A getter that returns a reference may be called from any thread, and its object lives as long as the processor. The
+    rest belongs to the message thread unless it says otherwise. The implementation is split by topic, into the files
+    PluginAudioProcessor*.cpp.
+*/
+class PluginAudioProcessor final : public juce::AudioProcessor,
+                                   public Playback::Transport::Observer,
+                                   public Core::Sequencer::ISubject
 {
 public:
+    using Arrangement = Core::Sequencer::Arrangement;
+    using Uid = Core::Sequencer::Uid;
+
+    class Observer : public Core::Sequencer::IObserver
+    {
+    public:
+        /** The arrangements and the engines may be new objects. */
+        virtual void onStateRestored() = 0;
+    };
+
     explicit PluginAudioProcessor(Variant variantToBe = Variant::instrument);
+    ~PluginAudioProcessor() override;
+
+    //==================================================================================================================
+    // For the host.
 
     const juce::String getName() const override;
     bool isBusesLayoutSupported(const BusesLayout& layout) const override;
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return variant == Variant::instrument; }
     double getTailLengthSeconds() const override { return 0.0; }
+    juce::AudioProcessorParameter* getBypassParameter() const override;
 
-    void prepareToPlay(double, int) override {}
+    /** Does nothing during an export. */
+    void prepareToPlay(double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
+
+    /** Silent during a restore or an export. The MIDI that comes back is what the tracks send to the host. */
     void processBlock(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override;
     using AudioProcessor::processBlock;
 
@@ -34,12 +123,292 @@ public:
     const juce::String getProgramName(int) override { return {}; }
     void changeProgramName(int, const juce::String&) override {}
 
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
+    /** Appends the whole state; while a restore is pending, the state that it brings. Any thread but the audio thread.
+     */
+    void getStateInformation(juce::MemoryBlock& destination) override;
+
+    /** Ignores a block without our magic. The restore runs later, on the message thread. Any thread. */
+    void setStateInformation(const void* data, int size) override;
+
+    //==================================================================================================================
+    // The document and the content libraries. A restore replaces the arrangements.
+
+    Core::Sequencer::Project& getProject() const { return *project; }
+    Core::Sequencer::UndoManager& getUndoManager() const { return *undoManager; }
+    Core::Data::ChordSets& getChordSetLibrary() const { return *chordSets; }
+    const Core::Data::ExpressionSets& getExpressionLibrary() const { return *expressions; }
+
+    Arrangement* getMainArrangement() const { return arrangements.main.get(); }
+    Arrangement* getChordSetArrangement() const { return arrangements.chordSet.get(); }
+    Arrangement* getScaleChordSetArrangement() const { return arrangements.scaleChordSet.get(); }
+    std::shared_ptr<Arrangement> getPreviewArrangement() const { return arrangements.preview; }
+    std::shared_ptr<Arrangement> getCircleOfFifthsPreviewArrangement() const
+    {
+        return arrangements.circleOfFifthsPreview;
+    }
+    std::shared_ptr<Arrangement> getAnalyseArrangement() const { return arrangements.analyse; }
+
+    /** The arrangement that "section_c_track_selection" chooses; null when there is no such one. */
+    std::shared_ptr<Arrangement> getSectionCArrangement() const;
+    std::optional<int> getSectionCIndex(Uid arrangementUid) const;
+    bool isSectionCArrangement(Uid arrangementUid) const;
+
+    void setExtractedVoicing(const Core::Sequencer::Voicing::Data& voicing);
+
+    /** See ChordSetImport.h. */
+    static bool importChordSetFile(const juce::File& file, const juce::String& folderName);
+    static bool importChordSetFolder(const juce::File& folder);
+
+    //==================================================================================================================
+    // Parameters, preferences and presets.
+
+    ParameterManager& getParameterManager() const { return *parameters; }
+    const Parameters::GlobalParamSet& getGlobalParamSet() const { return *globalParamSet; }
+    const Playback::ParamSet& getPlaybackParamSet() const { return *playbackParamSet; }
+    Preferences& getPreferences() const { return *preferences; }
+    PresetManager& getPresetManager() const { return *presetManager; }
+    juce::TimeSliceThread& getFileWatcherThread() { return fileWatcherThread; }
+
+    FavoritesManager& getFavoritePresets() const { return *favoritePresets; }
+    FavoritesManager& getFavoriteMotions() const { return *favoriteMotions; }
+    FavoritesManager& getFavoritePlugins() const { return *favoritePlugins; }
+    FavoritesManager& getFavoriteChordSets() const { return *favoriteChordSets; }
+
+    /** "New Session": restores the user's default state, or else the built-in one. */
+    void resetToDefaultState();
+    bool loadDefaultStatePreset();
+    bool saveDefaultStatePreset();
+    static bool hasDefaultStateFile();
+    static bool deleteDefaultStateFile();
+
+    static juce::String getSyncToDawParamId();
+
+    // These five read only the parameters and the transport: any thread. Lengths are in quarter notes.
+
+    bool isSyncToDawEnabled() const;
+    double getChordDurationInPpq() const;
+
+    /** The bar is the transport's unless one is given. */
+    double getGridLengthInQuarters(std::optional<double> barLength = {}) const;
+    double getPlayheadTicksOnGrid() const;
+
+    /** The value of "bind_zone" for the nth keyswitch on the Create page's open panel, or -1. */
+    int getBindZoneForKeyswitch(int keyIndex) const;
+
+    //==================================================================================================================
+    // Playing and recording.
+
+    enum class LiveInputSource : std::uint32_t
+    {
+        none,
+        recorder,
+        userChoice
+    };
+
+    /** The track that plays incoming MIDI. With no source that is the master track. */
+    struct LiveInputRouting
+    {
+        Uid trackUid = Core::Sequencer::noUid;
+        LiveInputSource source = LiveInputSource::none;
+
+        bool operator==(const LiveInputRouting&) const = default;
+    };
+
+    Playback::Transport& getTransport() const { return *transport; }
+    Core::Sampler::SoundLibrary& getSoundLibrary() const { return *soundLibrary; }
+    Core::Sampler::SoundManager& getSoundManager() const { return *soundManager; }
+    pluginmanager::PluginManager& getPluginManager() const { return *pluginManager; }
+    juce::MidiKeyboardState& getKeyboardState() { return keyboardState; }
+    KeyboardStateManager& getKeyboardStateManager() const { return *keyboardStateManager; }
+    MidiSequenceRecorder& getRecorder() const { return *recorder; }
+    MidiCaptureBuffer& getMidiCapture() const { return *midiCapture; }
+
+    /** In the standalone program the transport has its own tempo and no host to follow. */
+    bool isStandalone() const { return wrapperType == wrapperType_Standalone; }
+
+    /** With the recorder armed, it starts from the grid and after a count-in. */
+    void startPlayback();
+
+    /** Once recording stops, the take becomes a clip on that track of the main arrangement. */
+    void armRecorder(Uid trackUid);
+    void stopRecording();
+
+    /** The last capture of the MIDI sent to the host; null when there is none. */
+    std::shared_ptr<juce::MidiMessageSequence> getRecording() const;
+
+    /** An armed track takes precedence over this choice. */
+    void setLiveInputTrack(Uid trackUid);
+    void updateLiveInputRouting();
+
+    /** Shows the host's time signature in our own parameters. */
+    void updateTimeSignatureParameters();
+
+    // These six are for any thread.
+
+    /** A restore replaces the manager, and there is none meanwhile: do not keep the handle. */
+    std::shared_ptr<Playback::PlaybackEngineManager> getPlaybackEngineManager() const;
+
+    LiveInputRouting getLiveInputRouting() const { return liveInputRouting; }
+    void updateLiveInputOverride();
+
+    /** True when a request was waiting already. */
+    bool requestAllNotesOff() { return allNotesOffRequested.exchange(true); }
+
+    /** The peaks of the last block. */
+    void getOutputLevels(float& left, float& right) const;
+
+    /** As of the last block, since a play head may only be asked from within one. Nothing when standalone. */
+    juce::Optional<juce::AudioPlayHead::PositionInfo> getHostPosition() const;
+
+    //==================================================================================================================
+    // What the editor keeps here, because it comes and goes.
+
+    static constexpr int noChordSetListTab = -1;
+
+    int getChordSetListTab() const { return chordSetListTab; }
+    void setChordSetListTab(int tab) { chordSetListTab = tab; }
+
+    bool isOnboardingPending() const { return !hasEditorLoaded && !onboardingShown; }
+
+    /** Every load of the editor asks; at most the first is told to show the onboarding. */
+    bool takeOnboardingRequest();
+
+    /** Tells the user of a failure; unless replaced, in an alert window. */
+    std::function<void(const juce::String& title, const juce::String& message)> showWarning;
 
 private:
+    using BlockRecord = Playback::Transport::BlockRecord;
+    using PositionInfo = juce::AudioPlayHead::PositionInfo;
+
+    /** Calls `operation(PlaybackEngineManager&)` under the engine mutex, if there is a manager. */
+    template <typename Operation>
+    void withEngines(Operation&& operation) const
+    {
+        const std::scoped_lock lock(engineMutex);
+
+        if (engines != nullptr)
+            operation(*engines);
+    }
+
+    // PluginAudioProcessor.cpp
+    void createPresetsAndFavorites();
+    void createDefaultArrangements(DefaultArrangements existing);
+    void installArrangements(DefaultArrangements complete);
+    void releaseArrangements();
+    void createEngines();
+
+    // PluginAudioProcessorParameters.cpp
+    void registerParameters();
+    void createGlobalJumpTable();
+    void createPlaybackJumpTable();
+    void createTransportJumpTable(ProcessorParameters& own);
+    void createWorkspaceJumpTable(ProcessorParameters& own);
+    void applyTimeSignatureParameters();
+    void updateMetronomeMode();
+    void applyPreferencesToParameters();
+    void applyDefaultInstrumentPreference();
+
+    // PluginAudioProcessorAudio.cpp
+    void prepare(double sampleRate, int maximumBlockSize);
+    int getNumMainChannels() const;
+    void renderBlock(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
+    void renderSilence(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
+    void sendAllNotesOff(juce::MidiBuffer& midi);
+    PositionInfo readPosition();
+    BlockRecord advanceTransport(int numSamples);
+    void runMidiChain(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi, const BlockRecord& block);
+    bool isSwitchedOff() const { return bypassed || !powered; }
+    void renderEngines(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi, const BlockRecord& block);
+    void sendToHost(const juce::MidiBuffer& events, juce::MidiBuffer& midi);
+    void measureLevels(const juce::AudioBuffer<float>& audio);
+
+    // PluginAudioProcessorState.cpp
+    juce::MemoryBlock serialize();
+    void deserialize(const PendingRestores::Restore& restore);
+    void letGoOfDocument();
+    void restoreParameters(const juce::MemoryBlock& state, PendingRestores::Origin origin);
+    bool restoreSequencer(const juce::ValueTree& texts);
+    void restoreProject(const Core::Sequencer::SerializedData& data);
+    void finishRestore(PendingRestores::Origin origin);
+    void reportFailedRestore();
+
+    // PluginAudioProcessorRecording.cpp
+    void applyRecording(std::vector<RecordingSegment> segments);
+    void playingStateChanged(bool isPlaying) override;
+
+    //==================================================================================================================
+    // A member may refer to those above it: they are built from the top and destroyed from the bottom.
+
+    /** Held while the others are built and while they are destroyed. */
+    std::optional<MessageThreadPause> messageThreadPause { std::in_place };
+
     const Variant variant;
 
+    const std::unique_ptr<Core::Sequencer::UndoManager> undoManager;
+    const std::unique_ptr<Core::Data::ChordSets> chordSets;
+    const std::shared_ptr<const Core::Data::ExpressionSets> expressions;
+    const std::unique_ptr<Core::Sequencer::Project> project;
+    DefaultArrangements arrangements;
+
+    const std::unique_ptr<Parameters::GlobalParamSet> globalParamSet;
+    const std::unique_ptr<Playback::ParamSet> playbackParamSet;
+    const std::unique_ptr<ParameterManager> parameters;
+    const std::unique_ptr<GlobalTransforms> globalTransforms;
+
+    juce::TimeSliceThread fileWatcherThread { "File Watcher Thread" };
+    const std::unique_ptr<Preferences> preferences;
+    std::unique_ptr<PresetManager> presetManager;
+    std::unique_ptr<FavoritesManager> favoritePresets, favoriteMotions, favoritePlugins, favoriteChordSets;
+
+    const std::unique_ptr<KeyboardStateManager> keyboardStateManager;
+    juce::MidiKeyboardState keyboardState;
+
+    const std::unique_ptr<Core::Sampler::SoundLibrary> soundLibrary;
+    const std::unique_ptr<Core::Sampler::SoundManager> soundManager;
+    const std::unique_ptr<pluginmanager::PluginManager> pluginManager;
+    const std::unique_ptr<Playback::Transport> transport;
+    Core::Sequencer::ScopedObserver<PluginAudioProcessor, Playback::Transport> transportObserver;
+
+    const std::unique_ptr<Playback::MidiInbox> hostNoteOffs;
+
+    /** Guards the next pointer, which only the message thread changes. */
+    mutable std::mutex engineMutex;
+    std::shared_ptr<Playback::PlaybackEngineManager> engines;
+
+    const std::unique_ptr<MidiCaptureBuffer> midiCapture;
+    const std::unique_ptr<MidiSequenceRecorder> recorder;
+    const std::unique_ptr<Playback::Metronome> metronome;
+
+    /** One is held by a restore, the other by an export. The audio thread only tries them. */
+    juce::CriticalSection stateLock, renderLock;
+
+    // Shared with the audio thread.
+    std::atomic<double> preparedSampleRate { 0.0 };
+    std::atomic<int> preparedBlockSize { 0 };
+    std::atomic<bool> powered { true };
+    std::atomic<bool> bypassed { false };
+    std::atomic<bool> exporting { false };
+    std::atomic<bool> allNotesOffRequested { false };
+    std::atomic<bool> undoClearRequested { false };
+    std::atomic<float> leftLevel { 0.0f }, rightLevel { 0.0f };
+    std::atomic<LiveInputRouting> liveInputRouting { LiveInputRouting {} };
+    juce::Optional<PositionInfo> hostPosition;
+    mutable juce::SpinLock hostPositionLock;
+    OutgoingNotes outgoingNotes;
+    juce::MidiBuffer recordedMidi;
+
+    Uid liveInputTrack = Core::Sequencer::noUid;
+    std::atomic<int> chordSetListTab { 0 };
+    bool onboardingShown = false;
+    bool hasEditorLoaded = false;
+    juce::MemoryBlock builtInDefaultState;
+
+    // These call back into the processor, and so go first.
+    DeferredHandlers deferredHandlers;
+    DeferredHandlers::Handler postUndoClear;
+    PendingRestores pendingRestores { [this](const auto& restore) { deserialize(restore); } };
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(PluginAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginAudioProcessor)
 };
 } // namespace Orvanta::Plugin

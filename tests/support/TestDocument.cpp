@@ -48,7 +48,8 @@ Keys keysAt(const PlayedNotes& notes, double time)
     return keys;
 }
 
-TestDocument::TestDocument(const Core::Data::ExpressionSets* expressions) : project(undoManager, expressions)
+TestDocument::TestDocument(const Core::Data::ExpressionSets* expressions)
+    : OwnedProject(expressions), DocumentBuilder(ownProject)
 {
     const auto main = project.createArrangement({ .name = "Main", .identifier = "main" }, ActionContext::unrecorded());
     main->createTrack({ .isMaster = true, .name = "Chords" }, ActionContext::unrecorded());
@@ -60,27 +61,27 @@ void TestDocument::restore(const SerializedData& saved)
     runStep(project.deserialize(saved));
 }
 
-Arrangement& TestDocument::arrangement() const
+Arrangement& DocumentBuilder::arrangement() const
 {
     return *project.getArrangements().begin()->second;
 }
 
-Track& TestDocument::master() const
+Track& DocumentBuilder::master() const
 {
     return *arrangement().getMasterTrack();
 }
 
-NoteSequence& TestDocument::sequence(Uid clipUid) const
+NoteSequence& DocumentBuilder::sequence(Uid clipUid) const
 {
     return *arrangement().getClips().at(clipUid)->getNoteSequence();
 }
 
-Track& TestDocument::addTrack(const Track::Config& config)
+Track& DocumentBuilder::addTrack(const Track::Config& config)
 {
     return *arrangement().getTrack(arrangement().createTrack(config, ActionContext::userEdit()));
 }
 
-Uid TestDocument::addChord(const Keys& keys, double start, double length)
+Uid DocumentBuilder::addChord(const Keys& keys, double start, double length)
 {
     constexpr auto isChord = true;
 
@@ -91,7 +92,7 @@ Uid TestDocument::addChord(const Keys& keys, double start, double length)
     return uid;
 }
 
-std::vector<Uid> TestDocument::addChords(const std::vector<Keys>& chords, double lengthOfEach)
+std::vector<Uid> DocumentBuilder::addChords(const std::vector<Keys>& chords, double lengthOfEach)
 {
     std::vector<Uid> uids;
 
@@ -101,7 +102,7 @@ std::vector<Uid> TestDocument::addChords(const std::vector<Keys>& chords, double
     return uids;
 }
 
-Uid TestDocument::addFollower(Track& track, double start, double length)
+Uid DocumentBuilder::addFollower(Track& track, double start, double length)
 {
     const UndoManager::ScopedTransaction transaction(undoManager, "Add follower");
     const auto uid =
@@ -110,7 +111,7 @@ Uid TestDocument::addFollower(Track& track, double start, double length)
     return uid;
 }
 
-Uid TestDocument::addPhrase(Track& track, double start, double length, const PlayedNotes& notes)
+Uid DocumentBuilder::addPhrase(Track& track, double start, double length, const PlayedNotes& notes)
 {
     constexpr auto edit = ActionContext::userEdit();
 
@@ -127,7 +128,7 @@ Uid TestDocument::addPhrase(Track& track, double start, double length, const Pla
     return uid;
 }
 
-std::vector<PlayedNotes> TestDocument::renderAll() const
+std::vector<PlayedNotes> DocumentBuilder::renderAll() const
 {
     std::vector<PlayedNotes> played;
 

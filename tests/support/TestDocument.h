@@ -44,7 +44,7 @@ PlayedNotes render(const Core::Sequencer::Track& track, double from = 0.0,
 /** The keys that are held at a time, ascending. */
 Keys keysAt(const PlayedNotes& notes, double time);
 
-/** A project with one arrangement, which has a master track, and an empty undo history. Link `test_document`.
+/** Builds chords and clips in the first arrangement of a project. Link `test_document`.
 
     @code
     TestDocument document;
@@ -57,16 +57,15 @@ Keys keysAt(const PlayedNotes& notes, double time);
 
     Every operation that adds a clip, a track or a transform is one undo step.
 */
-class TestDocument
+class DocumentBuilder
 {
 public:
     using Uid = Core::Sequencer::Uid;
     using Track = Core::Sequencer::Track;
 
-    explicit TestDocument(const Core::Data::ExpressionSets* expressions = nullptr);
-
-    /** Replaces the project by a saved one and clears the history. */
-    void restore(const Core::Sequencer::SerializedData& saved);
+    explicit DocumentBuilder(Core::Sequencer::Project& target) : undoManager(target.getUndoManager()), project(target)
+    {
+    }
 
     /** The first arrangement and its master track, which must exist. */
     Core::Sequencer::Arrangement& arrangement() const;
@@ -112,7 +111,26 @@ public:
     /** The MIDI of every track of every arrangement, in order. */
     std::vector<PlayedNotes> renderAll() const;
 
-    Core::Sequencer::UndoManager undoManager;
-    Core::Sequencer::Project project;
+    Core::Sequencer::UndoManager& undoManager;
+    Core::Sequencer::Project& project;
+};
+
+/** Lets TestDocument make its project before the base that refers to it. */
+struct OwnedProject
+{
+    explicit OwnedProject(const Core::Data::ExpressionSets* expressions) : ownProject(ownHistory, expressions) {}
+
+    Core::Sequencer::UndoManager ownHistory;
+    Core::Sequencer::Project ownProject;
+};
+
+/** A project with one arrangement, which has a master track, and an empty undo history. */
+class TestDocument : private OwnedProject, public DocumentBuilder
+{
+public:
+    explicit TestDocument(const Core::Data::ExpressionSets* expressions = nullptr);
+
+    /** Replaces the project by a saved one and clears the history. */
+    void restore(const Core::Sequencer::SerializedData& saved);
 };
 } // namespace Orvanta::Testing

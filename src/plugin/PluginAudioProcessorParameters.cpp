@@ -1,0 +1,194 @@
+#include "plugin/PluginAudioProcessor.h"
+
+#include "core/parameters/ParameterIds.h"
+#include "core/parameters/ParameterManager.h"
+#include "core/parameters/StateIds.h"
+#include "core/sequencer/arrangement/Project.h"
+#include "playback/engines/PlaybackEngineManager.h"
+#include "playback/keys_lock/KeysLockType.h"
+#include "playback/recording/MidiCaptureBuffer.h"
+#include "playback/sampler/SoundManager.h"
+#include "playback/transport/Metronome.h"
+#include "plugin/document/GlobalTransforms.h"
+#include "plugin/parameters/ProcessorParameters.h"
+#include "plugin/preferences/Preferences.h"
+
+// Handlers run on the audio thread, at the start of the block after a change; all of them in the first block. Those
+// that touch the document go through `deferredHandlers`.
+
+namespace Orvanta::Plugin
+{
+namespace Ids = ParameterIds;
+
+namespace
+{
+constexpr float off = 0.0f;
+constexpr int variationsPageChoice = 1;
+
+bool isOn(float value)
+{
+    return value > 0.5f;
+}
+} // namespace
+
+void PluginAudioProcessor::registerParameters()
+{
+    ProcessorParameters own;
+
+    createGlobalJumpTable();
+    createPlaybackJumpTable();
+    createTransportJumpTable(own);
+    createWorkspaceJumpTable(own);
+
+    parameters->init(own.makeRegistrationList(*preferences, *globalParamSet, *playbackParamSet), *this, StateIds::root);
+}
+
+void PluginAudioProcessor::createGlobalJumpTable()
+{
+    const std::pair<const char*, void (GlobalTransforms::*)(float)> transformSetters[] {
+        { Ids::globalMotionPower, &GlobalTransforms::setMotionPower },
+        { Ids::globalMotionArpTiming, &GlobalTransforms::setArpeggioTiming },
+        { Ids::globalMotionExpressionTiming, &GlobalTransforms::setExpressionTiming },
+        { Ids::globalHumanizePower, &GlobalTransforms::setHumanizePower },
+        { Ids::globalHumanizeType, &GlobalTransforms::setHumanizeType },
+        { Ids::globalHumanizeTiming, &GlobalTransforms::setHumanizeTiming },
+        { Ids::globalHumanizeAmount, &GlobalTransforms::setHumanizeAmount },
+        { Ids::globalVoiceGroupingPower, &GlobalTransforms::setVoiceGroupingPower },
+        { Ids::globalVoiceGroupingType, &GlobalTransforms::setVoiceGroupingType },
+    };
+
+    for (const auto& [id, setter] : transformSetters)
+        globalParamSet->setHandler(id, deferredHandlers.add(std::bind_front(setter, globalTransforms.get())));
+
+    globalParamSet->setHandler(Ids::globalKeysLockPower, [this](float) { updateLiveInputOverride(); });
+    globalParamSet->setHandler(Ids::globalKeysLockType, [this](float) { updateLiveInputOverride(); });
+}
+
+void PluginAudioProcessor::createPlaybackJumpTable()
+{
+    const auto updateSequences = deferredHandlers.add(
+        [this](float)
+        {
+            // Not under the engine mutex, which the audio thread would wait for.
+            if (const auto manager = getPlaybackEngineManager())
+                manager->updateAllSequences();
+        });
+
+    const auto applyDefaultVelocity = [this, updateSequences](float velocity)
+    {
+        project->setDefaultVelocity(velocity / Core::Sequencer::highestVelocity);
+        updateSequences(velocity);
+    };
+
+    playbackParamSet->setHandler(Ids::defaultVelocity, applyDefaultVelocity);
+    playbackParamSet->setHandler(Ids::keysLockChordMute, [this](float) { updateLiveInputOverride(); });
+}
+
+void PluginAudioProcessor::createTransportJumpTable(ProcessorParameters& own)
+{
+    own.setHandler(Ids::power, [this](float value) { powered = isOn(value); });
+    own.setHandler(Ids::hostBypass, [this](float value) { bypassed = isOn(value); });
+    own.setHandler(Ids::metronomeEnabled, [this](float) { updateMetronomeMode(); });
+    own.setHandler(Ids::metronomeMode, [this](float) { updateMetronomeMode(); });
+    own.setHandler(Ids::metronomeVolume, [this](float decibels) { metronome->setVolume(decibels); });
+    own.setHandler(Ids::captureMidi, [this](float value) { midiCapture->setActive(isOn(value)); });
+
+    if (isStandalone())
+    {
+        own.setHandler(Ids::bpm, [this](float bpm) { transport->setBpm(bpm); });
+        own.setHandler(Ids::timeSignatureNumerator, [this](float) { applyTimeSignatureParameters(); });
+        own.setHandler(Ids::timeSignatureDenominator, [this](float) { applyTimeSignatureParameters(); });
+    }
+}
+
+void PluginAudioProcessor::createWorkspaceJumpTable(ProcessorParameters& own)
+{
+    own.setHandler(Ids::mainTabs, [this](float) { parameters->setValue(Ids::suggestOpen, off); });
+    own.setHandler(Ids::recordingModes, [this](float) { parameters->setValue(Ids::detectRecording, off); });
+
+    own.setHandler(Ids::suggestOpen,
+                   [this](float value)
+                   {
+                       if (!isOn(value))
+                           parameters->setValue(Ids::editChordMode, off);
+                   });
+
+    own.setHandler(Ids::suggestPage,
+                   [this](float page)
+                   {
+                       if (juce::roundToInt(page) != variationsPageChoice)
+                           parameters->setValue(Ids::editChordMode, off);
+                   });
+}
+
+void PluginAudioProcessor::applyTimeSignatureParameters()
+{
+    const auto& denominators = parameters->getParamData(Ids::timeSignatureDenominator).choices;
+    const auto choice = std::clamp(parameters->getInt(Ids::timeSignatureDenominator), 0, denominators.size() - 1);
+
+    transport->setTimeSignature(parameters->getInt(Ids::timeSignatureNumerator), denominators[choice].getIntValue());
+}
+
+void PluginAudioProcessor::updateTimeSignatureParameters()
+{
+    const auto [numerator, denominator] = transport->getTimeSignature();
+    const auto choice =
+        parameters->getParamData(Ids::timeSignatureDenominator).choices.indexOf(juce::String(denominator));
+
+    if (isStandalone() || choice < 0)
+        return;
+
+    parameters->setValue(Ids::timeSignatureNumerator, static_cast<float>(numerator));
+    parameters->setValue(Ids::timeSignatureDenominator, static_cast<float>(choice));
+}
+
+void PluginAudioProcessor::updateMetronomeMode()
+{
+    using Playback::Metronome;
+
+    metronome->setMode(parameters->isOn(Ids::metronomeEnabled)
+                           ? Metronome::modeForChoice(parameters->getInt(Ids::metronomeMode))
+                           : Metronome::Mode::off);
+}
+
+void PluginAudioProcessor::updateLiveInputOverride()
+{
+    const auto lockType = static_cast<Playback::KeysLockType>(parameters->getInt(Ids::globalKeysLockType));
+    const auto mutesChords = followsChords(lockType) && parameters->isOn(Ids::globalKeysLockPower)
+                             && parameters->isOn(Ids::keysLockChordMute);
+
+    withEngines([mutesChords](auto& manager) { manager.setLiveInputOverride(mutesChords); });
+}
+
+void PluginAudioProcessor::applyPreferencesToParameters()
+{
+    for (const auto& id : ProcessorParameters::getPreferenceParameterIds())
+        if (const auto stored = preferences->get(id); !stored.isVoid())
+            parameters->setValue(id, static_cast<float>(stored));
+
+    applyDefaultInstrumentPreference();
+}
+
+void PluginAudioProcessor::applyDefaultInstrumentPreference()
+{
+    using namespace Core::Sampler;
+
+    const auto wantsNoSound = preferences->get(Ids::defaultInstrumentNoSound);
+
+    if (wantsNoSound.isVoid())
+        return;
+
+    for (const auto& track : arrangements.main->getTracks())
+    {
+        auto* engine = engines->findEngineForTrack(track->getUid());
+
+        if (engine == nullptr)
+            continue;
+
+        if (static_cast<bool>(wantsNoSound))
+            engine->setInstrumentId({});
+        else if (!engine->hasInstrument() && soundLibrary->hasSound(SoundLibrary::defaultBankIndex))
+            engine->setInstrumentId(SoundManager::makeInternalInstrumentId(SoundLibrary::defaultBankIndex));
+    }
+}
+} // namespace Orvanta::Plugin

@@ -1,0 +1,229 @@
+#include "plugin/PluginAudioProcessor.h"
+
+#include "core/parameters/ParameterIds.h"
+#include "core/parameters/ParameterManager.h"
+#include "core/parameters/StateIds.h"
+#include "core/sequencer/arrangement/Project.h"
+#include "core/sequencer/base/PropertyArchive.h"
+#include "playback/engines/PlaybackEngineManager.h"
+#include "plugin/DataFolders.h"
+#include "plugin/RestorableEditor.h"
+#include "plugin/document/GlobalTransforms.h"
+#include "plugin/presets/PresetManager.h"
+#include "plugin/presets/StateBlock.h"
+
+namespace Orvanta::Plugin
+{
+using namespace Core::Sequencer;
+using Origin = PendingRestores::Origin;
+namespace Keys = StateIds::Host;
+
+namespace
+{
+void writeText(juce::ValueTree& texts, const juce::Identifier& key, const Serializable& object)
+{
+    texts.setProperty(key, PropertyArchive::toBase64(PropertyArchive::toBinary(object.serialize())), nullptr);
+}
+
+/** False when the text is damaged. One that is missing is passed over. */
+bool readText(const juce::ValueTree& texts, const juce::Identifier& key,
+              const std::function<void(const SerializedData&)>& restore)
+{
+    if (!texts[key].isString())
+        return true;
+
+    const auto data = PropertyArchive::fromText(texts[key].toString());
+
+    if (data.getEntries().empty())
+        return false;
+
+    restore(data);
+    return true;
+}
+} // namespace
+
+void PluginAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
+{
+    auto state = pendingRestores.getFinalState();
+
+    if (!state)
+    {
+        const MessageThreadPause pause;
+        state = serialize();
+    }
+
+    destination.append(state->getData(), state->getSize());
+}
+
+juce::MemoryBlock PluginAudioProcessor::serialize()
+{
+    const UndoManager::ScopedSuspend unrecorded(*undoManager);
+    auto& tree = parameters->getState();
+
+    tree.setProperty(Keys::onboardingShown, onboardingShown, nullptr);
+
+    auto texts = tree.getOrCreateChildWithName(Keys::sequencer, nullptr);
+    writeText(texts, Keys::project, *project);
+    writeText(texts, Keys::playback, *engines);
+    writeText(texts, Keys::transport, *transport);
+
+    juce::MemoryBlock state;
+    parameters->writeStateToMemoryBlock(state);
+    state.insert(StateBlock::magic.data(), StateBlock::magic.size(), 0);
+    return state;
+}
+
+void PluginAudioProcessor::setStateInformation(const void* data, int size)
+{
+    const auto numBytes = static_cast<size_t>(std::max(size, 0));
+
+    if (!StateBlock::hasMagic(data, numBytes))
+        return;
+
+    chordSetListTab = noChordSetListTab;
+    pendingRestores.add({ { data, numBytes }, presetManager->isLoading() ? Origin::preset : Origin::host });
+}
+
+void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
+{
+    const auto& [state, origin] = restore;
+
+    if (!StateBlock::read(state.getData(), state.getSize()).isValid())
+    {
+        // The magic alone is an empty state, not a damaged one.
+        if (state.getSize() > StateBlock::magic.size())
+            reportFailedRestore();
+
+        return;
+    }
+
+    const juce::ScopedLock silenceAudio(stateLock);
+    const UndoManager::ScopedSuspend unrecorded(*undoManager);
+
+    letGoOfDocument();
+    restoreParameters(state, origin);
+    const auto isComplete = restoreSequencer(parameters->getState().getChildWithName(Keys::sequencer));
+    finishRestore(origin);
+
+    if (!isComplete)
+        reportFailedRestore();
+}
+
+void PluginAudioProcessor::letGoOfDocument()
+{
+    undoManager->clearUndoHistory();
+    project->getClipboard().clear();
+
+    if (auto* editor = dynamic_cast<RestorableEditor*>(getActiveEditor()))
+        editor->unloadBeforeStateChange();
+}
+
+void PluginAudioProcessor::restoreParameters(const juce::MemoryBlock& state, Origin origin)
+{
+    const auto autoSync = parameters->getValue(ParameterIds::autoSync);
+    parameters->restoreState(state.begin() + StateBlock::magic.size(), state.getSize() - StateBlock::magic.size());
+
+    if (origin == Origin::preset)
+        parameters->setValue(ParameterIds::autoSync, autoSync);
+
+    if (origin != Origin::host)
+        parameters->setValue(ParameterIds::suggestOpen, 0.0f);
+
+    if (const auto shown = parameters->getState()[Keys::onboardingShown]; shown.isBool())
+        onboardingShown = shown;
+}
+
+/** Stops at the first text that is damaged. */
+bool PluginAudioProcessor::restoreSequencer(const juce::ValueTree& texts)
+{
+    return readText(texts, Keys::project, [this](const auto& data) { restoreProject(data); })
+           && readText(texts, Keys::playback, [this](const auto& data) { runStep(engines->deserialize(data)); })
+           && readText(texts, Keys::transport, [this](const auto& data) { runStep(transport->deserialize(data)); });
+}
+
+void PluginAudioProcessor::restoreProject(const SerializedData& data)
+{
+    releaseArrangements();
+    runStep(project->deserialize(data));
+
+    auto restored = DefaultArrangements::findIn(*project);
+
+    if (restored.analyse != nullptr)
+    {
+        restored.analyse->setShouldApplyGlobalMotionTransform(true);
+        restored.analyse->setShouldApplyGlobalVoiceGroupingTransform(true);
+    }
+
+    for (const auto& [uid, arrangement] : project->getArrangements())
+        arrangement->refreshChords();
+
+    createDefaultArrangements(std::move(restored));
+}
+
+void PluginAudioProcessor::finishRestore(Origin origin)
+{
+    if (origin == Origin::builtInDefault)
+        applyPreferencesToParameters();
+
+    if (auto* editor = dynamic_cast<RestorableEditor*>(getActiveEditor()))
+        editor->reloadAfterStateChange();
+
+    globalTransforms->sync();
+    updateLiveInputOverride();
+    notifyObservers(&Observer::onStateRestored);
+
+    updateTimeSignatureParameters();
+
+    // The transport has no tempo before its first block.
+    if (const auto bpm = transport->getBpm(); bpm > 0.0 && !isStandalone() && isSyncToDawEnabled())
+        parameters->setValue(ParameterIds::bpm, static_cast<float>(bpm));
+
+    postUndoClear({});
+    undoClearRequested = true;
+}
+
+void PluginAudioProcessor::reportFailedRestore()
+{
+    showWarning("Failed to load",
+                "Unfortunately, some of the data appears to have been stored incorrectly and could not be loaded.\n\n"
+                "Please consider reverting to an earlier version of your preset or project.");
+}
+
+void PluginAudioProcessor::resetToDefaultState()
+{
+    transport->rewindToStart();
+    transport->stop();
+
+    if (loadDefaultStatePreset())
+        return;
+
+    chordSetListTab = noChordSetListTab;
+    pendingRestores.add({ builtInDefaultState, Origin::builtInDefault });
+    presetManager->resetCurrentPreset();
+}
+
+bool PluginAudioProcessor::loadDefaultStatePreset()
+{
+    if (!hasDefaultStateFile()
+        || !presetManager->loadPreset(presetManager->makePreset(getDefaultStateFile()), PresetManager::Load::direct))
+        return false;
+
+    presetManager->resetCurrentPreset();
+    return true;
+}
+
+bool PluginAudioProcessor::saveDefaultStatePreset()
+{
+    return presetManager->savePreset(getDefaultStateFile(), PresetManager::MakeCurrent::no);
+}
+
+bool PluginAudioProcessor::hasDefaultStateFile()
+{
+    return getDefaultStateFile().existsAsFile();
+}
+
+bool PluginAudioProcessor::deleteDefaultStateFile()
+{
+    return getDefaultStateFile().deleteFile();
+}
+} // namespace Orvanta::Plugin

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+namespace Orvanta::Plugin
+{
+/** The saved states that have been handed over but not applied yet. Any thread adds them; the message thread applies
+    them in order. Those still waiting when this object dies are dropped. */
+class PendingRestores final : private juce::AsyncUpdater
+{
+public:
+    enum class Origin
+    {
+        host,
+        preset,
+
+        /** "New Session" without a default-state file. */
+        builtInDefault
+    };
+
+    struct Restore
+    {
+        juce::MemoryBlock state;
+        Origin origin = Origin::host;
+    };
+
+    explicit PendingRestores(std::function<void(const Restore&)> applyRestore);
+    ~PendingRestores() override;
+
+    void add(Restore restore);
+
+    /** The state that will hold once all have been applied; those that cannot be read change nothing. */
+    std::optional<juce::MemoryBlock> getFinalState() const;
+
+private:
+    void handleAsyncUpdate() override;
+    const Restore* getOldest() const;
+
+    const std::function<void(const Restore&)> apply;
+    bool isApplying = false;
+
+    /** A restore stays in the queue while it is being applied. */
+    std::deque<Restore> queue;
+    mutable std::mutex queueLock;
+
+    JUCE_DECLARE_NON_COPYABLE(PendingRestores)
+};
+} // namespace Orvanta::Plugin

@@ -1,0 +1,256 @@
+#include "core/parameters/StateIds.h"
+#include "core/sequencer/base/PropertyArchive.h"
+#include "playback/engines/PlaybackEngineManager.h"
+#include "plugin/DataFolders.h"
+#include "plugin/preferences/Preferences.h"
+#include "plugin/presets/PresetManager.h"
+#include "plugin/presets/StateBlock.h"
+#include "support/TestProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvanta::Plugin
+{
+using namespace Testing;
+using namespace Core::Sequencer;
+namespace Ids = ParameterIds;
+
+namespace
+{
+Keys firstChordOf(const TestProcessor& processor)
+{
+    return keysAt(render(*processor->getMainArrangement()->getMasterTrack()), 0.0);
+}
+
+Playback::PlaybackEngine& mainEngineOf(const TestProcessor& processor)
+{
+    return *processor->getPlaybackEngineManager()->findEngineForTrack(processor.master().getUid());
+}
+
+/** A state with a C major chord, a loop that is on and "chord_set_semis" at 5. */
+juce::MemoryBlock makeState()
+{
+    TestProcessor processor;
+    processor.addChords({ cMajor });
+    processor->getTransport().setIsLooping(true);
+    processor.set(Ids::chordSetSemitones, 5);
+    return processor.save();
+}
+
+juce::MemoryBlock withText(const juce::MemoryBlock& state, const juce::Identifier& key, const juce::var& text)
+{
+    const auto tree = StateBlock::read(state.getData(), state.getSize());
+    tree.getChildWithName(StateIds::Host::sequencer).setProperty(key, text, nullptr);
+    return StateBlock::write(tree);
+}
+} // namespace
+
+TEST(ProcessorState, ANewInstancePlaysWhatWasSaved)
+{
+    TestProcessor original;
+    original.addChords({ cMajor, gMajor });
+    original.addPhrase(original.addTrack(), 0.0, bar, { { beat, 40, beat, 90 } });
+    original.set(Ids::globalMotionPower, 1);
+    original.set(Ids::bpm, 100);
+    original->getTransport().setLoopPointInQuarterNotes(4.0f, 12.0f);
+    original->takeOnboardingRequest();
+    mainEngineOf(original).setInstrumentId("ORVANTA3-INTERNAL-3");
+
+    const auto state = original.save();
+    EXPECT_EQ(juce::String(state.begin(), 16), "OVRT30000001.001");
+
+    TestProcessor copy(RunBy::standalone, TestProcessor::Start::unprepared);
+    EXPECT_TRUE(copy->isOnboardingPending());
+    copy.restore(state);
+    copy.prepare();
+    copy.settle();
+
+    const auto played = original.play(2 * bar);
+    EXPECT_GT(played.size(), 7u);
+    EXPECT_EQ(copy.play(2 * bar), played);
+    EXPECT_EQ(copy.project.getTempo(), 100.0);
+    EXPECT_EQ(copy->getTransport().getLoopPointsInQuarterNotes(), (Playback::Transport::LoopRange { 4.0f, 12.0f }));
+    EXPECT_EQ(mainEngineOf(copy).getInstrumentId(), "ORVANTA3-INTERNAL-3");
+    EXPECT_EQ(copy.project.getArrangements().size(), original.project.getArrangements().size());
+    EXPECT_EQ(copy.project.getGlobalTransformUids().size(), 3u);
+    EXPECT_EQ(copy->getPreviewArrangement()->getMasterTrack()->getName(), "Preview Track");
+    EXPECT_EQ(copy->getChordSetListTab(), -1);
+    EXPECT_FALSE(copy->takeOnboardingRequest());
+    EXPECT_FALSE(copy.undoManager.canUndo());
+    EXPECT_TRUE(copy.warnings.isEmpty());
+}
+
+TEST(ProcessorState, ASaveBeforeTheRestoreHasRunGivesTheNewState)
+{
+    const auto state = makeState();
+    const auto cutShort = static_cast<int>(state.getSize()) / 2;
+
+    TestProcessor processor;
+    processor->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    processor->setStateInformation(state.getData(), cutShort);
+
+    EXPECT_EQ(firstChordOf(processor), Keys {});
+    EXPECT_TRUE(processor.save() == state);
+
+    processor.settle();
+    processor.addChord(gMajor, bar, bar);
+
+    TestProcessor copy;
+    copy.restore(processor.save());
+    EXPECT_EQ(render(copy.master()), render(processor.master()));
+    EXPECT_EQ(firstChordOf(copy), cMajor);
+}
+
+TEST(ProcessorState, DamageKeepsWhatItCannotReplaceAndIsReported)
+{
+    const auto good = makeState();
+    auto otherMagic = good;
+    otherMagic[8] = 'X';
+
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock state;
+        Keys chord;
+        float semitones;
+        bool loops;
+        int warnings;
+    } cases[] {
+        { "15 bytes", { good.getData(), 15 }, aMinor, 0, false, 0 },
+        { "another magic", otherMagic, aMinor, 0, false, 0 },
+        { "the magic alone", { good.getData(), 16 }, aMinor, 0, false, 0 },
+        { "cut short", { good.getData(), good.getSize() / 2 }, aMinor, 0, false, 1 },
+        { "damaged project", withText(good, StateIds::Host::project, "garbage"), aMinor, 5, false, 1 },
+        { "damaged engines", withText(good, StateIds::Host::playback, "garbage"), cMajor, 5, false, 1 },
+        { "no project", withText(good, StateIds::Host::project, {}), aMinor, 5, true, 0 },
+    };
+
+    for (const auto& [what, state, chord, semitones, loops, warnings] : cases)
+    {
+        SCOPED_TRACE(what);
+        TestProcessor processor;
+
+        // What an earlier save has left in the state tree must not come back either.
+        processor.save();
+        processor.addChords({ aMinor });
+        processor.restore(state);
+
+        EXPECT_EQ(processor.get(Ids::chordSetSemitones), semitones);
+        EXPECT_EQ(processor->getTransport().isLooping(), loops);
+        EXPECT_EQ(processor.warnings.size(), warnings);
+        EXPECT_EQ(keysAt(processor.play(beat), beat / 2), chord);
+    }
+}
+
+TEST(ProcessorState, TakesTheLaterOfTwoMainArrangementsAndCompletesTheProject)
+{
+    UndoManager history;
+    Project odd(history);
+    odd.createArrangement({ .name = "Earlier", .identifier = "arrange" }, {});
+    const auto laterUid = odd.createArrangement({ .name = "Later", .identifier = "arrange" }, {})->getUid();
+
+    TestProcessor processor;
+    processor.restore(
+        withText(makeState(), StateIds::Host::project, juce::String(PropertyArchive::toJson(odd.serialize()))));
+
+    EXPECT_EQ(processor->getMainArrangement()->getUid(), laterUid);
+    EXPECT_NE(processor->getMainArrangement()->getMasterTrack(), nullptr);
+    EXPECT_EQ(processor->getAnalyseArrangement()->getMasterTrack()->getName(), "Analyse Track");
+    EXPECT_EQ(processor.project.getGlobalTransformUids().size(), 3u);
+}
+
+TEST(ProcessorState, InAHostTheHostsTempoAndSignatureOutrankTheSavedOnes)
+{
+    TestProcessor original;
+    original.set(Ids::bpm, 90);
+    const auto state = original.save();
+
+    TestProcessor beforeAnyBlock(RunBy::host, TestProcessor::Start::unprepared);
+    beforeAnyBlock.restore(state);
+    EXPECT_EQ(beforeAnyBlock.get(Ids::bpm), 90.0f);
+
+    TestProcessor hosted(RunBy::host);
+    hosted.host.position.setBpm(140.0);
+    hosted.host.position.setTimeSignature(juce::AudioPlayHead::TimeSignature { 6, 8 });
+    hosted.settle();
+    hosted.restore(state);
+
+    EXPECT_EQ(hosted.get(Ids::bpm), 140.0f);
+    EXPECT_EQ(hosted.get(Ids::timeSignatureNumerator), 6.0f);
+    EXPECT_EQ(hosted.get(Ids::timeSignatureDenominator), 3.0f);
+}
+
+TEST(ProcessorState, APresetLeavesAutoSyncAloneAndClosesTheSuggestPanel)
+{
+    TestProcessor processor;
+    auto& presets = processor->getPresetManager();
+    const auto file = getUserPresetsFolder().getChildFile("Mine.o3p");
+
+    processor.addChords({ gMajor });
+    processor.set(Ids::suggestOpen, 1);
+    ASSERT_TRUE(presets.savePreset(file, PresetManager::MakeCurrent::yes));
+
+    TestProcessor other(RunBy::standalone, TestProcessor::Start::unprepared);
+    other.set(Ids::autoSync, 0);
+    ASSERT_TRUE(other->getPresetManager().loadPreset(presets.makePreset(file), PresetManager::Load::direct));
+    other.settle();
+
+    EXPECT_EQ(firstChordOf(other), gMajor);
+    EXPECT_EQ(other.get(Ids::autoSync), 0.0f);
+    EXPECT_EQ(other.get(Ids::suggestOpen), 0.0f);
+    EXPECT_EQ(other->getPresetManager().getCurrentPreset().name, "Mine");
+}
+
+TEST(ProcessorState, ANewSessionIsEmptyAndFollowsThePreferences)
+{
+    installDefaultSound();
+    TestProcessor processor;
+    processor.addChords({ cMajor });
+    processor->getTransport().start();
+    processor.run(beat);
+    processor->getPreferences().set(Ids::defaultVelocity, 64);
+
+    for (const auto noSound : { true, false })
+    {
+        processor->getPreferences().set(Ids::defaultInstrumentNoSound, noSound);
+        processor->resetToDefaultState();
+        processor.settle();
+        EXPECT_EQ(mainEngineOf(processor).getInstrumentId(), noSound ? "" : "ORVANTA3-INTERNAL-41");
+    }
+
+    EXPECT_EQ(firstChordOf(processor), Keys {});
+    EXPECT_EQ(processor.get(Ids::defaultVelocity), 64.0f);
+    EXPECT_FALSE(processor->getTransport().isPlaying());
+    EXPECT_NEAR(processor->getTransport().getPositionInQuarterNotes(), 0.0, 0.001);
+
+    // This one's built-in default state was taken without a sound.
+    processor->getPreferences().set(Ids::defaultInstrumentNoSound, true);
+    TestProcessor silent;
+    EXPECT_EQ(mainEngineOf(silent).getInstrumentId(), "");
+    silent->getPreferences().set(Ids::defaultInstrumentNoSound, false);
+    silent->resetToDefaultState();
+    silent.settle();
+    EXPECT_EQ(mainEngineOf(silent).getInstrumentId(), "ORVANTA3-INTERNAL-41");
+}
+
+TEST(ProcessorState, TheUsersDefaultStateStartsEveryInstanceAndSessionUntilDeleted)
+{
+    TestProcessor author;
+    author.addChords({ gMajor });
+    ASSERT_TRUE(author->saveDefaultStatePreset());
+
+    TestProcessor processor;
+    EXPECT_EQ(firstChordOf(processor), gMajor);
+    EXPECT_EQ(processor->getPresetManager().getCurrentPreset().name, "No Preset");
+
+    processor.addChord(cMajor, bar, bar);
+    processor->resetToDefaultState();
+    processor.settle();
+    EXPECT_EQ(render(processor.master()), render(author.master()));
+
+    EXPECT_TRUE(processor->deleteDefaultStateFile());
+    processor->resetToDefaultState();
+    processor.settle();
+    EXPECT_EQ(firstChordOf(processor), Keys {});
+}
+} // namespace Orvanta::Plugin
