@@ -22,6 +22,9 @@
 #include "plugin/presets/PresetManager.h"
 #include "plugin/services/MotionFavorites.h"
 #include "pluginmanager/PluginManager.h"
+#include "state/browse/AllScalesFilters.h"
+#include "state/browse/BrowseTrackManager.h"
+#include "state/fretboard/FretboardModel.h"
 
 namespace Orvanta::Plugin
 {
@@ -56,6 +59,9 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
       parameters(std::make_unique<ParameterManager>()),
       globalTransforms(std::make_unique<GlobalTransforms>(*project, *parameters, arrangements)),
       preferences(std::make_unique<Preferences>(getPreferencesFile(), &fileWatcherThread)),
+      allScalesFilters(std::make_unique<State::AllScalesFilters>(*parameters)),
+      browse(std::make_unique<State::Browse>(*chordSets, *parameters, *undoManager)),
+      fretboardModel(std::make_unique<State::FretboardModel>()),
       keyboardStateManager(std::make_unique<KeyboardStateManager>()),
       soundLibrary(std::make_unique<Core::Sampler::SoundLibrary>(getSoundsFolder())),
       soundManager(std::make_unique<Core::Sampler::SoundManager>(*soundLibrary)),
@@ -71,14 +77,17 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
         const Core::Sequencer::UndoManager::ScopedSuspend unrecorded(*undoManager);
 
         postUndoClear = deferredHandlers.add([this](float) { undoManager->clearUndoHistory(); });
+        browse->addListener(this);
         registerParameters();
         pluginManager->buildPluginList();
         globalTransforms->sync();
         createDefaultArrangements({});
+        createBrowseTrackManagers();
         builtInDefaultState = serialize();
 
         createPresetsAndFavorites();
         fileWatcherThread.startThread();
+        allScalesFilters->startTimer(State::AllScalesFilters::refreshIntervalMs);
         loadDefaultStatePreset();
     }
 
@@ -89,6 +98,7 @@ PluginAudioProcessor::~PluginAudioProcessor()
 {
     messageThreadPause.emplace();
     masterReference.clear();
+    browse->removeListener(this);
 }
 
 void PluginAudioProcessor::createPresetsAndFavorites()

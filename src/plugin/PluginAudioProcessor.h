@@ -9,6 +9,8 @@
 #include "plugin/host/PendingRestores.h"
 #include "plugin/threading/DeferredHandlers.h"
 #include "plugin/threading/MessageThreadPause.h"
+#include "state/browse/Browse.h"
+#include "ui/utility/ClipSelection.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -63,6 +65,13 @@ class MidiInbox;
 class ParamSet;
 class PlaybackEngineManager;
 } // namespace Playback
+
+namespace State
+{
+class AllScalesFilters;
+class BrowseTrackManager;
+class FretboardModel;
+} // namespace State
 } // namespace Orvanta
 
 namespace Orvanta::Plugin
@@ -78,6 +87,7 @@ class ProcessorParameters;
     PluginAudioProcessor*.cpp.
 */
 class PluginAudioProcessor final : public juce::AudioProcessor,
+                                   public State::Browse::Listener,
                                    public Playback::Transport::Observer,
                                    public Core::Sequencer::ISubject
 {
@@ -158,6 +168,14 @@ public:
     /** See ChordSetImport.h. */
     static bool importChordSetFile(const juce::File& file, const juce::String& folderName);
     static bool importChordSetFolder(const juce::File& folder);
+
+    //==================================================================================================================
+    // What the pages show.
+
+    State::Browse& getBrowse() const { return *browse; }
+    State::AllScalesFilters& getAllScalesFilters() const { return *allScalesFilters; }
+    State::FretboardModel& getFretboardModel() const { return *fretboardModel; }
+    UI::Utility::ClipSelection& getClipSelection() { return clipSelection; }
 
     //==================================================================================================================
     // Parameters, preferences and presets.
@@ -329,8 +347,15 @@ private:
     void restoreParameters(const juce::MemoryBlock& state, PendingRestores::Origin origin);
     bool restoreSequencer(const juce::ValueTree& texts);
     void restoreProject(const Core::Sequencer::SerializedData& data);
+    void restoreWorkspace(const juce::ValueTree& tree);
     void finishRestore(PendingRestores::Origin origin);
     void reportFailedRestore();
+
+    // PluginAudioProcessorWorkspace.cpp
+    void createBrowseTrackManagers();
+    void applyChordDurationInPpq(double quarterNotes);
+    void selectedScaleChanged(const State::Browse::ScalePtr& scale) override;
+    void timeSignatureChanged(Playback::Transport::TimeSignature) override;
 
     // PluginAudioProcessorRecording.cpp
     void applyRecording(std::vector<RecordingSegment> segments);
@@ -359,6 +384,12 @@ private:
     const std::unique_ptr<Preferences> preferences;
     std::unique_ptr<PresetManager> presetManager;
     std::unique_ptr<FavoritesManager> favoritePresets, favoriteMotions, favoritePlugins, favoriteChordSets;
+
+    const std::unique_ptr<State::AllScalesFilters> allScalesFilters;
+    const std::unique_ptr<State::Browse> browse;
+    std::unique_ptr<State::BrowseTrackManager> chordSetTrackManager, scaleTrackManager;
+    const std::unique_ptr<State::FretboardModel> fretboardModel;
+    UI::Utility::ClipSelection clipSelection;
 
     const std::unique_ptr<KeyboardStateManager> keyboardStateManager;
     juce::MidiKeyboardState keyboardState;
@@ -397,6 +428,7 @@ private:
     OutgoingNotes outgoingNotes;
     juce::MidiBuffer recordedMidi;
 
+    double appliedChordDuration = 0.0;
     Uid liveInputTrack = Core::Sequencer::noUid;
     std::atomic<int> chordSetListTab { 0 };
     bool onboardingShown = false;

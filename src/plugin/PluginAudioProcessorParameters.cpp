@@ -12,6 +12,7 @@
 #include "plugin/document/GlobalTransforms.h"
 #include "plugin/parameters/ProcessorParameters.h"
 #include "plugin/preferences/Preferences.h"
+#include "state/browse/AllScalesFilters.h"
 
 // Handlers run on the audio thread, at the start of the block after a change; all of them in the first block. Those
 // that touch the document go through `deferredHandlers`.
@@ -40,7 +41,12 @@ void PluginAudioProcessor::registerParameters()
     createTransportJumpTable(own);
     createWorkspaceJumpTable(own);
 
-    parameters->init(own.makeRegistrationList(*preferences, *globalParamSet, *playbackParamSet), *this, StateIds::root);
+    std::vector<Core::Parameters::ParamData> scaleFilters;
+    State::AllScalesFilters::appendParamData(scaleFilters);
+
+    const auto records = own.makeRegistrationList(*preferences, *globalParamSet, *playbackParamSet, {}, scaleFilters);
+    parameters->init(records, *this, StateIds::root);
+    allScalesFilters->addParameterListeners();
 }
 
 void PluginAudioProcessor::createGlobalJumpTable()
@@ -80,6 +86,9 @@ void PluginAudioProcessor::createPlaybackJumpTable()
         updateSequences(velocity);
     };
 
+    const auto applyChordDuration = [this](float) { applyChordDurationInPpq(getChordDurationInPpq()); };
+
+    playbackParamSet->setHandler(Ids::chordDuration, deferredHandlers.add(applyChordDuration));
     playbackParamSet->setHandler(Ids::defaultVelocity, applyDefaultVelocity);
     playbackParamSet->setHandler(Ids::keysLockChordMute, [this](float) { updateLiveInputOverride(); });
 }

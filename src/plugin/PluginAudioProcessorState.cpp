@@ -6,11 +6,15 @@
 #include "core/sequencer/arrangement/Project.h"
 #include "core/sequencer/base/PropertyArchive.h"
 #include "playback/engines/PlaybackEngineManager.h"
+#include "playback/keyboard/KeyboardStateManager.h"
 #include "plugin/DataFolders.h"
 #include "plugin/RestorableEditor.h"
 #include "plugin/document/GlobalTransforms.h"
 #include "plugin/presets/PresetManager.h"
 #include "plugin/presets/StateBlock.h"
+#include "state/browse/AllScalesFilters.h"
+#include "state/browse/BrowseTrackManager.h"
+#include "state/fretboard/FretboardModel.h"
 
 namespace Orvanta::Plugin
 {
@@ -61,6 +65,8 @@ juce::MemoryBlock PluginAudioProcessor::serialize()
     auto& tree = parameters->getState();
 
     tree.setProperty(Keys::onboardingShown, onboardingShown, nullptr);
+    browse->serialize(tree);
+    fretboardModel->serialize(tree);
 
     auto texts = tree.getOrCreateChildWithName(Keys::sequencer, nullptr);
     writeText(texts, Keys::project, *project);
@@ -103,6 +109,10 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
     letGoOfDocument();
     restoreParameters(state, origin);
     const auto isComplete = restoreSequencer(parameters->getState().getChildWithName(Keys::sequencer));
+
+    if (isComplete)
+        restoreWorkspace(parameters->getState());
+
     finishRestore(origin);
 
     if (!isComplete)
@@ -116,12 +126,18 @@ void PluginAudioProcessor::letGoOfDocument()
 
     if (auto* editor = dynamic_cast<RestorableEditor*>(getActiveEditor()))
         editor->unloadBeforeStateChange();
+
+    chordSetTrackManager.reset();
+    scaleTrackManager.reset();
 }
 
 void PluginAudioProcessor::restoreParameters(const juce::MemoryBlock& state, Origin origin)
 {
     const auto autoSync = parameters->getValue(ParameterIds::autoSync);
+
+    allScalesFilters->removeParameterListeners();
     parameters->restoreState(state.begin() + StateBlock::magic.size(), state.getSize() - StateBlock::magic.size());
+    allScalesFilters->addParameterListeners();
 
     if (origin == Origin::preset)
         parameters->setValue(ParameterIds::autoSync, autoSync);
@@ -144,6 +160,7 @@ bool PluginAudioProcessor::restoreSequencer(const juce::ValueTree& texts)
 void PluginAudioProcessor::restoreProject(const SerializedData& data)
 {
     releaseArrangements();
+    clipSelection.clearSelection(UI::Utility::SelectionGesture::finished);
     runStep(project->deserialize(data));
 
     auto restored = DefaultArrangements::findIn(*project);
@@ -160,8 +177,19 @@ void PluginAudioProcessor::restoreProject(const SerializedData& data)
     createDefaultArrangements(std::move(restored));
 }
 
+void PluginAudioProcessor::restoreWorkspace(const juce::ValueTree& tree)
+{
+    fretboardModel->deserialize(tree);
+    browse->deserialize(tree);
+
+    // A state without a scale announces none.
+    keyboardStateManager->selectedScaleChanged(browse->getSelectedScale());
+}
+
 void PluginAudioProcessor::finishRestore(Origin origin)
 {
+    createBrowseTrackManagers();
+
     if (origin == Origin::builtInDefault)
         applyPreferencesToParameters();
 

@@ -42,7 +42,7 @@ BrowseTrackManager::~BrowseTrackManager()
     cancelPendingUpdate();
 }
 
-void BrowseTrackManager::setChordDuration(float quarterNotes)
+void BrowseTrackManager::setChordDuration(double quarterNotes)
 {
     config.chordDuration = quarterNotes;
     triggerAsyncUpdate();

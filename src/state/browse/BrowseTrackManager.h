@@ -36,7 +36,7 @@ public:
         Content content = Content::chordSet;
 
         /** In quarter notes. */
-        float chordDuration = 4.0f;
+        double chordDuration = 4.0;
 
         /** Re-harmonises the scale's row once it holds the triads. May be empty. */
         ApplyColour applyColour {};
@@ -48,7 +48,7 @@ public:
     ~BrowseTrackManager() override;
 
     /** The row follows on the next turn of the message loop. */
-    void setChordDuration(float quarterNotes);
+    void setChordDuration(double quarterNotes);
 
 private:
     void selectedChordSetChanged(const Browse::ChordSetPtr& newChordSet) override;

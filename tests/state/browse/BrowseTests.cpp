@@ -228,7 +228,7 @@ TEST_F(BrowseRows, HoldTheTriadsOfTheScaleAndHaveThemColoured)
 
     browse.setColourSettings({});
     browse.setOctave(3);
-    manager.setChordDuration(2.0f);
+    manager.setChordDuration(2.0);
     pumpPendingMessages();
     EXPECT_EQ(chordsInRow(2 * beat).at(4), gMajor);
     EXPECT_THAT(rowSizesWhenColoured, ElementsAre(7u));
@@ -241,7 +241,7 @@ TEST_F(BrowseRows, LeaveNothingToUndo)
         auto manager = manage(content);
         chooseSet(inC);
         chooseScale("C Major scale");
-        manager.setChordDuration(1.0f);
+        manager.setChordDuration(1.0);
         pumpPendingMessages();
 
         EXPECT_THAT(chordsInRow(beat), testing::Not(IsEmpty()));
