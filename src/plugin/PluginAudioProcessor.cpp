@@ -24,6 +24,7 @@
 #include "pluginmanager/PluginManager.h"
 #include "state/browse/AllScalesFilters.h"
 #include "state/browse/BrowseTrackManager.h"
+#include "state/create/Create.h"
 #include "state/fretboard/FretboardModel.h"
 
 namespace Orvanta::Plugin
@@ -61,6 +62,7 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
       preferences(std::make_unique<Preferences>(getPreferencesFile(), &fileWatcherThread)),
       allScalesFilters(std::make_unique<State::AllScalesFilters>(*parameters)),
       browse(std::make_unique<State::Browse>(*chordSets, *parameters, *undoManager)),
+      create(std::make_unique<State::Create>(*browse)),
       fretboardModel(std::make_unique<State::FretboardModel>()),
       keyboardStateManager(std::make_unique<KeyboardStateManager>()),
       soundLibrary(std::make_unique<Core::Sampler::SoundLibrary>(getSoundsFolder())),
@@ -126,6 +128,7 @@ void PluginAudioProcessor::installArrangements(DefaultArrangements complete)
     releaseArrangements();
     arrangements = std::move(complete);
     createEngines();
+    installCreateRows();
 }
 
 void PluginAudioProcessor::releaseArrangements()
@@ -144,6 +147,7 @@ void PluginAudioProcessor::releaseArrangements()
     }
     released.reset();
 
+    createRows.reset();
     arrangements = {};
 }
 

@@ -70,6 +70,8 @@ namespace State
 {
 class AllScalesFilters;
 class BrowseTrackManager;
+class Create;
+class CreateArrangementManager;
 class FretboardModel;
 } // namespace State
 } // namespace Orvanta
@@ -173,6 +175,10 @@ public:
     // What the pages show.
 
     State::Browse& getBrowse() const { return *browse; }
+    State::Create& getCreate() const { return *create; }
+
+    /** A restore replaces the manager along with the project, and there is none meanwhile. */
+    std::shared_ptr<State::CreateArrangementManager> getCreateArrangementManager() const { return createRows; }
     State::AllScalesFilters& getAllScalesFilters() const { return *allScalesFilters; }
     State::FretboardModel& getFretboardModel() const { return *fretboardModel; }
     UI::Utility::ClipSelection& getClipSelection() { return clipSelection; }
@@ -353,6 +359,7 @@ private:
 
     // PluginAudioProcessorWorkspace.cpp
     void createBrowseTrackManagers();
+    void installCreateRows();
     void applyChordDurationInPpq(double quarterNotes);
     void selectedScaleChanged(const State::Browse::ScalePtr& scale) override;
     void timeSignatureChanged(Playback::Transport::TimeSignature) override;
@@ -387,6 +394,8 @@ private:
 
     const std::unique_ptr<State::AllScalesFilters> allScalesFilters;
     const std::unique_ptr<State::Browse> browse;
+    const std::unique_ptr<State::Create> create;
+    std::shared_ptr<State::CreateArrangementManager> createRows;
     std::unique_ptr<State::BrowseTrackManager> chordSetTrackManager, scaleTrackManager;
     const std::unique_ptr<State::FretboardModel> fretboardModel;
     UI::Utility::ClipSelection clipSelection;

@@ -7,6 +7,7 @@
 #include "plugin/document/MusicalLengths.h"
 #include "plugin/services/ChordSetImport.h"
 #include "plugin/services/CreatePageZones.h"
+#include "state/create/CreateArrangementManager.h"
 
 namespace Orvanta::Plugin
 {
@@ -15,19 +16,28 @@ namespace Ids = ParameterIds;
 namespace
 {
 constexpr int mainTrackChoice = 0;
+constexpr int firstSketchChoice = 1;
 constexpr int createPageChoice = 1;
 } // namespace
 
 std::shared_ptr<Core::Sequencer::Arrangement> PluginAudioProcessor::getSectionCArrangement() const
 {
     const auto choice = juce::roundToInt(parameters->getValue(Ids::sectionCTrackSelection));
-    return choice == mainTrackChoice ? arrangements.main : nullptr;
+
+    if (choice == mainTrackChoice)
+        return arrangements.main;
+
+    return createRows != nullptr ? createRows->getSketchTrack(choice - firstSketchChoice).lock() : nullptr;
 }
 
 std::optional<int> PluginAudioProcessor::getSectionCIndex(Uid arrangementUid) const
 {
     if (arrangements.main != nullptr && arrangements.main->getUid() == arrangementUid)
         return mainTrackChoice;
+
+    if (createRows != nullptr)
+        if (const auto sketch = createRows->getSketchTrackIndex(arrangementUid); sketch >= 0)
+            return firstSketchChoice + sketch;
 
     return std::nullopt;
 }

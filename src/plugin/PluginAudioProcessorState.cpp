@@ -14,6 +14,7 @@
 #include "plugin/presets/StateBlock.h"
 #include "state/browse/AllScalesFilters.h"
 #include "state/browse/BrowseTrackManager.h"
+#include "state/create/CreateArrangementManager.h"
 #include "state/fretboard/FretboardModel.h"
 
 namespace Orvanta::Plugin
@@ -65,8 +66,10 @@ juce::MemoryBlock PluginAudioProcessor::serialize()
     auto& tree = parameters->getState();
 
     tree.setProperty(Keys::onboardingShown, onboardingShown, nullptr);
+    createRows->applyPendingBrowseScale();
     browse->serialize(tree);
     fretboardModel->serialize(tree);
+    create->serialize(tree);
 
     auto texts = tree.getOrCreateChildWithName(Keys::sequencer, nullptr);
     writeText(texts, Keys::project, *project);
@@ -179,8 +182,18 @@ void PluginAudioProcessor::restoreProject(const SerializedData& data)
 
 void PluginAudioProcessor::restoreWorkspace(const juce::ValueTree& tree)
 {
-    fretboardModel->deserialize(tree);
-    browse->deserialize(tree);
+    const auto restoreSelections = [&]
+    {
+        create->deserialize(tree);
+        fretboardModel->deserialize(tree);
+        browse->deserialize(tree);
+    };
+
+    // Rows that were saved with these selections already fit them; those of another project have to follow.
+    if (tree.getChildWithName(Keys::sequencer)[Keys::project].isString())
+        createRows->restoreSelections(restoreSelections);
+    else
+        restoreSelections();
 
     // A state without a scale announces none.
     keyboardStateManager->selectedScaleChanged(browse->getSelectedScale());

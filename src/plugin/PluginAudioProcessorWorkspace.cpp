@@ -5,6 +5,7 @@
 #include "platform/FloatComparison.h"
 #include "playback/keyboard/KeyboardStateManager.h"
 #include "state/browse/BrowseTrackManager.h"
+#include "state/create/CreateArrangementManager.h"
 
 namespace Orvanta::Plugin
 {
@@ -19,6 +20,7 @@ void PluginAudioProcessor::createBrowseTrackManagers()
         const BrowseTrackManager::Config config {
             .content = content,
             .chordDuration = getChordDurationInPpq(),
+            .applyColour = [this](Uid rowUid, const auto& colour) { createRows->applyColourSettings(rowUid, colour); },
         };
 
         return std::make_unique<BrowseTrackManager>(row.getMasterTrack(), *browse, *parameters, config);
@@ -28,6 +30,22 @@ void PluginAudioProcessor::createBrowseTrackManagers()
     scaleTrackManager = manage(*arrangements.scaleChordSet, Content::scale);
 }
 
+void PluginAudioProcessor::installCreateRows()
+{
+    createRows = std::make_shared<State::CreateArrangementManager>(State::CreateArrangementManager::Services {
+        .project = *project,
+        .browse = *browse,
+        .create = *create,
+        .parameters = *parameters,
+        .chordSets = *chordSets,
+        .scaleChordSetArrangement = arrangements.scaleChordSet,
+        .getSectionCArrangement = [this] { return getSectionCArrangement(); },
+        .getChordDurationInPpq = [this] { return getChordDurationInPpq(); },
+    });
+
+    createRows->findOrCreatePageTracks();
+}
+
 void PluginAudioProcessor::applyChordDurationInPpq(double quarterNotes)
 {
     appliedChordDuration = quarterNotes;
@@ -35,6 +53,9 @@ void PluginAudioProcessor::applyChordDurationInPpq(double quarterNotes)
     for (auto* manager : { chordSetTrackManager.get(), scaleTrackManager.get() })
         if (manager != nullptr)
             manager->setChordDuration(quarterNotes);
+
+    if (createRows != nullptr)
+        createRows->chordDurationChanged();
 }
 
 void PluginAudioProcessor::timeSignatureChanged(Playback::Transport::TimeSignature)

@@ -108,7 +108,7 @@ void CreateArrangementManager::findOrCreatePageTracks()
 {
     const UndoManager::ScopedSuspend unrecorded(services.project.getUndoManager());
 
-    provideUnsavedRows();
+    createUnsavedRows();
     findSavedRows();
 
     for (const auto& row : sketchRows)
@@ -118,49 +118,37 @@ void CreateArrangementManager::findOrCreatePageTracks()
     createMissingSavedRows();
 }
 
-Row CreateArrangementManager::createPageArrangement(const juce::String& title, bool isSaved)
+Row CreateArrangementManager::createPageArrangement(const juce::String& title, Saved saved)
 {
     const auto context = ActionContext::unrecorded();
-    const auto arrangement =
-        services.project.createArrangement({ .identifier = title.toStdString(), .serialize = isSaved }, context);
+    const auto arrangement = services.project.createArrangement(
+        { .identifier = title.toStdString(), .serialize = saved == Saved::yes }, context);
 
     arrangement->createTrack({ .isMaster = true, .name = title.toStdString() }, context);
     return arrangement;
 }
 
-Row CreateArrangementManager::provideUnsavedRow(const juce::String& title)
+void CreateArrangementManager::createUnsavedRows()
 {
-    // A restore that brings no project leaves the rows of the previous manager behind.
-    for (const auto& [uid, arrangement] : services.project.getArrangements())
+    const auto createNamed = [this](std::span<Row> rows, std::span<const char* const> titles)
     {
-        if (!arrangement->shouldSerialize() && arrangement->getIdentifier() == title.toStdString())
-        {
-            clearArrangement(arrangement);
-            return arrangement;
-        }
-    }
-
-    return createPageArrangement(title, false);
-}
-
-void CreateArrangementManager::provideUnsavedRows()
-{
-    const auto provideNamed = [this](std::span<Row> rows, std::span<const char* const> titles)
-    { std::ranges::transform(titles, rows.begin(), [this](const char* title) { return provideUnsavedRow(title); }); };
-
-    const auto provideNumbered = [this](std::span<Row> rows, const char* title)
-    {
-        for (std::size_t index = 0; index < rows.size(); ++index)
-            rows[index] = provideUnsavedRow(numbered(title, index));
+        std::ranges::transform(titles, rows.begin(),
+                               [this](const char* title) { return createPageArrangement(title, Saved::no); });
     };
 
-    provideNamed(circleOfFifthsRows, Title::circleOfFifths);
-    provideNamed(progressionRows, Title::progression);
-    provideNamed(secondaryScaleRows, Title::secondaryScale);
-    provideNumbered(modalInterchangeRows, Title::modalInterchange);
-    provideNumbered(std::span(mediantRows).first(numMediantRows), Title::mediant);
-    mediantRows[lastPlayedRow] = provideUnsavedRow(Title::lastPlayed);
-    provideNumbered(neoRiemannianRows, Title::neoRiemannian);
+    const auto createNumbered = [this](std::span<Row> rows, const char* title)
+    {
+        for (std::size_t index = 0; index < rows.size(); ++index)
+            rows[index] = createPageArrangement(numbered(title, index), Saved::no);
+    };
+
+    createNamed(circleOfFifthsRows, Title::circleOfFifths);
+    createNamed(progressionRows, Title::progression);
+    createNamed(secondaryScaleRows, Title::secondaryScale);
+    createNumbered(modalInterchangeRows, Title::modalInterchange);
+    createNumbered(std::span(mediantRows).first(numMediantRows), Title::mediant);
+    mediantRows[lastPlayedRow] = createPageArrangement(Title::lastPlayed, Saved::no);
+    createNumbered(neoRiemannianRows, Title::neoRiemannian);
 }
 
 void CreateArrangementManager::findSavedRows()
@@ -184,7 +172,7 @@ void CreateArrangementManager::createMissingSavedRows()
     {
         for (std::size_t index = 0; index < rows.size(); ++index)
             if (rows[index].expired())
-                rows[index] = createPageArrangement(numbered(title, index), true);
+                rows[index] = createPageArrangement(numbered(title, index), Saved::yes);
     };
 
     createMissing(coloursRows, Title::colours);
@@ -193,7 +181,7 @@ void CreateArrangementManager::createMissingSavedRows()
     if (exploreRow.expired())
     {
         // The choice of a set comes back to this manager, which fills the row.
-        exploreRow = createPageArrangement(Title::explore, true);
+        exploreRow = createPageArrangement(Title::explore, Saved::yes);
         services.create.setExploreChordSetUuid(AppConstants::defaultExploreChordSetUuid);
     }
 }

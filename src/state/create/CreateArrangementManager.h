@@ -209,6 +209,12 @@ private:
         lastClip
     };
 
+    enum class Saved
+    {
+        no,
+        yes
+    };
+
     enum class PathwayPage
     {
         keep,
@@ -225,9 +231,8 @@ private:
     void parameterChanged(const juce::String& id, float value) override;
     void handleAsyncUpdate() override;
 
-    Row createPageArrangement(const juce::String& title, bool isSaved);
-    Row provideUnsavedRow(const juce::String& title);
-    void provideUnsavedRows();
+    Row createPageArrangement(const juce::String& title, Saved saved);
+    void createUnsavedRows();
     void findSavedRows();
     void createMissingSavedRows();
 

@@ -58,6 +58,10 @@ TEST(ColoursRows, TheBrowseScaleRowKeepsItsSettingsInBrowseAndOtherRowsHaveNone)
     EXPECT_EQ(page->getBrowse().getOctave(), 3);
     EXPECT_EQ(keysIn(scaleRow, 0), Testing::gMajor);
     EXPECT_EQ(countClips(page.rows().getSketchTrack(0)), 0u);
+
+    page.selectScale("D Major scale");
+    page.settle();
+    EXPECT_EQ(keysIn(scaleRow, 0), Testing::Keys({ 69, 73, 76 }));
 }
 
 TEST(ColoursRows, AnOctaveChangeMovesTheNotesWithoutBakingInTheModifiers)

@@ -19,7 +19,7 @@ std::multiset<std::string> identifiersOf(const Project& project)
 
 std::vector<Testing::PlayedNotes> renderSavedRows(const Manager& rows)
 {
-    std::vector notes { render(rows.getExploreTrack()) };
+    std::vector<Testing::PlayedNotes> notes { render(rows.getExploreTrack()) };
 
     for (int index = 0; index < Create::numColoursRows; ++index)
         notes.push_back(render(rows.getColoursTrack(index)));
@@ -92,6 +92,21 @@ TEST(CreateRows, ComeBackFromARestoreAsTheUserLeftThem)
     EXPECT_EQ(render(other.rows().getMediantTrack(0)), render(page.rows().getMediantTrack(0)));
     EXPECT_EQ(describeRow(other.rows().getProgressionTrack(Manager::ProgressionRow::modulationPathway)),
               "C maj, B min, C maj, D maj");
+}
+
+TEST(CreateRows, LeaveNothingBehindInTheSavedState)
+{
+    CreatePage page;
+    page.selectDestination("F Major scale");
+    const auto sizeAtFirst = page.save().getSize();
+
+    for (int round = 0; round < 3; ++round)
+    {
+        page.selectScale("C Major scale");
+        page.restore(page.save());
+    }
+
+    EXPECT_LT(page.save().getSize(), sizeAtFirst * 101 / 100);
 }
 
 TEST(CreateRows, AScaleChosenOnAnotherPageIsInTheSavedRows)
