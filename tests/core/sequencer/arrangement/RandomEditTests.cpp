@@ -1,6 +1,9 @@
 #include "DocumentMirror.h"
 #include "RandomEditor.h"
+#include "core/data/expressions/BuiltInExpressions.h"
+#include "core/data/expressions/ExpressionSetsCache.h"
 #include "core/sequencer/base/PropertyArchive.h"
+#include "support/TemporaryHome.h"
 
 #include <gmock/gmock.h>
 
@@ -69,7 +72,7 @@ protected:
 
     void checkSavedCopy()
     {
-        TestDocument copy;
+        TestDocument copy(library.get());
         copy.restore(PropertyArchive::fromBinary(PropertyArchive::toBinary(document.project.serialize())));
         ASSERT_TRUE(same(describe(document.arrangement()), describe(copy.arrangement())))
             << "\nThe restored copy, after: " << story;
@@ -81,7 +84,9 @@ protected:
         Description description;
     };
 
-    TestDocument document;
+    const std::shared_ptr<const Core::Data::ExpressionSets> library =
+        Core::Data::shareBuiltInExpressions({ testHome().getChildFile("Cache"), "1" });
+    TestDocument document { library.get() };
     DocumentMirror mirror { document.arrangement() };
     RandomEditor editor { document, GetParam() };
     std::vector<State> states { { "", describe(document.arrangement()) } };

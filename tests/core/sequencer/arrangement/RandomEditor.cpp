@@ -1,6 +1,11 @@
 #include "RandomEditor.h"
 
+#include "core/data/expressions/ExpressionSets.h"
+#include "core/sequencer/transforms/TransformFactory.h"
+#include "core/sequencer/transforms/TransformMakers.h"
 #include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
+#include "core/sequencer/transforms/motions/ArpeggioTransform.h"
+#include "core/sequencer/transforms/motions/StrummingTransform.h"
 #include "core/sequencer/transforms/voicing/VoicingTransform.h"
 
 namespace Orvanta::Testing
@@ -77,6 +82,17 @@ std::vector<RandomEditor::Gesture> RandomEditor::arrangementGestures()
           [this](const Pick& p) { p.arrangement.setShouldApplyGlobalMotionTransform(chance()); } },
         { "switch the global voicing",
           [this](const Pick& p) { p.arrangement.setShouldApplyGlobalVoiceGroupingTransform(chance()); } },
+        { "choose a global motion",
+          [this](const Pick&)
+          {
+              const UndoManager::ScopedTransaction transaction(document.undoManager, "Global motion");
+
+              if (chance())
+                  document.project.createGlobalTransform<Arpeggio::Transform>(user, Arpeggio::PatternType::upDown);
+              else
+                  document.project.createGlobalTransform<Strumming::Transform>(user,
+                                                                               Strumming::ProfileType::randomSpeed);
+          } },
         { "add a global transform",
           [this](const Pick&)
           {
@@ -187,6 +203,7 @@ std::vector<RandomEditor::Gesture> RandomEditor::transformGestures()
         { "delete a transform",
           onAnyModifier([](const Pick&, Transform& t) { t.getProject().deleteTransform(t.getUid(), user); }) },
         { "reset a transform", onAnyModifier([](const Pick&, Transform& t) { t.reset(user); }) },
+        { "attach a motion", [this](const Pick& p) { attachMotion(*p.sequence); } },
         { "attach a transform",
           [this](const Pick& p)
           {
@@ -220,6 +237,22 @@ void RandomEditor::addClip(Track& track)
     }
 }
 
+void RandomEditor::attachMotion(NoteSequence& sequence)
+{
+    auto& project = document.project;
+    const auto type = anyOf(getMotionTransformTypes());
+    auto pattern = juce::Uuid::null();
+
+    if (const auto* library = project.getExpressions())
+        pattern = anyOf(type == TransformType::passages ? library->getPassageSets() : library->getMainList())->uuid;
+
+    const TransformFactory factory(
+        project, {}, createTransformOfType(project, MockUndoManager::getInstance(), type, noUid, pattern, true));
+
+    const UndoManager::ScopedTransaction transaction(document.undoManager, "Attach motion");
+    sequence.attachTransform(project.createTransform(factory, true, user), user);
+}
+
 void RandomEditor::turnAControl(Transform& transform)
 {
     using Kind = Core::Parameters::ParamData::Kind;
@@ -231,7 +264,9 @@ void RandomEditor::turnAControl(Transform& transform)
         control->setValue(static_cast<float>(below(4) == 0));
     else if (parameter.kind == Kind::Choice)
         control->setValue(static_cast<float>(below(static_cast<std::size_t>(parameter.choices.size()))));
-    else if (parameter.kind != Kind::Id)
+    else if (parameter.kind == Kind::Id)
+        control->setValue(anyOf(parameter.idChoices.getAll()).id);
+    else
         control->setValue(
             parameter.range.snapToLegalValue(parameter.range.convertFrom0to1(static_cast<float>(below(11)) / 10.0f)));
 }

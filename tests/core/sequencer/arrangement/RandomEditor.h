@@ -46,6 +46,7 @@ private:
 
     Pick pick();
     void addClip(Track& track);
+    void attachMotion(Core::Sequencer::NoteSequence& sequence);
     void turnAControl(Core::Sequencer::Transform& transform);
     Core::Sequencer::TransformedNotes someNote(const Core::Sequencer::NoteSequence& sequence);
 
