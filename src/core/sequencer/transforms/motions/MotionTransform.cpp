@@ -34,6 +34,9 @@ constexpr double leadIn = ticksPerQuarterNote / 4.0;
 constexpr double longestStub = ticksPerQuarterNote / 8.0;
 constexpr double unlimited = std::numeric_limits<double>::infinity();
 
+/** Far more than any music has. It ends the tiling of a chord to which damaged state gives an absurd length. */
+constexpr std::size_t mostNotesPerChord = 1 << 16;
+
 bool areNotesOfChords(const TransformedNotes& notes)
 {
     return std::ranges::all_of(notes, [&notes](const auto& note)
@@ -189,13 +192,15 @@ TransformedNotes MotionTransform::tile(const Cycle& cycle, const Slot& slot) con
 {
     TransformedNotes played;
 
-    if (cycle.length <= 0.0)
+    if (cycle.length <= 0.0 || cycle.notes.empty())
         return played;
 
     const auto offset = getPatternOffset();
+    const auto filledLength =
+        std::min(slot.length + offset, cycle.length * static_cast<double>(mostNotesPerChord / cycle.notes.size()));
     auto phase = cycle.phase;
 
-    for (auto covered = 0.0; covered < slot.length + offset; covered += cycle.length - std::exchange(phase, 0.0))
+    for (auto covered = 0.0; covered < filledLength; covered += cycle.length - std::exchange(phase, 0.0))
     {
         for (const auto& note : cycle.notes)
         {

@@ -139,6 +139,12 @@ TEST_F(ChordMotions, AnArpeggioSpreadsOverOctavesAsFarAsTheKeyboardGoes)
     EXPECT_THAT(cycle({ 103, 110 }, std::numeric_limits<int>::max()), ElementsAre(127, 122, 115, 110, 103));
 }
 
+TEST_F(ChordMotions, AnArpeggioEndsOnAChordOfAbsurdLength)
+{
+    const auto played = play(TransformType::arpeggio, ChordNotes().add(cMajor, 0, std::numeric_limits<double>::max()));
+    EXPECT_GT(played.back().start, 1000 * bar);
+}
+
 TEST_F(ChordMotions, AStrumStaggersTheNotesByProfileDirectionAndTempo)
 {
     const std::vector<double> slow { 0, 92.16, 176.95, 254.95 };
