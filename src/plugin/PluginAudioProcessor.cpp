@@ -16,6 +16,7 @@
 #include "playback/transport/Metronome.h"
 #include "plugin/DataFolders.h"
 #include "plugin/document/GlobalTransforms.h"
+#include "plugin/export/ExportThread.h"
 #include "plugin/parameters/ProcessorParameters.h"
 #include "plugin/preferences/FavoritesManager.h"
 #include "plugin/preferences/Preferences.h"
@@ -99,6 +100,7 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
 PluginAudioProcessor::~PluginAudioProcessor()
 {
     messageThreadPause.emplace();
+    exportThread.reset();
     masterReference.clear();
     browse->removeListener(this);
 }

@@ -5,6 +5,7 @@
 #include "playback/transport/Transport.h"
 #include "plugin/Variant.h"
 #include "plugin/document/DefaultArrangements.h"
+#include "plugin/export/ExportOptions.h"
 #include "plugin/host/OutgoingNotes.h"
 #include "plugin/host/PendingRestores.h"
 #include "plugin/threading/DeferredHandlers.h"
@@ -78,6 +79,7 @@ class FretboardModel;
 
 namespace Orvanta::Plugin
 {
+class ExportThread;
 class GlobalTransforms;
 class ProcessorParameters;
 
@@ -117,7 +119,7 @@ public:
     double getTailLengthSeconds() const override { return 0.0; }
     juce::AudioProcessorParameter* getBypassParameter() const override;
 
-    /** Does nothing during an export. */
+    /** During an export it takes effect when that ends. */
     void prepareToPlay(double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
 
@@ -285,6 +287,22 @@ public:
     juce::Optional<juce::AudioPlayHead::PositionInfo> getHostPosition() const;
 
     //==================================================================================================================
+    // Exports. Each tells the user when it fails, and then leaves an existing file as it was.
+
+    /** Writes the main arrangement; true when the file was written. */
+    bool exportMidiFile(const MidiExportOptions& options);
+
+    /** Renders the main arrangement in the background, while the host hears silence. False when nothing was started,
+        as during another export. Otherwise the progress reaches 1 once the file is written, or `onFailure` is called.
+     */
+    bool startAudioExport(const AudioExportOptions& options, std::function<void(float)> onProgress,
+                          std::function<void()> onFailure = {});
+
+    /** Writes the chords of those clips, or with none given those of the master track, and reloads the user's sets. */
+    void saveChordSetFile(const juce::File& file, Uid arrangementUid, const std::vector<Uid>& clipUids);
+    void exportChordSet(const juce::File& file, ChordSetExportSource source);
+
+    //==================================================================================================================
     // What the editor keeps here, because it comes and goes.
 
     static constexpr int noChordSetListTab = -1;
@@ -335,6 +353,7 @@ private:
     // PluginAudioProcessorAudio.cpp
     void prepare(double sampleRate, int maximumBlockSize);
     int getNumMainChannels() const;
+    void renderUnlessRestoring(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
     void renderBlock(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
     void renderSilence(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
     void sendAllNotesOff(juce::MidiBuffer& midi);
@@ -345,6 +364,10 @@ private:
     void renderEngines(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi, const BlockRecord& block);
     void sendToHost(const juce::MidiBuffer& events, juce::MidiBuffer& midi);
     void measureLevels(const juce::AudioBuffer<float>& audio);
+
+    // PluginAudioProcessorExport.cpp
+    void beginExport(double sampleRate, double startInQuarterNotes);
+    void endExport();
 
     // PluginAudioProcessorState.cpp
     juce::MemoryBlock serialize();
@@ -419,8 +442,18 @@ private:
     const std::unique_ptr<MidiSequenceRecorder> recorder;
     const std::unique_ptr<Playback::Metronome> metronome;
 
-    /** One is held by a restore, the other by an export. The audio thread only tries them. */
+    /** One is held by a restore, the other while an export takes over from the host or hands back to it. The audio
+        thread only tries them. */
     juce::CriticalSection stateLock, renderLock;
+
+    struct AudioSettings
+    {
+        double sampleRate = 0.0;
+        int blockSize = 0;
+    };
+
+    /** What the host last asked for. Guarded by the render lock. */
+    std::optional<AudioSettings> hostSettings;
 
     // Shared with the audio thread.
     std::atomic<double> preparedSampleRate { 0.0 };
@@ -445,6 +478,7 @@ private:
     juce::MemoryBlock builtInDefaultState;
 
     // These call back into the processor, and so go first.
+    std::unique_ptr<ExportThread> exportThread;
     DeferredHandlers deferredHandlers;
     DeferredHandlers::Handler postUndoClear;
     PendingRestores pendingRestores { [this](const auto& restore) { deserialize(restore); } };

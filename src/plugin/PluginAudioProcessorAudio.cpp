@@ -19,7 +19,10 @@ constexpr size_t reservedMidiBytes = 65536;
 
 void PluginAudioProcessor::prepareToPlay(double sampleRate, int maximumBlockSize)
 {
-    if (const juce::ScopedTryLock notExporting(renderLock); notExporting.isLocked())
+    const juce::ScopedLock lock(renderLock);
+    hostSettings = { sampleRate, maximumBlockSize };
+
+    if (!exporting)
         prepare(sampleRate, maximumBlockSize);
 }
 
@@ -46,18 +49,18 @@ int PluginAudioProcessor::getNumMainChannels() const
 
 void PluginAudioProcessor::processBlock(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
-    // The export's own blocks pass, since the lock is re-entrant. It is tried first, so that the host's blocks never
-    // take the state lock from under those of the export.
-    if (const juce::ScopedTryLock notExporting(renderLock); notExporting.isLocked())
-    {
-        if (const juce::ScopedTryLock notRestoring(stateLock); notRestoring.isLocked())
-        {
-            renderBlock(audio, midi);
-            return;
-        }
-    }
+    if (const juce::ScopedTryLock lock(renderLock); lock.isLocked() && !exporting)
+        renderUnlessRestoring(audio, midi);
+    else
+        renderSilence(audio, midi);
+}
 
-    renderSilence(audio, midi);
+void PluginAudioProcessor::renderUnlessRestoring(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+{
+    if (const juce::ScopedTryLock lock(stateLock); lock.isLocked())
+        renderBlock(audio, midi);
+    else
+        renderSilence(audio, midi);
 }
 
 void PluginAudioProcessor::renderBlock(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)

@@ -1,0 +1,202 @@
+#include "plugin/PluginAudioProcessor.h"
+
+#include "core/data/chord_sets/ChordSetXml.h"
+#include "core/data/chord_sets/ChordSets.h"
+#include "core/parameters/ParameterIds.h"
+#include "core/parameters/ParameterManager.h"
+#include "core/sequencer/arrangement/Project.h"
+#include "core/sequencer/base/Ticks.h"
+#include "plugin/DataFolders.h"
+#include "plugin/export/ExportThread.h"
+#include "plugin/export/MidiExport.h"
+
+namespace Orvanta::Plugin
+{
+using namespace Core::Sequencer;
+using Core::Data::ChordSets;
+
+namespace
+{
+constexpr int blockSizeWhenUnprepared = 512;
+constexpr auto audioFailureTitle = "Failed to export audio";
+constexpr auto midiFailureTitle = "Failed to export MIDI";
+constexpr auto chordSetFailureTitle = "Failed to create Chord Set XML file";
+
+/** In quarter notes. */
+using SongRange = juce::Range<double>;
+
+SongRange rangeOf(const Arrangement& arrangement)
+{
+    double end = 0.0;
+
+    for (const auto& track : arrangement.getTracks())
+        end = std::max(end, track->getEndTime());
+
+    return { 0.0, end / ticksPerQuarterNote };
+}
+
+SongRange loopOf(const Playback::Transport& transport)
+{
+    const auto [start, end] = transport.getLoopPointsInQuarterNotes();
+    return { start, end };
+}
+
+MidiExport::Sequences renderTracks(const Arrangement& arrangement, SongRange range)
+{
+    MidiExport::Sequences sequences;
+
+    for (const auto& track : arrangement.getTracks())
+    {
+        auto& sequence = sequences.emplace_back();
+        track->renderToMidiSequence(sequence, Track::ownVelocities, range.getStart() * ticksPerQuarterNote,
+                                    range.getLength() * ticksPerQuarterNote);
+        MidiExport::endNotesOneTickEarly(sequence);
+    }
+
+    return sequences;
+}
+
+Core::MusicTheory::ChordList chordsOf(const Arrangement& arrangement, std::vector<Uid> clipUids)
+{
+    if (const auto master = arrangement.getMasterTrack(); master != nullptr && clipUids.empty())
+        clipUids = master->getClipUidsSortedByStart();
+
+    constexpr auto allowWithoutScale = true;
+    Core::MusicTheory::ChordList chords;
+
+    for (const auto uid : clipUids)
+        if (const auto* sequence = arrangement.getNoteSequence(uid); sequence != nullptr && sequence->getChord())
+            if (auto chord = sequence->getChord()->getChord(allowWithoutScale))
+                chords.push_back(std::move(chord));
+
+    return chords;
+}
+} // namespace
+
+bool PluginAudioProcessor::exportMidiFile(const MidiExportOptions& options)
+{
+    const auto loop = loopOf(*transport);
+    const auto range = options.useLoopRange && !loop.isEmpty() ? loop : rangeOf(*arrangements.main);
+
+    if (range.isEmpty())
+    {
+        showWarning(midiFailureTitle, "The arrangement is empty.");
+        return false;
+    }
+
+    auto sequences = renderTracks(*arrangements.main, range);
+
+    if (!options.useLoopRange)
+        MidiExport::removeLeadingSilence(sequences);
+
+    if (options.singleTrack)
+        sequences = { MidiExport::merge(sequences) };
+
+    const auto result = MidiExport::write(sequences, options.file);
+
+    if (result.failed())
+        showWarning(midiFailureTitle, result.getErrorMessage());
+
+    return result.wasOk();
+}
+
+void PluginAudioProcessor::saveChordSetFile(const juce::File& file, Uid arrangementUid,
+                                            const std::vector<Uid>& clipUids)
+{
+    const auto arrangement = project->getArrangement(arrangementUid);
+    const auto chords = arrangement != nullptr ? chordsOf(*arrangement, clipUids) : Core::MusicTheory::ChordList {};
+    const auto set = chordSets->createUserChordSet(file, chords, {}, juce::Uuid());
+
+    if (const auto result = Core::Data::ChordSetXml::write(*Core::Data::ChordSet::createXml(set), file);
+        result.failed())
+        showWarning(chordSetFailureTitle, result.getErrorMessage());
+    else
+        chordSets->loadFolder(ChordSets::FolderKind::User, getChordSetsFolder());
+}
+
+void PluginAudioProcessor::exportChordSet(const juce::File& file, ChordSetExportSource source)
+{
+    const auto arrangement = source == ChordSetExportSource::detection         ? arrangements.analyse
+                             : source == ChordSetExportSource::mainTrack       ? arrangements.main
+                             : source == ChordSetExportSource::browsedChordSet ? arrangements.chordSet
+                                                                               : nullptr;
+
+    if (arrangement != nullptr)
+        saveChordSetFile(file, arrangement->getUid(), {});
+}
+
+bool PluginAudioProcessor::startAudioExport(const AudioExportOptions& options, std::function<void(float)> onProgress,
+                                            std::function<void()> onFailure)
+{
+    if (exporting)
+        return false;
+
+    const auto range = options.range == ExportRange::loop ? loopOf(*transport) : rangeOf(*arrangements.main);
+
+    if (options.range == ExportRange::loop && range.isEmpty())
+    {
+        showWarning(audioFailureTitle, "The loop is empty.");
+        return false;
+    }
+
+    const auto wasLooping = transport->isLooping();
+    beginExport(options.sampleRate, range.getStart());
+
+    ExportThread::Source source {
+        .quarterNotes = range.getLength(),
+        .numChannels = std::max(getTotalNumInputChannels(), getTotalNumOutputChannels()),
+        .blockSize = preparedBlockSize,
+        .renderBlock = [this](auto& audio, auto& midi) { renderUnlessRestoring(audio, midi); },
+        .getBpm = [this] { return transport->getBpm(); },
+    };
+
+    const auto onFinished = [this, wasLooping, onProgress, onFailure](const juce::Result& result)
+    {
+        endExport();
+        transport->setIsLooping(wasLooping);
+
+        if (result.wasOk())
+        {
+            onProgress(1.0f);
+            return;
+        }
+
+        showWarning(audioFailureTitle, result.getErrorMessage());
+
+        if (onFailure)
+            onFailure();
+    };
+
+    exportThread =
+        std::make_unique<ExportThread>(options, std::move(source), ExportThread::Callbacks { onProgress, onFinished });
+    return true;
+}
+
+void PluginAudioProcessor::beginExport(double sampleRate, double startInQuarterNotes)
+{
+    const juce::ScopedLock hostIsOutside(renderLock);
+    exporting = true;
+    setNonRealtime(true);
+    prepare(sampleRate, preparedBlockSize > 0 ? preparedBlockSize.load() : blockSizeWhenUnprepared);
+
+    if (transport->getBpm() <= 0.0)
+        transport->setBpm(parameters->getValue(ParameterIds::bpm));
+
+    transport->setIsLooping(false);
+    transport->stop();
+    transport->setTransportPosition(startInQuarterNotes);
+    transport->start();
+}
+
+void PluginAudioProcessor::endExport()
+{
+    const juce::ScopedLock hostIsOutside(renderLock);
+    transport->stop();
+    setNonRealtime(false);
+
+    if (hostSettings)
+        prepare(hostSettings->sampleRate, hostSettings->blockSize);
+
+    exporting = false;
+}
+} // namespace Orvanta::Plugin

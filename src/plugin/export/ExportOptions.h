@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace Orvanta::Plugin
+{
+/** The numbers are the item ids of the export pop-up's choices. */
+enum class ExportRange
+{
+    loop = 1,
+    arrangement = 2
+};
+
+enum class ChordSetExportSource
+{
+    detection = 1,
+    mainTrack = 2,
+    browsedChordSet = 3
+};
+
+struct AudioExportOptions
+{
+    juce::File file;
+    int bitsPerSample = 24;
+    double sampleRate = 48000.0;
+
+    /** Turns the whole file down when it would clip. */
+    bool antiClip = false;
+
+    ExportRange range = ExportRange::arrangement;
+};
+
+struct MidiExportOptions
+{
+    juce::File file;
+    bool useLoopRange = false;
+    bool singleTrack = false;
+};
+} // namespace Orvanta::Plugin

@@ -1,0 +1,126 @@
+#include "plugin/export/ExportThread.h"
+
+#include "platform/Files.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace Orvanta::Plugin
+{
+namespace
+{
+constexpr double secondsPerMinute = 60.0;
+constexpr float progressWhenRendered = 0.99f;
+constexpr auto tooLongMessage = "The song is too long to be rendered.";
+
+void preventClipping(juce::AudioBuffer<float>& audio)
+{
+    if (const auto peak = audio.getMagnitude(0, audio.getNumSamples()); peak > 1.0f)
+        audio.applyGain(1.0f / peak);
+}
+} // namespace
+
+ExportThread::ExportThread(AudioExportOptions optionsToUse, Source sourceToRender, Callbacks callbacksToUse)
+    : Thread("Export Thread"),
+      options(std::move(optionsToUse)),
+      source(std::move(sourceToRender)),
+      callbacks(std::move(callbacksToUse))
+{
+    startThread(Priority::high);
+}
+
+ExportThread::~ExportThread()
+{
+    waitForThreadToExit(-1);
+    cancelPendingUpdate();
+}
+
+void ExportThread::run()
+{
+    try
+    {
+        result = renderAndWrite();
+    }
+    catch (const std::bad_alloc&)
+    {
+        result = juce::Result::fail(tooLongMessage);
+    }
+
+    isFinished = true;
+    triggerAsyncUpdate();
+}
+
+void ExportThread::handleAsyncUpdate()
+{
+    // The callback may start the next export, which destroys this one.
+    if (!isFinished)
+        callbacks.onProgress(progress);
+    else if (const auto onFinished = std::exchange(callbacks.onFinished, {}))
+        onFinished(juce::Result(result));
+}
+
+juce::Result ExportThread::renderAndWrite()
+{
+    // The first block only brings in the tempo and starts the transport; in the file it would be silence.
+    juce::AudioBuffer<float> primingBlock(source.numChannels, source.blockSize);
+    render(primingBlock);
+
+    const auto numFrames = std::ceil(secondsPerMinute * source.quarterNotes * options.sampleRate / source.getBpm());
+
+    if (!(numFrames <= std::numeric_limits<int>::max()))
+        return juce::Result::fail(tooLongMessage);
+
+    juce::AudioBuffer<float> audio(source.numChannels, static_cast<int>(numFrames));
+    render(audio);
+
+    if (options.antiClip)
+        preventClipping(audio);
+
+    return Platform::replaceFile(options.file, [&](const juce::File& newFile) { return writeWav(audio, newFile); });
+}
+
+void ExportThread::render(juce::AudioBuffer<float>& audio)
+{
+    const auto total = audio.getNumSamples();
+    const auto reportsProgress = total > source.blockSize;
+    juce::MidiBuffer midi;
+
+    for (int done = 0; done < total;)
+    {
+        juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), audio.getNumChannels(), done,
+                                       std::min(source.blockSize, total - done));
+        block.clear();
+        midi.clear();
+        source.renderBlock(block, midi);
+        done += block.getNumSamples();
+
+        if (reportsProgress)
+        {
+            progress = progressWhenRendered * static_cast<float>(done) / static_cast<float>(total);
+            triggerAsyncUpdate();
+        }
+    }
+}
+
+juce::Result ExportThread::writeWav(const juce::AudioBuffer<float>& audio, const juce::File& file) const
+{
+    auto stream = std::make_unique<juce::FileOutputStream>(file);
+
+    if (stream->failedToOpen())
+        return stream->getStatus();
+
+    std::unique_ptr<juce::AudioFormatWriter> writer(juce::WavAudioFormat().createWriterFor(
+        stream.get(), options.sampleRate, static_cast<unsigned>(audio.getNumChannels()), options.bitsPerSample, {}, 0));
+
+    if (writer == nullptr)
+        return juce::Result::fail("A WAV file cannot hold this format.");
+
+    // The writer owns the stream now.
+    auto& output = *stream.release();
+    const auto isWritten = writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
+    const auto expectedSize = output.getPosition();
+    writer.reset();
+
+    // The last bytes reach the disk only when the writer closes, which reports nothing.
+    return isWritten && file.getSize() >= expectedSize ? juce::Result::ok() : juce::Result::fail("The disk is full.");
+}
+} // namespace Orvanta::Plugin

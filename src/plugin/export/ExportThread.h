@@ -1,0 +1,68 @@
+#pragma once
+
+#include "plugin/export/ExportOptions.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <functional>
+
+namespace Orvanta::Plugin
+{
+/** Renders a stretch of the song as fast as it can and writes it as a WAV file. Used once.
+
+    Its thread never waits for the message thread, so that one can wait for it. Made and destroyed on the message
+    thread, or while that is paused.
+*/
+class ExportThread final : private juce::Thread, private juce::AsyncUpdater
+{
+public:
+    /** What is rendered. The functions are called on the export's thread. */
+    struct Source
+    {
+        double quarterNotes = 0.0;
+        int numChannels = 0;
+        int blockSize = 0;
+        std::function<void(juce::AudioBuffer<float>&, juce::MidiBuffer&)> renderBlock;
+
+        /** Asked once a block has been rendered. */
+        std::function<double()> getBpm;
+    };
+
+    /** Called on the message thread, and never once the export is destroyed. */
+    struct Callbacks
+    {
+        /** Stays below 1. */
+        std::function<void(float fraction)> onProgress;
+
+        std::function<void(const juce::Result&)> onFinished;
+    };
+
+    /** Starts at once. */
+    ExportThread(AudioExportOptions optionsToUse, Source sourceToRender, Callbacks callbacksToUse);
+
+    /** Waits until the file has been written. */
+    ~ExportThread() override;
+
+private:
+    void run() override;
+    void handleAsyncUpdate() override;
+
+    juce::Result renderAndWrite();
+    void render(juce::AudioBuffer<float>& audio);
+    juce::Result writeWav(const juce::AudioBuffer<float>& audio, const juce::File& file) const;
+
+    const AudioExportOptions options;
+    const Source source;
+    Callbacks callbacks;
+
+    std::atomic<float> progress { 0.0f };
+
+    /** `result` is valid once this is set. */
+    std::atomic<bool> isFinished { false };
+    juce::Result result = juce::Result::ok();
+
+    JUCE_DECLARE_NON_COPYABLE(ExportThread)
+};
+} // namespace Orvanta::Plugin

@@ -1,0 +1,258 @@
+#include "core/data/chord_sets/ChordSets.h"
+#include "platform/Files.h"
+#include "playback/engines/PlaybackEngineManager.h"
+#include "plugin/DataFolders.h"
+#include "plugin/export/ExportThread.h"
+#include "support/TemporaryHome.h"
+#include "support/TestProcessor.h"
+
+#include <gmock/gmock.h>
+
+namespace Orvanta::Plugin
+{
+using namespace Testing;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace
+{
+juce::File target(const char* name)
+{
+    return testHome().getChildFile(name);
+}
+
+/** A path that no one can write to, root included. */
+juce::File blockedTarget()
+{
+    target("a file").create();
+    return target("a file").getChildFile("export");
+}
+
+std::vector<PlayedNotes> exportTracks(TestProcessor& processor, MidiExportOptions options)
+{
+    options.file = target("song.mid");
+    EXPECT_TRUE(processor->exportMidiFile(options));
+
+    juce::FileInputStream stream(options.file);
+    juce::MidiFile file;
+    EXPECT_TRUE(file.readFrom(stream));
+    EXPECT_EQ(file.getTimeFormat(), 960);
+
+    std::vector<PlayedNotes> tracks;
+
+    for (int index = 0; index < file.getNumTracks(); ++index)
+        tracks.push_back(toPlayedNotes(*file.getTrack(index)));
+
+    return tracks;
+}
+
+juce::AudioBuffer<float> readWav(const juce::File& file, double expectedRate = 48000.0, unsigned expectedBits = 24)
+{
+    const std::unique_ptr<juce::AudioFormatReader> reader(
+        juce::WavAudioFormat().createReaderFor(file.createInputStream().release(), true));
+
+    if (reader == nullptr)
+        throw std::runtime_error("Not a WAV file");
+
+    EXPECT_EQ(reader->sampleRate, expectedRate);
+    EXPECT_EQ(reader->bitsPerSample, expectedBits);
+
+    juce::AudioBuffer<float> audio(static_cast<int>(reader->numChannels), static_cast<int>(reader->lengthInSamples));
+    reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
+    return audio;
+}
+
+/** True when the export reported completion, false when it reported failure. */
+bool exportAudio(TestProcessor& processor, const AudioExportOptions& options)
+{
+    std::optional<bool> succeeded;
+
+    const auto onProgress = [&](float fraction)
+    {
+        if (fraction >= 1.0f)
+            succeeded = true;
+    };
+
+    EXPECT_TRUE(processor->startAudioExport(options, onProgress, [&] { succeeded = false; }));
+    EXPECT_TRUE(pumpUntil([&] { return succeeded.has_value(); }));
+    return succeeded.value_or(false);
+}
+} // namespace
+
+TEST(MidiExport, CountsFromTheLoopStartOrFromTheFirstNote)
+{
+    TestProcessor processor;
+    processor.addPhrase(processor.addTrack(), bar, 2 * bar, { { beat, 60, beat }, { bar, 62, beat } });
+    processor.addPhrase(processor.addTrack(), 2 * bar, bar, { { beat, 48, beat } });
+    auto& transport = processor->getTransport();
+
+    transport.setLoopPointInQuarterNotes(4.0f, 8.0f);
+    EXPECT_THAT(exportTracks(processor, { .useLoopRange = true }),
+                ElementsAre(IsEmpty(), PlayedNotes { { 960, 60, 959 } }, IsEmpty()));
+
+    EXPECT_THAT(exportTracks(processor, { .singleTrack = true }),
+                ElementsAre(PlayedNotes { { 0, 60, 959 }, { 2880, 62, 959 }, { 3840, 48, 959 } }));
+
+    transport.setLoopPointInQuarterNotes(4.0f, 4.0f);
+    EXPECT_THAT(exportTracks(processor, { .useLoopRange = true, .singleTrack = true }),
+                ElementsAre(PlayedNotes { { 4800, 60, 959 }, { 7680, 62, 959 }, { 8640, 48, 959 } }));
+}
+
+TEST(MidiExport, EndsANoteShorterThanATickAfterItStarts)
+{
+    TestProcessor processor;
+    processor.addPhrase(processor.addTrack(), 0.0, bar, { { 0, 60, beat }, { beat, 60, beat }, { beat, 64, 0.25 } });
+
+    EXPECT_THAT(exportTracks(processor, { .singleTrack = true }),
+                ElementsAre(PlayedNotes { { 0, 60, 959 }, { 960, 60, 959 }, { 960, 64, 0 } }));
+}
+
+TEST(Exports, TellTheUserOfAFailureAndKeepTheOldFile)
+{
+    TestProcessor processor;
+    const auto old = target("old");
+    ASSERT_TRUE(Platform::replaceFileWithText(old, "precious").wasOk());
+
+    EXPECT_FALSE(processor->exportMidiFile({ .file = old }));
+    processor.addChords({ cMajor });
+    EXPECT_FALSE(processor->exportMidiFile({ .file = blockedTarget() }));
+    EXPECT_FALSE(exportAudio(processor, { .file = blockedTarget() }));
+    EXPECT_FALSE(exportAudio(processor, { .file = old, .bitsPerSample = 13 }));
+    processor->exportChordSet(blockedTarget(), ChordSetExportSource::mainTrack);
+
+    EXPECT_EQ(old.loadFileAsString(), "precious");
+    EXPECT_EQ(processor.warnings,
+              juce::StringArray("Failed to export MIDI", "Failed to export MIDI", "Failed to export audio",
+                                "Failed to export audio", "Failed to create Chord Set XML file"));
+}
+
+TEST(ChordSetExport, ReachesTheLibraryWithTheChosenChordsInOrder)
+{
+    TestProcessor processor;
+    const auto last = processor.addChord(aMinor, 2 * bar, bar);
+    processor.addChord(cMajor, 0.0, bar);
+    const auto folder = getChordSetsFolder().getChildFile("Mine");
+
+    processor->exportChordSet(folder.getChildFile("All.xml"), ChordSetExportSource::mainTrack);
+    processor->saveChordSetFile(folder.getChildFile("One.xml"), processor.arrangement().getUid(), { last });
+
+    const auto keysIn = [&](const char* name)
+    {
+        Keys keys;
+        const auto xml = juce::parseXML(folder.getChildFile(name));
+
+        for (const auto* chord : xml->getChildIterator())
+            for (const auto* note : chord->getChildIterator())
+                keys.push_back(static_cast<std::uint8_t>(note->getIntAttribute("MIDI")));
+
+        return keys;
+    };
+
+    EXPECT_EQ(keysIn("All.xml"), (Keys { 60, 64, 67, 69, 72, 76 }));
+    EXPECT_EQ(keysIn("One.xml"), aMinor);
+    EXPECT_EQ(processor->getChordSetLibrary().getUserSets().size(), 2u);
+}
+
+TEST(AudioExport, HoldsExactlyTheLoopAndHandsPlaybackBack)
+{
+    installDefaultSound();
+
+    for (const auto runBy : { RunBy::standalone, RunBy::host })
+    {
+        TestProcessor processor(runBy);
+        processor.prepare(44100.0, 4096);
+        ASSERT_TRUE(processor.waitForSound(processor.master()));
+        processor.run(4 * bar);
+        processor.addChord(cMajor, bar + beat, bar);
+        const auto before = processor.play(3 * bar);
+        processor.run(4 * bar);
+
+        processor->getTransport().setLoopPointInQuarterNotes(4.0f, 8.0f);
+        processor->getTransport().setIsLooping(true);
+        ASSERT_TRUE(exportAudio(processor, { .file = target("loop.wav"), .range = ExportRange::loop }));
+
+        const auto audio = readWav(target("loop.wav"));
+        ASSERT_EQ(audio.getNumSamples(), 96000);
+        EXPECT_EQ(audio.getNumChannels(), 2);
+        EXPECT_LT(audio.getMagnitude(0, 23990), 0.0001f);
+        EXPECT_GT(audio.getMagnitude(24000, 1000), 0.001f);
+        EXPECT_GT(audio.getMagnitude(95900, 100), 0.001f);
+
+        processor.settle();
+        EXPECT_TRUE(processor->getTransport().isLooping());
+        EXPECT_FALSE(processor->getTransport().isPlaying());
+        EXPECT_FALSE(processor->isNonRealtime());
+
+        processor->getTransport().setIsLooping(false);
+        EXPECT_EQ(processor.play(3 * bar), before);
+    }
+}
+
+TEST(AudioExport, WorksBeforeAnyBlockHasRun)
+{
+    for (const auto runBy : { RunBy::standalone, RunBy::host })
+    {
+        TestProcessor processor(runBy, TestProcessor::Start::unprepared);
+        processor.addChords({ cMajor });
+        processor.set(ParameterIds::bpm, 60.0);
+
+        ASSERT_TRUE(exportAudio(processor, { .file = target("song.wav"), .bitsPerSample = 16, .sampleRate = 44100.0 }));
+        EXPECT_EQ(readWav(target("song.wav"), 44100.0, 16).getNumSamples(), 4 * 44100);
+    }
+}
+
+TEST(AudioExport, KeepsTheHostOutAndHonoursItsNewSampleRateAfterwards)
+{
+    TestProcessor processor;
+    processor.addChords({ cMajor, gMajor });
+    float progress = 0.0f;
+
+    ASSERT_TRUE(processor->startAudioExport({ .file = target("song.wav") }, [&](float value) { progress = value; }));
+    EXPECT_FALSE(processor->startAudioExport({ .file = target("other.wav") }, [](float) {}));
+    EXPECT_TRUE(processor.runBlock().isEmpty());
+    processor.prepare(96000.0, 960);
+    ASSERT_TRUE(pumpUntil([&] { return progress >= 1.0f; }));
+
+    EXPECT_EQ(readWav(target("song.wav")).getNumSamples(), 4 * 48000);
+    processor.settle();
+    EXPECT_EQ(processor.play(2 * bar), render(processor.master()));
+}
+
+TEST(AudioExport, IsFinishedByAProcessorThatGoesAway)
+{
+    {
+        TestProcessor processor;
+        processor.addChords({ cMajor, gMajor });
+        ASSERT_TRUE(processor->startAudioExport({ .file = target("song.wav") }, [](float) { ADD_FAILURE(); }));
+    }
+
+    pumpPendingMessages();
+    EXPECT_EQ(readWav(target("song.wav")).getNumSamples(), 4 * 48000);
+}
+
+TEST(AudioExport, AntiClipOnlyTurnsDownWhatWouldClip)
+{
+    const struct
+    {
+        float peak;
+        bool antiClip;
+        float expectedQuietLevel;
+    } cases[] { { 2.0f, true, 0.125f }, { 2.0f, false, 0.25f }, { 0.5f, true, 0.25f } };
+
+    for (const auto& row : cases)
+    {
+        const auto renderBlock = [&](juce::AudioBuffer<float>& audio, juce::MidiBuffer&)
+        {
+            audio.setSample(0, 0, 0.25f);
+            audio.setSample(1, 1, -row.peak);
+        };
+
+        {
+            const ExportThread thread({ .file = target("song.wav"), .antiClip = row.antiClip },
+                                      { 1.0, 2, 480, renderBlock, [] { return 120.0; } }, {});
+        }
+
+        EXPECT_NEAR(readWav(target("song.wav")).getSample(0, 0), row.expectedQuietLevel, 0.0001f) << row.peak;
+    }
+}
+} // namespace Orvanta::Plugin
