@@ -104,7 +104,7 @@ TEST(MidiExport, EndsANoteShorterThanATickAfterItStarts)
     processor.addPhrase(processor.addTrack(), 0.0, bar, { { 0, 60, beat }, { beat, 60, beat }, { beat, 64, 0.25 } });
 
     EXPECT_THAT(exportTracks(processor, { .singleTrack = true }),
-                ElementsAre(PlayedNotes { { 0, 60, 959 }, { 960, 60, 959 }, { 960, 64, 0 } }));
+                ElementsAre(PlayedNotes { { 0, 60, 959 }, { 960, 60, 959 }, { 960, 64, 1 } }));
 }
 
 TEST(Exports, TellTheUserOfAFailureAndKeepTheOldFile)

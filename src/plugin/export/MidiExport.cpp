@@ -24,7 +24,7 @@ void endNotesOneTickEarly(juce::MidiMessageSequence& sequence)
         }
         else if (message.isNoteOff())
         {
-            const auto earliest = openStarts.empty() ? 0.0 : openStarts.front();
+            const auto earliest = openStarts.empty() ? 0.0 : openStarts.front() + 1.0;
             message.setTimeStamp(std::max(message.getTimeStamp() - 1.0, earliest));
 
             if (!openStarts.empty())

@@ -7,8 +7,8 @@ namespace Orvanta::Plugin::MidiExport
 {
 using Sequences = std::vector<juce::MidiMessageSequence>;
 
-/** Ends every note a tick early, so that no reader takes its end for that of the next note on the key. A note shorter
-    than a tick ends where it starts. */
+/** Ends every note a tick early, so that no reader takes its end for that of the next note on the key. No note becomes
+    shorter than a tick, since readers put a tick's note-offs before its note-ons. */
 void endNotesOneTickEarly(juce::MidiMessageSequence& sequence);
 
 /** Moves all sequences together, until the earliest event is at 0. */
