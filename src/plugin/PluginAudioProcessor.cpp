@@ -11,6 +11,7 @@
 #include "playback/engines/PlaybackEngineManager.h"
 #include "playback/engines/midi/MidiInbox.h"
 #include "playback/keyboard/KeyboardStateManager.h"
+#include "playback/keys_lock/KeysLock.h"
 #include "playback/recording/MidiSequenceRecorder.h"
 #include "playback/sampler/SoundManager.h"
 #include "playback/transport/Metronome.h"
@@ -21,6 +22,8 @@
 #include "plugin/preferences/FavoritesManager.h"
 #include "plugin/preferences/Preferences.h"
 #include "plugin/presets/PresetManager.h"
+#include "plugin/services/BindZones.h"
+#include "plugin/services/KeyboardLinks.h"
 #include "plugin/services/MotionFavorites.h"
 #include "pluginmanager/PluginManager.h"
 #include "state/browse/AllScalesFilters.h"
@@ -66,6 +69,9 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
       create(std::make_unique<State::Create>(*browse)),
       fretboardModel(std::make_unique<State::FretboardModel>()),
       keyboardStateManager(std::make_unique<KeyboardStateManager>()),
+      bindModel(std::make_unique<Bind::Model>(*parameters, std::bind_front(findArrangementOfZone, std::cref(*this)))),
+      keysLock(std::make_shared<Playback::KeysLock>(*keyboardStateManager)),
+      keyboardLinks(std::make_unique<KeyboardLinks>(*bindModel, *keysLock, *keyboardStateManager)),
       soundLibrary(std::make_unique<Core::Sampler::SoundLibrary>(getSoundsFolder())),
       soundManager(std::make_unique<Core::Sampler::SoundManager>(*soundLibrary)),
       pluginManager(std::make_unique<pluginmanager::PluginManager>(*this)),
@@ -86,6 +92,9 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
         globalTransforms->sync();
         createDefaultArrangements({});
         createBrowseTrackManagers();
+        bindModel->initialise();
+        applyKeysLockParameters();
+        keyboardLinks->selectedScaleChanged(browse->getSelectedScale());
         builtInDefaultState = serialize();
 
         createPresetsAndFavorites();
@@ -131,6 +140,7 @@ void PluginAudioProcessor::installArrangements(DefaultArrangements complete)
     arrangements = std::move(complete);
     createEngines();
     installCreateRows();
+    connectKeysToArrangements();
 }
 
 void PluginAudioProcessor::releaseArrangements()

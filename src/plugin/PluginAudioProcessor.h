@@ -32,6 +32,11 @@ class MidiSequenceRecorder;
 class Preferences;
 struct RecordingSegment;
 
+namespace Bind
+{
+class Model;
+}
+
 namespace Core::Data
 {
 class ChordSets;
@@ -61,6 +66,7 @@ class GlobalParamSet;
 
 namespace Playback
 {
+class KeysLock;
 class Metronome;
 class MidiInbox;
 class ParamSet;
@@ -81,6 +87,7 @@ namespace Orvanta::Plugin
 {
 class ExportThread;
 class GlobalTransforms;
+class KeyboardLinks;
 class ProcessorParameters;
 
 /** The root object of one instance, which hosts and the standalone program talk to. It owns the document, the
@@ -246,6 +253,8 @@ public:
     pluginmanager::PluginManager& getPluginManager() const { return *pluginManager; }
     juce::MidiKeyboardState& getKeyboardState() { return keyboardState; }
     KeyboardStateManager& getKeyboardStateManager() const { return *keyboardStateManager; }
+    Bind::Model& getBindModel() const { return *bindModel; }
+    const std::shared_ptr<Playback::KeysLock>& getKeysLock() const { return keysLock; }
     MidiSequenceRecorder& getRecorder() const { return *recorder; }
     MidiCaptureBuffer& getMidiCapture() const { return *midiCapture; }
 
@@ -387,6 +396,11 @@ private:
     void selectedScaleChanged(const State::Browse::ScalePtr& scale) override;
     void timeSignatureChanged(Playback::Transport::TimeSignature) override;
 
+    // PluginAudioProcessorKeys.cpp
+    void createKeysJumpTable();
+    void applyKeysLockParameters();
+    void connectKeysToArrangements();
+
     // PluginAudioProcessorRecording.cpp
     void applyRecording(std::vector<RecordingSegment> segments);
     void playingStateChanged(bool isPlaying) override;
@@ -425,6 +439,9 @@ private:
 
     const std::unique_ptr<KeyboardStateManager> keyboardStateManager;
     juce::MidiKeyboardState keyboardState;
+    const std::unique_ptr<Bind::Model> bindModel;
+    const std::shared_ptr<Playback::KeysLock> keysLock;
+    const std::unique_ptr<KeyboardLinks> keyboardLinks;
 
     const std::unique_ptr<Core::Sampler::SoundLibrary> soundLibrary;
     const std::unique_ptr<Core::Sampler::SoundManager> soundManager;

@@ -38,6 +38,7 @@ void PluginAudioProcessor::registerParameters()
 
     createGlobalJumpTable();
     createPlaybackJumpTable();
+    createKeysJumpTable();
     createTransportJumpTable(own);
     createWorkspaceJumpTable(own);
 
@@ -65,9 +66,6 @@ void PluginAudioProcessor::createGlobalJumpTable()
 
     for (const auto& [id, setter] : transformSetters)
         globalParamSet->setHandler(id, deferredHandlers.add(std::bind_front(setter, globalTransforms.get())));
-
-    globalParamSet->setHandler(Ids::globalKeysLockPower, [this](float) { updateLiveInputOverride(); });
-    globalParamSet->setHandler(Ids::globalKeysLockType, [this](float) { updateLiveInputOverride(); });
 }
 
 void PluginAudioProcessor::createPlaybackJumpTable()

@@ -6,12 +6,12 @@
 #include "core/sequencer/arrangement/Project.h"
 #include "core/sequencer/base/PropertyArchive.h"
 #include "playback/engines/PlaybackEngineManager.h"
-#include "playback/keyboard/KeyboardStateManager.h"
 #include "plugin/DataFolders.h"
 #include "plugin/RestorableEditor.h"
 #include "plugin/document/GlobalTransforms.h"
 #include "plugin/presets/PresetManager.h"
 #include "plugin/presets/StateBlock.h"
+#include "plugin/services/KeyboardLinks.h"
 #include "state/browse/AllScalesFilters.h"
 #include "state/browse/BrowseTrackManager.h"
 #include "state/create/CreateArrangementManager.h"
@@ -70,6 +70,7 @@ juce::MemoryBlock PluginAudioProcessor::serialize()
     browse->serialize(tree);
     fretboardModel->serialize(tree);
     create->serialize(tree);
+    bindModel->serialize(tree);
 
     auto texts = tree.getOrCreateChildWithName(Keys::sequencer, nullptr);
     writeText(texts, Keys::project, *project);
@@ -112,11 +113,16 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
     letGoOfDocument();
     restoreParameters(state, origin);
     const auto isComplete = restoreSequencer(parameters->getState().getChildWithName(Keys::sequencer));
+    DeferredStep announceBindings;
 
     if (isComplete)
+    {
         restoreWorkspace(parameters->getState());
+        announceBindings = bindModel->deserialize(parameters->getState());
+    }
 
     finishRestore(origin);
+    runStep(announceBindings);
 
     if (!isComplete)
         reportFailedRestore();
@@ -196,7 +202,7 @@ void PluginAudioProcessor::restoreWorkspace(const juce::ValueTree& tree)
         restoreSelections();
 
     // A state without a scale announces none.
-    keyboardStateManager->selectedScaleChanged(browse->getSelectedScale());
+    keyboardLinks->selectedScaleChanged(browse->getSelectedScale());
 }
 
 void PluginAudioProcessor::finishRestore(Origin origin)
@@ -210,7 +216,7 @@ void PluginAudioProcessor::finishRestore(Origin origin)
         editor->reloadAfterStateChange();
 
     globalTransforms->sync();
-    updateLiveInputOverride();
+    applyKeysLockParameters();
     notifyObservers(&Observer::onStateRestored);
 
     updateTimeSignatureParameters();

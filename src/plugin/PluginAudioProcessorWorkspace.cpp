@@ -3,7 +3,7 @@
 #include "core/music_theory/Scale.h"
 #include "core/sequencer/arrangement/Project.h"
 #include "platform/FloatComparison.h"
-#include "playback/keyboard/KeyboardStateManager.h"
+#include "plugin/services/KeyboardLinks.h"
 #include "state/browse/BrowseTrackManager.h"
 #include "state/create/CreateArrangementManager.h"
 
@@ -70,6 +70,6 @@ void PluginAudioProcessor::selectedScaleChanged(const State::Browse::ScalePtr& s
     if (scale != nullptr)
         project->setScaleId(scale->getId());
 
-    keyboardStateManager->selectedScaleChanged(scale);
+    keyboardLinks->selectedScaleChanged(scale);
 }
 } // namespace Orvanta::Plugin

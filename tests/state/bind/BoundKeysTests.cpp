@@ -133,7 +133,7 @@ TEST_F(BoundKeys, CanBeSetAndReadOnTheAudioThreadWhileTheDocumentChanges)
     addChords(2);
     addSuggestions(3);
     const auto child = document.addTrack().getUid();
-    std::atomic<int> blocks { 0 };
+    std::atomic<int> blocks { 0 }, changesToMake { 0 };
     std::atomic<bool> keepPlaying { true };
 
     const auto play = [&]
@@ -142,8 +142,11 @@ TEST_F(BoundKeys, CanBeSetAndReadOnTheAudioThreadWhileTheDocumentChanges)
 
         for (; keepPlaying; ++blocks)
         {
-            model.setBoundZone(blocks % 3 == 0 ? Zone::suggestDiscover : Zone::mainTrack);
-            model.setOctave(blocks % 8);
+            if (changesToMake > 0)
+            {
+                model.setBoundZone(--changesToMake % 3 == 1 ? Zone::suggestDiscover : Zone::mainTrack);
+                model.setOctave(blocks % 8);
+            }
 
             const Snapshot* seen = nullptr;
             EXPECT_EQ(countAllocations([&] { seen = &model.getSnapshots().read(); }), 0u);
@@ -163,9 +166,11 @@ TEST_F(BoundKeys, CanBeSetAndReadOnTheAudioThreadWhileTheDocumentChanges)
 
     for (auto change = 0; change < 30; ++change)
     {
+        changesToMake = 20;
         addChords(1);
         model.bindChildTrack(child);
-        EXPECT_TRUE(pumpUntil([&, until = blocks + 20] { return blocks > until; }));
+        EXPECT_TRUE(pumpUntil([&] { return changesToMake == 0; }));
+        pumpPendingMessages();
     }
 
     keepPlaying = false;
