@@ -1,5 +1,7 @@
 #include "plugin/services/CreatePageZones.h"
 
+#include "state/bind/Zone.h"
+
 #include <array>
 #include <cstddef>
 
@@ -11,15 +13,22 @@ constexpr int modulationPanel = 1;
 constexpr int coloursPanel = 3;
 constexpr int sketchPanel = 4;
 
-constexpr CreatePageZones coloursZones { .first = 26, .count = 5 };
-constexpr CreatePageZones sketchZones { .first = 31, .count = 7 };
+using Bind::Zone;
+
+constexpr CreatePageZones zones(Zone first, Zone last)
+{
+    return { .first = static_cast<int>(first), .count = static_cast<int>(last) - static_cast<int>(first) + 1 };
+}
+
+constexpr auto coloursZones = zones(Zone::createColoursTrack1, Zone::createColoursTrack5);
+constexpr auto sketchZones = zones(Zone::createSketchTrack1, Zone::createSketchTrack7);
 
 constexpr std::array zonesByModulationMode {
-    CreatePageZones { .first = 5, .count = 3 },  // progression
-    CreatePageZones { .first = 8, .count = 2 },  // secondary scales
-    CreatePageZones { .first = 10, .count = 7 }, // modal interchange
-    CreatePageZones { .first = 17, .count = 4 }, // mediants
-    CreatePageZones { .first = 21, .count = 4 }, // neo-Riemannian
+    zones(Zone::createProgMain, Zone::createProgDestinationScale),
+    zones(Zone::createSecScaleModulationPath, Zone::createSecScaleDestinationScale),
+    zones(Zone::createModalIntTrack1, Zone::createModalIntTrack7),
+    zones(Zone::createMediantsTrack1, Zone::createMediantsTrack4),
+    zones(Zone::createNeoRiemTrack1, Zone::createNeoRiemTrack4),
 };
 } // namespace
 

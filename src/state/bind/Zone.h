@@ -46,10 +46,4 @@ enum class Zone
     createSketchTrack7,
     suggestDiscover
 };
-
-/** The zone of a panel's lane, counted from 0. */
-constexpr Zone zoneOfLane(Zone firstOfPanel, int lane)
-{
-    return static_cast<Zone>(static_cast<int>(firstOfPanel) + lane);
-}
 } // namespace Orvanta::Bind
