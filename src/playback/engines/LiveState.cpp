@@ -30,11 +30,19 @@ juce::Identifier keyOf(InsertParamType kind, int slot)
     return EngineKeys::getInsertParamId(kind, slot);
 }
 
-/** A damaged value must not reach the audio path. */
-float readValue(const juce::ValueTree& tree, const Core::Parameters::ParamData& record)
+bool isEnvelopeTime(ParamType type)
 {
+    return type == ParamType::attack || type == ParamType::decay || type == ParamType::release;
+}
+
+/** A damaged value must not reach the audio path. A built-in sound may bring longer times than its controls offer. */
+float readValue(const juce::ValueTree& tree, ParamType type)
+{
+    const auto& record = EngineParameters::getRecords()[static_cast<std::size_t>(type)];
     const float value = tree.getProperty(record.id, record.defaultValue);
-    return std::isfinite(value) ? std::clamp(value, record.range.start, record.range.end) : record.defaultValue;
+    const auto highest = isEnvelopeTime(type) ? std::numeric_limits<float>::max() : record.range.end;
+
+    return std::isfinite(value) ? std::clamp(value, record.range.start, highest) : record.defaultValue;
 }
 
 juce::ValueTree toTree(const LiveState::Insert& insert, int slot)
@@ -88,8 +96,8 @@ void LiveState::fromBinary(const void* data, std::size_t size)
     if (!tree.isValid())
         return;
 
-    std::ranges::transform(EngineParameters::getRecords(), values.begin(),
-                           [&](const auto& record) { return readValue(tree, record); });
+    for (const auto type : storedOrder)
+        (*this)[type] = readValue(tree, type);
 
     instrument = { tree[keyOf(ParamType::instrumentId)], tree[keyOf(ParamType::instrumentName)] };
     outputName = tree.getProperty(keyOf(ParamType::outputName), EngineKeys::hostOutputName);

@@ -213,7 +213,6 @@ private:
     void onClipMoved(Track&, Uid) override { updateSequence(); }
     void onClipResized(Track&, Uid) override { updateSequence(); }
     void onClipChanged(Track&, Uid) override { updateSequence(); }
-    void onClipContentOffsetChanged(Track&, Uid) override { updateSequence(); }
     void onAttachmentParameterChanged(IAttachment& attachment, float value, bool startsChange) override;
     void onPropertyChanged(const Properties&, const std::string& key, const std::any& value,
                            const std::optional<std::any>& previous) override;
