@@ -15,7 +15,9 @@ SerializedData makeSavedProject()
     TestDocument document;
     document.addChords({ cMajor, gMajor });
     auto& track = document.addTrack();
-    document.addFollower(track, 0.0, 2 * bar);
+    auto& follower = document.sequence(document.addFollower(track, 0.0, 2 * bar));
+    follower.createAndAttachTransform(TransformType::arpeggio, {});
+    document.sequence(document.addFollower(track, bar, bar)).createAndAttachTransform(TransformType::strumming, {});
     document.addPhrase(track, 2 * bar, bar, { { 0.0, 60, beat } });
     document.arrangement().setBoundScene(document.arrangement().createSceneNamed(0.0, bar, {}, {}), {});
 
@@ -94,7 +96,7 @@ TEST(DamagedProject, LoadsPlaysAndSavesWhateverIsMissingMistypedOrExtreme)
 {
     const auto saved = makeSavedProject();
 
-    for (std::uint32_t seed = 1; seed <= 1000 && !HasFailure(); ++seed)
+    for (std::uint32_t seed = 1; seed <= 10000 && !HasFailure(); ++seed)
     {
         SCOPED_TRACE(seed);
         TestDocument document;

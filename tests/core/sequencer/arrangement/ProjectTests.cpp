@@ -1,6 +1,8 @@
 #include "core/sequencer/transforms/TransformFactory.h"
 #include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
 #include "core/sequencer/transforms/modifiers/Octaves.h"
+#include "core/sequencer/transforms/motions/BassFollow.h"
+#include "core/sequencer/transforms/motions/Divisi.h"
 #include "core/sequencer/transforms/voicing/VoicingTransform.h"
 #include "support/TestDocument.h"
 
@@ -97,6 +99,17 @@ TEST_F(ProjectTest, AGlobalTransformPlaysOnTheMasterTracksThatAcceptItsKind)
         undoManager.undo();
 
     EXPECT_TRUE(project.getGlobalTransformUids().empty());
+}
+
+TEST_F(ProjectTest, AGlobalMotionReplacesTheEarlierMotionAlone)
+{
+    const auto chord = addChord(cMajor, 0.0, bar);
+    const auto humanize = project.createGlobalTransform<Humanize::Transform>({});
+    project.createGlobalTransform<BassFollow>({});
+    const auto divisi = project.createGlobalTransform<Divisi>({});
+
+    EXPECT_THAT(project.getGlobalTransformUids(), ElementsAre(humanize, divisi));
+    EXPECT_EQ(sequence(chord).getMotionTransform().lock()->getUid(), divisi);
 }
 
 TEST_F(ProjectTest, AnnouncesTheScaleAndItsUndoButNotARepeat)

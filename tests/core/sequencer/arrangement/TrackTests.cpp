@@ -1,6 +1,7 @@
 #include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
 #include "core/sequencer/transforms/modifiers/Octaves.h"
 #include "core/sequencer/transforms/modifiers/Semitones.h"
+#include "core/sequencer/transforms/motions/BassFollow.h"
 #include "support/TestDocument.h"
 
 #include <gmock/gmock.h>
@@ -59,6 +60,23 @@ TEST_F(TrackTest, GivesEachKindOfClipItsTransforms)
                 ElementsAre(TransformType::master, voicing, inversion, octaves, pitch, humanize, velocity));
     EXPECT_THAT(typesOf(addPhrase(track, bar, bar, scaleRun)),
                 ElementsAre(TransformType::master, semitones, timing, octaves, humanize, velocity));
+}
+
+TEST_F(TrackTest, ABassLineStartsAnOctaveDownAndKeepsItsMotionWhenAMoveToTheMasterTrackIsUndone)
+{
+    const auto clip = arrangement().createClip("Bass", false, {});
+    attach<BassFollow>(clip);
+    track.attachClip(clip, 0.0, bar, {});
+    EXPECT_EQ(transformOf<Octaves>(clip).getOctave(), -1);
+    const auto chain = typesOf(clip);
+
+    track.detachClip(clip, {});
+    master().attachClip(clip, 0.0, bar, {});
+    EXPECT_FALSE(sequence(clip).hasTransformOfType(TransformType::bassFollow));
+
+    undoManager.undo();
+    undoManager.undo();
+    EXPECT_EQ(typesOf(clip), chain);
 }
 
 TEST_F(TrackTest, ADetachedTrackKeepsTheChordsThatAClipLandsUnder)
