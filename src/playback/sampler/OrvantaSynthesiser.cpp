@@ -25,6 +25,54 @@ void OrvantaSynthesiser::noteOn(int channel, int midiNote, float velocity)
     juce::Synthesiser::noteOn(channel, midiNote, velocity);
 }
 
+juce::SynthesiserVoice* OrvantaSynthesiser::findVoiceToSteal(juce::SynthesiserSound*, int, int midiNote) const
+{
+    const juce::SynthesiserVoice* lowest = nullptr;
+    const juce::SynthesiserVoice* highest = nullptr;
+
+    for (const auto* voice : voices)
+    {
+        if (voice->isPlayingButReleased())
+            continue;
+
+        if (lowest == nullptr || voice->getCurrentlyPlayingNote() < lowest->getCurrentlyPlayingNote())
+            lowest = voice;
+
+        if (highest == nullptr || voice->getCurrentlyPlayingNote() > highest->getCurrentlyPlayingNote())
+            highest = voice;
+    }
+
+    // The first is missed least.
+    enum class Loss
+    {
+        sameNote,
+        released,
+        heldByPedal,
+        innerNote,
+        topNote,
+        bassNote
+    };
+
+    const auto lossOf = [&](const juce::SynthesiserVoice* voice)
+    {
+        if (voice->getCurrentlyPlayingNote() == midiNote)
+            return Loss::sameNote;
+
+        if (voice == lowest || voice == highest)
+            return voice == lowest ? Loss::bassNote : Loss::topNote;
+
+        if (voice->isPlayingButReleased())
+            return Loss::released;
+
+        return voice->isKeyDown() ? Loss::innerNote : Loss::heldByPedal;
+    };
+
+    const auto goesFirst = [&](const auto* a, const auto* b)
+    { return lossOf(a) != lossOf(b) ? lossOf(a) < lossOf(b) : a->wasStartedBefore(*b); };
+
+    return voices.isEmpty() ? nullptr : *std::min_element(voices.begin(), voices.end(), goesFirst);
+}
+
 void OrvantaSynthesiser::applyEnvelope(const juce::ADSR::Parameters& envelope)
 {
     const juce::ScopedLock guard(lock);

@@ -17,6 +17,9 @@ public:
     void applyEnvelope(const juce::ADSR::Parameters& envelope);
 
 private:
+    /** JUCE's rule, without the list that JUCE allocates for it. */
+    juce::SynthesiserVoice* findVoiceToSteal(juce::SynthesiserSound*, int channel, int midiNote) const override;
+
     void setEnvelopeOfSoundingNote(int channel, int midiNote, const juce::ADSR::Parameters& envelope);
 };
 } // namespace Orvanta::Core::Sampler
