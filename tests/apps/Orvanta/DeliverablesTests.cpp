@@ -1,5 +1,6 @@
 #include "platform/Folders.h"
-#include "support/MessageLoop.h"
+#include "playback/engines/PlaybackEngineManager.h"
+#include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -26,6 +27,59 @@ std::unique_ptr<juce::AudioPluginInstance> loadInHost(const juce::String& fileNa
 
     juce::String error;
     return found.size() == 1 ? formats.createPluginInstance(*found[0], 48000.0, 128, error) : nullptr;
+}
+
+/** JUCE's VST3 host keeps the plug-in's own bytes as text in this element of its state. */
+constexpr auto componentStateTag = "IComponent";
+
+juce::MemoryBlock getOwnState(juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock wrapped, own;
+    plugin.getStateInformation(wrapped);
+
+    if (const auto xml = juce::AudioProcessor::getXmlFromBinary(wrapped.getData(), static_cast<int>(wrapped.getSize())))
+        own.fromBase64Encoding(xml->getChildElementAllSubText(componentStateTag, {}));
+
+    return own;
+}
+
+void setOwnState(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& own)
+{
+    juce::XmlElement xml("VST3PluginState");
+    xml.createNewChildElement(componentStateTag)->addTextElement(own.toBase64Encoding());
+
+    juce::MemoryBlock wrapped;
+    juce::AudioProcessor::copyXmlToBinary(xml, wrapped);
+    plugin.setStateInformation(wrapped.getData(), static_cast<int>(wrapped.getSize()));
+}
+
+/** The (channel, key) pairs that start in the first block of a host that plays from the top. */
+std::set<std::pair<int, int>> playFirstBlock(juce::AudioPluginInstance& plugin)
+{
+    Testing::TestProcessor::Host host;
+    juce::AudioBuffer<float> audio(2, plugin.getBlockSize());
+    std::set<std::pair<int, int>> notes;
+    plugin.setPlayHead(&host);
+
+    for (const auto isPlaying : { false, true })
+    {
+        juce::MidiBuffer midi;
+        audio.clear();
+        host.position.setIsPlaying(isPlaying);
+        plugin.processBlock(audio, midi);
+
+        for (const auto event : midi)
+            if (const auto message = event.getMessage(); message.isNoteOn())
+                notes.emplace(message.getChannel(), message.getNoteNumber());
+    }
+
+    plugin.setPlayHead(nullptr);
+    return notes;
+}
+
+Playback::PlaybackEngine& mainEngineOf(Testing::TestProcessor& processor)
+{
+    return *processor->getPlaybackEngineManager()->findEngineForTrack(processor.master().getUid());
 }
 
 struct PluginBinary
@@ -67,6 +121,55 @@ INSTANTIATE_TEST_SUITE_P(Plugins, Deliverables,
                                                         false },
                                          PluginBinary { "EffectVst2", "Orvanta 3 Audio.so", "Orvanta 3 Audio", false }),
                          [](const auto& test) { return test.param.label; });
+
+TEST(InstrumentVst3, ShowsTheHostThirteenParameters)
+{
+    const auto plugin = loadInHost("Orvanta 3.vst3");
+    ASSERT_NE(plugin, nullptr);
+
+    // The others are how VST3 carries MIDI controllers.
+    auto offered = plugin->getParameters();
+    offered.removeIf([](const auto* parameter) { return parameter->getName(64).startsWith("MIDI CC"); });
+
+    const Testing::TestProcessor processor;
+    ASSERT_EQ(offered.size(), 13);
+    EXPECT_EQ(offered.getFirst(), plugin->getBypassParameter());
+    EXPECT_EQ(offered.getLast()->getName(64), processor->getParameterManager().getParameter("bind_zone")->getName(64));
+}
+
+TEST(InstrumentVst3, CarriesASongThroughTheHostsState)
+{
+    constexpr auto pan = Playback::PlaybackEngine::ParamType::pan;
+    Testing::TestProcessor original(Testing::RunBy::host);
+    original.addChords({ Testing::aMinor });
+    original.set(ParameterIds::syncToDaw, 1);
+    original->getTransport().setLoopPointInQuarterNotes(4.0f, 12.0f);
+    mainEngineOf(original).setInstrumentId("ORVANTA3-INTERNAL-3");
+    mainEngineOf(original).setParameterValue(pan, 0.25f);
+    auto state = original.save();
+
+    for (const auto* instance : { "first", "second" })
+    {
+        const auto plugin = loadInHost("Orvanta 3.vst3");
+        ASSERT_NE(plugin, nullptr);
+        plugin->prepareToPlay(48000.0, 128);
+        setOwnState(*plugin, state);
+
+        const std::set<std::pair<int, int>> chord { { 1, 69 }, { 1, 72 }, { 1, 76 } };
+        EXPECT_TRUE(Testing::pumpUntil([&] { return playFirstBlock(*plugin) == chord; })) << instance;
+        state = getOwnState(*plugin);
+    }
+
+    ASSERT_GT(state.getSize(), 16u);
+    EXPECT_EQ(juce::String(state.begin(), 16), "OVRT30000001.001");
+
+    Testing::TestProcessor copy(Testing::RunBy::host);
+    copy.restore(state);
+    EXPECT_EQ(copy.renderAll().front(), original.renderAll().front());
+    EXPECT_EQ(copy->getTransport().getLoopPointsInQuarterNotes(), (Playback::Transport::LoopRange { 4.0f, 12.0f }));
+    EXPECT_EQ(mainEngineOf(copy).getInstrumentId(), "ORVANTA3-INTERNAL-3");
+    EXPECT_EQ(mainEngineOf(copy).getParameter(Playback::PlaybackEngine::getParamId(pan))->getParamData().value, 0.25f);
+}
 
 TEST(StandaloneProgram, OpensItsWindowAndSavesItsSettingsWhenItQuits)
 {
