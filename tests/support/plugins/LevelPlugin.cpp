@@ -13,6 +13,12 @@ class Processor final : public juce::AudioProcessor
 public:
     Processor() : AudioProcessor(makeBuses()) {}
 
+    /** Without a limit the VST would declare 64 channels, for which JUCE's host allocates in every block. */
+    bool isBusesLayoutSupported(const BusesLayout& layout) const override
+    {
+        return layout.getMainInputChannels() <= 2 && layout.getMainOutputChannels() <= 2;
+    }
+
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
     {
         int done = 0;
