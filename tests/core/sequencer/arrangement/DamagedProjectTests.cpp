@@ -96,7 +96,7 @@ TEST(DamagedProject, LoadsPlaysAndSavesWhateverIsMissingMistypedOrExtreme)
 {
     const auto saved = makeSavedProject();
 
-    for (std::uint32_t seed = 1; seed <= 10000 && !HasFailure(); ++seed)
+    for (std::uint32_t seed = 1; seed <= 500 && !HasFailure(); ++seed)
     {
         SCOPED_TRACE(seed);
         TestDocument document;

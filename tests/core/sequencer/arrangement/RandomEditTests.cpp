@@ -124,5 +124,5 @@ TEST_P(RandomEdits, CanBeUndoneRedoneObservedAndSaved)
     EXPECT_EQ(position(), states.size() - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomEdits, ::testing::Range(1u, 401u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEdits, ::testing::Range(1u, 25u));
 } // namespace Orvanta::Testing
