@@ -276,7 +276,7 @@ TEST_F(RandomPlaying, AnOrdinaryBlockAllocatesNothing)
     EXPECT_GT(atPort.numStarted, 0);
     EXPECT_GT(masterBus().getMaxLevel(), 0.0f);
 
-    // JUCE's hosting code allocates on first use, and for a VST whenever the block size changes.
+    // JUCE's hosting code sizes its event lists on first use.
     engineOf(master()).setInstrumentId(install(TestPlugin::instrument));
     masterBus().setInsertId(install(TestPlugin::effect), 0);
 
