@@ -18,8 +18,8 @@ juce::LookAndFeel_V4::ColourScheme ButtonLookAndFeel::getPanelColourScheme()
     scheme.setUIColour(ColourScheme::menuBackground, Style::backgroundColour);
     scheme.setUIColour(ColourScheme::outline, Style::outlineColour);
     scheme.setUIColour(ColourScheme::defaultText, Style::textColour);
-    scheme.setUIColour(ColourScheme::defaultFill, Style::accentColour);
-    scheme.setUIColour(ColourScheme::highlightedFill, Style::accentColour.darker());
+    scheme.setUIColour(ColourScheme::defaultFill, Style::crossColour);
+    scheme.setUIColour(ColourScheme::highlightedFill, Style::crossColour);
     return scheme;
 }
 

@@ -8,7 +8,7 @@ namespace Dialogs::Style
 inline const juce::Colour backgroundColour { 0xff1d1d1d };
 inline const juce::Colour textColour { 0xffffffff };
 inline const juce::Colour buttonColour { 0xff333333 };
-inline const juce::Colour accentColour { 0xff5eadb2 };
+inline const juce::Colour accentColour = textColour;
 inline const juce::Colour outlineColour { 0x33ffffff };
 inline const juce::Colour crossColour { 0xff808080 };
 
