@@ -1,6 +1,6 @@
 #include "playback/sampler/SamplerDelay.h"
 
-#include "playback/sampler/FilterLimits.h"
+#include "playback/sampler/Filtering.h"
 
 #include <algorithm>
 
@@ -97,7 +97,7 @@ void SamplerDelay::process(juce::AudioBuffer<float>& buffer)
         rightFrames[frame] = ownShare * rightEcho + (1.0f - ownShare) * leftEcho;
     }
 
-    filterEchoes(buffer);
+    filterSideBySide(wetFilter, buffer, std::min(buffer.getNumChannels(), static_cast<int>(sides.size())));
 }
 
 void SamplerDelay::updateTime(Side& side)
@@ -125,10 +125,4 @@ float SamplerDelay::timeInFrames(const Side& side) const
     return side.timeMs * (sampleRate * 0.001f);
 }
 
-void SamplerDelay::filterEchoes(juce::AudioBuffer<float>& buffer)
-{
-    juce::dsp::AudioBlock<float> block(buffer);
-    auto echoes = block.getSubsetChannelBlock(0, std::min(block.getNumChannels(), sides.size()));
-    wetFilter.process(juce::dsp::ProcessContextReplacing<float>(echoes));
-}
 } // namespace Orvanta::Core::Sampler

@@ -66,7 +66,6 @@ private:
     void updateTime(Side& side);
     void ensureCapacity(Side& side) const;
     float timeInFrames(const Side& side) const;
-    void filterEchoes(juce::AudioBuffer<float>& buffer);
 
     std::array<Side, 2> sides;
     float sampleRate = 44100.0f;

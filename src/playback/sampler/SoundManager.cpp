@@ -1,6 +1,6 @@
 #include "playback/sampler/SoundManager.h"
 
-#include "playback/sampler/FilterLimits.h"
+#include "playback/sampler/Filtering.h"
 
 #include <stdexcept>
 #include <string_view>
@@ -208,7 +208,7 @@ void SoundManager::applyReverb(juce::AudioBuffer<float>& buffer)
 void SoundManager::applyFilterAndGain(juce::AudioBuffer<float>& buffer)
 {
     filter.setCutoffFrequency(limitCutoff(cutoff, sampleRate));
-    processInPlace(filter, buffer);
+    filterSideBySide(filter, buffer, buffer.getNumChannels());
     buffer.applyGain(juce::Decibels::decibelsToGain(headroomDecibels));
     processInPlace(powerGain, buffer);
 }
