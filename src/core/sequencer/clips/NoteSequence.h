@@ -213,7 +213,7 @@ public:
 
     double getMaxTransformResolution() const;
 
-    /** Runs the chain; true when the chord or the played notes changed. */
+    /** Runs the chain; true when the chord, the played notes or the notes to follow changed. */
     bool reapplyTransforms();
 
     /** While set, changes of the transforms do not run the chain. Nor does clearing it. */
@@ -222,6 +222,10 @@ public:
     /** What the sequence plays. Ask again after a change, rather than keeping the reference. */
     const TransformedNotes& getTransformedNotes() const;
     TransformedNotes getSortedTransformedNotes() const;
+
+    /** What the clips below a master clip take as its chord: the played notes, or while a motion turns them into a
+        pattern, the chord that the pattern is made from. */
+    const TransformedNotes& getNotesToFollow() const;
 
     /** The notes as the master transform leaves them. */
     const TransformedNotes& getBaseNotes() const;
@@ -292,10 +296,16 @@ private:
 
     struct ChainOutput
     {
+        const TransformedNotes& getNotesToFollow() const
+        {
+            return isPattern ? transformedChord.notes : transformedNotes;
+        }
+
         TransformedNotes transformedNotes;
         TransformedNotes baseNotes;
         DerivedChord slaveChord;
         DerivedChord transformedChord;
+        bool isPattern = false;
     };
 
     void onPropertyChanged(const Properties&, const std::string& key, const std::any& value,

@@ -29,7 +29,7 @@ bool soundAlike(const TransformedNotes& a, const TransformedNotes& b)
 NoteSequence::ChainOutput NoteSequence::runChain() const
 {
     const auto keepsChords = isChord();
-    ChainOutput result { .baseNotes = output.baseNotes };
+    ChainOutput result { .baseNotes = output.baseNotes, .isPattern = keepsChords && !hasNoActiveTransforms() };
     auto& played = result.transformedNotes;
 
     played.reserve(notes.size());
@@ -84,7 +84,8 @@ bool NoteSequence::reapplyTransforms()
     { return now.chord != nullptr && (before.chord == nullptr || !before.chord->matchesNotes(now.notes)); };
 
     // Observers may change the sequence, so all is compared before any of them is told.
-    const auto changed = chord != previousChord || !soundAlike(output.transformedNotes, previous.transformedNotes);
+    const auto changed = chord != previousChord || !soundAlike(output.transformedNotes, previous.transformedNotes)
+                         || !soundAlike(output.getNotesToFollow(), previous.getNotesToFollow());
     const auto slaveChordChanged = differs(previous.slaveChord, output.slaveChord);
     const auto transformedChordChanged = differs(previous.transformedChord, output.transformedChord);
 
@@ -117,6 +118,11 @@ const NoteSequence::ChainOutput& NoteSequence::getCurrentOutput() const
 const TransformedNotes& NoteSequence::getTransformedNotes() const
 {
     return getCurrentOutput().transformedNotes;
+}
+
+const TransformedNotes& NoteSequence::getNotesToFollow() const
+{
+    return getCurrentOutput().getNotesToFollow();
 }
 
 const TransformedNotes& NoteSequence::getBaseNotes() const

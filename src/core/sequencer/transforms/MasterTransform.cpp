@@ -115,7 +115,7 @@ void MasterTransform::fillFromMasterTrack(const Arrangement& arrangement, const 
 
         sourceClipUids.push_back(sourceUid);
 
-        for (auto note : boundToMaster ? getUntransformedNotes(*source) : source->getTransformedNotes())
+        for (auto note : boundToMaster ? getUntransformedNotes(*source) : source->getNotesToFollow())
         {
             note.start = overlap.getStart() - filledSpan.getStart();
             note.length = overlap.getLength();

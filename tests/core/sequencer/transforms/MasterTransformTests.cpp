@@ -1,4 +1,5 @@
 #include "core/sequencer/clips/SequenceFixture.h"
+#include "core/sequencer/transforms/motions/ArpeggioTransform.h"
 
 namespace Orvanta::Testing
 {
@@ -53,6 +54,21 @@ TEST_F(FollowingTheMaster, EveryChangeAboveAClipAndItsUndoIsFollowed)
         undo();
         EXPECT_EQ(render(track), (PlayedNotes { { bar, 67, bar } })) << name;
     }
+}
+
+TEST_F(FollowingTheMaster, AClipFollowsTheChordAndNotThePatternThatPlaysIt)
+{
+    const auto follower = addFollower(track, 0.0, bar);
+    sequence(chords[0]).setChord(cMajor, userEdit);
+
+    const auto uid = project.createGlobalTransform<Arpeggio::Transform>(userEdit, Arpeggio::PatternType::up,
+                                                                        Arpeggio::StepSize::eighth);
+    turn(*project.getTransform(uid).lock(), Arpeggio::Transform::Keys::octaveRange, 2.0f);
+    ASSERT_EQ(keysAt(render(master()), 2 * beat), Keys { 76 });
+    EXPECT_EQ(keysOf(sequence(follower).getTransformedNotes()), cMajor);
+
+    turn(transformOf<Octaves>(chords[0]), Octaves::Keys::octave, -1.0f);
+    EXPECT_EQ(heardAt(0.0), (Keys { 48, 52, 55 }));
 }
 
 TEST_F(FollowingTheMaster, AClipFollowsOnlyWhileItHasNoNotes)

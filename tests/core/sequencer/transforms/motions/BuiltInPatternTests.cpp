@@ -125,7 +125,7 @@ TEST_F(BuiltInPatterns, AFollowerIsRefilledOnceForAChangeOfTheGlobalMotion)
         ActionContext::userEdit(), library->getSetsOfType(ExpressionType::melody).front()->uuid);
 
     EXPECT_EQ(refills.count, 1);
-    EXPECT_NE(render(track), before);
+    EXPECT_EQ(render(track), before);
 }
 
 TEST_F(BuiltInPatterns, AChoiceOfPatternIsHeardUndoneAndRestored)
