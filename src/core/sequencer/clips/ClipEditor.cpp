@@ -2,111 +2,105 @@
 
 #include "core/sequencer/arrangement/Project.h"
 #include "core/sequencer/clips/Clip.h"
+#include "core/sequencer/clips/SequenceBackup.h"
+#include "core/sequencer/clips/actions/NoteSequenceAction.h"
 
 namespace Orvanta::Core::Sequencer
 {
+namespace
+{
+/** Leads from a backup to what the sequence holds when the action is made. */
+class CommitEditsAction final : public NoteSequenceAction
+{
+public:
+    CommitEditsAction(NoteSequence& sequence, const SequenceBackup& backup)
+        : NoteSequenceAction(sequence, ActionContext::userEdit()), before(backup), after(sequence)
+    {
+    }
+
+private:
+    void performOn(NoteSequence& sequence) override { after.restore(sequence); }
+    void undoOn(NoteSequence& sequence) override { before.restore(sequence); }
+
+    const SequenceBackup before, after;
+};
+
+bool isOnTrack(const Clip& clip)
+{
+    return clip.getArrangement().getTrackUidOfClip(clip.getUid()) != noUid;
+}
+} // namespace
+
 ClipEditor::ClipEditor(Project& owner) : project(owner) {}
+
+ClipEditor::~ClipEditor() = default;
 
 bool ClipEditor::startEdit(const ClipId& clipId)
 {
     cancelEdits();
     reset();
+
+    const auto clip = project.getClip(clipId.arrangementUid, clipId.clipUid);
+
+    if (clip == nullptr || clip->getNoteSequence() == nullptr)
+        return false;
+
     editedClip = clipId;
-
-    if (const auto clip = getEditedClip())
-        backupClipUid = clip->getArrangement().copyClip(clip, ActionContext::unrecorded());
-
-    if (!isActive())
-        reset();
-
-    return isActive();
+    backup = std::make_unique<SequenceBackup>(*clip->getNoteSequence());
+    return true;
 }
 
 ClipEditor::ClipId ClipEditor::validateEdits()
 {
-    if (!isValid())
-        reset();
+    const auto clip = getEditedClip();
+    const auto edited = std::exchange(editedClip, {});
+    const auto before = std::move(backup);
 
-    if (!isActive())
+    if (clip == nullptr)
         return {};
 
-    const auto edited = editedClip;
+    if (isOnTrack(*clip))
+        project.getUndoManager().perform(std::make_unique<CommitEditsAction>(*clip->getNoteSequence(), *before),
+                                         "ClipEditor::validateEdits");
 
-    if (const auto track = findEditedTrack())
-    {
-        // The backup goes on the track first, so that the recorded step leads from it to the edited clip.
-        track->replaceClip(edited.clipUid, backupClipUid, Track::ReplacedClip::keepInArrangement,
-                           ActionContext::unrecorded());
-
-        const UndoManager::ScopedTransaction transaction(project.getUndoManager(), "ClipEditor::validateEdits");
-        track->replaceClip(backupClipUid, edited.clipUid, Track::ReplacedClip::deleteFromArrangement,
-                           ActionContext::userEdit());
-    }
-
-    reset();
     return edited;
 }
 
 ClipEditor::ClipId ClipEditor::cancelEdits()
 {
-    if (!isValid())
-        reset();
+    const auto clip = getEditedClip();
 
-    if (!isActive())
-        return {};
-
-    const auto track = findEditedTrack();
-    if (track == nullptr)
+    if (clip != nullptr && !isOnTrack(*clip))
         return editedClip;
 
-    const ClipId backup { editedClip.arrangementUid, backupClipUid };
-    track->replaceClip(editedClip.clipUid, backup.clipUid, Track::ReplacedClip::deleteFromArrangement,
-                       ActionContext::unrecorded());
-    reset();
-    return backup;
+    const auto edited = std::exchange(editedClip, {});
+    const auto before = std::move(backup);
+
+    if (clip == nullptr)
+        return {};
+
+    before->restore(*clip->getNoteSequence());
+    return edited;
 }
 
 void ClipEditor::reset()
 {
     editedClip = {};
-    backupClipUid = noUid;
+    backup.reset();
 }
 
 bool ClipEditor::isEditedClip(const Clip& clip) const
 {
-    return isActive() && editedClip == ClipId { clip.getArrangement().getUid(), clip.getUid() };
+    return holdsClip(clip.getArrangement().getUid(), clip.getUid());
 }
 
 bool ClipEditor::holdsClip(Uid arrangementUid, Uid clipUid) const
 {
-    return isActive() && arrangementUid == editedClip.arrangementUid
-           && (clipUid == editedClip.clipUid || clipUid == backupClipUid);
+    return isActive() && editedClip == ClipId { arrangementUid, clipUid };
 }
 
 std::shared_ptr<Clip> ClipEditor::getEditedClip() const
 {
-    return findClip(editedClip.clipUid);
-}
-
-std::shared_ptr<Clip> ClipEditor::getBackupClip() const
-{
-    return isActive() ? findClip(backupClipUid) : nullptr;
-}
-
-std::shared_ptr<Clip> ClipEditor::findClip(Uid clipUid) const
-{
-    const auto arrangement = project.getArrangement(editedClip.arrangementUid);
-    return arrangement != nullptr ? arrangement->getClip(clipUid) : nullptr;
-}
-
-std::shared_ptr<Track> ClipEditor::findEditedTrack() const
-{
-    const auto& arrangement = getEditedClip()->getArrangement();
-    return arrangement.getTrack(arrangement.getTrackUidOfClip(editedClip.clipUid));
-}
-
-bool ClipEditor::isValid() const
-{
-    return !isActive() || (getEditedClip() != nullptr && getBackupClip() != nullptr);
+    return isActive() ? project.getClip(editedClip.arrangementUid, editedClip.clipUid) : nullptr;
 }
 } // namespace Orvanta::Core::Sequencer

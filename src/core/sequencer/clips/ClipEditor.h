@@ -8,12 +8,12 @@ namespace Orvanta::Core::Sequencer
 {
 class Clip;
 class Project;
-class Track;
+class SequenceBackup;
 
 /** Turns the editing of one chord clip into a single undo step.
 
-    The user edits the clip in place while recording is suspended. Meanwhile a backup of the clip waits in the same
-    arrangement, on no track. Message thread only. */
+    The user edits the clip in place while recording is suspended, and the editor keeps a backup of its content. The
+    clip is never swapped for a copy, so the earlier steps of the history still reach it. Message thread only. */
 class ClipEditor final
 {
 public:
@@ -27,36 +27,29 @@ public:
     };
 
     explicit ClipEditor(Project& project);
+    ~ClipEditor();
 
     /** Cancels any running edit first. True when the new one is running. */
     bool startEdit(const ClipId& clip);
 
-    /** Records the step from the backup to the edited clip, and returns the edited clip. */
+    /** Records the step from the backup to the edited content, and returns the clip. */
     ClipId validateEdits();
 
-    /** Puts the backup in the edited clip's place, unrecorded, and returns the backup. While the edited clip lies on
-        no track it returns that clip instead, and the edit goes on. */
+    /** Restores the backup, unrecorded, and returns the clip. While the clip lies on no track the edit goes on. */
     ClipId cancelEdits();
 
     /** Forgets the edit without touching the document. */
     void reset();
 
-    bool isActive() const { return backupClipUid != noUid; }
+    bool isActive() const { return backup != nullptr; }
     bool isEditedClip(const Clip& clip) const;
-
-    /** True for the clip under edit and for its backup. */
     bool holdsClip(Uid arrangementUid, Uid clipUid) const;
 
     std::shared_ptr<Clip> getEditedClip() const;
-    std::shared_ptr<Clip> getBackupClip() const;
 
 private:
-    std::shared_ptr<Clip> findClip(Uid clipUid) const;
-    std::shared_ptr<Track> findEditedTrack() const;
-    bool isValid() const;
-
     Project& project;
     ClipId editedClip;
-    Uid backupClipUid = noUid;
+    std::unique_ptr<const SequenceBackup> backup;
 };
 } // namespace Orvanta::Core::Sequencer

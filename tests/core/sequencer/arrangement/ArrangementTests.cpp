@@ -136,11 +136,13 @@ TEST_F(ArrangementTest, CleaningUpSparesWhatTheClipboardAndTheClipEditorHold)
     const auto emptyScene = arrangement().createSceneNamed(bar, bar, {}, {});
     project.getClipboard().copy({ arrangement().getClip(chords[0]) });
     project.getClipEditor().startEdit({ arrangement().getUid(), chords[0] });
+    master().detachClip(chords[0], {});
     master().detachClip(chords[1], {});
 
     arrangement().cleanupUnusedClips({});
+    EXPECT_NE(arrangement().getClip(chords[0]), nullptr);
     EXPECT_EQ(arrangement().getClip(chords[1]), nullptr);
-    EXPECT_EQ(arrangement().getClips().size(), 3u);
+    EXPECT_EQ(arrangement().getClips().size(), 2u);
     EXPECT_EQ(arrangement().getScene(emptyScene), nullptr);
 
     // With no clip to delete, empty scenes stay.

@@ -153,6 +153,22 @@ std::vector<RandomEditor::Gesture> RandomEditor::clipGestures()
               p.track->detachClip(p.clip, user);
               anyOf(p.arrangement.getTracks())->attachClip(p.clip, placement, user);
           } },
+        { "edit in the clip editor",
+          [this](const Pick& p)
+          {
+              auto& editor = p.arrangement.getProject().getClipEditor();
+
+              if (!editor.startEdit({ p.arrangement.getUid(), p.clip }))
+                  return;
+
+              auto& edited = *p.arrangement.getNoteSequence(p.clip);
+              edited.changeDelta(edited.getSortedTransformedChordNotes(), { .key = 1 }, ActionContext::unrecorded());
+
+              if (chance())
+                  editor.validateEdits();
+              else
+                  editor.cancelEdits();
+          } },
         { "replace by a copy",
           [this](const Pick& p)
           {

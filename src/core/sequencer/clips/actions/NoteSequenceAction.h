@@ -5,8 +5,8 @@
 
 namespace Orvanta::Core::Sequencer
 {
-/** Base of the actions on a note sequence. The history can outlive the sequence, as when a cancelled chord edit deletes
-    its clip unrecorded; the action then does nothing. Message thread only. */
+/** Base of the actions on a note sequence. The history can outlive the sequence, as when its clip is deleted
+    unrecorded; the action then does nothing. Message thread only. */
 class NoteSequenceAction : public SequencerAction
 {
 public:
