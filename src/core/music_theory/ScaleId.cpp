@@ -7,8 +7,13 @@ ScaleId::ScaleId(const juce::Uuid& rootUuid, const juce::Uuid& scaleTypeUuid) : 
 }
 
 ScaleId::ScaleId(const juce::String& text)
-    : root(text.upToFirstOccurrenceOf(",", false, false)), scaleType(text.fromFirstOccurrenceOf(",", false, false))
 {
+    // Every chord that is named reads the project's id, and the searches of juce::String are slow.
+    const auto start = text.getCharPointer();
+    const auto comma = juce::CharacterFunctions::find(start, juce::juce_wchar { ',' });
+
+    root = juce::String(start, comma);
+    scaleType = juce::String(comma.isEmpty() ? comma : comma + 1);
 }
 
 juce::String ScaleId::toString() const

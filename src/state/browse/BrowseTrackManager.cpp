@@ -118,7 +118,7 @@ void BrowseTrackManager::replaceChords(Track& row, const ChordList& chords) cons
 void BrowseTrackManager::clearClips(Track& row)
 {
     for (const auto uid : row.getClipUidsSortedByStart())
-        row.getArrangement().deleteClip(uid, ActionContext::unrecorded());
+        row.getArrangement().deleteClip(uid, ActionContext::unrecorded().withoutReapply());
 }
 
 void BrowseTrackManager::createAndAttachClip(Track& row, const Core::MusicTheory::ChordPtr& chord, int index) const

@@ -145,7 +145,8 @@ public:
     /** Sets the clip's octave modifier, which leaves its notes as they are. */
     static void setClipOctave(const Row& row, Uid clipUid, int octave);
 
-    static void transposeChordClips(const Row& row, int semitones);
+    /** False, with nothing moved, when the row has no chords or a note would fall off the keyboard. */
+    static bool transposeChordClips(const Row& row, int semitones);
 
     //==================================================================================================================
     // Colours. The uid is that of a Colours row or of the Browse page's scale row; the chords are the Browse scale's.
@@ -162,8 +163,8 @@ public:
 
     int getTrackOctave(Uid arrangementUid) const;
 
-    /** Moves the whole row so that its lowest chord lies in the octave, and stores that. Does nothing for an empty
-        row, nor when a note would fall off the keyboard. */
+    /** Moves the whole row from its stored octave to this one, and stores that. Does nothing for an empty row, nor
+        when a note would fall off the keyboard. */
     void setTrackOctave(Uid arrangementUid, int octave);
 
     //==================================================================================================================

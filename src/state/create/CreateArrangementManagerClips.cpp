@@ -19,6 +19,26 @@ std::vector<Uid> getClipUids(const CreateArrangementManager::Row& row)
     const auto track = arrangement != nullptr ? arrangement->getMasterTrack() : nullptr;
     return track != nullptr ? track->getClipUidsSortedByStart() : std::vector<Uid> {};
 }
+
+std::vector<NoteSequence*> getChordSequences(const CreateArrangementManager::Row& row)
+{
+    std::vector<NoteSequence*> sequences;
+
+    if (const auto arrangement = row.lock())
+        for (const auto& [uid, clip] : arrangement->getClips())
+            if (auto* sequence = clip->getNoteSequence(); sequence != nullptr && sequence->isChord())
+                sequences.push_back(sequence);
+
+    return sequences;
+}
+
+bool staysOnKeyboard(const NoteSequence& sequence, int semitones)
+{
+    const auto staysOn = [semitones](const auto& note)
+    { return juce::isPositiveAndNotGreaterThan(note->key + semitones, Core::MusicTheory::highestMidiPitch); };
+
+    return std::ranges::all_of(sequence.getNotes(), staysOn);
+}
 } // namespace
 
 double CreateArrangementManager::getSlotLength() const
@@ -78,8 +98,11 @@ void CreateArrangementManager::clearArrangement(const Row& row)
     const auto arrangement = row.lock();
     const auto uids = getClipUids(row);
 
+    // Otherwise a clip would work out its chord again for each modifier that it loses on its way out.
+    const auto context = ActionContext::unrecorded().withoutReapply();
+
     for (const auto uid : uids)
-        arrangement->deleteClip(uid, ActionContext::unrecorded().withNotify(uid == uids.back()));
+        arrangement->deleteClip(uid, context.withNotify(uid == uids.back()));
 }
 
 void CreateArrangementManager::refillRow(const Row& row, const ChordList& chords, Announce announce) const
@@ -127,17 +150,19 @@ void CreateArrangementManager::setClipOctave(const Row& row, Uid clipUid, int oc
         octaves->setOctave(octave, ActionContext::unrecorded());
 }
 
-void CreateArrangementManager::transposeChordClips(const Row& row, int semitones)
+bool CreateArrangementManager::transposeChordClips(const Row& row, int semitones)
 {
-    const auto arrangement = row.lock();
+    const auto sequences = getChordSequences(row);
+    const auto canMove = [semitones](const NoteSequence* sequence) { return staysOnKeyboard(*sequence, semitones); };
 
-    if (arrangement == nullptr)
-        return;
+    if (sequences.empty() || !std::ranges::all_of(sequences, canMove))
+        return false;
 
     const NoteDelta delta { .key = static_cast<std::int8_t>(semitones) };
 
-    for (const auto& [uid, clip] : arrangement->getClips())
-        if (auto* sequence = clip->getNoteSequence(); sequence != nullptr && sequence->isChord())
-            sequence->changeDelta(sequence->getNotes(), delta, ActionContext::unrecorded());
+    for (auto* sequence : sequences)
+        sequence->changeDelta(sequence->getNotes(), delta, ActionContext::unrecorded());
+
+    return true;
 }
 } // namespace Orvanta::State

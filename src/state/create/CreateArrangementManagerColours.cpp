@@ -85,23 +85,6 @@ ChordList getExtendedChords(const ScalePtr& scale, Extension option, int octave)
 
     return chords;
 }
-
-/** From the lowest to the highest of the chord clips' own notes, before any modifier. */
-std::optional<juce::Range<int>> findKeyRange(const Core::Sequencer::Arrangement& arrangement)
-{
-    std::vector<int> keys;
-
-    for (const auto& [uid, clip] : arrangement.getClips())
-        if (const auto* sequence = clip->getNoteSequence(); sequence != nullptr && sequence->isChord())
-            for (const auto& note : sequence->getNotes())
-                keys.push_back(note->key);
-
-    if (keys.empty())
-        return std::nullopt;
-
-    const auto [lowest, highest] = std::ranges::minmax(keys);
-    return juce::Range(lowest, highest);
-}
 } // namespace
 
 void CreateArrangementManager::applyColourSettings(Uid arrangementUid, ColourSettings settings)
@@ -259,18 +242,11 @@ int CreateArrangementManager::getTrackOctave(Uid arrangementUid) const
 
 void CreateArrangementManager::setTrackOctave(Uid arrangementUid, int octave)
 {
-    const auto arrangement = services.project.getArrangement(arrangementUid);
-    const auto keys = arrangement != nullptr ? findKeyRange(*arrangement) : std::nullopt;
+    // Counted from the stored octave, not from the lowest note: the bass of many voicings lies below the row's octave.
+    const auto shift = (octave - getTrackOctave(arrangementUid)) * semitonesPerOctave;
 
-    if (!keys)
+    if (!transposeChordClips(services.project.getArrangement(arrangementUid), shift))
         return;
-
-    const auto shift = (octave - octaveOfMidiPitch(keys->getStart())) * semitonesPerOctave;
-
-    if (keys->getStart() + shift < 0 || keys->getEnd() + shift > highestMidiPitch)
-        return;
-
-    transposeChordClips(arrangement, shift);
 
     if (isScaleChordSetArrangement(arrangementUid))
         services.browse.setOctave(octave);

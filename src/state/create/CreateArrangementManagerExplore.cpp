@@ -11,7 +11,31 @@ using namespace Core::MusicTheory;
 namespace
 {
 constexpr std::size_t numExploreSlots = 16;
+
+ChordList getExploreChords(const Core::Data::ChordSets& library, const juce::Uuid& chordSetUuid)
+{
+    const auto set = library.findExploreChordSet(chordSetUuid);
+    return set != nullptr ? set->getChords(defaultOctave) : ChordList {};
 }
+
+/** Each change of key moves the row the shorter way, so a walk round the circle of fifths would sink it out of hearing.
+    This turns a move that ends more than an octave from where the chord was written into one the other way. */
+int keepNearWrittenChord(int semitones, const Chord& chord, const Chord& written)
+{
+    if (chord.getMidiPitches().empty() || written.getMidiPitches().empty())
+        return semitones;
+
+    const auto distance = chord.getMidiPitches().front() + semitones - written.getMidiPitches().front();
+
+    if (semitones < 0 && distance < -semitonesPerOctave)
+        return semitones + semitonesPerOctave;
+
+    if (semitones > 0 && distance > semitonesPerOctave)
+        return semitones - semitonesPerOctave;
+
+    return semitones;
+}
+} // namespace
 
 void CreateArrangementManager::exploreChordSetChanged(const juce::Uuid& uuid)
 {
@@ -33,8 +57,7 @@ void CreateArrangementManager::buildExploreTrack(bool scaleLock)
 
 void CreateArrangementManager::fillExploreRow(const juce::Uuid& chordSetUuid)
 {
-    const auto set = services.chordSets.findExploreChordSet(chordSetUuid);
-    const auto chords = set != nullptr ? set->getChords(defaultOctave) : ChordList {};
+    const auto chords = getExploreChords(services.chordSets, chordSetUuid);
 
     if (chords.empty())
         return;
@@ -52,8 +75,14 @@ void CreateArrangementManager::lockExploreToScale()
     const auto scale = services.browse.getSelectedScale();
     const auto firstChord = getFirstChord(exploreRow);
 
-    if (scale != nullptr && firstChord != nullptr)
-        transposeChordClips(exploreRow, getTranspositionToRoot(scale->isMinor(), scale->getRoot(), firstChord));
+    if (scale == nullptr || firstChord == nullptr)
+        return;
+
+    const auto semitones = getTranspositionToRoot(scale->isMinor(), scale->getRoot(), firstChord);
+    const auto written = getExploreChords(services.chordSets, services.create.getExploreChordSetUuid());
+
+    transposeChordClips(exploreRow,
+                        written.empty() ? semitones : keepNearWrittenChord(semitones, *firstChord, *written.front()));
 }
 
 void CreateArrangementManager::applyToExploreChords(int semitones)

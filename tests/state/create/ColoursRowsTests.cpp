@@ -84,6 +84,23 @@ TEST(ColoursRows, AnOctaveChangeMovesTheNotesWithoutBakingInTheModifiers)
     EXPECT_EQ(keysIn(row, 0), (Keys { 72, 76, 79, 83 }));
 }
 
+TEST(ColoursRows, AnOctaveStepIsOneOctaveInEveryVoicingAndOutlastsARefill)
+{
+    CreatePage page;
+
+    for (int index = 0; index < Create::numColoursRows; ++index)
+    {
+        const auto row = page.rows().getColoursTrack(index);
+        const auto lowered = shifted(render(row), -12);
+
+        page.rows().setTrackOctave(uidOf(row), 1);
+        EXPECT_EQ(render(row), lowered) << index;
+
+        page.selectScale("C Major scale");
+        EXPECT_EQ(render(row), lowered) << index;
+    }
+}
+
 TEST(ColoursRows, EveryScaleTypeWorksWithEveryOption)
 {
     CreatePage page;

@@ -58,6 +58,33 @@ TEST(ExploreRow, IsTransposedByHandAndByTheScaleLock)
     EXPECT_EQ(render(explore), original);
 }
 
+TEST(ExploreRow, KeepsItsRegisterRoundTheCircleAndAllItsNotesAtTheEndOfTheKeyboard)
+{
+    CreatePage page;
+    const auto explore = page.rows().getExploreTrack();
+    const auto original = render(explore);
+    const auto distanceMoved = [&] { return render(explore).front().key - original.front().key; };
+    const auto& scales = Core::MusicTheory::ScalesData::getInstance()->getAllScales();
+    page.rows().buildExploreTrack(true);
+
+    for (const auto interval : { 7u, 5u })
+    {
+        for (std::size_t step = 1; step <= 12; ++step)
+        {
+            const auto& major = scales[step * interval % 12 * (scales.size() / 12)];
+            page->getBrowse().setSelectedScale(major->getId());
+
+            EXPECT_EQ(chordIn(explore, 0)->getRoot(), major->getRoot());
+            EXPECT_LE(std::abs(distanceMoved()), 12) << major->getName();
+        }
+    }
+
+    for (int press = 0; press < 60; ++press)
+        page.rows().applyToExploreChords(-1);
+
+    EXPECT_EQ(render(explore), shifted(original, distanceMoved()));
+}
+
 TEST(ExploreRow, CanBeReadInAScaleOfItsOwn)
 {
     CreatePage page;
