@@ -147,6 +147,7 @@ bool PluginAudioProcessor::startAudioExport(const AudioExportOptions& options, s
         .numChannels = std::max(getTotalNumInputChannels(), getTotalNumOutputChannels()),
         .blockSize = preparedBlockSize,
         .renderBlock = [this](auto& audio, auto& midi) { renderUnlessRestoring(audio, midi); },
+        .startPlaying = [this] { transport->start(); },
         .getBpm = [this] { return transport->getBpm(); },
     };
 
@@ -174,6 +175,9 @@ bool PluginAudioProcessor::startAudioExport(const AudioExportOptions& options, s
 
 void PluginAudioProcessor::beginExport(double sampleRate, double startInQuarterNotes)
 {
+    // An armed track would take the export's run for a recording.
+    stopRecording();
+
     const juce::ScopedLock hostIsOutside(renderLock);
     exporting = true;
     setNonRealtime(true);
@@ -185,7 +189,9 @@ void PluginAudioProcessor::beginExport(double sampleRate, double startInQuarterN
     transport->setIsLooping(false);
     transport->stop();
     transport->setTransportPosition(startInQuarterNotes);
-    transport->start();
+
+    // A key that is held now would never be released: the host's MIDI goes unheard until the export is over.
+    requestAllNotesOff();
 }
 
 void PluginAudioProcessor::endExport()

@@ -65,7 +65,13 @@ void PluginAudioProcessor::createGlobalJumpTable()
     };
 
     for (const auto& [id, setter] : transformSetters)
-        globalParamSet->setHandler(id, deferredHandlers.add(std::bind_front(setter, globalTransforms.get())));
+    {
+        // Not the value that the block saw: a restore may have come in between.
+        const auto applyPresentValue = [this, id, setter](float)
+        { std::invoke(setter, *globalTransforms, parameters->getValue(id)); };
+
+        globalParamSet->setHandler(id, deferredHandlers.add(applyPresentValue));
+    }
 }
 
 void PluginAudioProcessor::createPlaybackJumpTable()

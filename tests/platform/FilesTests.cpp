@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "support/FullDisk.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,24 @@ TEST(ReplaceFile, KeepsTheOldFileWhenWritingFails)
     EXPECT_EQ(replaceFile(target, failHalfWay).getErrorMessage(), "No room");
     EXPECT_EQ(target.loadFileAsString(), "old");
     EXPECT_EQ(testHome().getNumberOfChildFiles(juce::File::findFiles), 1);
+}
+
+TEST(ReplaceFile, KeepsTheOldFileWhenTheDiskFillsUp)
+{
+    const auto target = testHome().getChildFile("song.txt");
+    ASSERT_TRUE(replaceFileWithText(target, "old").wasOk());
+
+    // The stream buffers a short text and writes a long one straight through.
+    for (const auto& [size, room] : { std::pair(100, 0), { 100, 99 }, { 100000, 50000 } })
+    {
+        std::optional<Testing::FullDisk> fullDisk(room);
+        const auto result = replaceFileWithText(target, juce::String::repeatedString("x", size));
+        fullDisk.reset();
+
+        EXPECT_TRUE(result.failed()) << room;
+        EXPECT_EQ(target.loadFileAsString(), "old") << room;
+        EXPECT_EQ(testHome().getNumberOfChildFiles(juce::File::findFiles), 1) << room;
+    }
 }
 
 TEST(ReplaceFile, ReportsATargetThatCannotBeAFile)

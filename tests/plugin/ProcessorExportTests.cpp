@@ -3,6 +3,7 @@
 #include "playback/engines/PlaybackEngineManager.h"
 #include "plugin/DataFolders.h"
 #include "plugin/export/ExportThread.h"
+#include "support/FullDisk.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
 
@@ -126,6 +127,29 @@ TEST(Exports, TellTheUserOfAFailureAndKeepTheOldFile)
                                 "Failed to export audio", "Failed to create Chord Set XML file"));
 }
 
+TEST(AudioExport, KeepsTheOldFileWhereverAFullDiskCutsItShort)
+{
+    TestProcessor processor;
+    processor.addChords({ cMajor }, beat);
+    const auto file = target("exports/song.wav");
+    ASSERT_TRUE(exportAudio(processor, { .file = file }));
+    const auto size = file.getSize();
+    ASSERT_TRUE(Platform::replaceFileWithText(file, "precious").wasOk());
+
+    for (const auto room : { juce::int64 { 20 }, size / 2, size - 1 })
+    {
+        std::optional<FullDisk> fullDisk(room);
+        const auto succeeded = exportAudio(processor, { .file = file });
+        fullDisk.reset();
+
+        EXPECT_FALSE(succeeded) << room;
+        EXPECT_EQ(file.loadFileAsString(), "precious") << room;
+        EXPECT_EQ(file.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 1) << room;
+    }
+
+    EXPECT_EQ(processor.warnings.size(), 3);
+}
+
 TEST(ChordSetExport, ReachesTheLibraryWithTheChosenChordsInOrder)
 {
     TestProcessor processor;
@@ -162,10 +186,8 @@ TEST(AudioExport, HoldsExactlyTheLoopAndHandsPlaybackBack)
         TestProcessor processor(runBy);
         processor.prepare(44100.0, 4096);
         ASSERT_TRUE(processor.waitForSound(processor.master()));
-        processor.run(4 * bar);
         processor.addChord(cMajor, bar + beat, bar);
         const auto before = processor.play(3 * bar);
-        processor.run(4 * bar);
 
         processor->getTransport().setLoopPointInQuarterNotes(4.0f, 8.0f);
         processor->getTransport().setIsLooping(true);
@@ -186,6 +208,31 @@ TEST(AudioExport, HoldsExactlyTheLoopAndHandsPlaybackBack)
         processor->getTransport().setIsLooping(false);
         EXPECT_EQ(processor.play(3 * bar), before);
     }
+}
+
+TEST(AudioExport, HoldsNothingOfWhatWasSoundingAndEndsThatAtTheHost)
+{
+    installDefaultSound();
+    TestProcessor processor;
+    ASSERT_TRUE(processor.waitForSound(processor.master()));
+    processor.addChords({ cMajor });
+    processor->getTransport().setLoopPointInQuarterNotes(8.0f, 12.0f);
+    processor->startPlayback();
+    processor.run(beat);
+    processor.runBlock(juce::MidiMessage::noteOn(1, 100, 1.0f));
+
+    ASSERT_TRUE(exportAudio(processor, { .file = target("rest.wav"), .range = ExportRange::loop }));
+
+    const auto audio = readWav(target("rest.wav"));
+    EXPECT_LT(audio.getMagnitude(0, audio.getNumSamples()), 0.0001f);
+
+    Keys ended;
+
+    for (const auto event : processor.runBlock())
+        if (event.getMessage().isNoteOff())
+            ended.push_back(static_cast<std::uint8_t>(event.getMessage().getNoteNumber()));
+
+    EXPECT_THAT(ended, testing::IsSupersetOf(cMajor));
 }
 
 TEST(AudioExport, WorksBeforeAnyBlockHasRun)
@@ -249,7 +296,7 @@ TEST(AudioExport, AntiClipOnlyTurnsDownWhatWouldClip)
 
         {
             const ExportThread thread({ .file = target("song.wav"), .antiClip = row.antiClip },
-                                      { 1.0, 2, 480, renderBlock, [] { return 120.0; } }, {});
+                                      { 1.0, 2, 480, renderBlock, [] {}, [] { return 120.0; } }, {});
         }
 
         EXPECT_NEAR(readWav(target("song.wav")).getSample(0, 0), row.expectedQuietLevel, 0.0001f) << row.peak;

@@ -108,6 +108,27 @@ TEST(GlobalParameters, VoiceGroupingStandsInForTheVoicingsOfTheMainTracksClips)
     EXPECT_TRUE(ownVoicingOf(copy, clip).isBypassed());
 }
 
+TEST(GlobalParameters, ABlockBeforeAPendingRestoreDoesNotBringBackTheOldValues)
+{
+    TestProcessor processor;
+    const auto clip = processor.addChord(cMajor, 0.0, bar);
+    processor.set(Ids::globalVoiceGroupingPower, 1);
+    ownVoicingOf(processor, clip).getProperties().set("bypass", false, {});
+    const auto state = processor.save();
+
+    // The first block runs every handler, here still with the defaults.
+    TestProcessor copy(RunBy::host, TestProcessor::Start::unprepared);
+    copy->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    copy.prepare();
+    copy.runBlock();
+
+    pumpPendingMessages();
+    EXPECT_FALSE(globalOf<Voicing::Transform>(copy).isBypassed());
+
+    copy.settle();
+    EXPECT_FALSE(ownVoicingOf(copy, clip).isBypassed());
+}
+
 TEST(ParameterHandlers, NewChordsTakeTheDefaultVelocity)
 {
     TestProcessor processor;

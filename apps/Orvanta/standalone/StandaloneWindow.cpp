@@ -1,6 +1,7 @@
 #include "Orvanta/standalone/StandaloneWindow.h"
 
 #include "Orvanta/standalone/StandaloneContent.h"
+#include "platform/Files.h"
 #include "platform/SilentAudioDevice.h"
 #include "ui/style/Palette.h"
 
@@ -15,6 +16,7 @@ namespace
 {
 constexpr auto windowXKey = "windowX";
 constexpr auto windowYKey = "windowY";
+constexpr auto lastStateFileKey = "lastStateFile"; // The holder reads it for its own dialog.
 constexpr int deviceCheckIntervalMs = 500;
 } // namespace
 
@@ -103,12 +105,35 @@ void StandaloneWindow::showOptions()
 
     add("Audio/MIDI Settings...", [](StandaloneWindow& window) { window.holder->showAudioSettingsDialog(); });
     menu.addSeparator();
-    add("Save current state...", [](StandaloneWindow& window) { window.holder->askUserToSaveState(); });
+    add("Save current state...", [](StandaloneWindow& window) { window.askUserToSaveState(); });
     add("Load a saved state...", [](StandaloneWindow& window) { window.holder->askUserToLoadState(); });
     menu.addSeparator();
     add("Reset to default state", [](StandaloneWindow& window) { window.resetToDefaultState(); });
 
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(optionsButton));
+}
+
+/** The holder's own version replaces the file even when a full disk has cut the new one short, and says nothing. */
+void StandaloneWindow::askUserToSaveState()
+{
+    using Browser = juce::FileBrowserComponent;
+
+    stateChooser.chooseFile({ .title = "Save current state",
+                              .initialLocation = holder->getLastFile(),
+                              .flags = Browser::saveMode | Browser::canSelectFiles | Browser::warnAboutOverwriting },
+                            [this](const juce::File& file) { saveState(file); });
+}
+
+void StandaloneWindow::saveState(const juce::File& file)
+{
+    settings.setValue(lastStateFileKey, file.getFullPathName());
+
+    juce::MemoryBlock state;
+    holder->processor->getStateInformation(state);
+
+    if (const auto result = Platform::replaceFileWithData(file, state.getData(), state.getSize()); result.failed())
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Failed to save",
+                                               result.getErrorMessage(), "Ok");
 }
 
 void StandaloneWindow::resetToDefaultState()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileChooser.h"
+
 #include <juce_audio_utils/juce_audio_utils.h>
 
 namespace juce
@@ -39,12 +41,15 @@ private:
     void createContent();
     void restorePosition();
     void showOptions();
+    void askUserToSaveState();
+    void saveState(const juce::File& file);
     void resetToDefaultState();
 
     juce::PropertySet& settings;
     std::unique_ptr<juce::StandalonePluginHolder> holder;
     EditorSizeConstrainer editorSizes { *this };
     juce::TextButton optionsButton { "Options" };
+    Platform::FileChooser stateChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(StandaloneWindow)
 };

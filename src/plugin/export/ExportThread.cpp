@@ -60,7 +60,10 @@ void ExportThread::handleAsyncUpdate()
 
 juce::Result ExportThread::renderAndWrite()
 {
-    // The first block only brings in the tempo and starts the transport; in the file it would be silence.
+    letSoundDieAway();
+    source.startPlaying();
+
+    // This block only starts the transport; in the file it would be silence.
     juce::AudioBuffer<float> primingBlock(source.numChannels, source.blockSize);
     render(primingBlock);
 
@@ -76,6 +79,25 @@ juce::Result ExportThread::renderAndWrite()
         preventClipping(audio);
 
     return Platform::replaceFile(options.file, [&](const juce::File& newFile) { return writeWav(audio, newFile); });
+}
+
+/** What was playing when the export began, with its releases and echoes, does not belong in the file. */
+void ExportThread::letSoundDieAway()
+{
+    constexpr float silence = 0.00001f;
+    constexpr double quietSecondsWanted = 1.0;
+    constexpr double longestTailSeconds = 20.0;
+
+    juce::AudioBuffer<float> block(source.numChannels, source.blockSize);
+    const auto blockSeconds = source.blockSize / options.sampleRate;
+    double quietSeconds = 0.0;
+
+    for (double seconds = 0.0; seconds < longestTailSeconds && quietSeconds < quietSecondsWanted;
+         seconds += blockSeconds)
+    {
+        render(block);
+        quietSeconds = block.getMagnitude(0, source.blockSize) < silence ? quietSeconds + blockSeconds : 0.0;
+    }
 }
 
 void ExportThread::render(juce::AudioBuffer<float>& audio)

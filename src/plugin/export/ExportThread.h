@@ -26,6 +26,9 @@ public:
         int blockSize = 0;
         std::function<void(juce::AudioBuffer<float>&, juce::MidiBuffer&)> renderBlock;
 
+        /** Called once all is quiet. The song sounds from the second block after it. */
+        std::function<void()> startPlaying;
+
         /** Asked once a block has been rendered. */
         std::function<double()> getBpm;
     };
@@ -50,6 +53,7 @@ private:
     void handleAsyncUpdate() override;
 
     juce::Result renderAndWrite();
+    void letSoundDieAway();
     void render(juce::AudioBuffer<float>& audio);
     juce::Result writeWav(const juce::AudioBuffer<float>& audio, const juce::File& file) const;
 
