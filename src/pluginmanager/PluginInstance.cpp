@@ -64,21 +64,23 @@ void PluginInstance::process(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
     const juce::ScopedTryLock lock(instanceLock);
 
     if (!lock.isLocked())
-        return;
+        return missedReleases.blockMissed(midi);
 
     applyPendingBypass();
+    copyMidi(midi, savedMidi);
 
-    const bool passesMidiThrough = !plugin->producesMidi();
-
-    if (passesMidiThrough)
-        copyMidi(midi, savedMidi);
+    // Many plug-ins ignore their MIDI while bypassed, whether or not that is a parameter of theirs.
+    if (bypassInEffect)
+        missedReleases.blockMissed(midi);
+    else
+        catchUpOnReleases(midi);
 
     if (buffer.getNumChannels() == getNumChannels())
         runPlugin(buffer, midi);
     else
         runPluginOnItsOwnChannels(buffer, midi);
 
-    if (passesMidiThrough)
+    if (!plugin->producesMidi())
         copyMidi(savedMidi, midi);
 }
 
@@ -120,13 +122,31 @@ int PluginInstance::getNumChannels() const
 
 void PluginInstance::applyPendingBypass()
 {
-    if (bypassPending.exchange(false) && hasBypassParameter)
-        plugin->getBypassParameter()->setValue(bypassed ? 1.0f : 0.0f);
+    if (!bypassPending.exchange(false))
+        return;
+
+    bypassInEffect = bypassed;
+
+    if (hasBypassParameter)
+        plugin->getBypassParameter()->setValue(bypassInEffect ? 1.0f : 0.0f);
+}
+
+/** The releases go first, so that they spare a key that is struck again on the first sample. */
+void PluginInstance::catchUpOnReleases(juce::MidiBuffer& midi)
+{
+    if (!missedReleases.isEmpty())
+    {
+        midi.clear();
+        missedReleases.moveInto(midi);
+        midi.data.addArray(savedMidi.data);
+    }
+
+    missedReleases.blockPlayed(midi);
 }
 
 void PluginInstance::runPlugin(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    if (bypassed && !hasBypassParameter)
+    if (bypassInEffect && !hasBypassParameter)
         plugin->processBlockBypassed(buffer, midi);
     else
         plugin->processBlock(buffer, midi);

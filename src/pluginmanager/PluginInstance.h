@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pluginmanager/MissedReleases.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -12,7 +14,8 @@ namespace pluginmanager
 /** One hosted instrument or effect, with its editor window and its play head.
 
     `process` and `setPosition` belong to the audio thread, everything else to the message thread. One lock keeps the
-    two apart, and the audio thread never waits for it: while it is busy the plug-in misses a block. */
+    two apart, and the audio thread never waits for it: while it is busy the plug-in misses a block. The notes
+    that end while it is busy or bypassed are ended in the next block that it plays. */
 class PluginInstance final
 {
 public:
@@ -49,6 +52,7 @@ private:
 
     int getNumChannels() const;
     void applyPendingBypass();
+    void catchUpOnReleases(juce::MidiBuffer& midi);
     void runPlugin(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void runPluginOnItsOwnChannels(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
@@ -60,6 +64,12 @@ private:
     std::atomic<bool> bypassed { false };
     std::atomic<bool> bypassPending { false };
 
+    /** What `bypassed` was when the plug-in was last told. Under the lock. */
+    bool bypassInEffect = false;
+
+    MissedReleases missedReleases;
+
+    /** The block's MIDI as it arrived. */
     juce::MidiBuffer savedMidi;
     juce::AudioBuffer<float> channelBuffer;
     juce::CriticalSection instanceLock;

@@ -134,6 +134,51 @@ TEST(PluginInstance, SkipsABlockAndItsPositionRatherThanWait)
     EXPECT_EQ(*hosted.plugin.getPlayHead()->getPosition()->getPpqPosition(), 4.0);
 }
 
+TEST(PluginInstance, MakesUpForTheReleasesOfBlocksThatItMissed)
+{
+    using Message = juce::MidiMessage;
+    const auto on = [](int key) { return Message::noteOn(2, key, 1.0f); };
+    const auto off = [](int key) { return Message::noteOff(2, key); };
+    const auto pedalUp = Message::controllerEvent(2, 64, 0);
+
+    const auto midiOf = [](std::initializer_list<Message> messages)
+    {
+        juce::MidiBuffer midi;
+
+        for (const auto& message : messages)
+            midi.addEvent(message, 0);
+
+        return midi;
+    };
+
+    for (const bool isBusy : { true, false })
+    {
+        SCOPED_TRACE(isBusy ? "busy" : "bypassed");
+        Hosted hosted;
+
+        const auto play = [&](juce::MidiBuffer midi)
+        {
+            juce::AudioBuffer<float> buffer(2, 8);
+            buffer.clear();
+            hosted.instance.process(buffer, midi);
+            return midi;
+        };
+
+        const auto endNotes = [&] { play(midiOf({ off(60), off(60), on(67), off(67), pedalUp })); };
+
+        play(midiOf({ on(60), on(60), on(64) }));
+        hosted.instance.setBypassed(!isBusy);
+        isBusy ? hosted.whileBusy(endNotes) : endNotes();
+        hosted.instance.setBypassed(false);
+
+        EXPECT_EQ(play(midiOf({ on(60) })).getNumEvents(), 1) << "what is passed on gains nothing";
+        EXPECT_TRUE(hosted.plugin.lastMidi.data == midiOf({ off(60), off(60), pedalUp, on(60) }).data);
+
+        play({});
+        EXPECT_TRUE(hosted.plugin.lastMidi.isEmpty());
+    }
+}
+
 TEST(ExternalPluginWindow, OpensCentredHidesOnEscapeAndComesBackWithTheSameEditor)
 {
     Hosted hosted;

@@ -126,6 +126,13 @@ public:
 
     void updateSequence();
 
+    /** For an engine that is no longer rendered because its track is deleted. It lets go of the track, its devices and
+        its port, but keeps its settings and plug-in states, and the undo steps that refer to them stay good. */
+    void retire();
+
+    /** Loads again what retire() let go of. */
+    void reinstate(std::shared_ptr<Core::Sequencer::Track> restoredTrack);
+
     Core::Sequencer::SerializedData serialize() const override;
 
     /** The step is empty for data without a uid. Plug-ins get their states a message later than the step. */
@@ -230,6 +237,8 @@ private:
 
     /** Set while the engine changes itself, so that it neither reacts to nor records the single steps. */
     bool notifyGuard = false;
+
+    bool isRetired = false;
 
     std::map<juce::String, std::shared_ptr<Core::Parameters::DynamicAttachment>> parameters;
     std::list<Observation<IAttachment>> parameterObservers;

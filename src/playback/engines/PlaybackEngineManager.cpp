@@ -89,14 +89,25 @@ void PlaybackEngineManager::updateAllSequences()
 //======================================================================================================================
 void PlaybackEngineManager::onTrackAdded(Arrangement&, Uid trackUid)
 {
-    auto engine = std::make_unique<PlaybackEngine>(*this, nextEngineUid++, Type::track, arrangement->getTrack(trackUid),
-                                                   getSoloCheckFunction());
+    prepareAndInsert(provideEngine(arrangement->getTrack(trackUid)));
+    findMasterTrackEngine();
+}
+
+/** A track that an undo or a redo brings back gets the engine that it had. */
+std::unique_ptr<PlaybackEngine> PlaybackEngineManager::provideEngine(const std::shared_ptr<Track>& track)
+{
+    if (auto retired = retiredEngines.extract(track))
+    {
+        retired.mapped()->reinstate(track);
+        return std::move(retired.mapped());
+    }
+
+    auto engine = std::make_unique<PlaybackEngine>(*this, nextEngineUid++, Type::track, track, getSoloCheckFunction());
 
     if (const auto* master = findMasterEngine())
         engine->getProperties().set(PlaybackEngine::Keys::outputBus, master->getUid(), ActionContext::silent());
 
-    prepareAndInsert(std::move(engine));
-    findMasterTrackEngine();
+    return engine;
 }
 
 void PlaybackEngineManager::onTrackDeleted(Arrangement&, const std::shared_ptr<Track>& track)
@@ -113,7 +124,9 @@ void PlaybackEngineManager::onTrackDeleted(Arrangement&, const std::shared_ptr<T
         removed = engines.extract(engine->getUid());
     }
 
-    removed = {};
+    removed.mapped()->retire();
+    std::erase_if(retiredEngines, [](const auto& entry) { return entry.first.expired(); });
+    retiredEngines.insert_or_assign(track, std::move(removed.mapped()));
     closeUnusedMidiOutputs();
 }
 
@@ -169,6 +182,7 @@ void PlaybackEngineManager::restoreEngines(const std::vector<SerializedData>& st
     }
 
     replaced.clear();
+    retiredEngines.clear();
 
     for (const auto& data : stored)
     {

@@ -100,6 +100,7 @@ private:
 
     PlaybackEngine::SoloCheck getSoloCheckFunction() const;
     PlaybackEngine* findMasterEngine() const;
+    std::unique_ptr<PlaybackEngine> provideEngine(const std::shared_ptr<Core::Sequencer::Track>& track);
     void prepareAndInsert(std::unique_ptr<PlaybackEngine> engine);
     void findMasterTrackEngine();
     void restoreEngines(const std::vector<Core::Sequencer::SerializedData>& stored);
@@ -117,6 +118,9 @@ private:
     ProcessingSettings settings;
     std::map<juce::String, std::shared_ptr<MidiOutputDevice>> midiOutputDevices;
     Engines engines;
+
+    /** The engines of deleted tracks, for as long as the undo history keeps those tracks alive. */
+    std::map<std::weak_ptr<Core::Sequencer::Track>, std::unique_ptr<PlaybackEngine>, std::owner_less<>> retiredEngines;
 
     std::atomic<Uid> masterTrackEngineUid { Core::Sequencer::noUid };
     std::atomic<Uid> midiInputTrackUid { Core::Sequencer::noUid };

@@ -100,7 +100,7 @@ void PlaybackEngine::onPropertyChanged(const Properties&, const std::string& key
 
     const auto* bytes = std::any_cast<Bytes>(&value);
 
-    if (notifyGuard || bytes == nullptr)
+    if (notifyGuard || isRetired || bytes == nullptr)
         return;
 
     if (key == Keys::liveState)
@@ -112,6 +112,23 @@ void PlaybackEngine::onPropertyChanged(const Properties&, const std::string& key
         readLargeState(*bytes);
         deliverPluginStates();
     }
+}
+
+void PlaybackEngine::retire()
+{
+    isRetired = true;
+    trackObserver.reset();
+    track.reset();
+    devices.unloadKeepingStates();
+    midiOutput.disconnect();
+}
+
+void PlaybackEngine::reinstate(std::shared_ptr<Track> restoredTrack)
+{
+    isRetired = false;
+    midi.startAfresh();
+    attachTrack(std::move(restoredTrack));
+    applyLiveState(properties.get<Bytes>(Keys::liveState), Cause::restore);
 }
 
 SerializedData PlaybackEngine::serialize() const

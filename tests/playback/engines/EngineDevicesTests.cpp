@@ -133,6 +133,18 @@ TEST_F(EngineDevices, SoundPassesInsertsVolumePanAndTheMaster)
     EXPECT_EQ(settledPeak(engine), 0.0f);
 }
 
+TEST_F(EngineDevices, ANoteThatEndsWhileItsPluginIsSwitchedOffDoesNotHang)
+{
+    engine.setInstrumentId(install(TestPlugin::instrument));
+    EXPECT_FLOAT_EQ(settledPeak(engine, midiOf({ { 0, on(60) }, { 0, on(64) } })), 2 * LevelPlugin::initialLevel);
+
+    engine.setParameterValue(ParamType::powered, 0.0f);
+    EXPECT_EQ(settledPeak(engine, midiOf({ { 0, off(60) } })), 0.0f);
+
+    engine.setParameterValue(ParamType::powered, 1.0f);
+    EXPECT_FLOAT_EQ(settledPeak(engine), LevelPlugin::initialLevel);
+}
+
 TEST_F(EngineDevices, APluginThatIsUnknownOrFailsUnloadsWhatWasThere)
 {
     const auto effect = install(TestPlugin::effect);

@@ -103,10 +103,46 @@ TEST_F(EngineState, UndoReachesPastADeletedTrack)
     arrangement().deleteTrack(uid, ActionContext::userEdit());
     EXPECT_EQ(manager->findEngineForTrack(uid), nullptr);
 
-    EXPECT_TRUE(undoManager.undo() && undoManager.undo());
+    undoManager.undo();
+    EXPECT_EQ(valueOf(engineOf(track), ParamType::volume), -6.0f);
+    undoManager.undo();
+    EXPECT_EQ(valueOf(engineOf(track), ParamType::volume), 0.0f);
+
     transport.start();
     processBlock(64);
     EXPECT_EQ(manager->getMidiOutputBuffer().getNumEvents(), 1);
+}
+
+TEST_F(EngineState, UndoingADeletionBringsTheTrackBackAsItSounded)
+{
+    loadPlugins();
+    engine().setParameterValue(ParamType::volume, -20.0f);
+    engine().setOutputChannel(9);
+    engine().setMidiOutputName(portId);
+    peakOfANote();
+    const auto saved = manager->serialize();
+
+    engine().queueMidi(midiOf({ { 0, on(64) } }));
+    arrangement().deleteTrack(master().getUid(), ActionContext::userEdit());
+    EXPECT_EQ(ports.countOpenPorts(), 0);
+
+    EXPECT_TRUE(undoManager.undo() && undoManager.redo() && undoManager.undo());
+    EXPECT_TRUE(manager->serialize() == saved);
+    EXPECT_EQ(ports.countOpenPorts(), 1);
+    EXPECT_EQ(settledPeak(engine()), 0.0f) << "no note is left over";
+    EXPECT_NEAR(peakOfANote(), loadedPeak / 10, 1e-6f);
+}
+
+TEST_F(EngineState, RedoGivesAnAddedTrackItsSoundAgain)
+{
+    const auto uid = arrangement().createTrack({}, ActionContext::userEdit());
+    manager->findEngineForTrack(uid)->setInstrumentId(padId);
+
+    EXPECT_TRUE(undoManager.undo() && undoManager.undo());
+    EXPECT_EQ(manager->findEngineForTrack(uid), nullptr);
+
+    ASSERT_TRUE(undoManager.redo() && undoManager.redo());
+    EXPECT_EQ(manager->findEngineForTrack(uid)->getInstrumentId(), padId);
 }
 
 TEST_F(EngineState, ARestoreBringsBackEverySettingAndPluginState)

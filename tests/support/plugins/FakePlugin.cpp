@@ -32,6 +32,7 @@ FakePlugin::BusesProperties FakePlugin::makeBuses(const Traits& wanted)
 
 void FakePlugin::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    lastMidi = midi;
     lastInput.clear();
 
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)

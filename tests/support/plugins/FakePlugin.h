@@ -45,6 +45,7 @@ public:
 
     /** The first sample of each channel of the last block, as it arrived. */
     std::vector<float> lastInput;
+    juce::MidiBuffer lastMidi;
 
     std::function<void()> onSaveState;
     std::function<void()> onDestroy;

@@ -83,6 +83,18 @@ void DeviceChain::swapInserts(int first, int second)
     std::swap(getInsert(first), getInsert(second));
 }
 
+void DeviceChain::unloadKeepingStates()
+{
+    instrument.waitingState = instrument.getState();
+    setInstrumentPlugin(nullptr);
+
+    for (int slot = 0; slot < EngineKeys::numInserts; ++slot)
+    {
+        getInsert(slot).waitingState = getInsert(slot).getState();
+        setInsertPlugin(slot, nullptr);
+    }
+}
+
 void DeviceChain::setSamplerControls(const SamplerControls& newControls)
 {
     const SpinGuard guard(controlsLock);

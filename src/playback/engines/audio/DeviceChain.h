@@ -46,6 +46,9 @@ public:
 
     void swapInserts(int first, int second);
 
+    /** Unloads every device. The state of each plug-in stays in its slot, waiting for the next instance. */
+    void unloadKeepingStates();
+
     /** They hold from the next block on, also for a sampler that is loaded later. */
     void setSamplerControls(const SamplerControls& newControls);
 

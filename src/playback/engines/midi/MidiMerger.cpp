@@ -20,6 +20,13 @@ juce::MidiBuffer& MidiMerger::renderBlock(const EngineBlock& block, int numSampl
     return blockMidi;
 }
 
+void MidiMerger::startAfresh()
+{
+    pendingMidi.moveInto(upcomingMidi);
+    upcomingMidi.clear();
+    requestReset();
+}
+
 void MidiMerger::takeDueEvents(int numSamples)
 {
     blockMidi.clear();

@@ -24,6 +24,9 @@ public:
     /** Everything that is played in this block. The caller may change it; it is good until the next call. */
     juce::MidiBuffer& renderBlock(const EngineBlock& block, int numSamples);
 
+    /** Drops the events that wait for a block, and requests a reset. Any thread, while no block is rendered. */
+    void startAfresh();
+
     MidiEvents::KeySet getSoundingKeys() const { return overlapFilter.getHeldKeys(); }
 
 private:

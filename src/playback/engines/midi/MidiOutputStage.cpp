@@ -14,9 +14,17 @@ void MidiOutputStage::setChannel(int channel)
 
 void MidiOutputStage::setDevice(std::shared_ptr<MidiOutputDevice> newDevice)
 {
-    if (newDevice == outputDevice)
-        return;
+    if (newDevice != outputDevice)
+        switchTo(std::move(newDevice));
+}
 
+void MidiOutputStage::disconnect()
+{
+    switchTo(nullptr);
+}
+
+void MidiOutputStage::switchTo(std::shared_ptr<MidiOutputDevice> newDevice)
+{
     const juce::SpinLock::ScopedLockType guard(outputDeviceLock);
     leaveNoteOffsBehind();
     outputDevice.swap(newDevice);

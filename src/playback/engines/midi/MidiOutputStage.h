@@ -32,9 +32,13 @@ public:
     /** Null selects the host. */
     void setDevice(std::shared_ptr<MidiOutputDevice> newDevice);
 
+    /** Ends the notes that it has sent, and lets go of its port. */
+    void disconnect();
+
     void send(const juce::MidiBuffer& midi, bool isAudible, const Destinations& destinations);
 
 private:
+    void switchTo(std::shared_ptr<MidiOutputDevice> newDevice);
     void forward(const MidiEvents::Event& event, juce::MidiBuffer& out);
     void endHeldNotes(juce::MidiBuffer& out);
     void leaveNoteOffsBehind();
