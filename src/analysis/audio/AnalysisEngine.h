@@ -1,0 +1,66 @@
+#pragma once
+
+#include "analysis/audio/CaptureNetwork.h"
+#include "analysis/audio/ChordDecision.h"
+#include "analysis/audio/ChromaNetwork.h"
+#include "analysis/audio/SilenceGate.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace Orvanta::Core::AudioAnalysis
+{
+/** Turns one stream of mono samples into chords. One thread pushes the samples, one steps and one drains the chords;
+    only the stepping one ever waits. */
+class AnalysisEngine final
+{
+public:
+    explicit AnalysisEngine(SilenceGate::Threshold silenceThreshold);
+
+    /** Also forgets the open chord. False for a rate that cannot be analysed; the input is then ignored until a usable
+        one is set. Any thread; waits for a running step. */
+    bool setSampleRate(double sampleRate);
+
+    /** Neither waits nor allocates. Samples that do not fit are dropped. */
+    void push(std::span<const float> samples) { inputFifo.add(samples); }
+
+    /** Has the next step forget the open chord. Any thread. */
+    void requestReset() { needsReset = true; }
+
+    /** Does a little of the work. True while there is more to do without new samples. */
+    bool step();
+
+    /** Reports the open chord, at the end of a stream. */
+    void emitCurrentChord();
+
+    /** Forgets all that was heard, but not the chords waiting to be drained. On the thread that steps. */
+    void reset();
+
+    /** The chords found since the last call, oldest first. */
+    MusicTheory::ChordList drainChords();
+
+private:
+    static constexpr int chordFifoSize = 1024;
+
+    void feed();
+    bool checkSilence();
+    void runChromaStep();
+    void resetDecision();
+    void deliver(MusicTheory::ChordPtr chord);
+
+    RingBufferInput inputFifo;
+    std::atomic<bool> needsReset { false };
+
+    juce::AbstractFifo chordFifo { chordFifoSize };
+    std::array<MusicTheory::ChordPtr, chordFifoSize> chordSlots;
+
+    /** Guards all that follows. */
+    std::mutex lock;
+    bool ready = true;
+    CaptureNetwork captureNetwork;
+    std::deque<AudioFrame> capturedFrames;
+    SilenceGate silenceGate;
+    ChromaNetwork chromaNetwork;
+    ChordDecision decision;
+};
+} // namespace Orvanta::Core::AudioAnalysis

@@ -1,0 +1,130 @@
+#include "analysis/audio/AudioAnalyser.h"
+
+#include "analysis/audio/AnalysisEngine.h"
+#include "analysis/audio/FileAnalysis.h"
+
+namespace Orvanta::Core
+{
+using namespace AudioAnalysis;
+
+namespace
+{
+constexpr int deliveryIntervalMs = 100;
+constexpr int stopTimeoutMs = 5000;
+constexpr int untilNotified = -1;
+} // namespace
+
+AudioAnalyser::AudioAnalyser()
+    : juce::Thread("ESSENTIA_THREAD"),
+      liveEngine(std::make_unique<AnalysisEngine>(SilenceGate::Threshold::fixed)),
+      fileEngine(std::make_unique<AnalysisEngine>(SilenceGate::Threshold::adaptive))
+{
+    startTimer(deliveryIntervalMs);
+}
+
+AudioAnalyser::~AudioAnalyser()
+{
+    stopTimer();
+    stopThread(stopTimeoutMs);
+}
+
+void AudioAnalyser::setSampleRate(double sampleRate)
+{
+    liveEngine->setSampleRate(sampleRate);
+}
+
+void AudioAnalyser::setLiveDetectionEnabled(bool shouldBeEnabled)
+{
+    if (std::exchange(liveDetectionWanted, shouldBeEnabled) == shouldBeEnabled)
+        return;
+
+    liveEngine->drainChords();
+    liveRequest = shouldBeEnabled ? LiveRequest::on : LiveRequest::off;
+
+    // Started here, so that the audio thread never has to.
+    if (shouldBeEnabled)
+        wakeAnalysisThread();
+}
+
+void AudioAnalyser::pushLiveAudio(const juce::AudioBuffer<float>& block)
+{
+    if (const auto request = liveRequest.exchange(LiveRequest::none); request != LiveRequest::none)
+    {
+        liveDetectionEnabled = request == LiveRequest::on;
+        liveEngine->requestReset();
+    }
+
+    if (liveDetectionEnabled && fileState != FileState::requested && block.getNumChannels() > 0)
+    {
+        liveEngine->push({ block.getReadPointer(0), static_cast<std::size_t>(block.getNumSamples()) });
+        notify();
+    }
+}
+
+void AudioAnalyser::requestFileAnalysis(const juce::File& file)
+{
+    if (fileState != FileState::idle)
+        return;
+
+    requestedFile = file;
+    nextFileBatch = Batch::firstOfFile;
+    fileState = FileState::requested;
+    wakeAnalysisThread();
+}
+
+void AudioAnalyser::wakeAnalysisThread()
+{
+    if (!isThreadRunning())
+        startThread();
+
+    notify();
+}
+
+void AudioAnalyser::run()
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    while (!threadShouldExit())
+    {
+        if (fileState == FileState::requested)
+            processFileRequest();
+
+        if (!liveEngine->step())
+            wait(untilNotified);
+    }
+}
+
+void AudioAnalyser::processFileRequest()
+{
+    try
+    {
+        analyseFile(requestedFile, *fileEngine, [this] { return threadShouldExit(); });
+    }
+    catch (const std::exception&)
+    {
+        // A damaged header can make a reader ask for more memory than there is. The file ends where it failed.
+    }
+
+    liveEngine->reset();
+    fileState = FileState::finished;
+}
+
+void AudioAnalyser::timerCallback()
+{
+    // Read before draining, so that no chord of the file can come after the notice of its end.
+    const auto fileHasFinished = fileState == FileState::finished;
+    const auto fileChords = fileEngine->drainChords();
+
+    if (!fileChords.empty())
+        chordsDetected(std::exchange(nextFileBatch, Batch::laterOfFile), fileChords);
+
+    if (fileHasFinished)
+    {
+        fileState = FileState::idle;
+        analysisFinished();
+    }
+
+    if (const auto liveChords = liveEngine->drainChords(); !liveChords.empty() && fileChords.empty())
+        chordsDetected(Batch::live, liveChords);
+}
+} // namespace Orvanta::Core

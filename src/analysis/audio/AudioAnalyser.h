@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/music_theory/Handles.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+
+namespace Orvanta::Core
+{
+namespace AudioAnalysis
+{
+class AnalysisEngine;
+}
+
+/** Detects chords in live audio and in audio files, on a thread that it starts when first needed. A subclass receives
+    them. Message thread, except where noted. */
+class AudioAnalyser : private juce::Thread, private juce::Timer
+{
+public:
+    /** A file's chords arrive in batches: the first replaces the previous detection and the later ones add to it. */
+    enum class Batch
+    {
+        live,
+        firstOfFile,
+        laterOfFile
+    };
+
+    AudioAnalyser();
+    ~AudioAnalyser() override;
+
+    /** The rate of the live audio. Any thread, but not from a running audio callback. */
+    void setSampleRate(double sampleRate);
+
+    /** Takes effect at the next audio block, and discards the live chords not yet delivered. */
+    void setLiveDetectionEnabled(bool shouldBeEnabled);
+
+    /** Any thread. */
+    bool isLiveDetectionEnabled() const { return liveDetectionEnabled; }
+
+    /** Audio thread, every block, also while detection is off. Only the first channel is heard. */
+    void pushLiveAudio(const juce::AudioBuffer<float>& block);
+
+    /** Ignored until analysisFinished() has answered the previous request. Live detection pauses meanwhile. */
+    void requestFileAnalysis(const juce::File& file);
+
+protected:
+    /** The chords are in the order heard, and there is at least one. */
+    virtual void chordsDetected(Batch batch, const MusicTheory::ChordList& chords) = 0;
+
+    /** Follows a file's last batch. Also called for a file that gave no chords or could not be read. */
+    virtual void analysisFinished() {}
+
+private:
+    enum class LiveRequest
+    {
+        none,
+        on,
+        off
+    };
+
+    enum class FileState
+    {
+        idle,
+        requested,
+        finished
+    };
+
+    void run() final;
+    void timerCallback() final;
+    void processFileRequest();
+    void wakeAnalysisThread();
+
+    const std::unique_ptr<AudioAnalysis::AnalysisEngine> liveEngine, fileEngine;
+
+    bool liveDetectionWanted = false;
+    std::atomic<LiveRequest> liveRequest { LiveRequest::none };
+    std::atomic<bool> liveDetectionEnabled { false };
+
+    /** The file is written only in the idle state, and read only in the requested one. */
+    juce::File requestedFile;
+    std::atomic<FileState> fileState { FileState::idle };
+    Batch nextFileBatch = Batch::firstOfFile;
+};
+} // namespace Orvanta::Core

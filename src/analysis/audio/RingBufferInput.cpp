@@ -1,0 +1,22 @@
+#include "analysis/audio/RingBufferInput.h"
+
+namespace Orvanta::Core::AudioAnalysis
+{
+// An AbstractFifo always keeps one slot free.
+RingBufferInput::RingBufferInput(int capacity) : fifo(capacity + 1), samples(fifo.getTotalSize()) {}
+
+void RingBufferInput::add(std::span<const float> newSamples)
+{
+    const auto slots = fifo.write(static_cast<int>(newSamples.size()));
+    std::copy_n(newSamples.data(), slots.blockSize1, samples + slots.startIndex1);
+    std::copy_n(newSamples.data() + slots.blockSize1, slots.blockSize2, samples + slots.startIndex2);
+}
+
+std::span<float> RingBufferInput::take(std::span<float> destination)
+{
+    const auto slots = fifo.read(static_cast<int>(destination.size()));
+    auto end = std::copy_n(samples + slots.startIndex1, slots.blockSize1, destination.begin());
+    end = std::copy_n(samples + slots.startIndex2, slots.blockSize2, end);
+    return { destination.begin(), end };
+}
+} // namespace Orvanta::Core::AudioAnalysis

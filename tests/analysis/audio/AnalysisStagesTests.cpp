@@ -1,0 +1,261 @@
+#include "analysis/audio/AnalysisEngine.h"
+#include "analysis/audio/FileAnalysis.h"
+#include "analysis/audio/TestAudio.h"
+#include "core/music_theory/Chord.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvanta::Core::AudioAnalysis
+{
+namespace
+{
+using namespace Orvanta::Testing;
+
+enum PitchClass
+{
+    C = 0,
+    D = 2,
+    Eb = 3,
+    E = 4,
+    F = 5,
+    Gb = 6,
+    G = 7,
+    A = 9,
+    Bb = 10,
+    B = 11
+};
+
+std::size_t binOf(int pitchClass)
+{
+    return static_cast<std::size_t>((pitchClass + 3) % 12);
+}
+
+ChromaFrame frameOf(const std::vector<WeightedPitchClass>& weights)
+{
+    ChromaFrame frame {};
+
+    for (const auto& [pitchClass, weight] : weights)
+        frame[binOf(pitchClass)] = weight;
+
+    return frame;
+}
+
+ChromaProfile profileOf(const std::vector<WeightedPitchClass>& weights)
+{
+    return computeWeightedChroma(std::vector(8, frameOf(weights)));
+}
+
+float weightIn(const ChromaProfile& profile, int pitchClass)
+{
+    return std::ranges::find(profile, pitchClass, &WeightedPitchClass::pitchClass)->weight;
+}
+
+void play(AnalysisEngine& engine, std::span<const float> samples, std::size_t blockSize)
+{
+    for (std::size_t start = 0; start < samples.size(); start += blockSize)
+    {
+        engine.push(samples.subspan(start, std::min(blockSize, samples.size() - start)));
+
+        for (int steps = 0; engine.step(); ++steps)
+            ASSERT_LT(steps, 20) << "The engine never comes to rest.";
+    }
+}
+
+TEST(RingBufferInput, KeepsTheOrderAcrossItsEndAndDropsWhatDoesNotFit)
+{
+    RingBufferInput ring(4);
+    Samples taken(8);
+    ring.add(Samples { 1, 2, 3 });
+    ring.take(std::span(taken).first(2));
+    ring.add(Samples { 4, 5, 6, 7 });
+
+    taken.resize(ring.take(taken).size());
+    EXPECT_EQ(taken, (Samples { 3, 4, 5, 6 }));
+}
+
+TEST(CaptureNetwork, CutsOverlappingFramesFromOneBlockAStep)
+{
+    Samples ramp(4096);
+    std::iota(ramp.begin(), ramp.end(), 1.0f);
+    CaptureNetwork capture;
+    capture.add(ramp);
+
+    std::deque<AudioFrame> frames;
+    std::vector<std::size_t> frameCounts;
+
+    while (capture.runCaptureStep(frames))
+        frameCounts.push_back(frames.size());
+
+    ASSERT_EQ(frameCounts, (std::vector<std::size_t> { 0, 1, 1, 2 }));
+    EXPECT_EQ(frames[0][2047], 0.0f);
+    EXPECT_EQ(frames[0][2048], 1.0f);
+    EXPECT_TRUE(std::ranges::equal(frames[1], ramp));
+}
+
+TEST(ChromaNetwork, MeasuresASineChord)
+{
+    Samples samples;
+    appendSines(samples, { 48, 60, 64, 67 }, 0.1, analysisSampleRate);
+    AudioFrame frame;
+    std::copy_n(samples.begin(), frame.size(), frame.begin());
+
+    const auto chroma = ChromaNetwork().computeChroma(frame);
+    const auto treble = frameOf({ { C, 1.0f }, { E, 0.491f }, { G, 0.490f } });
+    const auto bass = frameOf({ { C, 1.0f } });
+
+    for (std::size_t bin = 0; bin < treble.size(); ++bin)
+    {
+        EXPECT_NEAR(chroma.treble[bin], treble[bin], 0.002f) << bin;
+        EXPECT_NEAR(chroma.bass[bin], bass[bin], 0.002f) << bin;
+    }
+}
+
+TEST(ChromaProfile, WeighsTheSeventhFrameMost)
+{
+    const float expected[] { 0.0990f, 0.1981f, 0.3497f, 0.5446f, 0.7483f, 0.9070f, 0.9698f, 0.9149f };
+    std::vector<ChromaFrame> frames;
+
+    for (int i = 0; i < 8; ++i)
+        frames.push_back(frameOf({ { i, 4.7314f } }));
+
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NEAR(weightIn(computeWeightedChroma(frames), i), expected[i], 2.0e-4f);
+}
+
+TEST(ChromaProfile, PicksAClearBassAndTheNotesThatStandOut)
+{
+    const auto treble = profileOf({ { C, 1.0f }, { G, 0.8f }, { E, 0.7f }, { D, 0.2f } });
+
+    EXPECT_EQ(pickChordNotes(treble, profileOf({ { C, 0.36f } })).pitches, (std::vector { 48, 60, 67, 64 }));
+    EXPECT_EQ(pickChordNotes(treble, profileOf({ { C, 0.34f } })).pitches, (std::vector { 60, 67, 64 }));
+}
+
+TEST(ChromaProfile, FavoursTheTonesOfTheLikelyQuality)
+{
+    const struct
+    {
+        int strong, probe;
+        float factor;
+    } cases[] { { E, B, 1.2f }, { E, Bb, 0.6f }, { Eb, Bb, 1.1f }, { F, F, 1.0f },  { F, E, 0.7f },
+                { D, F, 0.4f }, { D, B, 0.8f },  { Gb, Gb, 1.0f }, { Gb, G, 0.3f }, { E, G, 1.0f } };
+
+    for (const auto& [strong, probe, factor] : cases)
+    {
+        auto profile = profileOf({ { probe, 0.1f }, { C, 1.0f }, { strong, 0.9f } });
+        const auto before = weightIn(profile, probe);
+        weightByRoot(profile, C);
+        EXPECT_NEAR(weightIn(profile, probe) / before, factor, 1.0e-4f) << strong << " " << probe;
+    }
+}
+
+TEST(ChordDecision, ReportsAChordWhenItsRootOrThirdChanges)
+{
+    const std::vector<int> cMajor { C, E, G }, cMajor7 { C, E, G, B }, cMinor { C, Eb, G }, aMinor { A, C, E };
+    const struct
+    {
+        std::vector<std::pair<std::vector<int>, int>> framesOfChords;
+        const char* names;
+    } cases[] {
+        { { { cMajor, 24 }, { cMinor, 24 }, { aMinor, 24 } }, "Cmaj Cm Am" },
+        { { { cMajor7, 24 }, { cMajor, 24 } }, "Cmaj" },
+        { { { cMajor, 24 }, { aMinor, 4 }, { cMajor, 24 } }, "Cmaj" },
+        { { { { C }, 24 } }, "" },
+        { { { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }, 24 } }, "" },
+    };
+
+    for (const auto& [framesOfChords, names] : cases)
+    {
+        ChordDecision decision;
+        MusicTheory::ChordList chords;
+
+        for (const auto& [notes, numFrames] : framesOfChords)
+        {
+            Chroma chroma { .bass = frameOf({ { notes.front(), 1.0f } }) };
+
+            for (const auto note : notes)
+                chroma.treble[binOf(note)] = 1.0f;
+
+            for (int i = 0; i < numFrames; ++i)
+                chords.push_back(decision.addFrame(chroma));
+        }
+
+        chords.push_back(decision.emitCurrentChord());
+        std::erase(chords, nullptr);
+        EXPECT_EQ(namesOf(chords), names);
+    }
+}
+
+TEST(SilenceGate, ClosesAtTheNinthSilentCheckAndAdaptsOnlyWhenAsked)
+{
+    constexpr float quiet = 1.0e-4f;
+    SilenceGate fixed(SilenceGate::Threshold::fixed), adaptive(SilenceGate::Threshold::adaptive);
+
+    for (int i = 0; i < 31; ++i)
+        EXPECT_FALSE(fixed.checkSilence(quiet) || adaptive.checkSilence(quiet));
+
+    EXPECT_TRUE(adaptive.isSilent(quiet));
+    adaptive.reset();
+    EXPECT_FALSE(adaptive.isSilent(quiet));
+
+    for (int i = 0; i < 9; ++i)
+    {
+        EXPECT_FALSE(fixed.isClosed() || fixed.checkSilence(quiet));
+        fixed.checkSilence(0.0f);
+    }
+
+    EXPECT_TRUE(fixed.isClosed());
+}
+
+TEST(AnalysisEngine, HearsLiveBlocksOfAnySizeThroughNonFiniteSamples)
+{
+    const std::pair<double, std::size_t> cases[] { { 44100.0, 512 }, { 48000.0, 63 }, { 96000.0, 4096 } };
+
+    for (const auto& [sampleRate, blockSize] : cases)
+    {
+        auto samples = sineProgression(sampleRate);
+
+        for (std::size_t i = 0; i < samples.size(); i += 1000)
+            samples[i] = i % 2000 == 0 ? NAN : INFINITY;
+
+        AnalysisEngine engine(SilenceGate::Threshold::fixed);
+        engine.setSampleRate(sampleRate);
+        play(engine, samples, blockSize);
+
+        const auto chords = engine.drainChords();
+        ASSERT_EQ(namesOf(chords), progressionNames) << sampleRate;
+        EXPECT_EQ(chords.front()->getMidiPitches(), (std::vector { 48, 60, 64, 67 }));
+    }
+}
+
+TEST(AnalysisEngine, CountsSilenceOnlyAsItArrives)
+{
+    Samples samples;
+    appendSines(samples, { 48, 60, 64, 67 }, 1.0, analysisSampleRate);
+    samples.resize(49152);
+    AnalysisEngine engine(SilenceGate::Threshold::fixed);
+    play(engine, samples, 1024);
+
+    for (int i = 0; i < 20; ++i)
+        EXPECT_FALSE(engine.step());
+
+    EXPECT_EQ(namesOf(engine.drainChords()), "");
+    play(engine, Samples(8 * 1024), 1024);
+    EXPECT_EQ(namesOf(engine.drainChords()), "Cmaj");
+}
+
+TEST(FileAnalysis, GivesUpBetweenBlocksAndStartsTheNextFileAfresh)
+{
+    const auto file = testHome().getChildFile("chords.wav");
+    writeWav(file, sineProgression(44100.0), 44100.0);
+    AnalysisEngine engine(SilenceGate::Threshold::adaptive);
+
+    int blocks = 0;
+    analyseFile(file, engine, [&] { return ++blocks > 170; });
+    EXPECT_EQ(namesOf(engine.drainChords()), "Cmaj");
+
+    analyseFile(file, engine, [] { return false; });
+    EXPECT_EQ(namesOf(engine.drainChords()), progressionNames);
+}
+} // namespace
+} // namespace Orvanta::Core::AudioAnalysis

@@ -1,0 +1,173 @@
+#include "analysis/audio/AudioAnalyser.h"
+
+#include "analysis/audio/TestAudio.h"
+#include "support/AllocationCounter.h"
+#include "support/MessageLoop.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvanta::Core
+{
+namespace
+{
+using namespace Orvanta::Testing;
+
+/** Keeps the chords as the detection track does. */
+class Detection final : public AudioAnalyser
+{
+public:
+    juce::String analyse(const juce::File& file)
+    {
+        const auto before = numFinished;
+        requestFileAnalysis(file);
+        EXPECT_TRUE(pumpUntil([&] { return numFinished > before; }, std::chrono::minutes(2)));
+        return namesWhenFinished;
+    }
+
+    void push(std::span<float> samples)
+    {
+        auto* channel = samples.data();
+        pushLiveAudio(juce::AudioBuffer<float>(&channel, 1, static_cast<int>(samples.size())));
+    }
+
+    MusicTheory::ChordList track;
+
+private:
+    void chordsDetected(Batch batch, const MusicTheory::ChordList& chords) override
+    {
+        if (batch == Batch::firstOfFile)
+            track.clear();
+
+        track.insert(track.end(), chords.begin(), chords.end());
+    }
+
+    void analysisFinished() override
+    {
+        namesWhenFinished = namesOf(track);
+        ++numFinished;
+    }
+
+    juce::String namesWhenFinished;
+    int numFinished = 0;
+};
+
+class AudioDetection : public testing::Test
+{
+protected:
+    const juce::File file = testHome().getChildFile("chords.wav");
+    Detection detection;
+};
+
+TEST_F(AudioDetection, FindsTheChordsOfAFileWithoutAnyAudioBlock)
+{
+    const std::pair<double, int> cases[] { { 44100.0, 1 }, { 48000.0, 2 }, { 48000.0, 6 } };
+
+    for (const auto& [sampleRate, numChannels] : cases)
+    {
+        detection.track.clear();
+        writeWav(file, sineProgression(sampleRate), sampleRate, numChannels);
+        EXPECT_EQ(detection.analyse(file), progressionNames) << sampleRate << " Hz, " << numChannels;
+    }
+}
+
+TEST_F(AudioDetection, ReachesTheEndOfAFileWithALowSampleRate)
+{
+    writeWav(file, sineProgression(8000.0, 0.0), 8000.0);
+    EXPECT_EQ(detection.analyse(file), progressionNames);
+}
+
+TEST_F(AudioDetection, ALongFileReplacesTheDetectionOnceAndKeepsAllItsChords)
+{
+    constexpr int repeats = 18;
+    const auto samples = sineProgression(44100.0);
+    writeWav(file, samples, 44100.0);
+    detection.analyse(file);
+
+    writeWav(file, samples, 44100.0, 1, repeats);
+    EXPECT_EQ(detection.analyse(file), juce::String::repeatedString(progressionNames + " ", repeats).trim());
+}
+
+TEST_F(AudioDetection, AnUnusableFileFinishesAndLeavesTheDetection)
+{
+    writeWav(file, sineProgression(44100.0), 44100.0);
+    detection.analyse(file);
+
+    juce::MemoryBlock sound;
+    file.loadFileAsData(sound);
+    const auto format = std::string_view(static_cast<const char*>(sound.getData()), sound.getSize()).find("fmt ");
+
+    const auto withField = [&](std::size_t offset, auto value)
+    {
+        auto damaged = sound;
+        damaged.copyFrom(&value, static_cast<int>(format + offset), sizeof(value));
+        return damaged;
+    };
+
+    constexpr std::size_t channelsField = 10, rateField = 12;
+    const juce::MemoryBlock contents[] { { "not audio", 9 },
+                                         { sound.getData(), format + 6 },
+                                         { sound.getData(), 500 },
+                                         withField(channelsField, std::uint16_t { 0 }),
+                                         withField(channelsField, std::uint16_t { 30000 }),
+                                         withField(rateField, 0),
+                                         withField(rateField, 1) };
+
+    for (const auto& content : contents)
+    {
+        file.replaceWithData(content.getData(), content.getSize());
+        EXPECT_EQ(detection.analyse(file), progressionNames);
+    }
+
+    writeWav(file, {}, 44100.0);
+    EXPECT_EQ(detection.analyse(file), progressionNames);
+    file.deleteFile();
+    EXPECT_EQ(detection.analyse(file), progressionNames);
+    file.create();
+    EXPECT_EQ(detection.analyse(file), progressionNames);
+}
+
+TEST_F(AudioDetection, IgnoresASecondFileUntilTheFirstIsReported)
+{
+    writeWav(file, sineProgression(44100.0), 44100.0);
+    detection.requestFileAnalysis(file);
+    EXPECT_EQ(detection.analyse(file.getSiblingFile("missing.wav")), progressionNames);
+}
+
+TEST_F(AudioDetection, DeliversLiveChordsWithoutAllocatingOnTheAudioThread)
+{
+    detection.setSampleRate(48000.0);
+    detection.setLiveDetectionEnabled(true);
+
+    // Each chord fits the input queue whole, so nothing depends on how fast the analysis thread is.
+    for (const auto& pitches : { std::vector { 48, 60, 64, 67 }, std::vector { 45, 57, 60, 64 } })
+    {
+        Samples samples;
+        appendSines(samples, pitches, 0.8, 48000.0);
+        appendSines(samples, {}, 0.4, 48000.0);
+
+        const auto before = detection.track.size();
+        EXPECT_EQ(countAllocations([&] { detection.push(samples); }), 0u);
+        ASSERT_TRUE(pumpUntil([&] { return detection.track.size() > before; }));
+    }
+
+    EXPECT_EQ(namesOf(detection.track), "Cmaj Am");
+}
+
+TEST_F(AudioDetection, TheLatestLiveRequestWinsAtTheNextBlock)
+{
+    Samples block(64);
+
+    for (const auto wanted : { false, true, true, false })
+    {
+        const auto before = detection.isLiveDetectionEnabled();
+        detection.setLiveDetectionEnabled(!wanted);
+        detection.setLiveDetectionEnabled(wanted);
+        EXPECT_EQ(detection.isLiveDetectionEnabled(), before);
+
+        detection.push(block);
+        EXPECT_EQ(detection.isLiveDetectionEnabled(), wanted);
+    }
+}
+} // namespace
+} // namespace Orvanta::Core

@@ -1,0 +1,64 @@
+#include "analysis/audio/TestAudio.h"
+
+#include "core/music_theory/Chord.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace Orvanta::Testing
+{
+void appendSines(Samples& samples, const std::vector<int>& pitches, double seconds, double sampleRate)
+{
+    constexpr double amplitude = 0.2;
+    const auto start = samples.size();
+    samples.resize(start + static_cast<std::size_t>(seconds * sampleRate));
+
+    for (const auto pitch : pitches)
+    {
+        const auto step =
+            juce::MathConstants<double>::twoPi * juce::MidiMessage::getMidiNoteInHertz(pitch) / sampleRate;
+
+        for (auto i = start; i < samples.size(); ++i)
+            samples[i] += static_cast<float>(amplitude * std::sin(step * static_cast<double>(i - start)));
+    }
+}
+
+Samples sineProgression(double sampleRate, double gapSeconds)
+{
+    const std::vector<int> chords[] { { 48, 60, 64, 67 }, { 53, 65, 69, 72 }, { 55, 67, 71, 74 }, { 45, 57, 60, 64 } };
+    Samples samples;
+
+    for (const auto& pitches : chords)
+    {
+        appendSines(samples, pitches, 2.0, sampleRate);
+        appendSines(samples, {}, gapSeconds, sampleRate);
+    }
+
+    return samples;
+}
+
+void writeWav(const juce::File& file, std::span<const float> samples, double sampleRate, int numChannels, int repeats)
+{
+    juce::AudioBuffer<float> audio(numChannels, static_cast<int>(samples.size()));
+    audio.clear();
+
+    for (int channel = numChannels / 2; channel < numChannels; ++channel)
+        std::ranges::copy(samples, audio.getWritePointer(channel));
+
+    file.deleteFile();
+    const std::unique_ptr<juce::AudioFormatWriter> writer(juce::WavAudioFormat().createWriterFor(
+        file.createOutputStream().release(), sampleRate, static_cast<unsigned int>(numChannels), 16, {}, 0));
+
+    for (int i = 0; i < repeats; ++i)
+        writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
+}
+
+juce::String namesOf(const Core::MusicTheory::ChordList& chords)
+{
+    juce::StringArray names;
+
+    for (const auto& chord : chords)
+        names.add(chord->getName());
+
+    return names.joinIntoString(" ");
+}
+} // namespace Orvanta::Testing
