@@ -12,6 +12,7 @@
 #include "playback/engines/midi/MidiInbox.h"
 #include "playback/keyboard/KeyboardStateManager.h"
 #include "playback/keys_lock/KeysLock.h"
+#include "playback/live/LivePlaybackEngine.h"
 #include "playback/recording/MidiSequenceRecorder.h"
 #include "playback/sampler/SoundManager.h"
 #include "playback/transport/Metronome.h"
@@ -77,6 +78,7 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
       pluginManager(std::make_unique<pluginmanager::PluginManager>(*this)),
       transport(std::make_unique<Transport>(isStandalone() ? Transport::Clock::own : Transport::Clock::host)),
       transportObserver(*this, *transport),
+      livePlayback(createLivePlaybackEngine()),
       hostNoteOffs(std::make_unique<Playback::MidiInbox>()),
       midiCapture(std::make_unique<MidiCaptureBuffer>()),
       recorder(std::make_unique<MidiSequenceRecorder>()),
@@ -138,6 +140,7 @@ void PluginAudioProcessor::installArrangements(DefaultArrangements complete)
 {
     releaseArrangements();
     arrangements = std::move(complete);
+    livePlayback->setArrangement(*arrangements.main);
     createEngines();
     installCreateRows();
     connectKeysToArrangements();

@@ -2,6 +2,7 @@
 
 #include "core/sequencer/base/ScopedObserver.h"
 #include "core/sequencer/base/UidOwner.h"
+#include "playback/live/LiveInputRouting.h"
 #include "playback/transport/Transport.h"
 #include "plugin/Variant.h"
 #include "plugin/document/DefaultArrangements.h"
@@ -67,6 +68,7 @@ class GlobalParamSet;
 namespace Playback
 {
 class KeysLock;
+class LivePlaybackEngine;
 class Metronome;
 class MidiInbox;
 class ParamSet;
@@ -228,24 +230,14 @@ public:
     /** The value of "bind_zone" for the nth keyswitch on the Create page's open panel, or -1. */
     int getBindZoneForKeyswitch(int keyIndex) const;
 
+    /** The other way round: which keyswitch of that panel stands for the zone, or -1. Any thread. */
+    int getBindZoneIndexInCreatePage(int zone) const;
+
     //==================================================================================================================
     // Playing and recording.
 
-    enum class LiveInputSource : std::uint32_t
-    {
-        none,
-        recorder,
-        userChoice
-    };
-
-    /** The track that plays incoming MIDI. With no source that is the master track. */
-    struct LiveInputRouting
-    {
-        Uid trackUid = Core::Sequencer::noUid;
-        LiveInputSource source = LiveInputSource::none;
-
-        bool operator==(const LiveInputRouting&) const = default;
-    };
+    using LiveInputSource = Playback::LiveInputSource;
+    using LiveInputRouting = Playback::LiveInputRouting;
 
     Playback::Transport& getTransport() const { return *transport; }
     Core::Sampler::SoundLibrary& getSoundLibrary() const { return *soundLibrary; }
@@ -255,6 +247,7 @@ public:
     KeyboardStateManager& getKeyboardStateManager() const { return *keyboardStateManager; }
     Bind::Model& getBindModel() const { return *bindModel; }
     const std::shared_ptr<Playback::KeysLock>& getKeysLock() const { return keysLock; }
+    Playback::LivePlaybackEngine& getLivePlaybackEngine() const { return *livePlayback; }
     MidiSequenceRecorder& getRecorder() const { return *recorder; }
     MidiCaptureBuffer& getMidiCapture() const { return *midiCapture; }
 
@@ -401,6 +394,11 @@ private:
     void applyKeysLockParameters();
     void connectKeysToArrangements();
 
+    // PluginAudioProcessorLive.cpp
+    std::unique_ptr<Playback::LivePlaybackEngine> createLivePlaybackEngine();
+    void createLiveJumpTable();
+    void pressKeyswitch(int keyIndex);
+
     // PluginAudioProcessorRecording.cpp
     void applyRecording(std::vector<RecordingSegment> segments);
     void playingStateChanged(bool isPlaying) override;
@@ -449,6 +447,7 @@ private:
     const std::unique_ptr<Playback::Transport> transport;
     Core::Sequencer::ScopedObserver<PluginAudioProcessor, Playback::Transport> transportObserver;
 
+    const std::unique_ptr<Playback::LivePlaybackEngine> livePlayback;
     const std::unique_ptr<Playback::MidiInbox> hostNoteOffs;
 
     /** Guards the next pointer, which only the message thread changes. */

@@ -4,6 +4,7 @@
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Project.h"
 #include "playback/engines/PlaybackEngineManager.h"
+#include "playback/live/LivePlaybackEngine.h"
 #include "playback/recording/MidiSequenceRecorder.h"
 #include "playback/sampler/SoundManager.h"
 #include "playback/transport/Metronome.h"
@@ -32,6 +33,7 @@ void PluginAudioProcessor::prepare(double sampleRate, int maximumBlockSize)
     preparedBlockSize = maximumBlockSize;
 
     soundManager->prepareToPlay(sampleRate, maximumBlockSize, getNumMainChannels());
+    livePlayback->setSampleRate(sampleRate);
     transport->setSampleRate(sampleRate);
     pluginManager->setPlaybackConfig(sampleRate, maximumBlockSize);
     midiCapture->setSampleRate(sampleRate);
@@ -175,6 +177,11 @@ void PluginAudioProcessor::runMidiChain(juce::AudioBuffer<float>& audio, juce::M
     const auto numSamples = audio.getNumSamples();
 
     keyboardState.processNextMidiBuffer(midi, 0, numSamples, injectOnScreenKeys);
+
+    // Only this thread writes the host's position, and so needs no lock to read it.
+    livePlayback->setPositionInfo(transport->getPositionInfo(), isSyncToDawEnabled() ? juce::nullopt : hostPosition);
+    livePlayback->processBlock(numSamples, midi, block);
+
     recorder->processBlock(midi, numSamples, recordedMidi, block);
     metronome->processBlock(audio, numSamples, block, recorder->getState() == MidiSequenceRecorder::State::recording);
 }

@@ -6,6 +6,7 @@
 #include "core/sequencer/arrangement/Project.h"
 #include "playback/engines/PlaybackEngineManager.h"
 #include "playback/keys_lock/KeysLockType.h"
+#include "playback/live/LivePlaybackEngine.h"
 #include "playback/recording/MidiCaptureBuffer.h"
 #include "playback/sampler/SoundManager.h"
 #include "playback/transport/Metronome.h"
@@ -39,6 +40,7 @@ void PluginAudioProcessor::registerParameters()
     createGlobalJumpTable();
     createPlaybackJumpTable();
     createKeysJumpTable();
+    createLiveJumpTable();
     createTransportJumpTable(own);
     createWorkspaceJumpTable(own);
 
@@ -170,6 +172,7 @@ void PluginAudioProcessor::updateLiveInputOverride()
     const auto mutesChords = followsChords(lockType) && parameters->isOn(Ids::globalKeysLockPower)
                              && parameters->isOn(Ids::keysLockChordMute);
 
+    livePlayback->setChordMute(mutesChords);
     withEngines([mutesChords](auto& manager) { manager.setLiveInputOverride(mutesChords); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "playback/engines/PlaybackEngineManager.h"
+#include "playback/live/LivePlaybackEngine.h"
 #include "playback/recording/MidiSequenceRecorder.h"
 #include "plugin/document/MusicalLengths.h"
 #include "plugin/document/RecordedTake.h"
@@ -44,7 +45,9 @@ void PluginAudioProcessor::stopRecording()
 
 void PluginAudioProcessor::playingStateChanged(bool isPlaying)
 {
-    if (!isPlaying)
+    if (isPlaying)
+        livePlayback->requestReschedule(true);
+    else
         stopRecording();
 }
 

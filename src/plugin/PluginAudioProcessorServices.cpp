@@ -18,6 +18,14 @@ namespace
 constexpr int mainTrackChoice = 0;
 constexpr int firstSketchChoice = 1;
 constexpr int createPageChoice = 1;
+
+std::optional<CreatePageZones> findShownZones(const ParameterManager& parameters)
+{
+    if (parameters.getInt(Ids::mainTabs) != createPageChoice)
+        return std::nullopt;
+
+    return CreatePageZones::find(parameters.getInt(Ids::createMode), parameters.getInt(Ids::createModulationMode));
+}
 } // namespace
 
 std::shared_ptr<Core::Sequencer::Arrangement> PluginAudioProcessor::getSectionCArrangement() const
@@ -92,9 +100,14 @@ double PluginAudioProcessor::getPlayheadTicksOnGrid() const
 
 int PluginAudioProcessor::getBindZoneForKeyswitch(int keyIndex) const
 {
-    const auto zones =
-        CreatePageZones::find(parameters->getInt(Ids::createMode), parameters->getInt(Ids::createModulationMode));
-    return zones && parameters->getInt(Ids::mainTabs) == createPageChoice ? zones->first + keyIndex : -1;
+    const auto zones = findShownZones(*parameters);
+    return zones ? zones->first + keyIndex : -1;
+}
+
+int PluginAudioProcessor::getBindZoneIndexInCreatePage(int zone) const
+{
+    const auto zones = findShownZones(*parameters);
+    return zones && zone >= zones->first && zone < zones->first + zones->count ? zone - zones->first : -1;
 }
 
 bool PluginAudioProcessor::takeOnboardingRequest()

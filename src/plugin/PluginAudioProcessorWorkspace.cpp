@@ -3,6 +3,7 @@
 #include "core/music_theory/Scale.h"
 #include "core/sequencer/arrangement/Project.h"
 #include "platform/FloatComparison.h"
+#include "playback/live/LivePlaybackEngine.h"
 #include "plugin/services/KeyboardLinks.h"
 #include "state/browse/BrowseTrackManager.h"
 #include "state/create/CreateArrangementManager.h"
@@ -49,6 +50,7 @@ void PluginAudioProcessor::installCreateRows()
 void PluginAudioProcessor::applyChordDurationInPpq(double quarterNotes)
 {
     appliedChordDuration = quarterNotes;
+    livePlayback->setChordDuration(quarterNotes);
 
     for (auto* manager : { chordSetTrackManager.get(), scaleTrackManager.get() })
         if (manager != nullptr)

@@ -19,6 +19,12 @@ using Core::Sequencer::Uid;
 
 using SharedNotes = std::shared_ptr<const juce::MidiMessageSequence>;
 
+inline bool hasNoNoteOff(const juce::MidiMessageSequence& notes)
+{
+    return notes.getNumEvents() > 0
+           && std::ranges::none_of(notes, [](const auto* event) { return event->message.isNoteOff(); });
+}
+
 /** The clip that one key plays. */
 struct BoundClip
 {

@@ -13,12 +13,6 @@ using Window = juce::Range<double>;
 /** Clips are snapped to this before they are counted, so that one that barely reaches into a window is not. */
 constexpr double windowGrid = ticksPerQuarterNote / 4.0;
 
-bool hasNoNoteOff(const juce::MidiMessageSequence& notes)
-{
-    return notes.getNumEvents() > 0
-           && std::ranges::none_of(notes, [](const auto* event) { return event->message.isNoteOff(); });
-}
-
 /** A window stays open when no more than one clip plays in it, and that only holds the master track's chord. */
 bool isClosed(const Track& child, Window window)
 {

@@ -1,5 +1,6 @@
 #include "platform/Folders.h"
 #include "playback/engines/PlaybackEngineManager.h"
+#include "state/bind/Zone.h"
 #include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,51 @@ TEST(InstrumentVst3, CarriesASongThroughTheHostsState)
     EXPECT_EQ(copy->getTransport().getLoopPointsInQuarterNotes(), (Playback::Transport::LoopRange { 4.0f, 12.0f }));
     EXPECT_EQ(mainEngineOf(copy).getInstrumentId(), "ORVANTA3-INTERNAL-3");
     EXPECT_EQ(mainEngineOf(copy).getParameter(Playback::PlaybackEngine::getParamId(pan))->getParamData().value, 0.25f);
+}
+
+TEST(InstrumentVst3, PlaysABoundKeysChordAsSoundAndMidiInTheSameBlock)
+{
+    constexpr int blockSize = 128;
+    constexpr int eighthBoundKey = 60;
+
+    Testing::installDefaultSound();
+    Testing::TestProcessor original(Testing::RunBy::host);
+    original.addChords({ 7, Testing::cMajor });
+    original.addChords({ Testing::aMinor });
+    original.set(ParameterIds::bindZone, static_cast<int>(Bind::Zone::mainTrack));
+
+    const auto plugin = loadInHost("Orvanta 3.vst3");
+    ASSERT_NE(plugin, nullptr);
+    plugin->prepareToPlay(48000.0, blockSize);
+    setOwnState(*plugin, original.save());
+
+    juce::AudioBuffer<float> audio(2, blockSize);
+    const auto isSilent = [&] { return audio.getMagnitude(0, blockSize) < 1.0e-6f; };
+
+    const auto play = [&](juce::MidiBuffer midi)
+    {
+        Testing::Keys struck;
+        audio.clear();
+        plugin->processBlock(audio, midi);
+
+        for (const auto event : midi)
+            if (const auto message = event.getMessage(); message.isNoteOn())
+                struck.push_back(static_cast<std::uint8_t>(message.getNoteNumber()));
+
+        return struck;
+    };
+
+    // The state and the instrument load in the background, so the key is tried, each time out of silence.
+    const auto soundsAtOnce = [&]
+    {
+        play(juce::MidiBuffer(juce::MidiMessage::noteOff(1, eighthBoundKey)));
+
+        return isSilent()
+               && play(juce::MidiBuffer(juce::MidiMessage::noteOn(1, eighthBoundKey, 1.0f))) == Testing::aMinor
+               && !isSilent();
+    };
+
+    EXPECT_TRUE(Testing::pumpUntil(soundsAtOnce));
 }
 
 TEST(StandaloneProgram, OpensItsWindowAndSavesItsSettingsWhenItQuits)
