@@ -26,7 +26,11 @@ MusicTheory::ScaleId Project::getScaleId() const
 
 void Project::setScaleId(const MusicTheory::ScaleId& scaleId)
 {
-    properties.set(Keys::scaleId, scaleId.toString().toStdString(), ActionContext::userEdit());
+    const auto text = scaleId.toString().toStdString();
+
+    // The typed setter would leave a value of another type, from damaged state, in place for good.
+    if (const auto* stored = properties.tryGet<std::string>(Keys::scaleId); stored == nullptr || *stored != text)
+        properties.setAny(Keys::scaleId, text, ActionContext::userEdit());
 }
 
 void Project::onPropertyChanged(const Properties&, const std::string& key, const std::any&,

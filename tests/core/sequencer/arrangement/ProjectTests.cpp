@@ -130,6 +130,17 @@ TEST_F(ProjectTest, AnnouncesTheScaleAndItsUndoButNotARepeat)
     EXPECT_THAT(listener.heard, ElementsAre(id, Core::MusicTheory::ScaleId()));
 }
 
+TEST_F(ProjectTest, AScaleCanBeChosenAfterRestoringOneOfAnotherType)
+{
+    const Core::MusicTheory::ScaleId chosen(juce::Uuid().toString() + "," + juce::Uuid().toString());
+    auto saved = project.serialize();
+    saved.set("properties", SerializedData { { "scaleId", true } });
+    restore(saved);
+
+    project.setScaleId(chosen);
+    EXPECT_EQ(project.getScaleId().toString(), chosen.toString());
+}
+
 TEST_F(ProjectTest, LeavesOutOfTheSaveWhatIsNotToBeSaved)
 {
     const auto preview = project.createArrangement({ .serialize = false }, {});
