@@ -113,14 +113,12 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
     letGoOfDocument();
     restoreParameters(state, origin);
     const auto isComplete = restoreSequencer(parameters->getState().getChildWithName(Keys::sequencer));
-    DeferredStep announceBindings;
 
     if (isComplete)
-    {
         restoreWorkspace(parameters->getState());
-        announceBindings = bindModel->deserialize(parameters->getState());
-    }
 
+    // Also after a failure, or the uids of the old project would bind tracks of the new one.
+    const auto announceBindings = bindModel->deserialize(isComplete ? parameters->getState() : juce::ValueTree());
     finishRestore(origin);
     runStep(announceBindings);
 

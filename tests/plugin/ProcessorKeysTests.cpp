@@ -119,7 +119,6 @@ TEST(ProcessorKeys, AreRestoredBeforeTheFirstBlock)
 
     TestProcessor restored(RunBy::host, TestProcessor::Start::unprepared);
     restored.restore(original.save());
-    ASSERT_TRUE(pumpUntil([&] { return !restored->getBindModel().getBoundKeys().empty(); }));
 
     const auto& snapshot = restored->getBindModel().getSnapshots().read();
     ASSERT_EQ(snapshot.keys, (Keys { 72, 74 }));

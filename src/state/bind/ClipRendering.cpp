@@ -132,7 +132,7 @@ std::vector<ChildTrackSlices> collectChildTrackSlices(const Track& master, const
 
     for (const auto& child : master.getArrangement().getTracks())
     {
-        if (!childTrackUids.contains(child->getUid()))
+        if (child->isMaster() || !childTrackUids.contains(child->getUid()))
             continue;
 
         juce::MidiMessageSequence wholeTrack;

@@ -247,6 +247,7 @@ Core::Sequencer::DeferredStep Model::deserialize(const juce::ValueTree& state)
     {
         takeSettingsFromParameters();
         enterRequestedZone();
+        rebuildBoundClips();
         notifyObservers(&Observer::bindingsChanged, childTrackUids);
     };
 }
