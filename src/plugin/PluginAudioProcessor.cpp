@@ -31,6 +31,7 @@
 #include "state/browse/BrowseTrackManager.h"
 #include "state/create/Create.h"
 #include "state/fretboard/FretboardModel.h"
+#include "suggest/Model.h"
 
 namespace Orvanta::Plugin
 {
@@ -62,6 +63,7 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
       project(std::make_unique<Core::Sequencer::Project>(*undoManager, expressions.get())),
       globalParamSet(std::make_unique<Parameters::GlobalParamSet>()),
       playbackParamSet(std::make_unique<Playback::ParamSet>()),
+      suggestParamSet(std::make_unique<Core::Parameters::ParameterSet>(Suggest::Model::defineParameters())),
       parameters(std::make_unique<ParameterManager>()),
       globalTransforms(std::make_unique<GlobalTransforms>(*project, *parameters, arrangements)),
       preferences(std::make_unique<Preferences>(getPreferencesFile(), &fileWatcherThread)),
@@ -94,6 +96,10 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
         globalTransforms->sync();
         createDefaultArrangements({});
         createBrowseTrackManagers();
+
+        // After the default arrangements, which keep the lowest uids.
+        suggestModel = createSuggestModel();
+        bindModel->observeTrack(getSuggestArrangement());
         bindModel->initialise();
         applyKeysLockParameters();
         keyboardLinks->selectedScaleChanged(browse->getSelectedScale());

@@ -44,6 +44,11 @@ class ChordSets;
 class ExpressionSets;
 } // namespace Core::Data
 
+namespace Core::Parameters
+{
+class ParameterSet;
+}
+
 namespace Core::Sampler
 {
 class SoundLibrary;
@@ -83,6 +88,11 @@ class Create;
 class CreateArrangementManager;
 class FretboardModel;
 } // namespace State
+
+namespace Suggest
+{
+class Model;
+}
 } // namespace Orvanta
 
 namespace Orvanta::Plugin
@@ -194,12 +204,21 @@ public:
     State::FretboardModel& getFretboardModel() const { return *fretboardModel; }
     UI::Utility::ClipSelection& getClipSelection() { return clipSelection; }
 
+    /** A restore replaces the model, and with it the two arrangements, which are null meanwhile. */
+    Suggest::Model& getSuggestModel() const { return *suggestModel; }
+    std::shared_ptr<Arrangement> getSuggestArrangement() const;
+    std::shared_ptr<Arrangement> getVariationsArrangement() const;
+
+    /** The Variations page is open and no chord is being edited. Any thread. */
+    bool isSuggestVariationsActive() const;
+
     //==================================================================================================================
     // Parameters, preferences and presets.
 
     ParameterManager& getParameterManager() const { return *parameters; }
     const Parameters::GlobalParamSet& getGlobalParamSet() const { return *globalParamSet; }
     const Playback::ParamSet& getPlaybackParamSet() const { return *playbackParamSet; }
+    const Core::Parameters::ParameterSet& getSuggestParamSet() const { return *suggestParamSet; }
     Preferences& getPreferences() const { return *preferences; }
     PresetManager& getPresetManager() const { return *presetManager; }
     juce::TimeSliceThread& getFileWatcherThread() { return fileWatcherThread; }
@@ -399,6 +418,12 @@ private:
     void createLiveJumpTable();
     void pressKeyswitch(int keyIndex);
 
+    // PluginAudioProcessorSuggest.cpp
+    std::unique_ptr<Suggest::Model> createSuggestModel();
+    void replaceSuggestModel();
+    void createSuggestJumpTable(ProcessorParameters& own);
+    bool chooseVoicingByKeyswitch(int keyIndex);
+
     // PluginAudioProcessorRecording.cpp
     void applyRecording(std::vector<RecordingSegment> segments);
     void playingStateChanged(bool isPlaying) override;
@@ -419,6 +444,7 @@ private:
 
     const std::unique_ptr<Parameters::GlobalParamSet> globalParamSet;
     const std::unique_ptr<Playback::ParamSet> playbackParamSet;
+    const std::unique_ptr<Core::Parameters::ParameterSet> suggestParamSet;
     const std::unique_ptr<ParameterManager> parameters;
     const std::unique_ptr<GlobalTransforms> globalTransforms;
 
@@ -448,6 +474,7 @@ private:
     Core::Sequencer::ScopedObserver<PluginAudioProcessor, Playback::Transport> transportObserver;
 
     const std::unique_ptr<Playback::LivePlaybackEngine> livePlayback;
+    std::unique_ptr<Suggest::Model> suggestModel;
     const std::unique_ptr<Playback::MidiInbox> hostNoteOffs;
 
     /** Guards the next pointer, which only the message thread changes. */

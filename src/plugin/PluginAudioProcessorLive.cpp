@@ -42,10 +42,13 @@ void PluginAudioProcessor::createLiveJumpTable()
                                      { std::invoke(set, *livePlayback, value > 0.5f); });
 }
 
-/** The keyswitch of the bound zone unbinds it. */
+/** On the Variations page the keyswitches choose the voicing; elsewhere that of the bound zone unbinds it. */
 void PluginAudioProcessor::pressKeyswitch(int keyIndex)
 {
     constexpr auto noZone = static_cast<int>(Bind::Zone::none);
+
+    if (chooseVoicingByKeyswitch(keyIndex))
+        return;
 
     if (const auto zone = getBindZoneForKeyswitch(keyIndex); zone >= 0)
     {

@@ -41,13 +41,15 @@ void PluginAudioProcessor::registerParameters()
     createPlaybackJumpTable();
     createKeysJumpTable();
     createLiveJumpTable();
+    createSuggestJumpTable(own);
     createTransportJumpTable(own);
     createWorkspaceJumpTable(own);
 
     std::vector<Core::Parameters::ParamData> scaleFilters;
     State::AllScalesFilters::appendParamData(scaleFilters);
 
-    const auto records = own.makeRegistrationList(*preferences, *globalParamSet, *playbackParamSet, {}, scaleFilters);
+    const auto records = own.makeRegistrationList(*preferences, *globalParamSet, *playbackParamSet,
+                                                  suggestParamSet->getParams(), scaleFilters);
     parameters->init(records, *this, StateIds::root);
     allScalesFilters->addParameterListeners();
 }

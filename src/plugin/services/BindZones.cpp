@@ -77,6 +77,8 @@ std::shared_ptr<Arrangement> findArrangementOfZone(const PluginAudioProcessor& p
             return share(processor.getScaleChordSetArrangement());
         case Zone::mainTrack:
             return share(processor.getMainArrangement());
+        case Zone::suggestDiscover:
+            return processor.getSuggestArrangement();
         default:
             break;
     }
