@@ -151,6 +151,17 @@ public:
     /** The chord itself for "None" and for a voicing that gives nothing; otherwise a new chord. */
     static ChordPtr applyVariationVoicing(const ChordPtr& chord, int voicing, const ScalePtr& scale);
 
+    /** The "All" list: five of the diatonic and five of the borrowed candidates, six of the library's taken by turns
+        from its lists, then more of the borrowed and the diatonic ones up to sixteen. A name, as the scale spells
+        it, occurs once. */
+    static ChordList mergeAllCandidates(const ChordList& diatonic, const ChordList& borrowed,
+                                        const LibrarySuggestionLists& library, const ScalePtr& spellingScale);
+
+    /** A voice of the current chord stays where the candidate shares its note, and otherwise takes the shortest way to
+        a note that is new. Voices that meet become one, so the candidate never has more notes than the current chord.
+     */
+    static void revoiceWithMinimalMovement(const ChordPtr& current, const ChordPtr& candidate);
+
 private:
     template <typename Subject>
     using Observation = Core::Sequencer::ScopedObserver<Model, Subject>;
@@ -169,7 +180,6 @@ private:
     ChordList getRandomChordSetChords() const;
     static ChordPtr getNearestDegreeTriad(const Core::MusicTheory::NotePtr& root, int octave, const ScalePtr& scale);
     static void voiceLike(const ChordPtr& model, const ChordList& candidates);
-    static void revoiceWithMinimalMovement(const ChordPtr& current, const ChordPtr& candidate);
 
     // Browse::Listener, LivePlaybackEngine::Observer, Clip::Observer, ClipSelection::Observer
     void selectedScaleChanged(const ScalePtr& newScale) override;

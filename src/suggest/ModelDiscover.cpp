@@ -150,14 +150,18 @@ ChordList Model::collectCandidates(const ChordPtr& chord, const ScalePtr& scaleT
 
 ChordList Model::collectAllCandidates(const ChordPtr& chord, const ScalePtr& scaleToUse)
 {
-    const auto diatonic = collectDiatonicCandidates(chord, scaleToUse);
-    const auto borrowed = collectBorrowedCandidates(chord, scaleToUse);
-    const auto library = interleave(getLibrarySuggestionLists(chord, scaleToUse));
+    return mergeAllCandidates(collectDiatonicCandidates(chord, scaleToUse),
+                              collectBorrowedCandidates(chord, scaleToUse),
+                              getLibrarySuggestionLists(chord, scaleToUse), scaleToUse);
+}
 
-    UniqueByName merge(scaleToUse);
+ChordList Model::mergeAllCandidates(const ChordList& diatonic, const ChordList& borrowed,
+                                    const LibrarySuggestionLists& library, const ScalePtr& spellingScale)
+{
+    UniqueByName merge(spellingScale);
     merge.append(diatonic, diatonicShare);
     merge.append(borrowed, borrowedShare);
-    merge.append(library, libraryShare);
+    merge.append(interleave(library), libraryShare);
 
     // Fill up to the whole with what the first passes cut.
     merge.append(borrowed, 0);
@@ -262,8 +266,6 @@ void Model::voiceLike(const ChordPtr& model, const ChordList& candidates)
                                           toInts(Core::Sequencer::Voicing::voiceExtracted(*candidate, voicing)));
 }
 
-/** A voice of the current chord stays where the candidate shares its note, and otherwise takes the shortest way to a
-    note that is new; voices that meet become one, so the result never has more notes than the current chord. */
 void Model::revoiceWithMinimalMovement(const ChordPtr& current, const ChordPtr& candidate)
 {
     auto pitches = State::Utils::getMinimalMovementPitches(current->getMidiPitches(), candidate->getMidiPitches());
