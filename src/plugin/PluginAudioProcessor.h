@@ -204,7 +204,7 @@ public:
     State::FretboardModel& getFretboardModel() const { return *fretboardModel; }
     UI::Utility::ClipSelection& getClipSelection() { return clipSelection; }
 
-    /** A restore replaces the model, and with it the two arrangements, which are null meanwhile. */
+    /** Unlike the other references, a restore replaces the model and its two arrangements: keep neither. */
     Suggest::Model& getSuggestModel() const { return *suggestModel; }
     std::shared_ptr<Arrangement> getSuggestArrangement() const;
     std::shared_ptr<Arrangement> getVariationsArrangement() const;
