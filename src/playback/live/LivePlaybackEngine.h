@@ -75,7 +75,8 @@ public:
     //==================================================================================================================
     // Any thread.
 
-    /** Has the next block stop everything; while Latch is on, only when forced. */
+    /** Has the next block stop everything; while Latch is on, only when forced. The block in which the transport
+        starts does so by itself. */
     void requestReschedule(bool force);
 
     void setSampleRate(double rate) { preparedSampleRate = rate; }
@@ -197,7 +198,7 @@ private:
     juce::Optional<PositionInfo> hostPosition;
     double sampleRate = 0.0, bpm = 0.0;
     std::int64_t samplePosition = 0;
-    bool wasRunning = false;
+    bool wasRunning = false, transportWasPlaying = false;
     bool masterHasInput = true;
     Uid lastMotionTrackUid = Core::Sequencer::noUid;
     Block block;
