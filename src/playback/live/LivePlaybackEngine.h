@@ -92,6 +92,9 @@ public:
     /** Muted chords only steer the keys lock. */
     void setChordMute(bool isOn) { chordMute = isOn; }
 
+    /** While held, the views' requests wait; only the last is taken once they are let go. */
+    void holdRequests(bool shouldHold) { requestsHeld = shouldHold; }
+
     /** While a track's motion is being edited, requests play on that track. noUid for none. */
     void setMotionTrackUid(Uid trackUid) { motionTrackUid = trackUid; }
 
@@ -186,6 +189,7 @@ private:
     std::atomic<double> preparedSampleRate { 0.0 }, chordDuration { 1.0 };
     std::atomic<bool> playQuantize { false }, quantizeToChordDuration { false }, retrigger { false };
     std::atomic<bool> latch { false }, chordsOnly { false }, chordMute { false }, resetRequested { false };
+    std::atomic<bool> requestsHeld { false };
     std::atomic<Uid> mainArrangementUid {}, masterTrackUid {}, motionTrackUid {};
     Published<PlaybackState> states;
 

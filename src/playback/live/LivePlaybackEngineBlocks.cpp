@@ -124,6 +124,9 @@ void LivePlaybackEngine::takePendingRequest()
 {
     std::optional<PendingRequest> request;
 
+    if (requestsHeld)
+        return;
+
     if (const juce::SpinLock::ScopedTryLockType guard(slotLock); guard.isLocked())
         request.swap(pending);
 
