@@ -1,4 +1,5 @@
 #include "core/data/chord_sets/ChordSets.h"
+#include "core/sequencer/transforms/motions/ArpeggioTransform.h"
 #include "platform/Files.h"
 #include "playback/engines/PlaybackEngineManager.h"
 #include "playback/live/LivePlaybackEngine.h"
@@ -249,9 +250,24 @@ TEST(AudioExport, HoldsNothingThatIsPlayedLiveBeforeOrWhileItRuns)
     const auto arrangementUid = processor.arrangement().getUid();
     auto& live = processor->getLivePlaybackEngine();
 
+    // A latched chord through the arpeggio, which would strike its notes again and again.
+    using namespace Core::Sequencer;
+    processor.project.createGlobalTransform<Arpeggio::Transform>({}, Arpeggio::PatternType::up);
+    processor.set(ParameterIds::globalMotionPower, 1);
     processor.set(ParameterIds::latch, 1);
-    live.playClip(arrangementUid, clips[0], false);
-    processor.runBlock();
+    juce::MidiBuffer pressed, released;
+
+    for (const auto key : cMajor)
+    {
+        pressed.addEvent(juce::MidiMessage::noteOn(1, key, 1.0f), 0);
+        released.addEvent(juce::MidiMessage::noteOff(1, key), 0);
+    }
+
+    processor.runBlock(pressed);
+    processor.runBlock(released);
+    processor.clearSentMidi();
+    processor.run(bar);
+    ASSERT_GT(processor.getSentNotes().size(), cMajor.size());
 
     // Long, so that the export is still rendering when the views ask for more.
     processor->getTransport().setLoopPointInQuarterNotes(8.0f, 72.0f);
