@@ -173,7 +173,9 @@ Playback::Transport::BlockRecord PluginAudioProcessor::advanceTransport(int numS
 void PluginAudioProcessor::runMidiChain(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi,
                                         const BlockRecord& block)
 {
-    constexpr auto injectOnScreenKeys = true;
+    // What the user plays during an export is not part of the song: the on-screen keys are dropped, and the views'
+    // requests wait until it is over.
+    const auto injectOnScreenKeys = !exporting;
     const auto numSamples = audio.getNumSamples();
 
     keyboardState.processNextMidiBuffer(midi, 0, numSamples, injectOnScreenKeys);

@@ -6,6 +6,7 @@
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Project.h"
 #include "core/sequencer/base/Ticks.h"
+#include "playback/live/LivePlaybackEngine.h"
 #include "plugin/DataFolders.h"
 #include "plugin/export/ExportThread.h"
 #include "plugin/export/MidiExport.h"
@@ -180,6 +181,7 @@ void PluginAudioProcessor::beginExport(double sampleRate, double startInQuarterN
 
     const juce::ScopedLock hostIsOutside(renderLock);
     exporting = true;
+    livePlayback->holdRequests(true);
     setNonRealtime(true);
     prepare(sampleRate, preparedBlockSize > 0 ? preparedBlockSize.load() : blockSizeWhenUnprepared);
 
@@ -203,6 +205,7 @@ void PluginAudioProcessor::endExport()
     if (hostSettings)
         prepare(hostSettings->sampleRate, hostSettings->blockSize);
 
+    livePlayback->holdRequests(false);
     exporting = false;
 }
 } // namespace Orvanta::Plugin

@@ -43,11 +43,11 @@ void PluginAudioProcessor::stopRecording()
     updateLiveInputRouting();
 }
 
+/** The live playback stops what it plays by itself when the transport starts: this notice comes a block or more late,
+    and would cut off a chord struck on the song's first beat. */
 void PluginAudioProcessor::playingStateChanged(bool isPlaying)
 {
-    if (isPlaying)
-        livePlayback->requestReschedule(true);
-    else
+    if (!isPlaying)
         stopRecording();
 }
 

@@ -164,6 +164,33 @@ TEST_F(LivePlaying, ATrackPreviewReportsItsClipAndEndsByItself)
     EXPECT_EQ(changes, (decltype(changes) { { noUid, RequestKind::preview }, { noUid, RequestKind::none } }));
 }
 
+TEST_F(LivePlaying, AChordStruckAsTheSongStartsPlaysOn)
+{
+    bindMainTrack();
+    auto& transport = processor->getTransport();
+
+    const auto strikeAsTheSongStarts = [&](const Keys& keys, double ticks)
+    {
+        // Past the song's end, where it plays nothing of its own.
+        transport.setTransportPosition(4 * 4.0);
+        transport.start();
+        processor.clearSentMidi();
+        press(keys);
+        processor.run(ticks);
+        const auto heard = sounding();
+
+        release(keys);
+        transport.stop();
+        processor.settle();
+        return heard;
+    };
+
+    EXPECT_EQ(strikeAsTheSongStarts({ secondBoundKey }, beat), aMinorOverC);
+
+    switchOnArpeggio();
+    EXPECT_EQ(strikeAsTheSongStarts(aMinorOverC, 1.5 * eighth), Keys { 64 });
+}
+
 TEST_F(LivePlaying, PlayQuantizeWaitsForTheNextBeatOrChord)
 {
     processor.set(Ids::playQuantize, 1);

@@ -1,6 +1,8 @@
 #include "core/data/chord_sets/ChordSets.h"
+#include "core/sequencer/transforms/motions/ArpeggioTransform.h"
 #include "platform/Files.h"
 #include "playback/engines/PlaybackEngineManager.h"
+#include "playback/live/LivePlaybackEngine.h"
 #include "plugin/DataFolders.h"
 #include "plugin/export/ExportThread.h"
 #include "support/FullDisk.h"
@@ -63,8 +65,10 @@ juce::AudioBuffer<float> readWav(const juce::File& file, double expectedRate = 4
     return audio;
 }
 
-/** True when the export reported completion, false when it reported failure. */
-bool exportAudio(TestProcessor& processor, const AudioExportOptions& options)
+/** True when the export reported completion, false when it reported failure. The last is called on the first report
+    of progress: the song is being rendered then. */
+bool exportAudio(TestProcessor& processor, const AudioExportOptions& options,
+                 std::function<void()> whileTheSongRenders = {})
 {
     std::optional<bool> succeeded;
 
@@ -72,6 +76,8 @@ bool exportAudio(TestProcessor& processor, const AudioExportOptions& options)
     {
         if (fraction >= 1.0f)
             succeeded = true;
+        else if (whileTheSongRenders)
+            std::exchange(whileTheSongRenders, {})();
     };
 
     EXPECT_TRUE(processor->startAudioExport(options, onProgress, [&] { succeeded = false; }));
@@ -233,6 +239,48 @@ TEST(AudioExport, HoldsNothingOfWhatWasSoundingAndEndsThatAtTheHost)
             ended.push_back(static_cast<std::uint8_t>(event.getMessage().getNoteNumber()));
 
     EXPECT_THAT(ended, testing::IsSupersetOf(cMajor));
+}
+
+TEST(AudioExport, HoldsNothingThatIsPlayedLiveBeforeOrWhileItRuns)
+{
+    installDefaultSound();
+    TestProcessor processor;
+    ASSERT_TRUE(processor.waitForSound(processor.master()));
+    const auto clips = processor.addChords({ cMajor, gMajor });
+    const auto arrangementUid = processor.arrangement().getUid();
+    auto& live = processor->getLivePlaybackEngine();
+
+    // A latched chord through the arpeggio, which would strike its notes again and again.
+    using namespace Core::Sequencer;
+    processor.project.createGlobalTransform<Arpeggio::Transform>({}, Arpeggio::PatternType::up);
+    processor.set(ParameterIds::globalMotionPower, 1);
+    processor.set(ParameterIds::latch, 1);
+    juce::MidiBuffer pressed, released;
+
+    for (const auto key : cMajor)
+    {
+        pressed.addEvent(juce::MidiMessage::noteOn(1, key, 1.0f), 0);
+        released.addEvent(juce::MidiMessage::noteOff(1, key), 0);
+    }
+
+    processor.runBlock(pressed);
+    processor.runBlock(released);
+    processor.clearSentMidi();
+    processor.run(bar);
+    ASSERT_GT(processor.getSentNotes().size(), cMajor.size());
+
+    // Long, so that the export is still rendering when the views ask for more.
+    processor->getTransport().setLoopPointInQuarterNotes(8.0f, 72.0f);
+    const auto playMeanwhile = [&]
+    {
+        live.playClip(arrangementUid, clips[1], false);
+        processor->getKeyboardState().noteOn(1, 72, 1.0f);
+    };
+
+    ASSERT_TRUE(exportAudio(processor, { .file = target("live.wav"), .range = ExportRange::loop }, playMeanwhile));
+
+    const auto audio = readWav(target("live.wav"));
+    EXPECT_LT(audio.getMagnitude(0, audio.getNumSamples()), 0.0001f);
 }
 
 TEST(AudioExport, WorksBeforeAnyBlockHasRun)

@@ -4,6 +4,8 @@
 #include "core/sequencer/clips/Chord.h"
 #include "core/sequencer/clips/MidiRendering.h"
 
+#include <functional>
+
 namespace Orvanta::Playback
 {
 namespace Sequencer = Core::Sequencer;
@@ -65,9 +67,15 @@ std::optional<PendingRequest> LiveChord::render(Sequencer::Transform& motion, bo
     if (!motion.applyIfActive(pattern))
         return std::nullopt;
 
-    const auto isOpenEnded = std::ranges::any_of(pattern, &Sequencer::TransformedNote::isOpenEnded);
+    // Each note decides whether it ends. The open ones are added last, so that a note ending where an open one of the
+    // same key begins does not silence it.
+    const auto open = std::ranges::stable_partition(pattern, std::not_fn(&Sequencer::TransformedNote::isOpenEnded));
+    const Sequencer::TransformedNotes openNotes(open.begin(), open.end());
+    pattern.erase(open.begin(), open.end());
+
     auto sequence = std::make_shared<juce::MidiMessageSequence>();
-    renderNotes(pattern, {}, isOpenEnded ? Sequencer::NoteEnding::hold : Sequencer::NoteEnding::noteOff, *sequence);
+    renderNotes(pattern, {}, Sequencer::NoteEnding::noteOff, *sequence);
+    renderNotes(openNotes, {}, Sequencer::NoteEnding::hold, *sequence);
 
     return PendingRequest { .loopLength = motion.getResolution(),
                             .sequence = sequence,

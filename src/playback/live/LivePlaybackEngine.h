@@ -75,7 +75,8 @@ public:
     //==================================================================================================================
     // Any thread.
 
-    /** Has the next block stop everything; while Latch is on, only when forced. */
+    /** Has the next block stop everything; while Latch is on, only when forced. The block in which the transport
+        starts does so by itself. */
     void requestReschedule(bool force);
 
     void setSampleRate(double rate) { preparedSampleRate = rate; }
@@ -90,6 +91,9 @@ public:
 
     /** Muted chords only steer the keys lock. */
     void setChordMute(bool isOn) { chordMute = isOn; }
+
+    /** While held, the views' requests wait; only the last is taken once they are let go. */
+    void holdRequests(bool shouldHold) { requestsHeld = shouldHold; }
 
     /** While a track's motion is being edited, requests play on that track. noUid for none. */
     void setMotionTrackUid(Uid trackUid) { motionTrackUid = trackUid; }
@@ -185,6 +189,7 @@ private:
     std::atomic<double> preparedSampleRate { 0.0 }, chordDuration { 1.0 };
     std::atomic<bool> playQuantize { false }, quantizeToChordDuration { false }, retrigger { false };
     std::atomic<bool> latch { false }, chordsOnly { false }, chordMute { false }, resetRequested { false };
+    std::atomic<bool> requestsHeld { false };
     std::atomic<Uid> mainArrangementUid {}, masterTrackUid {}, motionTrackUid {};
     Published<PlaybackState> states;
 
@@ -197,7 +202,7 @@ private:
     juce::Optional<PositionInfo> hostPosition;
     double sampleRate = 0.0, bpm = 0.0;
     std::int64_t samplePosition = 0;
-    bool wasRunning = false;
+    bool wasRunning = false, transportWasPlaying = false;
     bool masterHasInput = true;
     Uid lastMotionTrackUid = Core::Sequencer::noUid;
     Block block;

@@ -103,6 +103,11 @@ void LivePlaybackEngine::followPosition()
     const auto transportPlays = services.transport.isPlaying();
     const auto isRunning = transportPlays || (hostPosition && hostPosition->getIsPlaying());
 
+    // The song's start stops what plays live. Before the block's keys are read, so that a chord struck on the song's
+    // first beat plays on.
+    if (!std::exchange(transportWasPlaying, transportPlays) && transportPlays)
+        resetLiveInput();
+
     if (isRunning)
         samplePosition = (transportPlays ? blockPosition : *hostPosition).getTimeInSamples().orFallback(samplePosition);
 
@@ -118,6 +123,9 @@ void LivePlaybackEngine::followPosition()
 void LivePlaybackEngine::takePendingRequest()
 {
     std::optional<PendingRequest> request;
+
+    if (requestsHeld)
+        return;
 
     if (const juce::SpinLock::ScopedTryLockType guard(slotLock); guard.isLocked())
         request.swap(pending);
