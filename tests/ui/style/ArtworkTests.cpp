@@ -142,12 +142,16 @@ TEST(Fonts, EachFaceIsTheCompiledInOneAndIsReadOnce)
     EXPECT_GT(UI::Style::getMusicTypeface().getStringWidthFloat(juce::CharPointer_UTF8("\xe2\x99\xaf")), 0.0f);
 }
 
-/** Every picture on a dark ground, named, at half its stored size: the size the views show it at. */
+/** Every picture on a dark ground, named, at the size the views show it: half its stored size, or its own size for
+    vector pictures. */
 class ContactSheet final : public juce::Component
 {
 public:
-    ContactSheet() : pictures(readManifest())
+    ContactSheet(size_t first, size_t count)
     {
+        const auto all = readManifest();
+        pictures.assign(all.begin() + static_cast<std::ptrdiff_t>(std::min(first, all.size())),
+                        all.begin() + static_cast<std::ptrdiff_t>(std::min(first + count, all.size())));
         const auto rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
         setSize(columns * cellWidth, rows * cellHeight);
     }
@@ -161,16 +165,19 @@ public:
             const auto& picture = pictures[i];
             const juce::Rectangle<int> cell(static_cast<int>(i) % columns * cellWidth,
                                             static_cast<int>(i) / columns * cellHeight, cellWidth, cellHeight);
-            g.setColour(UI::Style::Palette::grey26);
+            // Marks for the white keys are dark.
+            const auto light = picture.name.startsWith("wh_");
+            g.setColour(light ? UI::Style::Palette::greyD4 : UI::Style::Palette::grey26);
             g.fillRect(cell.reduced(2));
-            g.setColour(UI::Style::Palette::whiteAt45);
+            g.setColour(light ? UI::Style::Palette::grey4D : UI::Style::Palette::whiteAt45);
             g.drawText(picture.name, cell.reduced(4).removeFromBottom(12), juce::Justification::centred, true);
 
             const auto image = decode(picture);
             if (!image.isValid())
                 continue;
-            const auto shown = juce::Rectangle<float>(static_cast<float>(picture.width) / 2.0f,
-                                                      static_cast<float>(picture.height) / 2.0f);
+            const auto shrink = picture.name.endsWith("_svg") ? 1.0f : 2.0f;
+            const auto shown = juce::Rectangle<float>(static_cast<float>(picture.width) / shrink,
+                                                      static_cast<float>(picture.height) / shrink);
             const auto area = cell.reduced(6).withTrimmedBottom(12).toFloat();
             const auto fitted =
                 shown.getWidth() <= area.getWidth() && shown.getHeight() <= area.getHeight()
@@ -181,7 +188,7 @@ public:
     }
 
 private:
-    static constexpr int columns = 12;
+    static constexpr int columns = 8;
     static constexpr int cellWidth = 150;
     static constexpr int cellHeight = 100;
     std::vector<ListedPicture> pictures;
@@ -193,8 +200,12 @@ TEST(Artwork, ContactSheet)
     if (!Testing::screenshotFolder())
         GTEST_SKIP() << "ORVANTA_SCREENSHOTS is not set";
 
-    ContactSheet sheet;
-    for (const auto scale : { 1.0f, 2.0f })
-        Testing::saveScreenshot(sheet, "pictures", scale);
+    ContactSheet whole(0, 214);
+    Testing::saveScreenshot(whole, "pictures", 1.0f);
+    for (size_t page = 0; page * 48 < 214; ++page)
+    {
+        ContactSheet sheet(page * 48, 48);
+        Testing::saveScreenshot(sheet, "pictures-" + juce::String(page + 1), 2.0f);
+    }
 }
 } // namespace
