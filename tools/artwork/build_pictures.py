@@ -1,6 +1,6 @@
 """Draws the pictures of the interface from their vector sources, as the manifest lists them.
 
-usage: build_pictures.py --manifest FILE --sources FOLDER (--list | --output FOLDER)
+usage: build_pictures.py --manifest FILE --sources FOLDER (--list | --output FOLDER [--rsvg-convert PROGRAM])
 
 --list prints the file names that the manifest asks for, separated by ";", for CMake to compile in.
 """
@@ -89,7 +89,7 @@ def styled_source(picture, sources):
     return ElementTree.tostring(root, encoding="unicode").replace("currentColor", colour)
 
 
-def draw(picture, sources, output):
+def draw(picture, sources, output, rsvg_convert):
     text = styled_source(picture, sources)
     target = output / picture.file_name
     if picture.extension == "svg":
@@ -99,7 +99,7 @@ def draw(picture, sources, output):
         styled.write(text)
         styled.flush()
         width, height = picture.size
-        subprocess.run(["rsvg-convert", "--width", str(width), "--height", str(height), "--format", "png",
+        subprocess.run([rsvg_convert, "--width", str(width), "--height", str(height), "--format", "png",
                         "--output", str(target), styled.name], check=True)
 
 
@@ -109,6 +109,7 @@ def main():
     parser.add_argument("--sources", required=True, type=pathlib.Path)
     parser.add_argument("--output", type=pathlib.Path)
     parser.add_argument("--list", action="store_true")
+    parser.add_argument("--rsvg-convert", default="rsvg-convert")
     arguments = parser.parse_args()
 
     drawn = [picture for picture in read_manifest(arguments.manifest) if picture.drawn]
@@ -117,8 +118,11 @@ def main():
         return
 
     arguments.output.mkdir(parents=True, exist_ok=True)
-    with concurrent.futures.ThreadPoolExecutor() as pool:
-        for job in [pool.submit(draw, picture, arguments.sources, arguments.output) for picture in drawn]:
+    # A few at a time: the build runs other jobs beside this one.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        jobs = [pool.submit(draw, picture, arguments.sources, arguments.output, arguments.rsvg_convert)
+                for picture in drawn]
+        for job in jobs:
             job.result()
 
 

@@ -21,8 +21,6 @@ public:
     explicit OrvantaLnf(juce::Component* owner);
     ~OrvantaLnf() override;
 
-    juce::Component* getOwner() const { return owner; }
-
     void drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
                               bool isMouseOver, bool isButtonDown) override;
     void drawButtonText(juce::Graphics& g, juce::TextButton& button, bool isMouseOver, bool isButtonDown) override;
