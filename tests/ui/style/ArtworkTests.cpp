@@ -175,6 +175,7 @@ public:
             const auto image = decode(picture);
             if (!image.isValid())
                 continue;
+            ++shownPictures;
             const auto shrink = picture.name.endsWith("_svg") ? 1.0f : 2.0f;
             const auto shown = juce::Rectangle<float>(static_cast<float>(picture.width) / shrink,
                                                       static_cast<float>(picture.height) / shrink);
@@ -187,6 +188,8 @@ public:
         }
     }
 
+    int shownPictures = 0;
+
 private:
     static constexpr int columns = 8;
     static constexpr int cellWidth = 150;
@@ -194,15 +197,17 @@ private:
     std::vector<ListedPicture> pictures;
 };
 
-// Not a check: pictures for people to look at, written only where ORVANTA_SCREENSHOTS names a folder.
-TEST(Artwork, ContactSheet)
+// Also pictures for people to look at, written where ORVANTA_SCREENSHOTS names a folder.
+TEST(Artwork, ContactSheetShowsEveryDrawnPicture)
 {
-    if (!Testing::screenshotFolder())
-        GTEST_SKIP() << "ORVANTA_SCREENSHOTS is not set";
+    const auto all = readManifest();
+    const auto drawn = std::count_if(all.begin(), all.end(), [](const auto& picture) { return picture.source != "-"; });
 
-    ContactSheet whole(0, 214);
+    ContactSheet whole(0, all.size());
     Testing::saveScreenshot(whole, "pictures", 1.0f);
-    for (size_t page = 0; page * 48 < 214; ++page)
+    EXPECT_EQ(whole.shownPictures, drawn);
+
+    for (size_t page = 0; page * 48 < all.size(); ++page)
     {
         ContactSheet sheet(page * 48, 48);
         Testing::saveScreenshot(sheet, "pictures-" + juce::String(page + 1), 2.0f);
