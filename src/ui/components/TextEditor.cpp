@@ -1,0 +1,48 @@
+#include "ui/components/TextEditor.h"
+
+#include "ui/style/Fonts.h"
+#include "ui/style/Palette.h"
+
+namespace Orvanta::UI::Components
+{
+namespace
+{
+constexpr int placeholderIndent = 12;
+} // namespace
+
+TextEditor::TextEditor(const juce::String& componentName, const juce::String& placeholder)
+    : juce::TextEditor(componentName), placeholderText(placeholder)
+{
+    using namespace Style::Palette;
+
+    setReadOnly(false);
+    setMultiLine(false, false);
+    setIndents(placeholderIndent, 0);
+    setJustification(juce::Justification::centredLeft);
+    setColour(textColourId, whiteAt45);
+    setColour(highlightedTextColourId, whiteAt90);
+    setColour(highlightColourId, whiteAt20);
+    setColour(juce::CaretComponent::caretColourId, whiteAt45);
+    setColour(backgroundColourId, blackAt0);
+    setColour(outlineColourId, blackAt0);
+    setColour(focusedOutlineColourId, blackAt0);
+}
+
+void TextEditor::paintOverChildren(juce::Graphics& g)
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+
+    if (isEmpty() && !hasKeyboardFocus(false))
+    {
+        g.setColour(Style::Palette::whiteAt45);
+        g.setFont(Style::getMediumTypeface().withPointHeight(12.0f));
+        g.drawText(placeholderText, juce::Rectangle<int>(placeholderIndent, 0, std::max(w - placeholderIndent, 0), h),
+                   juce::Justification::centredLeft, true);
+    }
+
+    g.setColour(Style::Palette::whiteAt10);
+    g.drawRoundedRectangle(0.5f, 0.5f, static_cast<float>(std::max(w - 1, 0)), static_cast<float>(std::max(h - 1, 0)),
+                           static_cast<float>(h) / 2.0f, 1.0f);
+}
+} // namespace Orvanta::UI::Components

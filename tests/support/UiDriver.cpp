@@ -1,0 +1,154 @@
+#include "support/UiDriver.h"
+
+#include "support/MessageLoop.h"
+
+namespace Orvanta::Testing
+{
+TestWindow::TestWindow(juce::Component& shown) : content(shown)
+{
+    setSize(std::max(1, shown.getWidth()), std::max(1, shown.getHeight()));
+    addAndMakeVisible(content);
+    content.setTopLeftPosition(0, 0);
+    setOpaque(true);
+    addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    setVisible(true);
+    pumpPendingMessages();
+}
+
+TestWindow::~TestWindow()
+{
+    removeChildComponent(&content);
+}
+
+namespace Ui
+{
+namespace
+{
+// Far enough apart that no two calls make a double click, and close enough within one call that they do.
+constexpr juce::int64 separateGesture = 2000;
+constexpr juce::int64 withinGesture = 40;
+constexpr int dragSteps = 8;
+
+/** The time of the next event: ahead of the clock, so that the gaps between events are exactly as asked. */
+juce::int64 advance(juce::int64 by)
+{
+    static juce::int64 now = juce::Time::currentTimeMillis();
+    now += by;
+    return now;
+}
+
+juce::ComponentPeer& peerOf(juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    jassert(peer != nullptr); // the component must be showing on the desktop: put it in a TestWindow
+    return *peer;
+}
+
+juce::Point<float> inPeer(juce::Component& component, juce::Point<int> local)
+{
+    auto& top = peerOf(component).getComponent();
+    return top.getLocalPoint(&component, local).toFloat();
+}
+
+/** Components read the keys held down from JUCE's record of them, which the platform keeps. */
+class HeldKeys
+{
+public:
+    explicit HeldKeys(juce::ModifierKeys keys) { juce::ModifierKeys::currentModifiers = keys.withoutMouseButtons(); }
+    ~HeldKeys() { juce::ModifierKeys::currentModifiers = {}; }
+};
+
+void send(juce::Component& component, juce::Point<int> local, juce::ModifierKeys modifiers, juce::int64 time)
+{
+    peerOf(component).handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inPeer(component, local),
+                                       modifiers, juce::MouseInputSource::defaultPressure,
+                                       juce::MouseInputSource::defaultOrientation, time);
+}
+
+void press(juce::Component& component, juce::Point<int> at, juce::ModifierKeys keys, int button, juce::int64 gap)
+{
+    const HeldKeys held(keys);
+    send(component, at, keys, advance(gap));
+    send(component, at, keys.withFlags(button), advance(withinGesture));
+    send(component, at, keys, advance(withinGesture));
+    pumpPendingMessages();
+}
+} // namespace
+
+void click(juce::Component& component, std::optional<juce::Point<int>> at, juce::ModifierKeys modifiers)
+{
+    press(component, at.value_or(component.getLocalBounds().getCentre()), modifiers,
+          juce::ModifierKeys::leftButtonModifier, separateGesture);
+}
+
+void doubleClick(juce::Component& component, std::optional<juce::Point<int>> at)
+{
+    const auto point = at.value_or(component.getLocalBounds().getCentre());
+    press(component, point, {}, juce::ModifierKeys::leftButtonModifier, separateGesture);
+    press(component, point, {}, juce::ModifierKeys::leftButtonModifier, withinGesture);
+}
+
+void rightClick(juce::Component& component, std::optional<juce::Point<int>> at)
+{
+    press(component, at.value_or(component.getLocalBounds().getCentre()), {}, juce::ModifierKeys::rightButtonModifier,
+          separateGesture);
+}
+
+void drag(juce::Component& component, juce::Point<int> from, juce::Point<int> to, juce::ModifierKeys modifiers)
+{
+    const HeldKeys held(modifiers);
+    const auto down = modifiers.withFlags(juce::ModifierKeys::leftButtonModifier);
+    send(component, from, modifiers, advance(separateGesture));
+    send(component, from, down, advance(withinGesture));
+    for (int step = 1; step <= dragSteps; ++step)
+    {
+        const auto point = from + (to - from) * step / dragSteps;
+        send(component, point, down, advance(withinGesture));
+        pumpPendingMessages();
+    }
+    send(component, to, modifiers, advance(withinGesture));
+    pumpPendingMessages();
+}
+
+void press(juce::Component& component, const juce::KeyPress& key)
+{
+    component.grabKeyboardFocus();
+    peerOf(component).handleKeyPress(key);
+    pumpPendingMessages();
+}
+
+void type(juce::Component& component, const juce::String& text)
+{
+    for (const auto character : text)
+        press(component, juce::KeyPress(static_cast<int>(character), {}, character));
+}
+
+bool pickMenuItem(const juce::PopupMenu& menu, int itemId)
+{
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    if (modal.getNumModalComponents() == 0)
+        return false;
+    auto* window = modal.getModalComponent(0);
+
+    // The keyboard steps over what cannot be chosen, as the menu does.
+    int steps = 0;
+    for (juce::PopupMenu::MenuItemIterator items(menu); items.next();)
+    {
+        const auto& item = items.getItem();
+        const auto choosable = item.isEnabled && (item.itemID != 0 || item.subMenu != nullptr) && !item.isSectionHeader;
+        if (!choosable)
+            continue;
+        ++steps;
+        if (item.itemID != itemId || item.subMenu != nullptr)
+            continue;
+
+        for (int i = 0; i < steps; ++i)
+            window->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+        window->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        pumpPendingMessages();
+        return true;
+    }
+    return false;
+}
+} // namespace Ui
+} // namespace Orvanta::Testing

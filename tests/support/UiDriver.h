@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Orvanta::Testing
+{
+/** A window on the desktop to put a component in, so that a test can drive it as a user would. */
+class TestWindow final : public juce::Component
+{
+public:
+    explicit TestWindow(juce::Component& content);
+    ~TestWindow() override;
+
+private:
+    juce::Component& content;
+};
+
+/** Drive a component that is showing on the desktop the way a user does: the events enter through its window, so that
+    JUCE's own hit testing, focus, drag and double-click handling apply. Each call delivers what it posted before it
+    returns. Message thread only. */
+namespace Ui
+{
+/** A left click at a point of the component (its centre by default). Separate calls never make a double click. */
+void click(juce::Component& component, std::optional<juce::Point<int>> at = {}, juce::ModifierKeys modifiers = {});
+void doubleClick(juce::Component& component, std::optional<juce::Point<int>> at = {});
+void rightClick(juce::Component& component, std::optional<juce::Point<int>> at = {});
+
+/** Presses at one point of the component, moves in steps to the other and lets go there. */
+void drag(juce::Component& component, juce::Point<int> from, juce::Point<int> to, juce::ModifierKeys modifiers = {});
+
+/** Gives the component the keyboard focus and types the text, one key at a time. */
+void type(juce::Component& component, const juce::String& text);
+void press(juce::Component& component, const juce::KeyPress& key);
+
+/** Chooses the item of this id in the menu that is open now and that was built from this menu, as the keyboard
+    does; false when no menu is open or the item cannot be chosen at its top level. */
+bool pickMenuItem(const juce::PopupMenu& menu, int itemId);
+} // namespace Ui
+} // namespace Orvanta::Testing

@@ -1,0 +1,184 @@
+#include "ui/style/Fonts.h"
+#include "ui/style/OrvantaLnf.h"
+#include "ui/style/Palette.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace Orvanta;
+using UI::Style::OrvantaLnf;
+namespace Palette = UI::Style::Palette;
+
+/** The smallest rectangle holding every pixel that is not fully transparent. */
+juce::Rectangle<int> inkBounds(const juce::Image& image, juce::Rectangle<int> within)
+{
+    juce::Rectangle<int> bounds;
+    for (int y = within.getY(); y < within.getBottom(); ++y)
+        for (int x = within.getX(); x < within.getRight(); ++x)
+            if (image.getPixelAt(x, y).getAlpha() > 0)
+                bounds = bounds.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1)
+                                          : bounds.getUnion(juce::Rectangle<int>(x, y, 1, 1));
+    return bounds;
+}
+
+juce::uint8 brightest(const juce::Image& image, juce::Rectangle<int> within)
+{
+    juce::uint8 best = 0;
+    for (int y = within.getY(); y < within.getBottom(); ++y)
+        for (int x = within.getX(); x < within.getRight(); ++x)
+            best = std::max(best, image.getPixelAt(x, y).getAlpha());
+    return best;
+}
+
+bool hasAccent(const juce::Image& image, juce::Rectangle<int> within)
+{
+    for (int y = within.getY(); y < within.getBottom(); ++y)
+        for (int x = within.getX(); x < within.getRight(); ++x)
+            if (const auto pixel = image.getPixelAt(x, y);
+                pixel.getAlpha() > 128 && pixel.getGreen() > pixel.getRed() + 40)
+                return true;
+    return false;
+}
+
+class LookAndFeel : public testing::Test
+{
+protected:
+    OrvantaLnf lnf { nullptr };
+};
+
+TEST_F(LookAndFeel, TextButtonWritesInsideAPillAtItsBottomThatBrightensOnHover)
+{
+    juce::TextButton button("Apply");
+    button.setBounds(0, 0, 120, 40);
+    const auto paint = [&](bool isMouseOver)
+    {
+        juce::Image image(juce::Image::ARGB, 120, 40, true);
+        juce::Graphics g(image);
+        lnf.drawButtonBackground(g, button, Palette::grey1F, isMouseOver, false);
+        lnf.drawButtonText(g, button, isMouseOver, false);
+        return image;
+    };
+
+    const auto resting = paint(false);
+    const auto hovered = paint(true);
+    const auto ink = inkBounds(resting, resting.getBounds());
+    EXPECT_GE(ink.getY(), 40 - 17 - 1);
+    EXPECT_LE(ink.getBottom(), 40);
+
+    const juce::Rectangle<int> text(30, 40 - 15, 60, 12);
+    EXPECT_NEAR(brightest(resting, text), 0.25 * 255, 3);
+    EXPECT_NEAR(brightest(hovered, text), 0.45 * 255, 3);
+}
+
+TEST_F(LookAndFeel, RadioToggleSelectsTheOptionOfItsState)
+{
+    const auto font = UI::Style::getMediumTypeface().withPointHeight(12.0f);
+    const auto secondCell = [&](const juce::String& first)
+    {
+        const auto x = 24 + 4 + juce::roundToInt(std::ceil(font.getStringWidthFloat(first))) + 8;
+        return juce::Rectangle<int>(x, 0, 24, 24);
+    };
+    const juce::Rectangle<int> firstCell(0, 0, 24, 24);
+
+    const struct
+    {
+        const char* text;
+        bool on;
+        bool firstSelected;
+        bool secondSelected;
+    } cases[] {
+        { "Off/On", false, true, false },
+        { "Off/On", true, false, true },
+        { "Enabled", true, true, false },
+        { "Enabled", false, false, false },
+    };
+
+    for (const auto& [text, on, firstSelected, secondSelected] : cases)
+    {
+        juce::ToggleButton toggle(text);
+        toggle.getProperties().set(OrvantaLnf::radioToggleProperty, true);
+        toggle.setToggleState(on, juce::dontSendNotification);
+        toggle.setBounds(0, 0, 200, 24);
+
+        juce::Image image(juce::Image::ARGB, 200, 24, true);
+        juce::Graphics g(image);
+        lnf.drawToggleButton(g, toggle, false, false);
+
+        const auto label = juce::String(text).upToFirstOccurrenceOf("/", false, false);
+        EXPECT_EQ(hasAccent(image, firstCell), firstSelected) << text << " " << on;
+        EXPECT_EQ(hasAccent(image, secondCell(label)), secondSelected) << text << " " << on;
+    }
+}
+
+TEST_F(LookAndFeel, MenuItemPlacesTickArrowHighlightAndDivider)
+{
+    constexpr int w = 254;
+    constexpr int h = 44;
+    const auto paint = [&](bool highlighted, bool ticked)
+    {
+        juce::Image image(juce::Image::ARGB, w, h, true);
+        juce::Graphics g(image);
+        g.fillAll(Palette::grey38);
+        lnf.drawPopupMenuItem(g, { 0, 0, w, h }, false, true, highlighted, ticked, true, "Item", {}, nullptr, nullptr);
+        return image;
+    };
+    const auto highlighted = paint(true, true);
+    const auto plain = paint(false, true);
+
+    const auto differsFromGround = [](const juce::Image& image, juce::Rectangle<int> area)
+    {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (image.getPixelAt(x, y).getBrightness() > 0.4f)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(differsFromGround(plain, { w - 25, 18, 10, 7 }));
+    EXPECT_FALSE(differsFromGround(plain, { w - 14, 0, 14, h }));
+
+    const juce::Rectangle<int> arrow(w - 23, (h - 27) / 2 + 8, 6, 11);
+    EXPECT_GT(inkBounds(highlighted, arrow).getWidth(), 0);
+    const auto arrowBrightness = [&](const juce::Image& image)
+    {
+        float best = 0.0f;
+        for (int y = arrow.getY(); y < arrow.getBottom(); ++y)
+            for (int x = arrow.getX(); x < arrow.getRight(); ++x)
+                best = std::max(best, image.getPixelAt(x, y).getBrightness());
+        return best;
+    };
+    EXPECT_GT(arrowBrightness(paint(true, false)), arrowBrightness(paint(false, false)) + 0.2f);
+
+    const auto highlight = Palette::grey38.overlaidWith(Palette::whiteAt5);
+    const auto divider = Palette::grey38.overlaidWith(Palette::blackAt15);
+    const auto near = [](juce::Colour a, juce::Colour b)
+    { return std::abs(a.getRed() - b.getRed()) <= 1 && std::abs(a.getGreen() - b.getGreen()) <= 1; };
+    EXPECT_TRUE(near(highlighted.getPixelAt(120, 5), highlight));
+    EXPECT_TRUE(near(plain.getPixelAt(120, 5), Palette::grey38));
+    EXPECT_TRUE(near(highlighted.getPixelAt(120, h - 1), divider));
+    EXPECT_TRUE(near(highlighted.getPixelAt(1, h - 1), Palette::grey38));
+}
+
+TEST_F(LookAndFeel, SettingsComboIsABarePillWithInsetText)
+{
+    juce::ComboBox box;
+    box.getProperties().set(OrvantaLnf::settingsComboBoxProperty, true);
+    box.setBounds(0, 0, 160, 28);
+    juce::Label label;
+    lnf.positionComboBoxText(box, label);
+    EXPECT_EQ(label.getBounds(), juce::Rectangle<int>(2, 2, 156, 24));
+    EXPECT_EQ(label.getFont().getTypefaceStyle(), "Medium");
+    EXPECT_FLOAT_EQ(label.getFont().getHeightInPoints(), 12.0f);
+
+    juce::Image image(juce::Image::ARGB, 160, 28, true);
+    juce::Graphics g(image);
+    lnf.drawComboBox(g, 160, 28, false, 0, 0, 160, 28, box);
+    EXPECT_EQ(image.getPixelAt(80, 14).getAlpha(), 0);
+    EXPECT_GT(image.getPixelAt(80, 0).getAlpha(), 0);
+
+    juce::ComboBox ordinary;
+    ordinary.setBounds(0, 0, 160, 28);
+    lnf.positionComboBoxText(ordinary, label);
+    EXPECT_NE(label.getBounds(), juce::Rectangle<int>(2, 2, 156, 24));
+}
+} // namespace
