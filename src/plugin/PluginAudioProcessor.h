@@ -52,6 +52,7 @@ class SoundManager;
 
 namespace Core::Sequencer
 {
+class Track;
 class UndoManager;
 
 namespace Voicing
@@ -81,6 +82,7 @@ class AllScalesFilters;
 class BrowseTrackManager;
 class Create;
 class CreateArrangementManager;
+class EditChordManager;
 class FretboardModel;
 } // namespace State
 } // namespace Orvanta
@@ -193,6 +195,14 @@ public:
     State::AllScalesFilters& getAllScalesFilters() const { return *allScalesFilters; }
     State::FretboardModel& getFretboardModel() const { return *fretboardModel; }
     UI::Utility::ClipSelection& getClipSelection() { return clipSelection; }
+    State::EditChordManager& getEditChordManager() const { return *editChordManager; }
+
+    /** Any thread. */
+    bool isEditingChord() const;
+
+    /** Adds an empty chord of the chord duration to a track of the main arrangement or a sketch, and edits it. Without
+        a start it goes after the track's last clip. */
+    void appendRestChordAndEdit(Core::Sequencer::Track& track, std::optional<double> start = {});
 
     //==================================================================================================================
     // Parameters, preferences and presets.
@@ -320,6 +330,9 @@ public:
     /** Tells the user of a failure; unless replaced, in an alert window. */
     std::function<void(const juce::String& title, const juce::String& message)> showWarning;
 
+    /** Tells the user something that needs no answer; unless replaced, in an alert window. */
+    std::function<void(const juce::String& title, const juce::String& message)> showInformation;
+
 private:
     using BlockRecord = Playback::Transport::BlockRecord;
     using PositionInfo = juce::AudioPlayHead::PositionInfo;
@@ -399,6 +412,10 @@ private:
     void createLiveJumpTable();
     void pressKeyswitch(int keyIndex);
 
+    // PluginAudioProcessorEditing.cpp
+    std::unique_ptr<State::EditChordManager> createEditChordManager();
+    void createEditingJumpTable(ProcessorParameters& own);
+
     // PluginAudioProcessorRecording.cpp
     void applyRecording(std::vector<RecordingSegment> segments);
     void playingStateChanged(bool isPlaying) override;
@@ -439,6 +456,7 @@ private:
     juce::MidiKeyboardState keyboardState;
     const std::unique_ptr<Bind::Model> bindModel;
     const std::shared_ptr<Playback::KeysLock> keysLock;
+    const std::unique_ptr<State::EditChordManager> editChordManager;
     const std::unique_ptr<KeyboardLinks> keyboardLinks;
 
     const std::unique_ptr<Core::Sampler::SoundLibrary> soundLibrary;

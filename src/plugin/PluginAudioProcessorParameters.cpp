@@ -25,7 +25,6 @@ namespace Ids = ParameterIds;
 namespace
 {
 constexpr float off = 0.0f;
-constexpr int variationsPageChoice = 1;
 
 bool isOn(float value)
 {
@@ -43,6 +42,7 @@ void PluginAudioProcessor::registerParameters()
     createLiveJumpTable();
     createTransportJumpTable(own);
     createWorkspaceJumpTable(own);
+    createEditingJumpTable(own);
 
     std::vector<Core::Parameters::ParamData> scaleFilters;
     State::AllScalesFilters::appendParamData(scaleFilters);
@@ -62,7 +62,6 @@ void PluginAudioProcessor::createGlobalJumpTable()
         { Ids::globalHumanizeType, &GlobalTransforms::setHumanizeType },
         { Ids::globalHumanizeTiming, &GlobalTransforms::setHumanizeTiming },
         { Ids::globalHumanizeAmount, &GlobalTransforms::setHumanizeAmount },
-        { Ids::globalVoiceGroupingPower, &GlobalTransforms::setVoiceGroupingPower },
         { Ids::globalVoiceGroupingType, &GlobalTransforms::setVoiceGroupingType },
     };
 
@@ -120,20 +119,6 @@ void PluginAudioProcessor::createWorkspaceJumpTable(ProcessorParameters& own)
 {
     own.setHandler(Ids::mainTabs, [this](float) { parameters->setValue(Ids::suggestOpen, off); });
     own.setHandler(Ids::recordingModes, [this](float) { parameters->setValue(Ids::detectRecording, off); });
-
-    own.setHandler(Ids::suggestOpen,
-                   [this](float value)
-                   {
-                       if (!isOn(value))
-                           parameters->setValue(Ids::editChordMode, off);
-                   });
-
-    own.setHandler(Ids::suggestPage,
-                   [this](float page)
-                   {
-                       if (juce::roundToInt(page) != variationsPageChoice)
-                           parameters->setValue(Ids::editChordMode, off);
-                   });
 }
 
 void PluginAudioProcessor::applyTimeSignatureParameters()
