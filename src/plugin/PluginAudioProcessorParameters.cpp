@@ -65,6 +65,8 @@ void PluginAudioProcessor::createGlobalJumpTable()
         { Ids::globalVoiceGroupingType, &GlobalTransforms::setVoiceGroupingType },
     };
 
+    // Voice grouping's power waits for the end of a chord edit: see createEditingJumpTable().
+
     for (const auto& [id, setter] : transformSetters)
     {
         // Not the value that the block saw: a restore may have come in between.
