@@ -214,7 +214,7 @@ void EditChordManager::processMidi(const juce::MidiBuffer& midi)
         const auto scope = keyFifo.write(1);
 
         if (scope.blockSize1 == 0)
-            break;
+            continue;
 
         keys[static_cast<size_t>(scope.startIndex1)] = message.getNoteNumber();
         hasQueued = true;
