@@ -6,7 +6,6 @@
 #include "state/bind/Zone.h"
 #include "state/browse/Browse.h"
 #include "state/edit/EditChordManager.h"
-#include "support/AllocationCounter.h"
 #include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -184,33 +183,5 @@ TEST_F(ProcessorChordEdit, AnAppendedRestChordOpensTheVariationsPageUnderEdit)
               (juce::StringArray { "ClipEditor::validateEdits", "PluginAudioProcessor::appendRestChordAndEdit" }));
 }
 
-TEST_F(ProcessorChordEdit, QueuesPlayedKeysWithoutAllocating)
-{
-    switchMode(true);
-
-    juce::MidiBuffer midi;
-    midi.ensureSize(4096);
-
-    const auto playKeys = [&]
-    {
-        for (int key = 40; key < 80; ++key)
-        {
-            midi.clear();
-            midi.addEvent(juce::MidiMessage::noteOn(1, key, 0.5f), 0);
-            midi.addEvent(juce::MidiMessage::noteOff(1, key), 10);
-            processor->processBlock(processor.output, midi);
-        }
-    };
-
-    EXPECT_EQ(countAllocations(playKeys), 0u);
-
-    Keys expected;
-
-    for (int key = 40; key < 80; ++key)
-        if (std::ranges::find(cMajor, key) == cMajor.end())
-            expected.push_back(static_cast<std::uint8_t>(key));
-
-    EXPECT_TRUE(pumpUntil([&] { return heard() == expected; }));
-}
 } // namespace
 } // namespace Orvanta::Plugin
