@@ -64,7 +64,7 @@ void EditChordManager::startChordEdit()
     auto& editor = services.project.getClipEditor();
 
     // A second start would throw away what the user has done so far.
-    if (clip != nullptr && editor.isEditedClip(*clip))
+    if (editing && clip != nullptr && editor.isEditedClip(*clip))
         return;
 
     if (editor.isActive())
@@ -88,7 +88,8 @@ void EditChordManager::stopChordEdit(Ending ending, ModeParameter modeParameter)
 {
     auto& editor = services.project.getClipEditor();
 
-    if (editor.isActive())
+    // Also when the project has forgotten the edit, so that what the start suspended comes back.
+    if (editor.isActive() || editing)
     {
         highlighter.clear();
 
