@@ -305,6 +305,17 @@ TEST_F(ChordEditing, SwitchingTheModeOnAgainKeepsTheRunningEdit)
     EXPECT_EQ(events, (std::vector<juce::String> { "started " + juce::String(chord), "committed" }));
 }
 
+TEST_F(ChordEditing, AnEditThatTheProjectForgotStillEnds)
+{
+    startEditing(chord);
+    document.project.getClipEditor().reset();
+
+    switchMode(false);
+    EXPECT_FALSE(manager.isEditing());
+    EXPECT_TRUE(lit().empty());
+    EXPECT_EQ(events, (std::vector<juce::String> { "started " + juce::String(chord), "committed" }));
+}
+
 TEST_F(ChordEditing, VoiceGroupingIsSwitchedOffForTheEditAndStaysOff)
 {
     parameters.setValue(Ids::globalVoiceGroupingPower, 1.0f);
