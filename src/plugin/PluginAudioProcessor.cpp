@@ -30,6 +30,7 @@
 #include "state/browse/AllScalesFilters.h"
 #include "state/browse/BrowseTrackManager.h"
 #include "state/create/Create.h"
+#include "state/edit/EditChordManager.h"
 #include "state/fretboard/FretboardModel.h"
 #include "suggest/Model.h"
 
@@ -44,9 +45,10 @@ bool isMonoOrStereo(const juce::AudioChannelSet& channels)
     return channels == juce::AudioChannelSet::mono() || channels == juce::AudioChannelSet::stereo();
 }
 
-void showWarningOver(const juce::Component* editor, const juce::String& title, const juce::String& message)
+void showAlertOver(const juce::Component* editor, juce::MessageBoxIconType icon, const juce::String& title,
+                   const juce::String& message)
 {
-    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title, message, "Ok",
+    juce::AlertWindow::showMessageBoxAsync(icon, title, message, "Ok",
                                            editor != nullptr ? editor->getChildComponent(0) : nullptr);
 }
 } // namespace
@@ -55,7 +57,10 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
     : AudioProcessor(BusesProperties()
                          .withOutput("Output", juce::AudioChannelSet::stereo())
                          .withInput("Sidechain", juce::AudioChannelSet::stereo())),
-      showWarning([this](const auto& title, const auto& text) { showWarningOver(getActiveEditor(), title, text); }),
+      showWarning([this](const auto& title, const auto& text)
+                  { showAlertOver(getActiveEditor(), juce::MessageBoxIconType::WarningIcon, title, text); }),
+      showInformation([this](const auto& title, const auto& text)
+                      { showAlertOver(getActiveEditor(), juce::MessageBoxIconType::InfoIcon, title, text); }),
       variant(variantToBe),
       undoManager(std::make_unique<Core::Sequencer::UndoManager>()),
       chordSets(std::make_unique<Core::Data::ChordSets>(getChordSetsFolder(), getDetectionFolder())),
@@ -74,7 +79,8 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
       keyboardStateManager(std::make_unique<KeyboardStateManager>()),
       bindModel(std::make_unique<Bind::Model>(*parameters, std::bind_front(findArrangementOfZone, std::cref(*this)))),
       keysLock(std::make_shared<Playback::KeysLock>(*keyboardStateManager)),
-      keyboardLinks(std::make_unique<KeyboardLinks>(*bindModel, *keysLock, *keyboardStateManager)),
+      editChordManager(createEditChordManager()),
+      keyboardLinks(std::make_unique<KeyboardLinks>(*bindModel, *keysLock, *keyboardStateManager, *editChordManager)),
       soundLibrary(std::make_unique<Core::Sampler::SoundLibrary>(getSoundsFolder())),
       soundManager(std::make_unique<Core::Sampler::SoundManager>(*soundLibrary)),
       pluginManager(std::make_unique<pluginmanager::PluginManager>(*this)),

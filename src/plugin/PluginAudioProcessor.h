@@ -57,6 +57,7 @@ class SoundManager;
 
 namespace Core::Sequencer
 {
+class Track;
 class UndoManager;
 
 namespace Voicing
@@ -86,6 +87,7 @@ class AllScalesFilters;
 class BrowseTrackManager;
 class Create;
 class CreateArrangementManager;
+class EditChordManager;
 class FretboardModel;
 } // namespace State
 
@@ -203,6 +205,14 @@ public:
     State::AllScalesFilters& getAllScalesFilters() const { return *allScalesFilters; }
     State::FretboardModel& getFretboardModel() const { return *fretboardModel; }
     UI::Utility::ClipSelection& getClipSelection() { return clipSelection; }
+    State::EditChordManager& getEditChordManager() const { return *editChordManager; }
+
+    /** Any thread. */
+    bool isEditingChord() const;
+
+    /** Adds an empty chord of the chord duration to a track of the main arrangement or a sketch, and edits it. Without
+        a start it goes after the track's last clip. */
+    void appendRestChordAndEdit(Core::Sequencer::Track& track, std::optional<double> start = {});
 
     /** Unlike the other references, a restore replaces the model and its two arrangements: keep neither. */
     Suggest::Model& getSuggestModel() const { return *suggestModel; }
@@ -339,6 +349,9 @@ public:
     /** Tells the user of a failure; unless replaced, in an alert window. */
     std::function<void(const juce::String& title, const juce::String& message)> showWarning;
 
+    /** Tells the user something that needs no answer; unless replaced, in an alert window. */
+    std::function<void(const juce::String& title, const juce::String& message)> showInformation;
+
 private:
     using BlockRecord = Playback::Transport::BlockRecord;
     using PositionInfo = juce::AudioPlayHead::PositionInfo;
@@ -424,6 +437,10 @@ private:
     void createSuggestJumpTable(ProcessorParameters& own);
     bool chooseVoicingByKeyswitch(int keyIndex);
 
+    // PluginAudioProcessorEditing.cpp
+    std::unique_ptr<State::EditChordManager> createEditChordManager();
+    void createEditingJumpTable(ProcessorParameters& own);
+
     // PluginAudioProcessorRecording.cpp
     void applyRecording(std::vector<RecordingSegment> segments);
     void playingStateChanged(bool isPlaying) override;
@@ -465,6 +482,7 @@ private:
     juce::MidiKeyboardState keyboardState;
     const std::unique_ptr<Bind::Model> bindModel;
     const std::shared_ptr<Playback::KeysLock> keysLock;
+    const std::unique_ptr<State::EditChordManager> editChordManager;
     const std::unique_ptr<KeyboardLinks> keyboardLinks;
 
     const std::unique_ptr<Core::Sampler::SoundLibrary> soundLibrary;

@@ -9,6 +9,7 @@
 #include "playback/sampler/SoundManager.h"
 #include "playback/transport/Metronome.h"
 #include "pluginmanager/PluginManager.h"
+#include "state/edit/EditChordManager.h"
 
 namespace Orvanta::Plugin
 {
@@ -178,6 +179,7 @@ void PluginAudioProcessor::runMidiChain(juce::AudioBuffer<float>& audio, juce::M
     const auto injectOnScreenKeys = !exporting;
     const auto numSamples = audio.getNumSamples();
 
+    editChordManager->processMidi(midi);
     keyboardState.processNextMidiBuffer(midi, 0, numSamples, injectOnScreenKeys);
 
     // Only this thread writes the host's position, and so needs no lock to read it.

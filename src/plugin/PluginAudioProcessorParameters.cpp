@@ -25,7 +25,6 @@ namespace Ids = ParameterIds;
 namespace
 {
 constexpr float off = 0.0f;
-constexpr int variationsPageChoice = 1;
 
 bool isOn(float value)
 {
@@ -44,6 +43,7 @@ void PluginAudioProcessor::registerParameters()
     createSuggestJumpTable(own);
     createTransportJumpTable(own);
     createWorkspaceJumpTable(own);
+    createEditingJumpTable(own);
 
     std::vector<Core::Parameters::ParamData> scaleFilters;
     State::AllScalesFilters::appendParamData(scaleFilters);
@@ -64,9 +64,10 @@ void PluginAudioProcessor::createGlobalJumpTable()
         { Ids::globalHumanizeType, &GlobalTransforms::setHumanizeType },
         { Ids::globalHumanizeTiming, &GlobalTransforms::setHumanizeTiming },
         { Ids::globalHumanizeAmount, &GlobalTransforms::setHumanizeAmount },
-        { Ids::globalVoiceGroupingPower, &GlobalTransforms::setVoiceGroupingPower },
         { Ids::globalVoiceGroupingType, &GlobalTransforms::setVoiceGroupingType },
     };
+
+    // Voice grouping's power waits for the end of a chord edit: see createEditingJumpTable().
 
     for (const auto& [id, setter] : transformSetters)
     {
@@ -122,20 +123,6 @@ void PluginAudioProcessor::createWorkspaceJumpTable(ProcessorParameters& own)
 {
     own.setHandler(Ids::mainTabs, [this](float) { parameters->setValue(Ids::suggestOpen, off); });
     own.setHandler(Ids::recordingModes, [this](float) { parameters->setValue(Ids::detectRecording, off); });
-
-    own.setHandler(Ids::suggestOpen,
-                   [this](float value)
-                   {
-                       if (!isOn(value))
-                           parameters->setValue(Ids::editChordMode, off);
-                   });
-
-    own.setHandler(Ids::suggestPage,
-                   [this](float page)
-                   {
-                       if (juce::roundToInt(page) != variationsPageChoice)
-                           parameters->setValue(Ids::editChordMode, off);
-                   });
 }
 
 void PluginAudioProcessor::applyTimeSignatureParameters()

@@ -15,6 +15,7 @@
 #include "state/browse/AllScalesFilters.h"
 #include "state/browse/BrowseTrackManager.h"
 #include "state/create/CreateArrangementManager.h"
+#include "state/edit/EditChordManager.h"
 #include "state/fretboard/FretboardModel.h"
 
 namespace Orvanta::Plugin
@@ -128,6 +129,8 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
 
 void PluginAudioProcessor::letGoOfDocument()
 {
+    editChordManager->stopChordEdit(State::EditChordManager::Ending::cancel,
+                                    State::EditChordManager::ModeParameter::reset);
     undoManager->clearUndoHistory();
     project->getClipboard().clear();
 

@@ -62,6 +62,7 @@ TestProcessor::TestProcessor(RunBy runBy, Start start, Plugin::Variant variant)
     : OwnedProcessor(runBy, variant), DocumentBuilder(ownProcessor->getProject())
 {
     ownProcessor->showWarning = [this](const auto& title, const auto&) { warnings.add(title); };
+    ownProcessor->showInformation = [this](const auto& title, const auto&) { notices.add(title); };
     ownProcessor->setPlayHead(&host);
     midi.ensureSize(65536);
 

@@ -115,6 +115,9 @@ public:
     /** The titles of the alerts that the user would have seen. */
     juce::StringArray warnings;
 
+    /** The same of the messages that need no answer. */
+    juce::StringArray notices;
+
 private:
     double getSamplesPerTick() const;
 

@@ -5,8 +5,9 @@
 
 namespace Orvanta::Plugin
 {
-KeyboardLinks::KeyboardLinks(Bind::Model& model, Playback::KeysLock& lock, KeyboardStateManager& keyboardState)
-    : bindModel(model), keysLock(lock), keyboard(keyboardState)
+KeyboardLinks::KeyboardLinks(Bind::Model& model, Playback::KeysLock& lock, KeyboardStateManager& keyboardState,
+                             State::EditChordManager& chordEditing)
+    : bindModel(model), keysLock(lock), keyboard(keyboardState), editObservation(*this, chordEditing)
 {
 }
 

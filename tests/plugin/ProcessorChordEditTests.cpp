@@ -1,0 +1,187 @@
+#include "core/music_theory/Scale.h"
+#include "core/music_theory/tables/ScalesData.h"
+#include "core/sequencer/clips/Clip.h"
+#include "playback/keys_lock/KeysLock.h"
+#include "state/bind/Model.h"
+#include "state/bind/Zone.h"
+#include "state/browse/Browse.h"
+#include "state/edit/EditChordManager.h"
+#include "support/TestProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvanta::Plugin
+{
+namespace
+{
+using namespace Testing;
+using UI::Utility::SelectionGesture;
+namespace Ids = ParameterIds;
+
+/** A processor with one chord on the main track, selected, and an empty history. */
+class ProcessorChordEdit : public testing::Test
+{
+protected:
+    ProcessorChordEdit()
+    {
+        processor->getClipSelection().addItem(processor.arrangement().getClip(chord), SelectionGesture::finished);
+        processor.settle();
+        processor->getUndoManager().clearUndoHistory();
+    }
+
+    void switchMode(bool isOn)
+    {
+        processor.set(Ids::editChordMode, isOn ? 1 : 0);
+        ASSERT_TRUE(pumpUntil([&] { return processor->isEditingChord() == isOn; }));
+        processor.settle();
+    }
+
+    /** As the host would send it, in one block. */
+    void play(int key, float velocity = 0.2f)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent(juce::MidiMessage::noteOn(1, key, velocity), 0);
+        midi.addEvent(juce::MidiMessage::noteOff(1, key), 100);
+        processor.runBlock(midi);
+        pumpPendingMessages();
+    }
+
+    Keys heard(double time = 0.0) const { return keysAt(render(processor.master()), time); }
+    juce::StringArray history() const { return processor->getUndoManager().getUndoDescriptions(); }
+
+    /** What the keys lock makes of a key. */
+    int lockedKey(int key)
+    {
+        juce::MidiBuffer in(juce::MidiMessage::noteOn(1, key, 1.0f)), out;
+        in.addEvent(juce::MidiMessage::noteOff(1, key), 1);
+        processor->getKeysLock()->process(in, out, {}, { 0, 2 }, {});
+        return out.isEmpty() ? -1 : (*out.begin()).getMessage().getNoteNumber();
+    }
+
+    TestProcessor processor;
+    const Core::Sequencer::Uid chord = processor.addChord(cMajor, 0.0, bar);
+};
+
+TEST_F(ProcessorChordEdit, KeysFromTheHostEditTheChordAsOneUndoStep)
+{
+    processor.set(Ids::bindZone, static_cast<int>(Bind::Zone::mainTrack));
+    const auto boundKeys = processor->getBindModel().getBoundKeys();
+    ASSERT_FALSE(boundKeys.empty());
+
+    switchMode(true);
+    EXPECT_TRUE(processor->getBindModel().getBoundKeys().empty());
+
+    for (const auto key : { 62, 64, 72 })
+        play(key);
+
+    ASSERT_TRUE(pumpUntil([&] { return heard() == Keys { 60, 62, 67, 72 }; }));
+    EXPECT_EQ(render(processor.master()).front().velocity, 110);
+    EXPECT_TRUE(history().isEmpty());
+
+    // The parameter is heard again at the same value; what was done so far stays.
+    processor.set(Ids::editChordMode, 1);
+    processor.settle();
+    EXPECT_EQ(heard(), (Keys { 60, 62, 67, 72 }));
+
+    switchMode(false);
+    EXPECT_EQ(history(), juce::StringArray { "ClipEditor::validateEdits" });
+    EXPECT_EQ(processor->getBindModel().getBoundKeys(), boundKeys);
+
+    processor->getUndoManager().undo();
+    EXPECT_EQ(heard(), cMajor);
+    processor->getUndoManager().redo();
+    EXPECT_EQ(heard(), (Keys { 60, 62, 67, 72 }));
+}
+
+TEST_F(ProcessorChordEdit, CancellingLeavesNoUndoStep)
+{
+    switchMode(true);
+    play(62);
+    ASSERT_TRUE(pumpUntil([&] { return heard() == Keys { 60, 62, 64, 67 }; }));
+
+    using Manager = State::EditChordManager;
+    processor->getEditChordManager().stopChordEdit(Manager::Ending::cancel, Manager::ModeParameter::reset);
+    processor.settle();
+
+    EXPECT_FALSE(processor->isEditingChord());
+    EXPECT_EQ(processor.get(Ids::editChordMode), 0.0f);
+    EXPECT_EQ(heard(), cMajor);
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_TRUE(processor->getClipSelection().contains(processor.arrangement().getClip(chord)));
+}
+
+TEST_F(ProcessorChordEdit, KeysLockAndVoiceGroupingRestDuringAnEdit)
+{
+    processor->getBrowse().setSelectedScale(
+        Core::MusicTheory::ScalesData::getInstance()->getScale("D Major scale")->getId());
+    processor.set(Ids::globalKeysLockType, 2);
+    processor.set(Ids::globalKeysLockPower, 1);
+    processor.set(Ids::globalVoiceGroupingPower, 1);
+    ASSERT_EQ(lockedKey(60), 62);
+
+    switchMode(true);
+    EXPECT_EQ(lockedKey(60), 60);
+    EXPECT_EQ(processor.get(Ids::globalVoiceGroupingPower), 0.0f);
+    EXPECT_EQ(processor.notices, juce::StringArray { "Voice Grouping" });
+
+    processor.set(Ids::globalVoiceGroupingPower, 1);
+    ASSERT_TRUE(pumpUntil([&] { return processor.get(Ids::globalVoiceGroupingPower) == 0.0f; }));
+
+    switchMode(false);
+    EXPECT_EQ(lockedKey(60), 62);
+    processor.set(Ids::globalVoiceGroupingPower, 1);
+    processor.settle();
+    EXPECT_EQ(processor.get(Ids::globalVoiceGroupingPower), 1.0f);
+}
+
+TEST_F(ProcessorChordEdit, ARestoreEndsTheEditWithoutCommitting)
+{
+    switchMode(true);
+    play(62);
+    ASSERT_TRUE(pumpUntil([&] { return heard() == Keys { 60, 62, 64, 67 }; }));
+
+    // Saved with the mode on, and the chord as it stands.
+    const auto saved = processor.save();
+    play(65);
+    ASSERT_TRUE(pumpUntil([&] { return heard() == Keys { 60, 62, 64, 65, 67 }; }));
+
+    processor.restore(saved);
+    processor.settle();
+    processor.settle();
+
+    EXPECT_FALSE(processor->isEditingChord());
+    EXPECT_FALSE(processor->getProject().getClipEditor().isActive());
+    EXPECT_EQ(processor.get(Ids::editChordMode), 0.0f);
+    EXPECT_EQ(heard(), (Keys { 60, 62, 64, 67 }));
+
+    play(69);
+    processor.settle();
+    EXPECT_EQ(heard(), (Keys { 60, 62, 64, 67 }));
+}
+
+TEST_F(ProcessorChordEdit, AnAppendedRestChordOpensTheVariationsPageUnderEdit)
+{
+    processor->appendRestChordAndEdit(processor.master());
+    processor.settle();
+    ASSERT_TRUE(pumpUntil([&] { return processor->isEditingChord(); }));
+
+    const auto length = processor->getChordDurationInPpq() * beat;
+    const auto uid = processor.master().getClipUidAt(bar);
+    EXPECT_EQ(processor.master().getClipLength(uid), length);
+    EXPECT_EQ(processor.get(Ids::suggestOpen), 1.0f);
+    EXPECT_EQ(processor.get(Ids::suggestPage), 1.0f);
+    EXPECT_EQ(processor.get(Ids::editChordMode), 1.0f);
+
+    play(57);
+    ASSERT_TRUE(pumpUntil([&] { return heard(bar) == Keys { 57 }; }));
+
+    // Closing the panel ends the edit.
+    processor.set(Ids::suggestOpen, 0);
+    processor.settle();
+    ASSERT_TRUE(pumpUntil([&] { return !processor->isEditingChord(); }));
+    EXPECT_EQ(history(),
+              (juce::StringArray { "ClipEditor::validateEdits", "PluginAudioProcessor::appendRestChordAndEdit" }));
+}
+
+} // namespace
+} // namespace Orvanta::Plugin
