@@ -43,6 +43,7 @@ void PluginAudioProcessor::registerParameters()
     createLiveJumpTable();
     createTransportJumpTable(own);
     createWorkspaceJumpTable(own);
+    createDetectionJumpTable(own);
 
     std::vector<Core::Parameters::ParamData> scaleFilters;
     State::AllScalesFilters::appendParamData(scaleFilters);

@@ -182,6 +182,7 @@ void PluginAudioProcessor::restoreProject(const SerializedData& data)
         arrangement->refreshChords();
 
     createDefaultArrangements(std::move(restored));
+    createAutoDetectMode();
 }
 
 void PluginAudioProcessor::restoreWorkspace(const juce::ValueTree& tree)
