@@ -4,7 +4,6 @@
 #include "core/music_theory/tables/ChordsData.h"
 
 #include <thread>
-#include <unordered_set>
 
 namespace Orvanta::Core::Analysis
 {
@@ -13,53 +12,93 @@ namespace
 struct FileNote
 {
     int tick = 0;
-    bool isOn = false;
     juce::MidiMessage message;
 };
 
-int tickOf(const juce::MidiMessageSequence::MidiEventHolder& event)
+int countNotes(const juce::MidiMessageSequence& track)
 {
-    return static_cast<int>(event.message.getTimeStamp());
+    return static_cast<int>(std::count_if(track.begin(), track.end(),
+                                          [](const auto* event)
+                                          { return event->message.isNoteOn() || event->message.isNoteOff(); }));
 }
 
+/** A track of tempo changes or names is no help in finding chords. */
 const juce::MidiMessageSequence* findBusiestTrack(const juce::MidiFile& midiFile)
 {
     const juce::MidiMessageSequence* busiest = nullptr;
+    int mostNotes = 0;
 
     for (int i = 0; i < midiFile.getNumTracks(); ++i)
-        if (const auto* track = midiFile.getTrack(i);
-            track->getNumEvents() > (busiest != nullptr ? busiest->getNumEvents() : 0))
-            busiest = track;
+        if (const auto numNotes = countNotes(*midiFile.getTrack(i)); numNotes > mostNotes)
+        {
+            busiest = midiFile.getTrack(i);
+            mostNotes = numNotes;
+        }
 
     return busiest;
 }
 
 /** The notes in order of their ticks, the releases of a tick before its presses. A note that ends on the tick where it
-    began would otherwise be pressed after its own release and stay held for ever, so such notes are left out. */
+    begins would then be pressed after its own release and stay held for ever, so such notes are left out. On one tick a
+    release ends a key held from before if there is one, and otherwise a press of the same tick. */
 std::vector<FileNote> getNotesInPlayingOrder(const juce::MidiMessageSequence& track)
 {
-    std::unordered_set<const juce::MidiMessageSequence::MidiEventHolder*> skippedReleases;
+    constexpr std::size_t numKeys = 128;
+    std::array<int, numKeys> numHeld {};
     std::vector<FileNote> notes;
 
-    for (const auto* event : track)
+    for (int start = 0; start < track.getNumEvents();)
     {
-        const auto& message = event->message;
+        const auto tick = static_cast<int>(track.getEventTime(start));
+        auto end = start;
 
-        if (message.isNoteOn())
+        while (end < track.getNumEvents() && static_cast<int>(track.getEventTime(end)) == tick)
+            ++end;
+
+        std::array<int, numKeys> numPressed {}, numReleased {};
+
+        for (int i = start; i < end; ++i)
+            if (const auto& message = track.getEventPointer(i)->message; message.isNoteOn())
+                ++numPressed[static_cast<std::size_t>(message.getNoteNumber())];
+            else if (message.isNoteOff())
+                ++numReleased[static_cast<std::size_t>(message.getNoteNumber())];
+
+        std::array<int, numKeys> numWithoutLength {};
+
+        for (std::size_t key = 0; key < numKeys; ++key)
         {
-            if (const auto* release = event->noteOffObject; release != nullptr && tickOf(*release) == tickOf(*event))
-                skippedReleases.insert(release);
-            else
-                notes.push_back({ tickOf(*event), true, message });
+            const auto endingHeld = std::min(numReleased[key], numHeld[key]);
+            numWithoutLength[key] = std::min(numReleased[key] - endingHeld, numPressed[key]);
+            numHeld[key] += numPressed[key] - numWithoutLength[key] - endingHeld;
         }
-        else if (message.isNoteOff() && !skippedReleases.contains(event))
-        {
-            notes.push_back({ tickOf(*event), false, message });
-        }
+
+        auto numReleasesToSkip = numWithoutLength, numPressesToSkip = numWithoutLength;
+
+        for (const auto wantsPresses : { false, true })
+            for (int i = start; i < end; ++i)
+            {
+                const auto& message = track.getEventPointer(i)->message;
+                const auto isNote = wantsPresses ? message.isNoteOn() : message.isNoteOff();
+
+                if (!isNote)
+                    continue;
+
+                // The releases of one key on one tick are alike: which of them are skipped does not matter.
+                auto& toSkip = (wantsPresses ? numPressesToSkip
+                                             : numReleasesToSkip)[static_cast<std::size_t>(message.getNoteNumber())];
+
+                if (toSkip > 0)
+                {
+                    --toSkip;
+                    continue;
+                }
+
+                notes.push_back({ tick, message });
+            }
+
+        start = end;
     }
 
-    std::stable_sort(notes.begin(), notes.end(),
-                     [](const auto& a, const auto& b) { return std::tie(a.tick, a.isOn) < std::tie(b.tick, b.isOn); });
     return notes;
 }
 } // namespace
