@@ -76,8 +76,8 @@ void PluginAudioProcessor::renderBlock(juce::AudioBuffer<float>& audio, juce::Mi
     if (allNotesOffRequested.exchange(false))
         sendAllNotesOff(midi);
 
-    // The export renders our own sound, which is nothing to detect chords in.
-    if (!exporting)
+    // Offline, blocks come faster than the analysis could follow; and an export renders only our own sound.
+    if (!exporting && !isNonRealtime())
         feedAudioAnalyser(audio);
 
     parameters->processAudioThreadQueue();
