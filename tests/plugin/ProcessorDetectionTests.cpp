@@ -49,19 +49,26 @@ public:
         return names();
     }
 
-    /** The same in both channels of the side-chain, a block at a time. */
+    /** The same in both channels of the side-chain, a block at a time. Faster than real time, and so a little at a
+        time, which the analysis takes in before the next. */
     void feedSideChain(std::span<float> samples)
     {
-        const auto blockSize = processor->getBlockSize();
+        const auto blockSize = static_cast<std::size_t>(processor->getBlockSize());
+        constexpr std::size_t blocksAtATime = 20;
 
-        for (std::size_t start = 0; start < samples.size(); start += static_cast<std::size_t>(blockSize))
+        for (std::size_t start = 0; start < samples.size(); start += blockSize)
         {
-            const auto length = std::min(samples.size() - start, static_cast<std::size_t>(blockSize));
+            const auto length = std::min(samples.size() - start, blockSize);
             std::array<float*, 2> channels { samples.data() + start, samples.data() + start };
             processor.audioInput.setDataToReferTo(channels.data(), 2, static_cast<int>(length));
-            processor.runBlock({}, static_cast<int>(length));
+            numAllocations += countAllocations([&] { processor.runBlock({}, static_cast<int>(length)); });
+
+            if ((start / blockSize) % blocksAtATime == 0)
+                EXPECT_TRUE(pumpUntil([&] { return !processor->getAudioAnalyser().isLiveAudioWaiting(); }));
         }
     }
+
+    std::size_t numAllocations = 0;
 
     TestProcessor processor { RunBy::standalone, TestProcessor::Start::unprepared };
 };
@@ -117,18 +124,18 @@ TEST(ProcessorDetection, FindsTheSineChordsOfAFileAndOfTheSideChain)
         live.processor.set(Ids::recordingModes, 1);
         live.processor.set(Ids::detectRecording, 1);
 
-        // Chord by chord, so that the analysis keeps up however slow the machine.
         auto samples = sineProgression(sampleRate);
         const auto numChords = static_cast<std::size_t>(juce::StringArray::fromTokens(progressionNames, false).size());
         const auto perChord = samples.size() / numChords;
 
         for (std::size_t i = 0; i < numChords; ++i)
         {
-            EXPECT_EQ(countAllocations([&] { live.feedSideChain({ samples.data() + i * perChord, perChord }); }), 0u);
+            live.feedSideChain({ samples.data() + i * perChord, perChord });
             ASSERT_TRUE(pumpUntil([&] { return live.chords().size() > i; })) << sampleRate << ", chord " << i;
         }
 
         EXPECT_EQ(live.names(), progressionNames) << sampleRate;
+        EXPECT_EQ(live.numAllocations, 0u) << sampleRate;
     }
 }
 
