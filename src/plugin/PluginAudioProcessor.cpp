@@ -1,5 +1,9 @@
 #include "plugin/PluginAudioProcessor.h"
 
+#include "analysis/detection/AudioAnalyser.h"
+#include "analysis/detection/AutoDetectMode.h"
+#include "analysis/detection/DetectionChordSetManager.h"
+#include "analysis/midi/MidiAnalyser.h"
 #include "core/AppConstants.h"
 #include "core/data/chord_sets/ChordSets.h"
 #include "core/data/expressions/BuiltInExpressions.h"
@@ -88,6 +92,8 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
       transportObserver(*this, *transport),
       livePlayback(createLivePlaybackEngine()),
       hostNoteOffs(std::make_unique<Playback::MidiInbox>()),
+      midiAnalyser(std::make_unique<Core::Analysis::MidiAnalyser>(*undoManager)),
+      audioAnalyser(std::make_unique<Core::Analyser::Impl::AudioAnalyser>()),
       midiCapture(std::make_unique<MidiCaptureBuffer>()),
       recorder(std::make_unique<MidiSequenceRecorder>()),
       metronome(std::make_unique<Playback::Metronome>())
@@ -96,6 +102,7 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
         const Core::Sequencer::UndoManager::ScopedSuspend unrecorded(*undoManager);
 
         postUndoClear = deferredHandlers.add([this](float) { undoManager->clearUndoHistory(); });
+        connectAnalysers();
         browse->addListener(this);
         registerParameters();
         pluginManager->buildPluginList();
@@ -110,6 +117,8 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
         applyKeysLockParameters();
         keyboardLinks->selectedScaleChanged(browse->getSelectedScale());
         builtInDefaultState = serialize();
+        createAutoDetectMode();
+        createDetectionChordSets();
 
         createPresetsAndFavorites();
         fileWatcherThread.startThread();
@@ -156,10 +165,14 @@ void PluginAudioProcessor::installArrangements(DefaultArrangements complete)
     createEngines();
     installCreateRows();
     connectKeysToArrangements();
+    connectAnalysersToArrangements();
 }
 
 void PluginAudioProcessor::releaseArrangements()
 {
+    if (detectionChordSets != nullptr)
+        detectionChordSets->detachFromArrangement();
+
     // Their track uids would name other tracks in the next project.
     recorder->stop();
     recorder->reset();

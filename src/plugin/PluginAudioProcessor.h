@@ -38,6 +38,16 @@ namespace Bind
 class Model;
 }
 
+namespace Core::Analysis
+{
+class MidiAnalyser;
+}
+
+namespace Core::Analyser::Impl
+{
+class AudioAnalyser;
+}
+
 namespace Core::Data
 {
 class ChordSets;
@@ -81,6 +91,11 @@ class ParamSet;
 class PlaybackEngineManager;
 } // namespace Playback
 
+namespace Suggest
+{
+class AutoDetectMode;
+}
+
 namespace State
 {
 class AllScalesFilters;
@@ -99,6 +114,7 @@ class Model;
 
 namespace Orvanta::Plugin
 {
+class DetectionChordSetManager;
 class ExportThread;
 class GlobalTransforms;
 class KeyboardLinks;
@@ -290,6 +306,16 @@ public:
     void armRecorder(Uid trackUid);
     void stopRecording();
 
+    //==================================================================================================================
+    // Chord detection. Its chords land on the master track of the analyse arrangement.
+
+    Core::Analysis::MidiAnalyser& getMidiAnalyser() const { return *midiAnalyser; }
+    Core::Analyser::Impl::AudioAnalyser& getAudioAnalyser() const { return *audioAnalyser; }
+    DetectionChordSetManager& getDetectionChordSetManager() const { return *detectionChordSets; }
+
+    /** Has the key of the detected chords found again, later on the message thread. */
+    void requestAnalyseDetection();
+
     /** The last capture of the MIDI sent to the host; null when there is none. */
     std::shared_ptr<juce::MidiMessageSequence> getRecording() const;
 
@@ -441,6 +467,14 @@ private:
     std::unique_ptr<State::EditChordManager> createEditChordManager();
     void createEditingJumpTable(ProcessorParameters& own);
 
+    // PluginAudioProcessorDetection.cpp
+    void connectAnalysers();
+    void createDetectionJumpTable(ProcessorParameters& own);
+    void createAutoDetectMode();
+    void createDetectionChordSets();
+    void connectAnalysersToArrangements();
+    void feedAudioAnalyser(const juce::AudioBuffer<float>& audio);
+
     // PluginAudioProcessorRecording.cpp
     void applyRecording(std::vector<RecordingSegment> segments);
     void playingStateChanged(bool isPlaying) override;
@@ -495,6 +529,13 @@ private:
     std::unique_ptr<Suggest::Model> suggestModel;
     const std::unique_ptr<Playback::MidiInbox> hostNoteOffs;
 
+    const std::unique_ptr<Core::Analysis::MidiAnalyser> midiAnalyser;
+    const std::unique_ptr<Core::Analyser::Impl::AudioAnalyser> audioAnalyser;
+
+    /** Both follow the analyse arrangement; the first is made again with it. */
+    std::unique_ptr<Suggest::AutoDetectMode> autoDetect;
+    std::unique_ptr<DetectionChordSetManager> detectionChordSets;
+
     /** Guards the next pointer, which only the message thread changes. */
     mutable std::mutex engineMutex;
     std::shared_ptr<Playback::PlaybackEngineManager> engines;
@@ -530,6 +571,7 @@ private:
     mutable juce::SpinLock hostPositionLock;
     OutgoingNotes outgoingNotes;
     juce::MidiBuffer recordedMidi;
+    juce::AudioBuffer<float> analysisBuffer;
 
     double appliedChordDuration = 0.0;
     Uid liveInputTrack = Core::Sequencer::noUid;

@@ -1,5 +1,7 @@
 #include "plugin/PluginAudioProcessor.h"
 
+#include "analysis/detection/AudioAnalyser.h"
+#include "analysis/midi/MidiAnalyser.h"
 #include "core/parameters/ParameterIds.h"
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Project.h"
@@ -35,6 +37,8 @@ void PluginAudioProcessor::prepare(double sampleRate, int maximumBlockSize)
 
     soundManager->prepareToPlay(sampleRate, maximumBlockSize, getNumMainChannels());
     livePlayback->setSampleRate(sampleRate);
+    audioAnalyser->setSampleRate(sampleRate);
+    analysisBuffer.setSize(1, maximumBlockSize);
     transport->setSampleRate(sampleRate);
     pluginManager->setPlaybackConfig(sampleRate, maximumBlockSize);
     midiCapture->setSampleRate(sampleRate);
@@ -72,6 +76,10 @@ void PluginAudioProcessor::renderBlock(juce::AudioBuffer<float>& audio, juce::Mi
 
     if (allNotesOffRequested.exchange(false))
         sendAllNotesOff(midi);
+
+    // Offline, blocks come faster than the analysis could follow; and an export renders only our own sound.
+    if (!exporting && !isNonRealtime())
+        feedAudioAnalyser(audio);
 
     parameters->processAudioThreadQueue();
     audio.clear();
@@ -181,6 +189,7 @@ void PluginAudioProcessor::runMidiChain(juce::AudioBuffer<float>& audio, juce::M
 
     editChordManager->processMidi(midi);
     keyboardState.processNextMidiBuffer(midi, 0, numSamples, injectOnScreenKeys);
+    midiAnalyser->processMidi(midi);
 
     // Only this thread writes the host's position, and so needs no lock to read it.
     livePlayback->setPositionInfo(transport->getPositionInfo(), isSyncToDawEnabled() ? juce::nullopt : hostPosition);

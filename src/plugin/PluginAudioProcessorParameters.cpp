@@ -44,6 +44,7 @@ void PluginAudioProcessor::registerParameters()
     createTransportJumpTable(own);
     createWorkspaceJumpTable(own);
     createEditingJumpTable(own);
+    createDetectionJumpTable(own);
 
     std::vector<Core::Parameters::ParamData> scaleFilters;
     State::AllScalesFilters::appendParamData(scaleFilters);

@@ -186,6 +186,7 @@ void PluginAudioProcessor::restoreProject(const SerializedData& data)
 
     createDefaultArrangements(std::move(restored));
     replaceSuggestModel();
+    createAutoDetectMode();
 }
 
 void PluginAudioProcessor::restoreWorkspace(const juce::ValueTree& tree)

@@ -1,5 +1,8 @@
 #include "plugin/PluginAudioProcessor.h"
 
+#include "analysis/detection/AudioAnalyser.h"
+#include "analysis/detection/DetectionChordSetManager.h"
+#include "analysis/midi/MidiAnalyser.h"
 #include "core/music_theory/Scale.h"
 #include "core/sequencer/arrangement/Project.h"
 #include "platform/FloatComparison.h"
@@ -55,6 +58,12 @@ void PluginAudioProcessor::applyChordDurationInPpq(double quarterNotes)
     for (auto* manager : { chordSetTrackManager.get(), scaleTrackManager.get() })
         if (manager != nullptr)
             manager->setChordDuration(quarterNotes);
+
+    midiAnalyser->setChordDurationInPpq(static_cast<float>(quarterNotes));
+    audioAnalyser->setChordLength(static_cast<float>(quarterNotes));
+
+    if (detectionChordSets != nullptr)
+        detectionChordSets->setChordDurationInPpq(quarterNotes);
 
     if (createRows != nullptr)
         createRows->chordDurationChanged();

@@ -24,6 +24,9 @@ public:
     /** Neither waits nor allocates. Samples that do not fit are dropped. */
     void push(std::span<const float> samples) { inputFifo.add(samples); }
 
+    /** Whether pushed samples wait to be taken in. Any thread. */
+    bool hasWaitingInput() const { return !inputFifo.isEmpty(); }
+
     /** Has the next step forget the open chord. Any thread. */
     void requestReset() { needsReset = true; }
 

@@ -61,6 +61,11 @@ void AudioAnalyser::pushLiveAudio(const juce::AudioBuffer<float>& block)
     }
 }
 
+bool AudioAnalyser::isLiveAudioWaiting() const
+{
+    return liveEngine->hasWaitingInput();
+}
+
 void AudioAnalyser::requestFileAnalysis(const juce::File& file)
 {
     if (fileState != FileState::idle)

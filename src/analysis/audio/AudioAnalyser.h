@@ -42,6 +42,10 @@ public:
     /** Audio thread, every block, also while detection is off. Only the first channel is heard. */
     void pushLiveAudio(const juce::AudioBuffer<float>& block);
 
+    /** Whether live audio waits for the analysis thread. One who feeds faster than real time waits for this to end,
+        or the queue drops what does not fit. Any thread. */
+    bool isLiveAudioWaiting() const;
+
     /** Ignored until analysisFinished() has answered the previous request. Live detection pauses meanwhile. */
     void requestFileAnalysis(const juce::File& file);
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/music_theory/analysis/ScaleAnalyser.h"
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/base/ScopedObserver.h"
+
+#include <juce_events/juce_events.h>
+
+namespace Orvanta::State
+{
+class Browse;
+}
+
+namespace Orvanta::Suggest
+{
+/** Finds the key of the chords on the detection track and has Browse select it. It runs when asked, once however often
+    it was asked meanwhile; while automatic, also after every change of the track's clips. Message thread only. */
+class AutoDetectMode final : public Core::Sequencer::Track::Observer, private juce::AsyncUpdater
+{
+public:
+    using Arrangement = Core::Sequencer::Arrangement;
+
+    /** Follows the master track that the arrangement has now. */
+    AutoDetectMode(std::weak_ptr<Arrangement> analyseArrangement, State::Browse& browse,
+                   Core::Sequencer::UndoManager& undoManager);
+    ~AutoDetectMode() override;
+
+    void requestUpdate();
+    void setMode(bool automatic, bool triggerNow);
+
+private:
+    using Uid = Core::Sequencer::Uid;
+    using Track = Core::Sequencer::Track;
+
+    void handleAsyncUpdate() override;
+    void update();
+
+    void onClipAttached(Track&, Uid) override { updateIfAutomatic(); }
+    void onClipDetached(Track&, Uid) override { updateIfAutomatic(); }
+    void onClipMoved(Track&, Uid) override { updateIfAutomatic(); }
+    void onClipResized(Track&, Uid) override { updateIfAutomatic(); }
+    void onClipChanged(Track&, Uid) override { updateIfAutomatic(); }
+    void updateIfAutomatic();
+
+    Core::Sequencer::UndoManager& undoManager;
+    State::Browse& browse;
+    std::weak_ptr<Arrangement> analyseArrangement;
+    std::unique_ptr<Core::Sequencer::ScopedObserver<AutoDetectMode, Track>> masterTrackObserver;
+    Core::MusicTheory::ScaleAnalyser analyser;
+    bool automatic = false;
+    std::atomic<bool> pending { false };
+};
+} // namespace Orvanta::Suggest

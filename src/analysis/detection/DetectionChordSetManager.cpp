@@ -1,0 +1,283 @@
+#include "analysis/detection/DetectionChordSetManager.h"
+
+#include "analysis/detection/DetectionTrack.h"
+#include "core/data/chord_sets/ChordSetXml.h"
+#include "core/data/chord_sets/ChordSets.h"
+#include "core/parameters/ParameterIds.h"
+
+namespace Orvanta::Plugin
+{
+namespace DetectionTrack = Core::Analysis::DetectionTrack;
+using Core::Sequencer::ActionContext;
+using Core::Sequencer::UndoManager;
+
+namespace
+{
+constexpr int chordSetOctave = 3;
+constexpr auto reloadedClipName = "Chord";
+
+Core::MusicTheory::ChordList getChordsInScale(const Core::Sequencer::Arrangement& arrangement)
+{
+    constexpr auto allowWithoutScale = false;
+    Core::MusicTheory::ChordList chords;
+
+    for (const auto uid : DetectionTrack::getClipUids(arrangement))
+        if (const auto* sequence = arrangement.getNoteSequence(uid); sequence != nullptr && sequence->getChord())
+            if (auto chord = sequence->getChord()->getChord(allowWithoutScale))
+                chords.push_back(std::move(chord));
+
+    return chords;
+}
+
+/** "Detection 21/12/2026 05:25" in "Detection_2026-12-21_05-25.xml", or with " (1)" and "(1).xml" when that is
+    taken, and so on. */
+std::pair<juce::String, juce::File> nameNewDetection(const juce::File& folder)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const auto baseName = now.formatted("Detection %d/%m/%Y %H:%M");
+    const auto stem = now.formatted("Detection_%Y-%m-%d_%H-%M");
+
+    auto name = baseName;
+    auto file = folder.getChildFile(stem + ".xml");
+
+    for (int number = 1; file.existsAsFile(); ++number)
+    {
+        name = baseName + " (" + juce::String(number) + ")";
+        file = folder.getChildFile(stem + "(" + juce::String(number) + ").xml");
+    }
+
+    return { name, file };
+}
+} // namespace
+
+DetectionChordSetManager::DetectionChordSetManager(Services servicesToUse) : services(std::move(servicesToUse))
+{
+    services.parameters.addListener(ParameterIds::detectRecording, this);
+}
+
+DetectionChordSetManager::~DetectionChordSetManager()
+{
+    services.parameters.removeListener(ParameterIds::detectRecording, this);
+    cancelPendingUpdate();
+    forgetDetection();
+    masterReference.clear();
+}
+
+template <typename Operation>
+bool DetectionChordSetManager::postUnlessOnMessageThread(Operation&& operation)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        return false;
+
+    juce::MessageManager::callAsync(
+        [self = juce::WeakReference<DetectionChordSetManager>(this), operation = std::forward<Operation>(operation)]
+        {
+            if (self != nullptr)
+                operation(*self);
+        });
+
+    return true;
+}
+
+void DetectionChordSetManager::forgetDetection()
+{
+    pending = false;
+    clipObservers.clear();
+    arrangementObserver.reset();
+}
+
+void DetectionChordSetManager::reattachToArrangement()
+{
+    forgetDetection();
+
+    if (const auto arrangement = services.getAnalyseArrangement())
+        arrangementObserver.emplace(*this, *arrangement);
+}
+
+void DetectionChordSetManager::detachFromArrangement()
+{
+    forgetDetection();
+}
+
+void DetectionChordSetManager::resetDetection()
+{
+    if (postUnlessOnMessageThread([](auto& self) { self.resetDetection(); }))
+        return;
+
+    const auto wasSuspended = std::exchange(suspended, true);
+    forgetDetection();
+
+    if (const auto arrangement = services.getAnalyseArrangement(); arrangement && arrangement->getMasterTrack())
+    {
+        const UndoManager::ScopedSuspend unrecorded(services.undoManager);
+        constexpr auto notifyEach = false;
+        DetectionTrack::deleteAllClips(*arrangement, ActionContext::unrecorded(), notifyEach);
+    }
+
+    reattachToArrangement();
+    suspended = wasSuspended;
+}
+
+void DetectionChordSetManager::reloadDetectionChordSet(const juce::Uuid& uuid)
+{
+    if (postUnlessOnMessageThread([uuid](auto& self) { self.reloadDetectionChordSet(uuid); }))
+        return;
+
+    const auto set = uuid.isNull() ? nullptr : services.chordSets.findChordSet(uuid);
+    const auto arrangement = services.getAnalyseArrangement();
+
+    if (set == nullptr)
+        return;
+
+    const auto wasSuspended = std::exchange(suspended, true);
+    const UndoManager::ScopedSuspend unrecorded(services.undoManager);
+    clipObservers.clear();
+
+    if (const auto track = arrangement != nullptr ? arrangement->getMasterTrack() : nullptr)
+    {
+        DetectionTrack::deleteAllClips(*arrangement, ActionContext::userEdit());
+
+        const auto length = DetectionTrack::toTicks(chordDuration);
+        const auto chords = set->getChords(chordSetOctave);
+
+        for (std::size_t i = 0; i < chords.size(); ++i)
+        {
+            constexpr auto isChord = true;
+            const auto uid = arrangement->createClip(reloadedClipName, isChord, ActionContext::userEdit());
+
+            if (auto* sequence = arrangement->getNoteSequence(uid))
+                sequence->setChordFromPitches(chords[i], ActionContext::userEdit());
+
+            track->attachClip(uid, static_cast<double>(i) * length, length, ActionContext::userEdit());
+        }
+
+        pending = false;
+        services.requestAnalyseDetection();
+    }
+
+    suspended = wasSuspended;
+}
+
+DetectionChordSetManager::SaveResult DetectionChordSetManager::saveCurrentDetectionToChordSets()
+{
+    if (postUnlessOnMessageThread([](auto& self) { self.saveCurrentDetectionToChordSets(); }))
+        return SaveResult::nothingToSave;
+
+    if (!pending || suspended)
+        return SaveResult::nothingToSave;
+
+    const auto result = writeDetectionChordSet();
+
+    // What could not be written stays pending, so that nobody takes the track for saved and clears it.
+    if (result != SaveResult::failed)
+        pending = false;
+
+    return result;
+}
+
+DetectionChordSetManager::SaveResult DetectionChordSetManager::writeDetectionChordSet()
+{
+    const auto arrangement = services.getAnalyseArrangement();
+    const auto chords = arrangement != nullptr ? getChordsInScale(*arrangement) : Core::MusicTheory::ChordList {};
+
+    if (chords.empty())
+        return SaveResult::nothingToSave;
+
+    const auto folder = services.getDetectionFolder();
+    const auto [name, file] = nameNewDetection(folder);
+
+    auto uuid = juce::Uuid();
+
+    while (services.chordSets.containsChordSet(uuid))
+        uuid = juce::Uuid();
+
+    const auto set = services.chordSets.createUserChordSet(file, chords, name, uuid);
+    const auto xml = Core::Data::ChordSet::createXml(set);
+    const auto written =
+        xml != nullptr ? Core::Data::ChordSetXml::write(*xml, file) : juce::Result::fail("The chords have no notes.");
+
+    if (written.failed())
+    {
+        services.showWarning(saveFailureTitle, written.getErrorMessage());
+        return SaveResult::failed;
+    }
+
+    services.chordSets.loadFolder(Core::Data::ChordSets::FolderKind::Detection, folder);
+
+    if (services.chordSets.findChordSet(set->uuid) != nullptr)
+        notifyObservers(&Observer::detectionSaved, set->uuid);
+
+    return SaveResult::saved;
+}
+
+void DetectionChordSetManager::setChordDurationInPpq(double quarterNotes)
+{
+    chordDuration = quarterNotes;
+
+    if (postUnlessOnMessageThread([quarterNotes](auto& self) { self.setChordDurationInPpq(quarterNotes); }))
+        return;
+
+    const auto arrangement = services.getAnalyseArrangement();
+    const auto track = arrangement != nullptr ? arrangement->getMasterTrack() : nullptr;
+
+    if (track == nullptr)
+        return;
+
+    const UndoManager::ScopedSuspend unrecorded(services.undoManager);
+    const auto length = DetectionTrack::toTicks(quarterNotes);
+    const auto uids = track->getClipUidsSortedByStart();
+
+    for (std::size_t i = 0; i < uids.size(); ++i)
+    {
+        track->setClipStart(uids[i], static_cast<double>(i) * length, ActionContext::userEdit());
+        track->setClipLength(uids[i], length, ActionContext::userEdit());
+    }
+}
+
+void DetectionChordSetManager::onClipAdded(Arrangement& arrangement, Uid clipUid)
+{
+    if (suspended)
+        return;
+
+    if (const auto clip = arrangement.getClip(clipUid))
+        clipObservers[clipUid] = std::make_unique<ClipObserver>(*this, *clip);
+
+    pending = true;
+}
+
+void DetectionChordSetManager::onClipRemoved(Arrangement& arrangement,
+                                             const std::shared_ptr<Core::Sequencer::Clip>& clip)
+{
+    if (suspended)
+        return;
+
+    if (clip != nullptr)
+        clipObservers.erase(clip->getUid());
+
+    pending = !arrangement.getClips().empty();
+}
+
+void DetectionChordSetManager::onClipContentChanged(Core::Sequencer::Clip&)
+{
+    if (!suspended && services.getAnalyseArrangement() != nullptr)
+        pending = true;
+}
+
+void DetectionChordSetManager::parameterChanged(const juce::String& id, float value)
+{
+    constexpr auto switchedOff = 0.5f;
+
+    if (id != ParameterIds::detectRecording || value >= switchedOff)
+        return;
+
+    // Posting a message without allocating, since this may be the audio thread.
+    saveRequested = true;
+    triggerAsyncUpdate();
+}
+
+void DetectionChordSetManager::handleAsyncUpdate()
+{
+    if (saveRequested.exchange(false))
+        saveCurrentDetectionToChordSets();
+}
+} // namespace Orvanta::Plugin

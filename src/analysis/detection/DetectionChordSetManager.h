@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/parameters/ParameterManager.h"
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/base/ScopedObserver.h"
+
+#include <juce_events/juce_events.h>
+
+#include <unordered_map>
+
+namespace Orvanta::Core::Data
+{
+class ChordSets;
+}
+
+namespace Orvanta::Plugin
+{
+/** Keeps the chords on the detection track (the master track of the analyse arrangement) as a chord set: it notes
+    when they change, saves them on request into the detection folder, clears the track, loads a saved detection back
+    and re-lays the clips when the chord duration changes.
+
+    Message thread; its operations may be called elsewhere, and then run later on the message thread, unless the
+    manager is gone by then. */
+class DetectionChordSetManager final : public Core::Sequencer::Arrangement::Observer,
+                                       public Core::Sequencer::Clip::Observer,
+                                       public Core::Sequencer::ISubject,
+                                       private ParameterManager::Listener,
+                                       private juce::AsyncUpdater
+{
+public:
+    using Arrangement = Core::Sequencer::Arrangement;
+
+    class Observer : public Core::Sequencer::IObserver
+    {
+    public:
+        virtual void detectionSaved(const juce::Uuid& chordSetUuid) = 0;
+    };
+
+    struct Services
+    {
+        Core::Sequencer::UndoManager& undoManager;
+        Core::Data::ChordSets& chordSets;
+        ParameterManager& parameters;
+        std::function<std::shared_ptr<Arrangement>()> getAnalyseArrangement;
+        std::function<juce::File()> getDetectionFolder;
+
+        /** Asks for the key of the detection to be found again. */
+        std::function<void()> requestAnalyseDetection;
+
+        std::function<void(const juce::String& title, const juce::String& message)> showWarning;
+    };
+
+    enum class SaveResult
+    {
+        /** Nothing was pending, or the track held no chord. */
+        nothingToSave,
+        saved,
+
+        /** The detection stays pending, and the track must be kept. The user has been told. */
+        failed
+    };
+
+    static constexpr auto saveFailureTitle = "The detection could not be saved";
+
+    explicit DetectionChordSetManager(Services services);
+    ~DetectionChordSetManager() override;
+
+    /** Follows the analyse arrangement that the processor now has. Forgets any pending detection. */
+    void reattachToArrangement();
+    void detachFromArrangement();
+
+    /** Deletes every chord of the detection track, outside the undo history. */
+    void resetDetection();
+
+    /** Replaces the detection track's chords with those of a saved set. A null or unknown uuid changes nothing. */
+    void reloadDetectionChordSet(const juce::Uuid& uuid);
+
+    /** Saves the chords as a new set, if they changed since the last save. Off the message thread the save runs later,
+        and `nothingToSave` is returned. */
+    SaveResult saveCurrentDetectionToChordSets();
+
+    /** Re-lays the clips end to end, each that long. */
+    void setChordDurationInPpq(double quarterNotes);
+
+    bool isPending() const { return pending; }
+
+private:
+    using Uid = Core::Sequencer::Uid;
+    using ClipObserver = Core::Sequencer::ScopedObserver<DetectionChordSetManager, Core::Sequencer::Clip>;
+
+    void onClipAdded(Arrangement& arrangement, Uid clipUid) override;
+    void onClipRemoved(Arrangement& arrangement, const std::shared_ptr<Core::Sequencer::Clip>& clip) override;
+    void onClipContentChanged(Core::Sequencer::Clip& clip) override;
+    void parameterChanged(const juce::String& id, float value) override;
+    void handleAsyncUpdate() override;
+
+    void forgetDetection();
+    SaveResult writeDetectionChordSet();
+
+    template <typename Operation>
+    bool postUnlessOnMessageThread(Operation&& operation);
+
+    Services services;
+    std::optional<Core::Sequencer::ScopedObserver<DetectionChordSetManager, Arrangement>> arrangementObserver;
+    std::unordered_map<Uid, std::unique_ptr<ClipObserver>> clipObservers;
+    bool suspended = false;
+    bool pending = false;
+
+    /** Raised when detection recording is switched off, which may happen on the audio thread. */
+    std::atomic<bool> saveRequested { false };
+    std::atomic<double> chordDuration { 4.0 };
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(DetectionChordSetManager)
+    JUCE_DECLARE_NON_COPYABLE(DetectionChordSetManager)
+};
+} // namespace Orvanta::Plugin

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/music_theory/Handles.h"
+#include "core/sequencer/arrangement/Arrangement.h"
+
+/** The chords that detection writes onto the master track of its arrangement, each as long as the chord duration and
+    laid end to end in the order played. Message thread only. */
+namespace Orvanta::Core::Analysis::DetectionTrack
+{
+using Sequencer::ActionContext;
+using Sequencer::Arrangement;
+
+double toTicks(double quarterNotes);
+
+/** Places a new chord clip, named after the chord, where the master track's last clip ends. Returns its uid, or noUid
+    when there is no master track. */
+Sequencer::Uid appendChord(Arrangement& arrangement, const MusicTheory::ChordPtr& chord, double lengthInTicks,
+                           const ActionContext& context = {});
+
+/** Gives the master track's last clip the chord, in place. False when there is no such clip. */
+bool replaceLastChord(Arrangement& arrangement, const MusicTheory::ChordPtr& chord, const ActionContext& context = {});
+
+/** The uids of the master track's clips in the order of their starts; none without a master track. */
+std::vector<Sequencer::Uid> getClipUids(const Arrangement& arrangement);
+
+/** Deletes every clip of the arrangement, those of the master track first in the order of their starts. Only the last
+    deletion is announced when `notifyEach` is false. */
+void deleteAllClips(Arrangement& arrangement, const ActionContext& context, bool notifyEach = true);
+} // namespace Orvanta::Core::Analysis::DetectionTrack

@@ -1,0 +1,354 @@
+#include "analysis/midi/MidiAnalyser.h"
+
+#include "analysis/detection/DetectionTrack.h"
+#include "core/music_theory/tables/ChordsData.h"
+
+#include <thread>
+
+namespace Orvanta::Core::Analysis
+{
+namespace
+{
+struct FileNote
+{
+    int tick = 0;
+    juce::MidiMessage message;
+};
+
+int countNotes(const juce::MidiMessageSequence& track)
+{
+    return static_cast<int>(std::count_if(track.begin(), track.end(),
+                                          [](const auto* event)
+                                          { return event->message.isNoteOn() || event->message.isNoteOff(); }));
+}
+
+/** A track of tempo changes or names is no help in finding chords. */
+const juce::MidiMessageSequence* findBusiestTrack(const juce::MidiFile& midiFile)
+{
+    const juce::MidiMessageSequence* busiest = nullptr;
+    int mostNotes = 0;
+
+    for (int i = 0; i < midiFile.getNumTracks(); ++i)
+        if (const auto numNotes = countNotes(*midiFile.getTrack(i)); numNotes > mostNotes)
+        {
+            busiest = midiFile.getTrack(i);
+            mostNotes = numNotes;
+        }
+
+    return busiest;
+}
+
+/** The notes in order of their ticks, the releases of a tick before its presses. A note that ends on the tick where it
+    begins would then be pressed after its own release and stay held for ever, so such notes are left out. On one tick a
+    release ends a key held from before if there is one, and otherwise a press of the same tick. */
+std::vector<FileNote> getNotesInPlayingOrder(const juce::MidiMessageSequence& track)
+{
+    constexpr std::size_t numKeys = 128;
+    std::array<int, numKeys> numHeld {};
+    std::vector<FileNote> notes;
+
+    for (int start = 0; start < track.getNumEvents();)
+    {
+        const auto tick = static_cast<int>(track.getEventTime(start));
+        auto end = start;
+
+        while (end < track.getNumEvents() && static_cast<int>(track.getEventTime(end)) == tick)
+            ++end;
+
+        std::array<int, numKeys> numPressed {}, numReleased {};
+
+        for (int i = start; i < end; ++i)
+            if (const auto& message = track.getEventPointer(i)->message; message.isNoteOn())
+                ++numPressed[static_cast<std::size_t>(message.getNoteNumber())];
+            else if (message.isNoteOff())
+                ++numReleased[static_cast<std::size_t>(message.getNoteNumber())];
+
+        std::array<int, numKeys> numWithoutLength {};
+
+        for (std::size_t key = 0; key < numKeys; ++key)
+        {
+            const auto endingHeld = std::min(numReleased[key], numHeld[key]);
+            numWithoutLength[key] = std::min(numReleased[key] - endingHeld, numPressed[key]);
+            numHeld[key] += numPressed[key] - numWithoutLength[key] - endingHeld;
+        }
+
+        auto numReleasesToSkip = numWithoutLength, numPressesToSkip = numWithoutLength;
+
+        for (const auto wantsPresses : { false, true })
+            for (int i = start; i < end; ++i)
+            {
+                const auto& message = track.getEventPointer(i)->message;
+                const auto isNote = wantsPresses ? message.isNoteOn() : message.isNoteOff();
+
+                if (!isNote)
+                    continue;
+
+                // The releases of one key on one tick are alike: which of them are skipped does not matter.
+                auto& toSkip = (wantsPresses ? numPressesToSkip
+                                             : numReleasesToSkip)[static_cast<std::size_t>(message.getNoteNumber())];
+
+                if (toSkip > 0)
+                {
+                    --toSkip;
+                    continue;
+                }
+
+                notes.push_back({ tick, message });
+            }
+
+        start = end;
+    }
+
+    return notes;
+}
+} // namespace
+
+MidiAnalyser::MidiAnalyser(Sequencer::UndoManager& undoManagerToUse) : undoManager(undoManagerToUse)
+{
+    startTimer(timerIntervalMs);
+}
+
+MidiAnalyser::~MidiAnalyser()
+{
+    stopTimer();
+    currentTransaction.reset();
+    masterReference.clear();
+}
+
+void MidiAnalyser::setArrangement(const std::shared_ptr<Sequencer::Arrangement>& arrangement)
+{
+    analysedArrangement = arrangement;
+}
+
+void MidiAnalyser::processMidi(const juce::MidiBuffer& midi)
+{
+    if (int expected = 0; !fileLock.compare_exchange_strong(expected, 1, std::memory_order_acquire))
+        return;
+
+    for (const auto metadata : midi)
+    {
+        // Only short messages can change the keys held.
+        if (metadata.numBytes > static_cast<int>(Event {}.bytes.size()))
+            continue;
+
+        const auto write = fifo.write(1);
+
+        if (write.blockSize1 == 0)
+            break;
+
+        auto& event = events[static_cast<std::size_t>(write.startIndex1)];
+        std::copy_n(metadata.data, metadata.numBytes, event.bytes.begin());
+        event.size = static_cast<std::uint8_t>(metadata.numBytes);
+    }
+
+    fileLock.store(0, std::memory_order_release);
+}
+
+void MidiAnalyser::setRecordingState(bool on)
+{
+    recordingRequest = on ? Request::start : Request::stop;
+}
+
+void MidiAnalyser::timerCallback()
+{
+    applyRecordingRequest();
+    processPendingMidi();
+}
+
+void MidiAnalyser::applyRecordingRequest()
+{
+    const auto request = recordingRequest.exchange(Request::none);
+
+    if (request == Request::start)
+    {
+        currentTransaction.reset();
+        currentTransaction.emplace(undoManager, recordingTransactionName);
+        recording = true;
+    }
+    else if (request == Request::stop && recording)
+    {
+        stopRecording();
+    }
+}
+
+void MidiAnalyser::stopRecording()
+{
+    clearPendingMidi();
+    currentTransaction.reset();
+    recording = false;
+}
+
+void MidiAnalyser::processPendingMidi()
+{
+    const auto read = fifo.read(fifo.getNumReady());
+
+    for (const auto& [start, size] :
+         { std::pair { read.startIndex1, read.blockSize1 }, std::pair { read.startIndex2, read.blockSize2 } })
+        for (int i = start; i < start + size; ++i)
+        {
+            const auto& event = events[static_cast<std::size_t>(i)];
+            process(juce::MidiMessage(event.bytes.data(), event.size));
+        }
+}
+
+void MidiAnalyser::process(const juce::MidiMessage& message)
+{
+    const auto isPress = message.isNoteOn();
+    const auto isRelease = message.isNoteOff();
+
+    if (isPress)
+        heldNotes.insert(message.getNoteNumber());
+    else if (isRelease)
+        heldNotes.erase(message.getNoteNumber());
+    else if (message.isAllNotesOff())
+        heldNotes.clear();
+
+    if (heldNotes.empty())
+    {
+        startNewChord = true;
+        notifyChordDetected(nullptr);
+        return;
+    }
+
+    if (!isPress && !isRelease)
+        return;
+
+    const auto chord = MusicTheory::ChordsData::getInstance()->identifyChord({ heldNotes.begin(), heldNotes.end() });
+    notifyChordDetected(chord);
+
+    // A release is named but never written.
+    if (isPress)
+        recordChord(chord);
+}
+
+void MidiAnalyser::recordChord(const MusicTheory::ChordPtr& chord)
+{
+    const auto arrangement = analysedArrangement.lock();
+
+    if (!recording || arrangement == nullptr || arrangement->getMasterTrack() == nullptr)
+        return;
+
+    const auto hasClips = !DetectionTrack::getClipUids(*arrangement).empty();
+    const auto isNew = startsNewChord();
+    const auto isGrown =
+        !isNew && hasClips && !lastRecordedNotes.empty()
+        && std::includes(heldNotes.begin(), heldNotes.end(), lastRecordedNotes.begin(), lastRecordedNotes.end())
+        && lastRecordedNotes.size() < heldNotes.size();
+
+    if (isNew)
+    {
+        startNewChord = false;
+        DetectionTrack::appendChord(*arrangement, chord, DetectionTrack::toTicks(chordDurationPpq));
+    }
+    else if (isGrown)
+    {
+        DetectionTrack::replaceLastChord(*arrangement, chord);
+    }
+
+    lastRecordedNotes = heldNotes;
+}
+
+bool MidiAnalyser::startsNewChord() const
+{
+    if (startNewChord)
+        return true;
+
+    const auto arrangement = analysedArrangement.lock();
+
+    if (lastRecordedNotes.empty() || arrangement == nullptr || DetectionTrack::getClipUids(*arrangement).empty())
+        return false;
+
+    // While the last chord is held whole, added keys grow it. Once some of it is released, a key in another octave of
+    // what is still held goes on with it, and a new pitch class starts the next chord.
+    std::set<int> stillHeldPitchClasses;
+    auto isLastChordHeld = true;
+
+    for (const auto note : lastRecordedNotes)
+        if (heldNotes.contains(note))
+            stillHeldPitchClasses.insert(note % MusicTheory::semitonesPerOctave);
+        else
+            isLastChordHeld = false;
+
+    if (isLastChordHeld)
+        return false;
+
+    return std::any_of(heldNotes.begin(), heldNotes.end(),
+                       [&](int note)
+                       {
+                           return !lastRecordedNotes.contains(note)
+                                  && !stillHeldPitchClasses.contains(note % MusicTheory::semitonesPerOctave);
+                       });
+}
+
+void MidiAnalyser::clearPendingMidi()
+{
+    fifo.read(fifo.getNumReady());
+    heldNotes.clear();
+    lastRecordedNotes.clear();
+    startNewChord = true;
+}
+
+void MidiAnalyser::notifyChordDetected(const MusicTheory::ChordPtr& chord)
+{
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        notifyObservers(&Observer::chordDetected, chord);
+        return;
+    }
+
+    juce::MessageManager::callAsync(
+        [self = juce::WeakReference<MidiAnalyser>(this), chord]
+        {
+            if (self != nullptr)
+                self->notifyObservers(&Observer::chordDetected, chord);
+        });
+}
+
+bool MidiAnalyser::analyseMidiFile(const juce::File& file)
+{
+    for (int expected = 0; !fileLock.compare_exchange_weak(expected, 1, std::memory_order_acquire); expected = 0)
+        std::this_thread::yield();
+
+    const auto analysed = processMidiFile(file);
+    fileLock.store(0, std::memory_order_release);
+
+    if (analysed && onMidiFileAnalysed)
+        onMidiFileAnalysed();
+
+    return analysed;
+}
+
+bool MidiAnalyser::processMidiFile(const juce::File& file)
+{
+    if (recording)
+        stopRecording();
+
+    clearPendingMidi();
+
+    juce::MidiFile midiFile;
+
+    if (juce::FileInputStream stream(file); !file.existsAsFile() || !stream.openedOk() || !midiFile.readFrom(stream))
+        return false;
+
+    const auto* track = findBusiestTrack(midiFile);
+
+    if (track == nullptr)
+        return false;
+
+    const auto notes = getNotesInPlayingOrder(*track);
+
+    if (const auto arrangement = analysedArrangement.lock())
+        DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
+
+    currentTransaction.emplace(undoManager, fileTransactionName);
+    recording = true;
+
+    for (const auto& note : notes)
+        process(note.message);
+
+    recording = false;
+    currentTransaction.reset();
+    clearPendingMidi();
+    return true;
+}
+} // namespace Orvanta::Core::Analysis

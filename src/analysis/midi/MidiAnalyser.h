@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/music_theory/Handles.h"
+#include "core/sequencer/base/ISubject.h"
+#include "core/sequencer/base/UndoManager.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <optional>
+#include <set>
+
+namespace Orvanta::Core::Sequencer
+{
+class Arrangement;
+}
+
+namespace Orvanta::Core::Analysis
+{
+/** Names the chord of the keys held down, and while recording writes one chord clip per chord played onto the master
+    track of its arrangement, each as long as the chord duration, laid end to end. A take is one undo step. A MIDI file
+    is read as if its busiest track had been played.
+
+    The audio thread calls processMidi() and any thread setRecordingState() and setChordDurationInPpq(); the rest is
+    for the message thread, where a 20 ms timer takes in what the audio thread has sent. */
+class MidiAnalyser final : private juce::Timer, public Sequencer::ISubject
+{
+public:
+    class Observer : public Sequencer::IObserver
+    {
+    public:
+        /** Null when no key is held. Message thread. */
+        virtual void chordDetected(const MusicTheory::ChordPtr& chord) = 0;
+    };
+
+    static constexpr int timerIntervalMs = 20;
+    static constexpr auto recordingTransactionName = "MidiAnalyser::setRecordingState";
+    static constexpr auto fileTransactionName = "MidiAnalyser::processMidiFile";
+
+    explicit MidiAnalyser(Sequencer::UndoManager& undoManager);
+    ~MidiAnalyser() override;
+
+    /** Called after a MIDI file has been analysed. */
+    std::function<void()> onMidiFileAnalysed;
+
+    /** Where the chords go. Held weakly. */
+    void setArrangement(const std::shared_ptr<Sequencer::Arrangement>& arrangement);
+
+    /** Audio thread, every block, without waiting or allocating. Left out while a file is analysed. */
+    void processMidi(const juce::MidiBuffer& midi);
+
+    /** Takes effect at the next tick; of several requests before it, the latest wins. Starting while recording starts a
+        new take. */
+    void setRecordingState(bool on);
+
+    /** In quarter notes; for the chords recorded from now on. */
+    void setChordDurationInPpq(float quarterNotes) { chordDurationPpq = quarterNotes; }
+
+    /** Replaces every clip of the arrangement with the chords of the file's busiest track, as one undo step. Ends a
+        take first. False, with the arrangement as it was, when the file cannot be read or has no events. */
+    bool analyseMidiFile(const juce::File& file);
+
+private:
+    /** A short message as the audio thread received it. */
+    struct Event
+    {
+        std::array<std::uint8_t, 3> bytes {};
+        std::uint8_t size = 0;
+    };
+
+    enum class Request
+    {
+        none,
+        start,
+        stop
+    };
+
+    /** Far more than arrives between two ticks. */
+    static constexpr int fifoCapacity = 1 << 16;
+
+    void timerCallback() override;
+    void applyRecordingRequest();
+    void stopRecording();
+    void processPendingMidi();
+    void process(const juce::MidiMessage& message);
+    void recordChord(const MusicTheory::ChordPtr& chord);
+    bool startsNewChord() const;
+    void clearPendingMidi();
+    void notifyChordDetected(const MusicTheory::ChordPtr& chord);
+    bool processMidiFile(const juce::File& file);
+
+    Sequencer::UndoManager& undoManager;
+    std::weak_ptr<Sequencer::Arrangement> analysedArrangement;
+
+    /** Keeps the audio thread out of the queue while a file is analysed: 1 while held. */
+    std::atomic<int> fileLock { 0 };
+    juce::AbstractFifo fifo { fifoCapacity };
+    std::vector<Event> events = std::vector<Event>(fifoCapacity);
+
+    std::atomic<float> chordDurationPpq { 4.0f };
+    std::atomic<Request> recordingRequest { Request::none };
+
+    // Message thread only.
+    bool recording = false;
+    std::set<int> heldNotes, lastRecordedNotes;
+    bool startNewChord = true;
+    std::optional<Sequencer::UndoManager::ScopedTransaction> currentTransaction;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(MidiAnalyser)
+    JUCE_DECLARE_NON_COPYABLE(MidiAnalyser)
+};
+} // namespace Orvanta::Core::Analysis

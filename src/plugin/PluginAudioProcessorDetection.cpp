@@ -1,0 +1,131 @@
+#include "plugin/PluginAudioProcessor.h"
+
+#include "analysis/detection/AudioAnalyser.h"
+#include "analysis/detection/AutoDetectMode.h"
+#include "analysis/detection/DetectionChordSetManager.h"
+#include "analysis/midi/MidiAnalyser.h"
+#include "core/parameters/ParameterIds.h"
+#include "core/parameters/ParameterManager.h"
+#include "plugin/DataFolders.h"
+#include "plugin/parameters/ProcessorParameters.h"
+
+namespace Orvanta::Plugin
+{
+namespace Ids = ParameterIds;
+
+namespace
+{
+/** The choices of "rec_modes". */
+enum class RecordingMode
+{
+    detectMidi = 0,
+    detectAudio = 1
+};
+
+bool isOn(float value)
+{
+    return value > 0.5f;
+}
+} // namespace
+
+void PluginAudioProcessor::connectAnalysers()
+{
+    const auto saveDetection = [this]
+    {
+        detectionChordSets->saveCurrentDetectionToChordSets();
+        requestAnalyseDetection();
+    };
+
+    midiAnalyser->onMidiFileAnalysed = saveDetection;
+    audioAnalyser->setOnAnalysisFinished(saveDetection);
+}
+
+void PluginAudioProcessor::createDetectionJumpTable(ProcessorParameters& own)
+{
+    const auto applyAudioDetection = deferredHandlers.add(
+        [this](float)
+        {
+            const auto isRecording = parameters->isOn(Ids::detectRecording);
+            const auto mode = static_cast<RecordingMode>(parameters->getInt(Ids::recordingModes));
+            audioAnalyser->setLiveDetectionEnabled(isRecording && mode == RecordingMode::detectAudio);
+
+            // A take has ended: its chords tell the key.
+            if (!isRecording && autoDetect != nullptr)
+                autoDetect->requestUpdate();
+        });
+
+    own.setHandler(Ids::detectRecording,
+                   [this, applyAudioDetection](float value)
+                   {
+                       const auto mode = static_cast<RecordingMode>(parameters->getInt(Ids::recordingModes));
+                       midiAnalyser->setRecordingState(isOn(value) && mode == RecordingMode::detectMidi);
+                       applyAudioDetection(value);
+                   });
+}
+
+void PluginAudioProcessor::createAutoDetectMode()
+{
+    autoDetect = std::make_unique<Suggest::AutoDetectMode>(arrangements.analyse, *browse, *undoManager);
+
+    constexpr auto automatic = false, triggerNow = false;
+    autoDetect->setMode(automatic, triggerNow);
+}
+
+void PluginAudioProcessor::createDetectionChordSets()
+{
+    detectionChordSets = std::make_unique<DetectionChordSetManager>(DetectionChordSetManager::Services {
+        .undoManager = *undoManager,
+        .chordSets = *chordSets,
+        .parameters = *parameters,
+        .getAnalyseArrangement = [this] { return getAnalyseArrangement(); },
+        .getDetectionFolder = [] { return getDetectionFolder(); },
+        .requestAnalyseDetection = [this] { requestAnalyseDetection(); },
+        .showWarning = [this](const auto& title, const auto& message) { showWarning(title, message); },
+    });
+
+    detectionChordSets->reattachToArrangement();
+}
+
+void PluginAudioProcessor::connectAnalysersToArrangements()
+{
+    midiAnalyser->setArrangement(arrangements.analyse);
+    audioAnalyser->setTargetArrangement(arrangements.analyse);
+
+    if (detectionChordSets != nullptr)
+        detectionChordSets->reattachToArrangement();
+}
+
+void PluginAudioProcessor::requestAnalyseDetection()
+{
+    juce::MessageManager::callAsync(
+        [self = juce::WeakReference<PluginAudioProcessor>(this)]
+        {
+            if (self != nullptr && self->autoDetect != nullptr)
+                self->autoDetect->requestUpdate();
+        });
+}
+
+void PluginAudioProcessor::feedAudioAnalyser(const juce::AudioBuffer<float>& audio)
+{
+    const auto numInputs = std::min(getMainBusNumInputChannels(), audio.getNumChannels());
+    const auto numSamples = audio.getNumSamples();
+
+    // Prepared for the longest block, so that this does not allocate.
+    analysisBuffer.setSize(1, numSamples, false, false, true);
+    analysisBuffer.clear();
+
+    if (numInputs > 0 && audioAnalyser->isLiveDetectionEnabled())
+    {
+        analysisBuffer.copyFrom(0, 0, audio, 0, 0, numSamples);
+
+        if (numInputs > 1)
+        {
+            analysisBuffer.addFrom(0, 0, audio, 1, 0, numSamples);
+            analysisBuffer.applyGain(0.5f);
+        }
+    }
+
+    // Every block, since this is where a switch on or off takes effect.
+    audioAnalyser->pushLiveAudio(analysisBuffer);
+}
+} // namespace Orvanta::Plugin

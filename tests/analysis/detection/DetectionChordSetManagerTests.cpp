@@ -1,0 +1,136 @@
+#include "analysis/detection/DetectionFixture.h"
+
+#include "core/data/chord_sets/ChordSets.h"
+#include "plugin/DataFolders.h"
+#include "support/FullDisk.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvanta::Plugin
+{
+namespace
+{
+using namespace Orvanta::Testing;
+using SaveResult = DetectionChordSetManager::SaveResult;
+
+class DetectionChordSets : public testing::Test, public DetectionFixture, public DetectionChordSetManager::Observer
+{
+protected:
+    void detectionSaved(const juce::Uuid& uuid) override { saved.push_back(uuid); }
+
+    Core::Data::ChordSetPtr lastSaved() const
+    {
+        return saved.empty() ? nullptr : processor->getChordSetLibrary().findChordSet(saved.back());
+    }
+
+    std::vector<juce::Uuid> saved;
+    Core::Sequencer::ScopedObserver<DetectionChordSets, DetectionChordSetManager> observer { *this, manager };
+};
+
+TEST_F(DetectionChordSets, SavesAChangedDetectionUnderTheTimeAndNumbersASecondInTheSameMinute)
+{
+    EXPECT_EQ(manager.saveCurrentDetectionToChordSets(), SaveResult::nothingToSave);
+
+    const auto before = juce::Time::getCurrentTime();
+    detect({ cMajor, gMajor });
+    EXPECT_EQ(manager.saveCurrentDetectionToChordSets(), SaveResult::saved);
+    EXPECT_EQ(manager.saveCurrentDetectionToChordSets(), SaveResult::nothingToSave);
+
+    detect({ aMinor });
+    EXPECT_EQ(manager.saveCurrentDetectionToChordSets(), SaveResult::saved);
+
+    ASSERT_EQ(saved.size(), 2u);
+    const auto set = lastSaved();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->voicings.size(), 3u);
+
+    if (juce::Time::getCurrentTime().formatted("%H:%M") != before.formatted("%H:%M"))
+        GTEST_SKIP() << "The minute changed between the saves";
+
+    const auto folder = getDetectionFolder();
+    const auto stem = before.formatted("Detection_%Y-%m-%d_%H-%M");
+    EXPECT_EQ(set->name, before.formatted("Detection %d/%m/%Y %H:%M") + " (1)");
+    EXPECT_TRUE(folder.getChildFile(stem + ".xml").existsAsFile());
+    EXPECT_TRUE(folder.getChildFile(stem + "(1).xml").existsAsFile());
+}
+
+TEST_F(DetectionChordSets, AFailedSaveKeepsTheDetectionPendingAndTellsTheUser)
+{
+    detect({ cMajor, gMajor });
+
+    {
+        const FullDisk full(16);
+        EXPECT_EQ(manager.saveCurrentDetectionToChordSets(), SaveResult::failed);
+    }
+
+    EXPECT_TRUE(manager.isPending());
+    EXPECT_EQ(clips().size(), 2u);
+    EXPECT_EQ(processor.warnings, juce::StringArray { DetectionChordSetManager::saveFailureTitle });
+    EXPECT_TRUE(saved.empty());
+
+    EXPECT_EQ(manager.saveCurrentDetectionToChordSets(), SaveResult::saved);
+    EXPECT_FALSE(manager.isPending());
+}
+
+TEST_F(DetectionChordSets, PendingFollowsTheClipsOfTheTrack)
+{
+    detect({ cMajor, gMajor });
+    manager.saveCurrentDetectionToChordSets();
+
+    detection.deleteClip(clips().front(), {});
+    EXPECT_TRUE(manager.isPending());
+    detection.deleteClip(clips().front(), {});
+    EXPECT_FALSE(manager.isPending());
+
+    detect({ cMajor, gMajor });
+    const auto undoSteps = processor->getUndoManager().getUndoDescriptions().size();
+    manager.resetDetection();
+    EXPECT_TRUE(clips().empty());
+    EXPECT_FALSE(manager.isPending());
+    EXPECT_EQ(processor->getUndoManager().getUndoDescriptions().size(), undoSteps);
+}
+
+TEST_F(DetectionChordSets, ReloadsASavedSetAndLaysItOutByTheChordDuration)
+{
+    detect({ cMajor, gMajor, aMinor });
+    manager.saveCurrentDetectionToChordSets();
+    manager.resetDetection();
+    manager.setChordDurationInPpq(2.0);
+
+    manager.reloadDetectionChordSet(saved.at(0));
+    EXPECT_FALSE(manager.isPending());
+
+    const auto& track = *detection.getMasterTrack();
+    const auto placements = [&]
+    {
+        std::vector<std::pair<double, double>> all;
+
+        for (const auto uid : clips())
+            all.emplace_back(track.getClipStart(uid), track.getClipLength(uid));
+
+        return all;
+    };
+
+    using Placements = std::vector<std::pair<double, double>>;
+    EXPECT_EQ(placements(), (Placements { { 0, 1920 }, { 1920, 1920 }, { 3840, 1920 } }));
+
+    manager.setChordDurationInPpq(1.0);
+    EXPECT_EQ(placements(), (Placements { { 0, 960 }, { 960, 960 }, { 1920, 960 } }));
+
+    for (const auto& unknown : { juce::Uuid::null(), juce::Uuid() })
+        manager.reloadDetectionChordSet(unknown);
+
+    EXPECT_EQ(clips().size(), 3u);
+}
+
+TEST_F(DetectionChordSets, EndingDetectionRecordingSavesTheDetection)
+{
+    detect({ cMajor });
+    processor.set(ParameterIds::detectRecording, 1);
+    EXPECT_TRUE(saved.empty());
+
+    processor.set(ParameterIds::detectRecording, 0);
+    EXPECT_TRUE(pumpUntil([&] { return !saved.empty(); }));
+}
+} // namespace
+} // namespace Orvanta::Plugin

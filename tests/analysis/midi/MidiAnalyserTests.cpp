@@ -1,0 +1,257 @@
+#include "analysis/midi/MidiAnalyser.h"
+
+#include "core/music_theory/Chord.h"
+#include "support/MessageLoop.h"
+#include "support/TemporaryHome.h"
+#include "support/TestDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvanta::Core::Analysis
+{
+namespace
+{
+using namespace Orvanta::Testing;
+using juce::MidiMessage;
+using Played = std::vector<MidiMessage>;
+
+MidiMessage on(int key)
+{
+    return MidiMessage::noteOn(1, key, std::uint8_t { 100 });
+}
+
+MidiMessage off(int key)
+{
+    return MidiMessage::noteOff(1, key);
+}
+
+/** A detection track, and what the analyser says of the keys. */
+class Detection final : public MidiAnalyser::Observer
+{
+public:
+    Detection() { analyser.setArrangement(document.arrangement().shared_from_this()); }
+
+    /** One block each. Every message of these kinds is answered with one chord or none. */
+    void play(const Played& messages)
+    {
+        const auto expected = heard.size() + messages.size();
+
+        for (const auto& message : messages)
+            analyser.processMidi(juce::MidiBuffer(message));
+
+        ASSERT_TRUE(pumpUntil([&] { return heard.size() >= expected; }));
+    }
+
+    std::vector<Keys> recordedChords() const
+    {
+        std::vector<Keys> chords;
+
+        for (const auto uid : document.master().getClipUidsSortedByStart())
+        {
+            auto keys = document.sequence(uid).getChord()->getMidiPitches();
+            std::sort(keys.begin(), keys.end());
+            chords.push_back(keys);
+        }
+
+        return chords;
+    }
+
+    void chordDetected(const MusicTheory::ChordPtr& chord) override { heard.push_back(chord); }
+
+    TestDocument document;
+    MidiAnalyser analyser { document.undoManager };
+    MusicTheory::ChordList heard;
+
+private:
+    Sequencer::ScopedObserver<Detection, MidiAnalyser> observer { *this, analyser };
+};
+
+TEST(MidiDetection, RecordsOneClipForEachChordPlayed)
+{
+    const struct
+    {
+        const char* what;
+        Played played;
+        std::vector<Keys> chords;
+    } cases[] {
+        { "keys pressed one by one", { on(60), on(64), on(67) }, { cMajor } },
+        { "a chord released and another pressed",
+          { on(60), on(64), on(67), off(60), off(64), off(67), on(65), on(69), on(72) },
+          { cMajor, { 65, 69, 72 } } },
+        { "a new pitch class for a released key",
+          { on(60), on(64), on(67), off(64), on(65) },
+          { cMajor, { 60, 65, 67 } } },
+        { "a released key pressed an octave higher",
+          { on(60), on(64), on(67), off(64), on(76) },
+          { cMajor, { 60, 67, 76 } } },
+        { "a key in another octave of a held one", { on(60), on(64), on(67), on(72) }, { { 60, 64, 67, 72 } } },
+        { "a key released and pressed again", { on(60), on(64), on(67), off(64), on(64) }, { cMajor } },
+        { "all notes off", { on(60), on(64), MidiMessage::allNotesOff(1), on(67) }, { { 60, 64 }, { 67 } } },
+    };
+
+    for (const auto& [what, played, chords] : cases)
+    {
+        Detection detection;
+        detection.analyser.setRecordingState(true);
+        detection.play(played);
+
+        EXPECT_EQ(detection.recordedChords(), chords) << what;
+
+        const auto& track = detection.document.master();
+        const auto uids = track.getClipUidsSortedByStart();
+
+        for (std::size_t i = 0; i < uids.size(); ++i)
+        {
+            EXPECT_EQ(track.getClipStart(uids[i]), static_cast<double>(i) * bar) << what;
+            EXPECT_EQ(track.getClipLength(uids[i]), bar) << what;
+        }
+    }
+}
+
+TEST(MidiDetection, NamesTheKeysHeldWithoutRecording)
+{
+    Detection detection;
+    detection.play({ on(60), on(64), on(67), off(67), off(64), off(60) });
+
+    ASSERT_EQ(detection.heard.size(), 6u);
+    EXPECT_EQ(detection.heard[2]->getName(), "Cmaj");
+    EXPECT_EQ(detection.heard[3]->getMidiPitches(), (std::vector { 60, 64 }));
+    EXPECT_EQ(detection.heard.back(), nullptr);
+    EXPECT_TRUE(detection.document.arrangement().getClips().empty());
+}
+
+TEST(MidiDetection, EachTakeIsOneUndoStepAndTheLatestRequestWins)
+{
+    Detection detection;
+    auto& analyser = detection.analyser;
+    auto& history = detection.document.undoManager;
+
+    analyser.setRecordingState(true);
+    detection.play({ on(60), on(64), on(67), off(60), off(64), off(67) });
+
+    // Both within one tick: the take ends and the next begins.
+    analyser.setRecordingState(false);
+    analyser.setRecordingState(true);
+    detection.play({ on(65), on(69), on(72), off(65), off(69), off(72) });
+
+    // Both within one tick: recording stops, and drops what it has not taken in yet.
+    analyser.setRecordingState(true);
+    analyser.setRecordingState(false);
+
+    const auto before = detection.heard.size();
+    const auto isKeyHeardAfterTheStop = [&]
+    {
+        analyser.processMidi(juce::MidiBuffer(on(62)));
+        analyser.processMidi(juce::MidiBuffer(off(62)));
+        return detection.heard.size() > before;
+    };
+
+    ASSERT_TRUE(pumpUntil(isKeyHeardAfterTheStop));
+
+    detection.document.addChord(aMinor, 5 * bar, bar);
+    EXPECT_EQ(detection.recordedChords(), (std::vector<Keys> { cMajor, { 65, 69, 72 }, aMinor }));
+
+    // The edit after the takes is an undo step of its own.
+    history.undo();
+    EXPECT_EQ(detection.recordedChords(), (std::vector<Keys> { cMajor, { 65, 69, 72 } }));
+    EXPECT_EQ(history.getUndoDescription(), MidiAnalyser::recordingTransactionName);
+    history.undo();
+    EXPECT_EQ(detection.recordedChords(), (std::vector<Keys> { cMajor }));
+    history.undo();
+    EXPECT_TRUE(detection.recordedChords().empty());
+}
+
+class MidiFileDetection : public testing::Test
+{
+protected:
+    using Note = std::tuple<int, int, int>;
+
+    MidiFileDetection()
+    {
+        detection.analyser.onMidiFileAnalysed = [this] { ++numAnalysed; };
+        detection.document.addChord(aMinor, 0.0, bar);
+    }
+
+    /** Each track is a list of key, start and end in ticks. */
+    void write(const std::vector<std::vector<Note>>& tracks)
+    {
+        juce::MidiFile midiFile;
+        midiFile.setTicksPerQuarterNote(static_cast<int>(beat));
+
+        for (const auto& notes : tracks)
+        {
+            juce::MidiMessageSequence sequence;
+
+            for (const auto& [key, start, end] : notes)
+            {
+                sequence.addEvent(on(key), start);
+                sequence.addEvent(off(key), end);
+            }
+
+            midiFile.addTrack(sequence);
+        }
+
+        file.deleteFile();
+        juce::FileOutputStream stream(file);
+        ASSERT_TRUE(midiFile.writeTo(stream));
+    }
+
+    const juce::File file = testHome().getChildFile("chords.mid");
+    Detection detection;
+    int numAnalysed = 0;
+};
+
+TEST_F(MidiFileDetection, PlaysTheBusiestTrackAsOneUndoStep)
+{
+    const std::vector<Note> cThenF { { 60, 0, 960 },    { 64, 0, 960 },    { 67, 0, 960 },
+                                     { 65, 960, 1920 }, { 69, 960, 1920 }, { 72, 960, 1920 } };
+    auto withNoteWithoutLength = cThenF;
+    withNoteWithoutLength.emplace_back(62, 0, 0);
+    const std::vector<Note> cThenFStruckAgain { { 60, 0, 960 },    { 64, 0, 960 },    { 67, 0, 960 },
+                                                { 60, 960, 1920 }, { 65, 960, 1920 }, { 69, 960, 1920 } };
+
+    const struct
+    {
+        const char* what;
+        std::vector<std::vector<Note>> tracks;
+        Keys second;
+    } cases[] {
+        { "releases before the presses of the same tick", { cThenF }, { 65, 69, 72 } },
+        { "a note that ends where it begins", { withNoteWithoutLength }, { 65, 69, 72 } },
+        { "the track with the most notes", { { { 57, 0, 960 } }, cThenF }, { 65, 69, 72 } },
+        { "a key struck again where it was released", { cThenFStruckAgain }, { 60, 65, 69 } },
+    };
+
+    for (const auto& [what, tracks, second] : cases)
+    {
+        write(tracks);
+        EXPECT_TRUE(detection.analyser.analyseMidiFile(file)) << what;
+        EXPECT_EQ(detection.recordedChords(), (std::vector<Keys> { cMajor, second })) << what;
+
+        auto& history = detection.document.undoManager;
+        EXPECT_EQ(history.getUndoDescription(), MidiAnalyser::fileTransactionName) << what;
+        history.undo();
+        EXPECT_TRUE(detection.recordedChords().empty()) << what;
+        history.redo();
+    }
+
+    EXPECT_EQ(numAnalysed, 4);
+}
+
+TEST_F(MidiFileDetection, AFileWithoutNotesChangesNothing)
+{
+    const auto check = [&](const char* what)
+    {
+        EXPECT_FALSE(detection.analyser.analyseMidiFile(file)) << what;
+        EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { aMinor }) << what;
+        EXPECT_EQ(numAnalysed, 0) << what;
+    };
+
+    check("missing");
+    file.replaceWithText("not a MIDI file");
+    check("not MIDI");
+    write({ {}, {} });
+    check("empty tracks");
+}
+} // namespace
+} // namespace Orvanta::Core::Analysis
