@@ -57,10 +57,8 @@ std::shared_ptr<Core::Sequencer::Arrangement> PluginAudioProcessor::getVariation
 
 bool PluginAudioProcessor::isSuggestVariationsActive() const
 {
-    // The mode stands for the edit: it is on from the start of an edit to its end, and snaps back when none can start.
     return parameters->isOn(Ids::suggestOpen)
-           && juce::roundToInt(parameters->getValue(Ids::suggestPage)) == variationsPage
-           && !parameters->isOn(Ids::editChordMode);
+           && juce::roundToInt(parameters->getValue(Ids::suggestPage)) == variationsPage && !isEditingChord();
 }
 
 /** The keyswitch of the chosen voicing takes it back to none. */

@@ -6,6 +6,7 @@
 #include "state/bind/Zone.h"
 #include "state/browse/Browse.h"
 #include "state/edit/EditChordManager.h"
+#include "suggest/Model.h"
 #include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,20 @@ TEST_F(ProcessorChordEdit, CancellingLeavesNoUndoStep)
     EXPECT_EQ(heard(), cMajor);
     EXPECT_TRUE(history().isEmpty());
     EXPECT_TRUE(processor->getClipSelection().contains(processor.arrangement().getClip(chord)));
+}
+
+TEST_F(ProcessorChordEdit, TheSuggestionsFollowTheChordUnderEdit)
+{
+    const auto suggested = [&]
+    {
+        const auto current = processor->getSuggestModel().getCurrentChord();
+        return current != nullptr ? current->getMidiPitches() : std::vector<int> {};
+    };
+
+    switchMode(true);
+    play(62);
+    ASSERT_TRUE(pumpUntil([&] { return heard() == Keys { 60, 62, 64, 67 }; }));
+    EXPECT_TRUE(pumpUntil([&] { return suggested() == std::vector { 60, 62, 64, 67 }; }));
 }
 
 TEST_F(ProcessorChordEdit, KeysLockAndVoiceGroupingRestDuringAnEdit)

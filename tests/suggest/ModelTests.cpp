@@ -280,7 +280,9 @@ TEST(SuggestModel, KeyswitchesChooseTheVoicingOnTheVariationsPage)
         EXPECT_EQ(panel.get(Ids::suggestVoicing), voicing);
     }
 
+    panel.select(panel.clips.front());
     panel.set(Ids::editChordMode, 1);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return panel->isEditingChord(); }));
     press();
     EXPECT_EQ(panel.get(Ids::suggestVoicing), 0.0f) << "not while a chord is edited";
 }
