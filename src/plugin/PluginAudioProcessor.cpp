@@ -31,6 +31,7 @@
 #include "state/browse/BrowseTrackManager.h"
 #include "state/create/Create.h"
 #include "state/fretboard/FretboardModel.h"
+#include "sync/SyncManager.h"
 
 namespace Orvanta::Plugin
 {
@@ -98,6 +99,7 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
         applyKeysLockParameters();
         keyboardLinks->selectedScaleChanged(browse->getSelectedScale());
         builtInDefaultState = serialize();
+        createSyncManager();
 
         createPresetsAndFavorites();
         fileWatcherThread.startThread();

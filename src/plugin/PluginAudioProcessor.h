@@ -83,6 +83,11 @@ class Create;
 class CreateArrangementManager;
 class FretboardModel;
 } // namespace State
+
+namespace Sync
+{
+class SyncManager;
+}
 } // namespace Orvanta
 
 namespace Orvanta::Plugin
@@ -193,6 +198,9 @@ public:
     State::AllScalesFilters& getAllScalesFilters() const { return *allScalesFilters; }
     State::FretboardModel& getFretboardModel() const { return *fretboardModel; }
     UI::Utility::ClipSelection& getClipSelection() { return clipSelection; }
+
+    /** Live sync with the other running instances. */
+    Sync::SyncManager& getSyncManager() const { return *syncManager; }
 
     //==================================================================================================================
     // Parameters, preferences and presets.
@@ -389,6 +397,12 @@ private:
     void selectedScaleChanged(const State::Browse::ScalePtr& scale) override;
     void timeSignatureChanged(Playback::Transport::TimeSignature) override;
 
+    // PluginAudioProcessorSync.cpp
+    void createSyncManager();
+    void writeLiveSyncRole(juce::ValueTree& tree) const;
+    void leaveLiveSyncBeforeRestore();
+    void restoreLiveSyncRoleLater(const juce::ValueTree& tree);
+
     // PluginAudioProcessorKeys.cpp
     void createKeysJumpTable();
     void applyKeysLockParameters();
@@ -492,6 +506,9 @@ private:
     bool onboardingShown = false;
     bool hasEditorLoaded = false;
     juce::MemoryBlock builtInDefaultState;
+
+    /** Made once the default arrangements exist, and the first member to go. */
+    std::unique_ptr<Sync::SyncManager> syncManager;
 
     // These call back into the processor, and so go first.
     std::unique_ptr<ExportThread> exportThread;

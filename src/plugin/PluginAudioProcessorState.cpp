@@ -16,6 +16,7 @@
 #include "state/browse/BrowseTrackManager.h"
 #include "state/create/CreateArrangementManager.h"
 #include "state/fretboard/FretboardModel.h"
+#include "sync/SyncManager.h"
 
 namespace Orvanta::Plugin
 {
@@ -66,6 +67,7 @@ juce::MemoryBlock PluginAudioProcessor::serialize()
     auto& tree = parameters->getState();
 
     tree.setProperty(Keys::onboardingShown, onboardingShown, nullptr);
+    writeLiveSyncRole(tree);
     createRows->applyPendingBrowseScale();
     browse->serialize(tree);
     fretboardModel->serialize(tree);
@@ -110,6 +112,7 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
     const juce::ScopedLock silenceAudio(stateLock);
     const UndoManager::ScopedSuspend unrecorded(*undoManager);
 
+    leaveLiveSyncBeforeRestore();
     letGoOfDocument();
     restoreParameters(state, origin);
     const auto isComplete = restoreSequencer(parameters->getState().getChildWithName(Keys::sequencer));
@@ -121,6 +124,7 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
     const auto announceBindings = bindModel->deserialize(isComplete ? parameters->getState() : juce::ValueTree());
     finishRestore(origin);
     runStep(announceBindings);
+    restoreLiveSyncRoleLater(parameters->getState());
 
     if (!isComplete)
         reportFailedRestore();
@@ -214,6 +218,10 @@ void PluginAudioProcessor::finishRestore(Origin origin)
         editor->reloadAfterStateChange();
 
     globalTransforms->sync();
+
+    if (syncManager != nullptr)
+        syncManager->observeMainTrack();
+
     applyKeysLockParameters();
     notifyObservers(&Observer::onStateRestored);
 
