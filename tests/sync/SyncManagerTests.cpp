@@ -179,7 +179,7 @@ TEST(LiveSync, APeerThatStopsReadingDoesNotHoldUpTheLeader)
         [&]
         {
             // Only if the leader hangs: then the test fails instead of hanging too.
-            for (int waited = 0; waited < 2400 && !isDone; ++waited)
+            for (int waited = 0; waited < 1200 && !isDone; ++waited)
                 juce::Thread::sleep(50);
 
             if (isDone)
@@ -192,15 +192,18 @@ TEST(LiveSync, APeerThatStopsReadingDoesNotHoldUpTheLeader)
                 continue;
         });
 
-    for (int edit = 0; edit < 40; ++edit)
+    bool isFollowing = true;
+
+    for (int edit = 0; edit < 40 && isFollowing; ++edit)
     {
         leader.addChords({ edit % 2 == 0 ? gMajor : aMinor }, beat);
-        ASSERT_TRUE(waitUntilFollowing(follower, leader));
+        isFollowing = waitUntilFollowing(follower, leader);
     }
 
     isDone = true;
     stalled.close();
     drainInTheEnd.join();
+    EXPECT_TRUE(isFollowing);
     EXPECT_FALSE(hadToDrain);
 }
 } // namespace
