@@ -70,6 +70,28 @@ TEST(LiveSyncRegistry, LeavesADamagedFileAloneAndLeadsOnceItIsWhole)
     EXPECT_TRUE(pumpUntil([&] { return sync.isIdle() && !sync.hasLeader(); }));
 }
 
+TEST(LiveSyncRegistry, ADamagedFileLeavesAFollowerWithItsLeader)
+{
+    TestProcessor leader;
+    leader.addChords({ cMajor });
+    ASSERT_TRUE(makeLeader(leader));
+
+    TestProcessor follower;
+    ASSERT_TRUE(waitUntilFollowing(follower, leader));
+    ASSERT_TRUE(Registry::getFile().replaceWithText("no registry at all"));
+
+    // Each edit reaches the follower at least 200 ms after the one before, so the follower has read the file by the
+    // third.
+    for (const auto& chord : { gMajor, aMinor, cMajor })
+    {
+        leader.addChords({ chord });
+        ASSERT_TRUE(waitUntilFollowing(follower, leader));
+    }
+
+    EXPECT_TRUE(syncOf(follower).isFollowing());
+    EXPECT_EQ(Registry::getFile().loadFileAsString(), "no registry at all");
+}
+
 TEST(LiveSyncRegistry, ALeaderThatIsGoneIsProbedOutOfTheRegistry)
 {
     TestProcessor follower;
