@@ -148,11 +148,12 @@ TEST(LiveSync, ARestoredStateTakesUpItsRoleAgain)
 
     // A following instance leaves before the restore replaces its main track, and so keeps what the state brings.
     TestProcessor alone;
+    syncOf(alone).setAutoSync(false);
     alone.addChords({ fMajor });
-    const auto ownState = alone.save();
-    follower.restore(ownState);
+    const auto ownChords = mainTrackNotes(alone);
+    follower.restore(alone.save());
     EXPECT_FALSE(syncOf(follower).isFollowing());
-    EXPECT_EQ(mainTrackNotes(follower), mainTrackNotes(alone));
+    EXPECT_EQ(mainTrackNotes(follower), ownChords);
 
     syncOf(leader).setLeading(false);
     TestProcessor successor;
