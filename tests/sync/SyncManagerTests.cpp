@@ -111,6 +111,21 @@ TEST(LiveSync, AFollowerThatIsEditedLeavesAndIsAskedWhetherToComeBack)
     }
 }
 
+TEST(LiveSync, AFollowerThatTakesTheLeadDropsItsLeaderWhoFollowsIt)
+{
+    TestProcessor first;
+    first.addChords({ cMajor });
+    ASSERT_TRUE(makeLeader(first));
+
+    TestProcessor second;
+    ASSERT_TRUE(waitUntilFollowing(second, first));
+
+    ASSERT_TRUE(makeLeader(second));
+    EXPECT_TRUE(pumpUntil([&] { return !syncOf(second).isFollowing(); }));
+    EXPECT_TRUE(waitUntilFollowing(first, second));
+    EXPECT_FALSE(syncOf(first).isLeader());
+}
+
 TEST(LiveSync, WithoutAutoSyncANewLeaderIsIgnored)
 {
     TestProcessor follower;
