@@ -133,10 +133,7 @@ void FakeLeader::serve()
         ++answered;
     }
 }
-} // namespace Orvanta::Testing
 
-namespace Orvanta::Testing
-{
 Sync::SyncInstance instanceOf(TestProcessor& processor)
 {
     return { .project = processor->getProject(),

@@ -66,10 +66,7 @@ private:
     std::atomic<bool> quit { false };
     std::thread server;
 };
-} // namespace Orvanta::Testing
 
-namespace Orvanta::Testing
-{
 /** What the processor hands its own sync manager. */
 Sync::SyncInstance instanceOf(TestProcessor& processor);
 } // namespace Orvanta::Testing
