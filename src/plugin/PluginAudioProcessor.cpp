@@ -37,6 +37,7 @@
 #include "state/edit/EditChordManager.h"
 #include "state/fretboard/FretboardModel.h"
 #include "suggest/Model.h"
+#include "sync/SyncManager.h"
 
 namespace Orvanta::Plugin
 {
@@ -118,6 +119,7 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
         keyboardLinks->selectedScaleChanged(browse->getSelectedScale());
         builtInDefaultState = serialize();
         createAutoDetectMode();
+        createSyncManager();
         createDetectionChordSets();
 
         createPresetsAndFavorites();

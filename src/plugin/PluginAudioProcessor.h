@@ -94,7 +94,8 @@ class PlaybackEngineManager;
 namespace Suggest
 {
 class AutoDetectMode;
-}
+class Model;
+} // namespace Suggest
 
 namespace State
 {
@@ -106,9 +107,9 @@ class EditChordManager;
 class FretboardModel;
 } // namespace State
 
-namespace Suggest
+namespace Sync
 {
-class Model;
+class SyncManager;
 }
 } // namespace Orvanta
 
@@ -237,6 +238,9 @@ public:
 
     /** The Variations page is open and no chord is being edited. Any thread. */
     bool isSuggestVariationsActive() const;
+
+    /** Live sync with the other running instances. */
+    Sync::SyncManager& getSyncManager() const { return *syncManager; }
 
     //==================================================================================================================
     // Parameters, preferences and presets.
@@ -447,6 +451,12 @@ private:
     void selectedScaleChanged(const State::Browse::ScalePtr& scale) override;
     void timeSignatureChanged(Playback::Transport::TimeSignature) override;
 
+    // PluginAudioProcessorSync.cpp
+    void createSyncManager();
+    void writeLiveSyncRole(juce::ValueTree& tree) const;
+    void leaveLiveSyncBeforeRestore();
+    void restoreLiveSyncRoleLater(const juce::ValueTree& tree);
+
     // PluginAudioProcessorKeys.cpp
     void createKeysJumpTable();
     void applyKeysLockParameters();
@@ -579,6 +589,9 @@ private:
     bool onboardingShown = false;
     bool hasEditorLoaded = false;
     juce::MemoryBlock builtInDefaultState;
+
+    /** Made once the default arrangements exist, and the first member to go. */
+    std::unique_ptr<Sync::SyncManager> syncManager;
 
     // These call back into the processor, and so go first.
     std::unique_ptr<ExportThread> exportThread;

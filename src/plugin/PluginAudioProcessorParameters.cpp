@@ -14,6 +14,7 @@
 #include "plugin/parameters/ProcessorParameters.h"
 #include "plugin/preferences/Preferences.h"
 #include "state/browse/AllScalesFilters.h"
+#include "sync/SyncManager.h"
 
 // Handlers run on the audio thread, at the start of the block after a change; all of them in the first block. Those
 // that touch the document go through `deferredHandlers`.
@@ -111,6 +112,12 @@ void PluginAudioProcessor::createTransportJumpTable(ProcessorParameters& own)
     own.setHandler(Ids::metronomeMode, [this](float) { updateMetronomeMode(); });
     own.setHandler(Ids::metronomeVolume, [this](float decibels) { metronome->setVolume(decibels); });
     own.setHandler(Ids::captureMidi, [this](float value) { midiCapture->setActive(isOn(value)); });
+    own.setHandler(Ids::autoSync,
+                   [this](float value)
+                   {
+                       if (syncManager != nullptr)
+                           syncManager->setAutoSync(isOn(value));
+                   });
 
     if (isStandalone())
     {

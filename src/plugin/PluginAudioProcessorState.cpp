@@ -17,6 +17,7 @@
 #include "state/create/CreateArrangementManager.h"
 #include "state/edit/EditChordManager.h"
 #include "state/fretboard/FretboardModel.h"
+#include "sync/SyncManager.h"
 
 namespace Orvanta::Plugin
 {
@@ -67,6 +68,7 @@ juce::MemoryBlock PluginAudioProcessor::serialize()
     auto& tree = parameters->getState();
 
     tree.setProperty(Keys::onboardingShown, onboardingShown, nullptr);
+    writeLiveSyncRole(tree);
     createRows->applyPendingBrowseScale();
     browse->serialize(tree);
     fretboardModel->serialize(tree);
@@ -111,6 +113,7 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
     const juce::ScopedLock silenceAudio(stateLock);
     const UndoManager::ScopedSuspend unrecorded(*undoManager);
 
+    leaveLiveSyncBeforeRestore();
     letGoOfDocument();
     restoreParameters(state, origin);
     const auto isComplete = restoreSequencer(parameters->getState().getChildWithName(Keys::sequencer));
@@ -122,6 +125,7 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
     const auto announceBindings = bindModel->deserialize(isComplete ? parameters->getState() : juce::ValueTree());
     finishRestore(origin);
     runStep(announceBindings);
+    restoreLiveSyncRoleLater(parameters->getState());
 
     if (!isComplete)
         reportFailedRestore();
@@ -219,6 +223,10 @@ void PluginAudioProcessor::finishRestore(Origin origin)
         editor->reloadAfterStateChange();
 
     globalTransforms->sync();
+
+    if (syncManager != nullptr)
+        syncManager->observeMainTrack();
+
     applyKeysLockParameters();
     notifyObservers(&Observer::onStateRestored);
 

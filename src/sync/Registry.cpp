@@ -1,0 +1,77 @@
+#include "sync/Registry.h"
+
+#include "platform/Files.h"
+#include "platform/Folders.h"
+
+namespace Orvanta::Sync::Registry
+{
+namespace
+{
+constexpr auto fileName = "o3_live_sync.sync";
+constexpr auto lockName = "orvanta3_live_sync_lock";
+
+const juce::Identifier serverList { "serverListTree" };
+const juce::Identifier server { "serverTree" };
+const juce::Identifier leaderPort { "sync_leader" };
+const juce::Identifier serverPort { "serverPort" };
+} // namespace
+
+juce::File getFile()
+{
+    return Platform::userDataFolder().getChildFile(fileName);
+}
+
+juce::String getLockName()
+{
+    return Platform::lockName(lockName);
+}
+
+juce::ValueTree parse(const juce::String& text)
+{
+    const auto xml = juce::parseXMLIfTagMatches(text, serverList);
+    return xml != nullptr ? juce::ValueTree::fromXml(*xml) : juce::ValueTree();
+}
+
+juce::ValueTree read()
+{
+    const auto file = getFile();
+    return file.existsAsFile() ? parse(file.loadFileAsString()) : juce::ValueTree();
+}
+
+juce::ValueTree makeEmpty()
+{
+    juce::ValueTree registry(serverList);
+    setLeaderPort(registry, noPort);
+    return registry;
+}
+
+bool write(const juce::ValueTree& registry)
+{
+    return Platform::replaceFileWithText(getFile(), registry.toXmlString()).wasOk();
+}
+
+int getLeaderPort(const juce::ValueTree& registry)
+{
+    return registry.getProperty(leaderPort, noPort).toString().getIntValue();
+}
+
+void setLeaderPort(juce::ValueTree& registry, int port)
+{
+    registry.setProperty(leaderPort, juce::String(port), nullptr);
+}
+
+bool hasServer(const juce::ValueTree& registry, int port)
+{
+    return registry.getChildWithProperty(serverPort, juce::String(port)).isValid();
+}
+
+void addServer(juce::ValueTree& registry, int port)
+{
+    registry.appendChild(juce::ValueTree(server, { { serverPort, juce::String(port) } }), nullptr);
+}
+
+void removeServer(juce::ValueTree& registry, int port)
+{
+    registry.removeChild(registry.getChildWithProperty(serverPort, juce::String(port)), nullptr);
+}
+} // namespace Orvanta::Sync::Registry

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class ParameterManager;
+
+namespace Orvanta::Core::Sequencer
+{
+class Arrangement;
+class Project;
+} // namespace Orvanta::Core::Sequencer
+
+namespace Orvanta::State
+{
+class Browse;
+}
+
+namespace Orvanta::Sync
+{
+/** What live sync uses of the instance it belongs to. The processor fills it in, and everything in it outlives the
+    sync manager. */
+struct SyncInstance
+{
+    Core::Sequencer::Project& project;
+
+    /** The arrangement whose master track is shared. A restore replaces it, and gives null meanwhile. */
+    std::function<Core::Sequencer::Arrangement*()> mainArrangement;
+
+    State::Browse& browse;
+    ParameterManager& parameters;
+
+    /** What dialogs are shown over, so that they stay inside the plug-in's window; null for none. */
+    std::function<juce::Component*()> dialogParent;
+};
+} // namespace Orvanta::Sync

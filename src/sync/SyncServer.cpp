@@ -1,0 +1,166 @@
+#include "sync/SyncServer.h"
+
+#include "sync/Registry.h"
+
+namespace Orvanta::Sync
+{
+namespace
+{
+constexpr int probeTimeoutMs = 500;
+} // namespace
+
+SyncServer::SyncServer(SyncInstance& instanceToServe) : instance(instanceToServe), registryLock(Registry::getLockName())
+{
+    if (!beginWaitingForSocket(0, localHost))
+        return;
+
+    port = getBoundPort();
+    registerPort();
+}
+
+SyncServer::~SyncServer()
+{
+    stop();
+    unregisterPort();
+
+    const std::scoped_lock lock(incomingMutex);
+    incoming.clear();
+}
+
+void SyncServer::registerPort()
+{
+    const juce::InterProcessLock::ScopedLockType locked(registryLock);
+
+    if (!locked.isLocked())
+        return;
+
+    if (Registry::getFile().exists())
+    {
+        auto registry = Registry::read();
+
+        if (!registry.isValid() || Registry::hasServer(registry, port))
+            return;
+
+        Registry::addServer(registry, port);
+        Registry::write(registry);
+        return;
+    }
+
+    auto registry = Registry::makeEmpty();
+    Registry::addServer(registry, port);
+    Registry::write(registry);
+}
+
+void SyncServer::unregisterPort()
+{
+    if (port == Registry::noPort)
+        return;
+
+    const juce::InterProcessLock::ScopedLockType locked(registryLock);
+
+    if (!locked.isLocked())
+        return;
+
+    auto registry = Registry::read();
+
+    if (!registry.isValid())
+        return;
+
+    Registry::removeServer(registry, port);
+
+    if (registry.getNumChildren() > 0)
+        Registry::write(registry);
+    else
+        Registry::getFile().deleteFile();
+}
+
+void SyncServer::setLeading(bool lead)
+{
+    // Without a port of its own it would only write the present leader out.
+    if (lead == leading || (lead && port == Registry::noPort))
+        return;
+
+    const juce::InterProcessLock::ScopedLockType locked(registryLock);
+
+    if (!locked.isLocked())
+        return;
+
+    auto registry = Registry::read();
+
+    if (!registry.isValid())
+        return;
+
+    Registry::setLeaderPort(registry, lead ? port : Registry::noPort);
+
+    if (Registry::write(registry))
+        leading = lead;
+}
+
+void SyncServer::pollRegistry()
+{
+    const auto file = Registry::getFile();
+
+    if (file.loadFileAsString() == lastRegistryText)
+        return;
+
+    const juce::InterProcessLock::ScopedLockType locked(registryLock);
+
+    if (!locked.isLocked())
+        return;
+
+    lastRegistryText = file.loadFileAsString();
+    auto registry = Registry::parse(lastRegistryText);
+
+    if (!registry.isValid())
+        return;
+
+    const auto named = Registry::getLeaderPort(registry);
+
+    if (named != Registry::noPort)
+    {
+        juce::StreamingSocket probe;
+
+        if (!probe.connect(localHost, named, probeTimeoutMs))
+        {
+            // The next poll reads the change and reports it.
+            Registry::setLeaderPort(registry, Registry::noPort);
+            Registry::write(registry);
+            return;
+        }
+    }
+
+    leaderPort = named;
+    leading = named != Registry::noPort && named == port;
+    notifyLeaderChanged(leaderPort, false);
+}
+
+void SyncServer::broadcastToFollowers()
+{
+    const std::scoped_lock lock(incomingMutex);
+
+    std::erase_if(incoming,
+                  [](const auto& connection)
+                  {
+                      // One that has not reached the message thread yet is still being set up by the accept thread.
+                      if (!connection->hasStarted())
+                          return false;
+
+                      if (!connection->isConnected())
+                          return true;
+
+                      connection->sendMessageOfType(MessageType::fullState);
+                      return false;
+                  });
+}
+
+void SyncServer::notifyLeaderChanged(int leaderPortToReport, bool force)
+{
+    observers.call([&](Observer& observer) { observer.leaderChanged(leaderPortToReport, force); });
+}
+
+juce::InterprocessConnection* SyncServer::createConnectionObject()
+{
+    const std::scoped_lock lock(incomingMutex);
+    return incoming.emplace_back(std::make_unique<SyncConnection>(instance, SyncConnection::Direction::incoming)).get();
+}
+} // namespace Orvanta::Sync

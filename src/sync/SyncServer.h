@@ -1,0 +1,80 @@
+#pragma once
+
+#include "sync/SyncConnection.h"
+
+#include <juce_events/juce_events.h>
+
+#include <mutex>
+#include <vector>
+
+namespace Orvanta::Sync
+{
+/** The instance's listening socket on 127.0.0.1, its entry in the registry, and the followers that have connected.
+
+    Message thread only, but for the accept thread of its base, which makes the connections. */
+class SyncServer final : public juce::InterprocessConnectionServer
+{
+public:
+    class Observer
+    {
+    public:
+        virtual ~Observer() = default;
+
+        /** Also when the leader is the same as before, and with `noPort` when there is none. */
+        virtual void leaderChanged(int leaderPort, bool force) = 0;
+    };
+
+    /** Listens on a port that the system chooses, and adds that port to the registry. */
+    explicit SyncServer(SyncInstance& instance);
+
+    /** Takes the port out of the registry, and disconnects every follower. The leader named in the registry stays, even
+        when it is this instance: the others find out when they probe it. */
+    ~SyncServer() override;
+
+    /** The port it listens on; noPort when listening failed. */
+    int getPort() const { return port; }
+
+    /** As the registry said when it was last read; noPort for none. */
+    int getLeaderPort() const { return leaderPort; }
+
+    /** This instance has made itself the leader, whether or not its own poll has seen that yet. */
+    bool isLeading() const { return leading; }
+
+    /** Names this instance as the leader in the registry, or no leader. Nothing changes unless the registry could be
+        written, so that another try is not taken for no change. */
+    void setLeading(bool lead);
+
+    /** Reads the registry again if its contents have changed. A leader that does not answer is written out of it, and
+        the next poll reports that; otherwise the observers are told of the leader. */
+    void pollRegistry();
+
+    /** Sends each connected follower a full state made for it, and drops those that have gone. */
+    void broadcastToFollowers();
+
+    void addObserver(Observer* observer) { observers.add(observer); }
+    void removeObserver(Observer* observer) { observers.remove(observer); }
+    void notifyLeaderChanged(int leaderPortToReport, bool force);
+
+private:
+    juce::InterprocessConnection* createConnectionObject() override;
+    void registerPort();
+    void unregisterPort();
+
+    SyncInstance& instance;
+    juce::InterProcessLock registryLock;
+    int port = -1;
+    int leaderPort = -1;
+    bool leading = false;
+
+    /** What the registry held when it was last read. Its contents tell a change, as its time cannot within a second. */
+    juce::String lastRegistryText;
+
+    juce::ListenerList<Observer> observers;
+
+    /** Appended to by the accept thread. */
+    std::mutex incomingMutex;
+    std::vector<std::unique_ptr<SyncConnection>> incoming;
+
+    JUCE_DECLARE_NON_COPYABLE(SyncServer)
+};
+} // namespace Orvanta::Sync

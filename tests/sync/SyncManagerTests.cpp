@@ -1,0 +1,226 @@
+#include "SyncTestKit.h"
+
+#include "core/parameters/ParameterIds.h"
+#include "sync/FullState.h"
+
+#include <gmock/gmock.h>
+
+namespace Orvanta::Sync
+{
+namespace
+{
+using namespace Testing;
+using namespace Core::Sequencer;
+
+const Keys fMajor { 65, 69, 72 };
+
+size_t numClipsIn(const juce::MemoryBlock& message)
+{
+    const auto state = FullState::read(message);
+    return state ? state->clips.getChildren("clips").size() : 0;
+}
+
+std::vector<size_t> clipCountsReceivedBy(RawFollower& follower)
+{
+    std::vector<size_t> counts;
+
+    for (const auto& message : follower.receive())
+        counts.push_back(numClipsIn(message));
+
+    return counts;
+}
+
+TEST(LiveSync, AFollowerTakesOverTheLeadersEditsAndStaysWithIt)
+{
+    TestProcessor leader;
+    leader.addChords({ cMajor, gMajor });
+    ASSERT_TRUE(makeLeader(leader));
+
+    TestProcessor follower;
+    follower.addChords({ fMajor });
+    EXPECT_TRUE(waitUntilFollowing(follower, leader));
+    EXPECT_TRUE(syncOf(leader).isLeader());
+    EXPECT_FALSE(syncOf(leader).isFollowing()) << "its own poll names itself, and it does not follow itself";
+
+    leader.addChords({ aMinor });
+    mainTrackOf(leader).setClipStart(mainTrackOf(leader).getClipUidsSortedByStart()[0], 4 * bar,
+                                     ActionContext::userEdit());
+    EXPECT_TRUE(waitUntilFollowing(follower, leader));
+
+    pumpPendingMessages();
+    EXPECT_TRUE(syncOf(follower).isFollowing()) << "what a received state does is not the user's edit";
+    EXPECT_EQ(follower.get(ParameterIds::autoSync), 1.0f);
+}
+
+TEST(LiveSync, ARunOfEditsGivesOneMessage)
+{
+    TestProcessor leader;
+    leader.addChords({ cMajor });
+    ASSERT_TRUE(makeLeader(leader));
+
+    RawFollower follower(syncOf(leader).getPort());
+    ASSERT_TRUE(pumpUntil([&] { return clipCountsReceivedBy(follower).size() == 1; }));
+
+    leader.addChords({ gMajor });
+    leader.addChords({ aMinor });
+    ASSERT_TRUE(pumpUntil([&] { return clipCountsReceivedBy(follower).size() == 2; }));
+
+    // Messages arrive in order, so once this one is in, any second message for the run would have come before it.
+    leader.addChords({ fMajor });
+    ASSERT_TRUE(pumpUntil([&] { return clipCountsReceivedBy(follower).back() == 4; }));
+    EXPECT_THAT(clipCountsReceivedBy(follower), testing::ElementsAre(1, 3, 4));
+}
+
+TEST(LiveSync, AFollowerThatIsEditedLeavesAndIsAskedWhetherToComeBack)
+{
+    for (const auto answer : { SyncManager::Answer::stayDetached, SyncManager::Answer::followAgain })
+    {
+        SCOPED_TRACE(static_cast<int>(answer));
+        TestProcessor leader;
+        leader.addChords({ cMajor, gMajor });
+        ASSERT_TRUE(makeLeader(leader));
+
+        TestProcessor follower;
+        auto& sync = syncOf(follower);
+        ASSERT_TRUE(waitUntilFollowing(follower, leader));
+
+        std::function<void(SyncManager::Answer)> answerLater;
+        sync.askWhetherToStayDetached = [&](auto reply) { answerLater = std::move(reply); };
+
+        auto& track = mainTrackOf(follower);
+        track.setClipStart(track.getClipUidsSortedByStart()[0], 2 * bar, ActionContext::userEdit());
+        const auto edited = mainTrackNotes(follower);
+
+        ASSERT_TRUE(answerLater != nullptr);
+        EXPECT_FALSE(sync.isFollowing()) << "it leaves before it asks";
+        EXPECT_EQ(follower->getParameterManager().getValue(ParameterIds::autoSync), 0.0f);
+
+        answerLater(answer);
+
+        if (answer == SyncManager::Answer::followAgain)
+        {
+            EXPECT_TRUE(waitUntilFollowing(follower, leader));
+        }
+        else
+        {
+            leader.addChords({ aMinor });
+            pumpPendingMessages();
+            EXPECT_FALSE(sync.isFollowing());
+            EXPECT_EQ(mainTrackNotes(follower), edited);
+        }
+    }
+}
+
+TEST(LiveSync, AFollowerThatTakesTheLeadDropsItsLeaderWhoFollowsIt)
+{
+    TestProcessor first;
+    first.addChords({ cMajor });
+    ASSERT_TRUE(makeLeader(first));
+
+    TestProcessor second;
+    ASSERT_TRUE(waitUntilFollowing(second, first));
+
+    ASSERT_TRUE(makeLeader(second));
+    EXPECT_TRUE(pumpUntil([&] { return !syncOf(second).isFollowing(); }));
+    EXPECT_TRUE(waitUntilFollowing(first, second));
+    EXPECT_FALSE(syncOf(first).isLeader());
+}
+
+TEST(LiveSync, WithoutAutoSyncANewLeaderIsIgnored)
+{
+    TestProcessor follower;
+    auto& sync = syncOf(follower);
+    follower.set(ParameterIds::autoSync, 0.0);
+
+    TestProcessor leader;
+    ASSERT_TRUE(makeLeader(leader));
+
+    // The poll that finds the leader is the one that would connect.
+    ASSERT_TRUE(pumpUntil([&] { return sync.hasLeader(); }));
+    EXPECT_FALSE(sync.isFollowing());
+
+    sync.follow();
+    EXPECT_TRUE(sync.isFollowing()) << "following by hand switches auto sync back on";
+}
+
+TEST(LiveSync, ARestoredStateTakesUpItsRoleAgain)
+{
+    TestProcessor leader;
+    leader.addChords({ cMajor, gMajor });
+    ASSERT_TRUE(makeLeader(leader));
+    const auto ledState = leader.save();
+
+    TestProcessor follower;
+    ASSERT_TRUE(waitUntilFollowing(follower, leader));
+    const auto followedState = follower.save();
+
+    {
+        TestProcessor other;
+        other.addChords({ fMajor });
+        other.restore(followedState);
+        EXPECT_TRUE(waitUntilFollowing(other, leader));
+    }
+
+    // A following instance leaves before the restore replaces its main track, and so keeps what the state brings.
+    TestProcessor alone;
+    syncOf(alone).setAutoSync(false);
+    alone.addChords({ fMajor });
+    const auto ownChords = mainTrackNotes(alone);
+    follower.restore(alone.save());
+    EXPECT_FALSE(syncOf(follower).isFollowing());
+    EXPECT_EQ(mainTrackNotes(follower), ownChords);
+
+    syncOf(leader).setLeading(false);
+    TestProcessor successor;
+    successor.restore(ledState);
+    EXPECT_TRUE(pumpUntil([&] { return syncOf(successor).isLeader(); }));
+}
+
+/** A follower that never reads would, once the socket is full, hold up every write to it. */
+TEST(LiveSync, APeerThatStopsReadingDoesNotHoldUpTheLeader)
+{
+    TestProcessor leader;
+    std::vector<Keys> chords(64, cMajor);
+    leader.addChords(chords, beat);
+    ASSERT_TRUE(makeLeader(leader));
+
+    juce::StreamingSocket stalled;
+    ASSERT_TRUE(stalled.connect(localHost, syncOf(leader).getPort(), 1000));
+
+    TestProcessor follower;
+    ASSERT_TRUE(waitUntilFollowing(follower, leader));
+
+    std::atomic<bool> isDone { false }, hadToDrain { false };
+    std::thread drainInTheEnd(
+        [&]
+        {
+            // Only if the leader hangs: then the test fails instead of hanging too.
+            for (int waited = 0; waited < 1200 && !isDone; ++waited)
+                juce::Thread::sleep(50);
+
+            if (isDone)
+                return;
+
+            hadToDrain = true;
+            char sink[65536];
+
+            while (!isDone && stalled.read(sink, sizeof(sink), false) > 0)
+                continue;
+        });
+
+    bool isFollowing = true;
+
+    for (int edit = 0; edit < 40 && isFollowing; ++edit)
+    {
+        leader.addChords({ edit % 2 == 0 ? gMajor : aMinor }, beat);
+        isFollowing = waitUntilFollowing(follower, leader);
+    }
+
+    isDone = true;
+    stalled.close();
+    drainInTheEnd.join();
+    EXPECT_TRUE(isFollowing);
+    EXPECT_FALSE(hadToDrain);
+}
+} // namespace
+} // namespace Orvanta::Sync

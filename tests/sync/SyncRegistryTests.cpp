@@ -1,0 +1,116 @@
+#include "SyncTestKit.h"
+
+#include "sync/Registry.h"
+
+#include <gmock/gmock.h>
+
+namespace Orvanta::Sync
+{
+namespace
+{
+using namespace Testing;
+using testing::ElementsAre;
+
+std::vector<int> registeredPorts()
+{
+    std::vector<int> ports;
+
+    for (const auto server : Registry::read())
+        ports.push_back(server["serverPort"].toString().getIntValue());
+
+    return ports;
+}
+
+int registeredLeader()
+{
+    return Registry::getLeaderPort(Registry::read());
+}
+
+TEST(LiveSyncRegistry, ListsEveryInstanceAndGoesWithTheLast)
+{
+    auto first = std::make_unique<TestProcessor>();
+    const auto firstPort = syncOf(*first).getPort();
+    ASSERT_NE(firstPort, Registry::noPort);
+    EXPECT_THAT(registeredPorts(), ElementsAre(firstPort));
+    EXPECT_EQ(registeredLeader(), Registry::noPort);
+
+    auto second = std::make_unique<TestProcessor>();
+    const auto secondPort = syncOf(*second).getPort();
+    EXPECT_THAT(registeredPorts(), ElementsAre(firstPort, secondPort));
+
+    first.reset();
+    EXPECT_THAT(registeredPorts(), ElementsAre(secondPort));
+
+    second.reset();
+    EXPECT_FALSE(Registry::getFile().exists());
+}
+
+TEST(LiveSyncRegistry, LeavesADamagedFileAloneAndLeadsOnceItIsWhole)
+{
+    TestProcessor leader;
+    auto& sync = syncOf(leader);
+    const auto whole = Registry::getFile().loadFileAsString();
+
+    for (const auto* damaged : { "", "no registry at all", "<other sync_leader=\"-1\"/>" })
+    {
+        SCOPED_TRACE(damaged);
+        ASSERT_TRUE(Registry::getFile().replaceWithText(damaged));
+
+        sync.setLeading(true);
+        EXPECT_EQ(Registry::getFile().loadFileAsString(), damaged);
+    }
+
+    // A try that failed is no reason to ignore the next one.
+    ASSERT_TRUE(Registry::getFile().replaceWithText(whole));
+    EXPECT_TRUE(makeLeader(leader));
+    EXPECT_EQ(registeredLeader(), sync.getPort());
+
+    sync.disconnect();
+    EXPECT_EQ(registeredLeader(), Registry::noPort);
+    EXPECT_TRUE(pumpUntil([&] { return sync.isIdle() && !sync.hasLeader(); }));
+}
+
+TEST(LiveSyncRegistry, ADamagedFileLeavesAFollowerWithItsLeader)
+{
+    TestProcessor leader;
+    leader.addChords({ cMajor });
+    ASSERT_TRUE(makeLeader(leader));
+
+    TestProcessor follower;
+    ASSERT_TRUE(waitUntilFollowing(follower, leader));
+    ASSERT_TRUE(Registry::getFile().replaceWithText("no registry at all"));
+
+    // Each edit reaches the follower at least 200 ms after the one before, so the follower has read the file by the
+    // third.
+    for (const auto& chord : { gMajor, aMinor, cMajor })
+    {
+        leader.addChords({ chord });
+        ASSERT_TRUE(waitUntilFollowing(follower, leader));
+    }
+
+    EXPECT_TRUE(syncOf(follower).isFollowing());
+    EXPECT_EQ(Registry::getFile().loadFileAsString(), "no registry at all");
+}
+
+TEST(LiveSyncRegistry, ALeaderThatIsGoneIsProbedOutOfTheRegistry)
+{
+    TestProcessor follower;
+    auto& sync = syncOf(follower);
+
+    auto leader = std::make_unique<TestProcessor>();
+    ASSERT_TRUE(makeLeader(*leader));
+    const auto leaderPort = syncOf(*leader).getPort();
+    ASSERT_TRUE(pumpUntil([&] { return sync.isFollowing(); }));
+
+    // Its leaving changes the registry, so the follower probes it, fails, and writes it out; its next poll drops the
+    // connection.
+    leader.reset();
+    EXPECT_EQ(registeredLeader(), leaderPort) << "a leader that quits leaves its port";
+    EXPECT_TRUE(sync.isFollowing());
+
+    EXPECT_TRUE(pumpUntil([&] { return !sync.isFollowing(); }));
+    EXPECT_EQ(registeredLeader(), Registry::noPort);
+    EXPECT_TRUE(sync.isIdle());
+}
+} // namespace
+} // namespace Orvanta::Sync
