@@ -125,6 +125,50 @@ TEST_F(ProcessorChordEdit, TheSuggestionsFollowTheChordUnderEdit)
     EXPECT_TRUE(pumpUntil([&] { return suggested() == std::vector { 60, 62, 64, 67 }; }));
 }
 
+TEST_F(ProcessorChordEdit, LeavingTheVariationsPageOrTheMainAreaCommitsTheEdit)
+{
+    const struct
+    {
+        const char* id;
+        float value;
+    } ways[] { { Ids::suggestPage, 0.0f }, { Ids::sectionCTrackSelection, 1.0f } };
+
+    for (const auto& [id, value] : ways)
+    {
+        processor.set(Ids::suggestOpen, 1);
+        processor.set(Ids::suggestPage, 1);
+        processor.set(Ids::sectionCTrackSelection, 0);
+        processor->getClipSelection().addItem(processor.arrangement().getClip(chord), SelectionGesture::finished);
+        processor->getUndoManager().clearUndoHistory();
+        switchMode(true);
+        processor->getEditChordManager().toggleNote(62);
+
+        // The handler switches the mode off, whose own handler runs in the next block.
+        processor.set(id, value);
+        processor.settle();
+        EXPECT_TRUE(pumpUntil([&] { return !processor->isEditingChord(); })) << id;
+        EXPECT_EQ(processor.get(Ids::editChordMode), 0.0f) << id;
+        EXPECT_EQ(history(), juce::StringArray { "ClipEditor::validateEdits" }) << id;
+    }
+}
+
+TEST_F(ProcessorChordEdit, EditingAnotherClipCommitsTheFirst)
+{
+    const auto second = processor.addChord(gMajor, bar, bar);
+    processor->getUndoManager().clearUndoHistory();
+    switchMode(true);
+    processor->getEditChordManager().toggleNote(62);
+
+    // It opens the Variations page and switches the mode on again, whose handlers run in the next blocks.
+    processor->getEditChordManager().editClip(processor.arrangement().getClip(second));
+    processor.settle();
+    processor.settle();
+    ASSERT_EQ(processor->getEditChordManager().getEditedClip(), processor.arrangement().getClip(second));
+    EXPECT_TRUE(processor->isEditingChord());
+    EXPECT_EQ(history(), juce::StringArray { "ClipEditor::validateEdits" });
+    EXPECT_EQ(heard(), (Keys { 60, 62, 64, 67 }));
+}
+
 TEST_F(ProcessorChordEdit, KeysLockAndVoiceGroupingRestDuringAnEdit)
 {
     processor->getBrowse().setSelectedScale(

@@ -150,11 +150,10 @@ void DetectionChordSetManager::reloadDetectionChordSet(const juce::Uuid& uuid)
 
             track->attachClip(uid, static_cast<double>(i) * length, length, ActionContext::userEdit());
         }
-
-        pending = false;
-        services.requestAnalyseDetection();
     }
 
+    pending = false;
+    services.requestAnalyseDetection();
     suspended = wasSuspended;
 }
 
@@ -166,22 +165,26 @@ DetectionChordSetManager::SaveResult DetectionChordSetManager::saveCurrentDetect
     if (!pending || suspended)
         return SaveResult::nothingToSave;
 
-    const auto result = writeDetectionChordSet();
+    const auto [result, savedUuid] = writeDetectionChordSet();
 
     // What could not be written stays pending, so that nobody takes the track for saved and clears it.
     if (result != SaveResult::failed)
         pending = false;
 
+    // Only now, so that an observer that saves again finds nothing left to save.
+    if (!savedUuid.isNull())
+        notifyObservers(&Observer::detectionSaved, savedUuid);
+
     return result;
 }
 
-DetectionChordSetManager::SaveResult DetectionChordSetManager::writeDetectionChordSet()
+std::pair<DetectionChordSetManager::SaveResult, juce::Uuid> DetectionChordSetManager::writeDetectionChordSet()
 {
     const auto arrangement = services.getAnalyseArrangement();
     const auto chords = arrangement != nullptr ? getChordsInScale(*arrangement) : Core::MusicTheory::ChordList {};
 
     if (chords.empty())
-        return SaveResult::nothingToSave;
+        return { SaveResult::nothingToSave, juce::Uuid::null() };
 
     const auto folder = services.getDetectionFolder();
     const auto [name, file] = nameNewDetection(folder);
@@ -199,15 +202,13 @@ DetectionChordSetManager::SaveResult DetectionChordSetManager::writeDetectionCho
     if (written.failed())
     {
         services.showWarning(saveFailureTitle, written.getErrorMessage());
-        return SaveResult::failed;
+        return { SaveResult::failed, juce::Uuid::null() };
     }
 
     services.chordSets.loadFolder(Core::Data::ChordSets::FolderKind::Detection, folder);
 
-    if (services.chordSets.findChordSet(set->uuid) != nullptr)
-        notifyObservers(&Observer::detectionSaved, set->uuid);
-
-    return SaveResult::saved;
+    const auto isListed = services.chordSets.findChordSet(set->uuid) != nullptr;
+    return { SaveResult::saved, isListed ? set->uuid : juce::Uuid::null() };
 }
 
 void DetectionChordSetManager::setChordDurationInPpq(double quarterNotes)

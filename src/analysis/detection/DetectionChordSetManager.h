@@ -95,7 +95,8 @@ private:
     void handleAsyncUpdate() override;
 
     void forgetDetection();
-    SaveResult writeDetectionChordSet();
+    /** With the uuid of the saved set when the library lists it. */
+    std::pair<SaveResult, juce::Uuid> writeDetectionChordSet();
 
     template <typename Operation>
     bool postUnlessOnMessageThread(Operation&& operation);

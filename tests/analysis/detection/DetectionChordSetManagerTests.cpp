@@ -44,14 +44,46 @@ TEST_F(DetectionChordSets, SavesAChangedDetectionUnderTheTimeAndNumbersASecondIn
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->voicings.size(), 3u);
 
-    if (juce::Time::getCurrentTime().formatted("%H:%M") != before.formatted("%H:%M"))
-        GTEST_SKIP() << "The minute changed between the saves";
-
     const auto folder = getDetectionFolder();
-    const auto stem = before.formatted("Detection_%Y-%m-%d_%H-%M");
-    EXPECT_EQ(set->name, before.formatted("Detection %d/%m/%Y %H:%M") + " (1)");
-    EXPECT_TRUE(folder.getChildFile(stem + ".xml").existsAsFile());
-    EXPECT_TRUE(folder.getChildFile(stem + "(1).xml").existsAsFile());
+    const auto after = juce::Time::getCurrentTime();
+
+    if (after.formatted("%H:%M") == before.formatted("%H:%M"))
+    {
+        const auto stem = before.formatted("Detection_%Y-%m-%d_%H-%M");
+        EXPECT_EQ(set->name, before.formatted("Detection %d/%m/%Y %H:%M") + " (1)");
+        EXPECT_TRUE(folder.getChildFile(stem + ".xml").existsAsFile());
+        EXPECT_TRUE(folder.getChildFile(stem + "(1).xml").existsAsFile());
+    }
+    else
+    {
+        // The minute changed between the saves, so the second may have a name of its own.
+        const auto name = after.formatted("Detection %d/%m/%Y %H:%M");
+        EXPECT_TRUE(set->name == name || set->name == before.formatted("Detection %d/%m/%Y %H:%M") + " (1)")
+            << set->name;
+    }
+}
+
+TEST_F(DetectionChordSets, AnObserverThatSavesAgainFindsNothingLeftToSave)
+{
+    struct SavesAgain final : DetectionChordSetManager::Observer
+    {
+        explicit SavesAgain(DetectionChordSetManager& toSave) : manager(toSave) {}
+
+        void detectionSaved(const juce::Uuid&) override
+        {
+            results.push_back(manager.saveCurrentDetectionToChordSets());
+        }
+
+        DetectionChordSetManager& manager;
+        std::vector<SaveResult> results;
+    } again(manager);
+
+    const Core::Sequencer::ScopedObserver<SavesAgain, DetectionChordSetManager> observation(again, manager);
+    detect({ cMajor, gMajor });
+
+    EXPECT_EQ(manager.saveCurrentDetectionToChordSets(), SaveResult::saved);
+    EXPECT_EQ(again.results, std::vector { SaveResult::nothingToSave });
+    EXPECT_EQ(processor->getChordSetLibrary().getDetectionSets().size(), 1u);
 }
 
 TEST_F(DetectionChordSets, AFailedSaveKeepsTheDetectionPendingAndTellsTheUser)
