@@ -1,6 +1,7 @@
 #include "core/sequencer/arrangement/DeferredSteps.h"
 #include "core/sequencer/arrangement/Project.h"
 #include "core/sequencer/transforms/MasterTransform.h"
+#include "core/sequencer/transforms/Transform.h"
 #include "state/browse/Browse.h"
 #include "sync/FullState.h"
 #include "sync/Retargeter.h"
@@ -30,6 +31,20 @@ SerializedData asLiveMainTrack(SerializedData received, const Track& mainTrack)
     properties.set(Track::Keys::isMaster, true);
     received.set(SerializedKeys::properties, std::move(properties));
     return received;
+}
+
+/** A leader sends none of its global transforms. One that came all the same would join the follower's own, and every
+    chord the follower makes after would carry it. */
+SerializedData withoutGlobalTransforms(SerializedData transforms)
+{
+    const auto isGlobal = [](const SerializedData& entry)
+    { return entry.getChild(SerializedKeys::properties).get<bool>(Transform::Keys::global, false); };
+
+    for (auto& [key, value] : transforms.getEntries())
+        if (auto* entries = std::get_if<std::vector<SerializedData>>(&value))
+            std::erase_if(*entries, isGlobal);
+
+    return transforms;
 }
 
 /** As a restore of the whole arrangement does, once the clips lie on the track. */
@@ -65,7 +80,7 @@ bool FullState::applyTo(Arrangement& arrangement, SyncConnection::Retargeter& re
         arrangement.deleteClip(clipUid, ActionContext::userEdit());
 
     retargeter.mapTrack(remoteTrackUid, mainTrack->getUid());
-    const auto localTransforms = retargeter.retarget(transforms);
+    const auto localTransforms = retargeter.retarget(withoutGlobalTransforms(transforms));
     const auto localClips = retargeter.retarget(clips);
     const auto localTrack = asLiveMainTrack(retargeter.retarget(track), *mainTrack);
 

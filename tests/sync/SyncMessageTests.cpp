@@ -2,6 +2,7 @@
 
 #include "core/music_theory/tables/ScalesData.h"
 #include "core/sequencer/base/PropertyArchive.h"
+#include "core/sequencer/transforms/Transform.h"
 #include "core/sequencer/transforms/modifiers/Semitones.h"
 #include "state/browse/Browse.h"
 #include "sync/FullState.h"
@@ -255,6 +256,46 @@ TEST(LiveSyncMessages, WhatCannotBeAppliedInFullChangesNothing)
         EXPECT_EQ(mainTrackOf(follower).getClipUidsSortedByStart().size(), 2u);
         EXPECT_EQ(scaleNameOf(follower), "E Minor scale");
     }
+}
+
+TEST(LiveSyncMessages, AFollowerTakesNoGlobalTransformFromItsLeader)
+{
+    TestProcessor leader;
+    leader.addChords({ cMajor, gMajor });
+    const auto state = *FullState::read(fullStateOf(leader));
+
+    // As a peer that does not keep to the rules might send them: the leader's transforms again, marked global.
+    auto transforms = state.transforms;
+    for (auto& [key, value] : transforms.getEntries())
+        if (auto* entries = std::get_if<std::vector<SerializedData>>(&value))
+        {
+            const auto original = *entries;
+            for (auto entry : original)
+            {
+                auto properties = entry.getChild(SerializedKeys::properties);
+                properties.set(Transform::Keys::global, true);
+                entry.set(SerializedKeys::properties, properties);
+                entry.set(SerializedKeys::uid, entry.get<Uid>(SerializedKeys::uid) + 1000);
+                entries->push_back(entry);
+            }
+        }
+
+    juce::MemoryOutputStream message;
+    message.writeInt(static_cast<int>(MessageType::fullState));
+    for (const auto& text : { PropertyArchive::toJson(transforms), PropertyArchive::toJson(state.clips),
+                              PropertyArchive::toJson(state.track) })
+    {
+        message.write(text.data(), text.size());
+        message.writeByte(0);
+    }
+
+    TestProcessor follower;
+    const auto globals = follower->getProject().getGlobalTransformUids();
+    const FakeLeader peer(frame(message.getMemoryBlock()));
+    receiveFrom(peer, follower);
+
+    EXPECT_EQ(mainTrackNotes(follower), mainTrackNotes(leader));
+    EXPECT_EQ(follower->getProject().getGlobalTransformUids(), globals);
 }
 
 TEST(LiveSyncMessages, AScaleThatIsCutShortLeavesTheFollowersScale)
