@@ -29,9 +29,15 @@ bool AnalysisEngine::step()
 
     feed();
 
-    // Only new samples count as a check, or one silent frame would close the gate at once.
-    const auto consumedSamples = captureNetwork.runCaptureStep(capturedFrames);
-    const auto silent = consumedSamples ? checkSilence() : silenceGate.isSilent(captureNetwork.getLatestPower());
+    // A check stands for a step's worth of new samples, however small the blocks that bring them: else one silent
+    // frame would close the gate at once.
+    samplesSinceCheck += captureNetwork.runCaptureStep(capturedFrames);
+    const auto isCheckDue = samplesSinceCheck >= static_cast<std::size_t>(samplesPerStep);
+
+    if (isCheckDue)
+        samplesSinceCheck -= static_cast<std::size_t>(samplesPerStep);
+
+    const auto silent = isCheckDue ? checkSilence() : silenceGate.isSilent(captureNetwork.getLatestPower());
 
     // Frames wait out a silence: they are analysed if the sound returns, and dropped if the gate closes.
     if (silent)
@@ -105,6 +111,7 @@ void AnalysisEngine::runChromaStep()
 void AnalysisEngine::resetDecision()
 {
     capturedFrames.clear();
+    samplesSinceCheck = 0;
     silenceGate.reset();
     decision.reset();
 }

@@ -62,6 +62,7 @@ private:
     bool ready = true;
     CaptureNetwork captureNetwork;
     std::deque<AudioFrame> capturedFrames;
+    std::size_t samplesSinceCheck = 0;
     SilenceGate silenceGate;
     ChromaNetwork chromaNetwork;
     ChordDecision decision;

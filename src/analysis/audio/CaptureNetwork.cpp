@@ -25,20 +25,21 @@ bool CaptureNetwork::setSampleRate(double sampleRate)
     return resampler.setInputSampleRate(sampleRate);
 }
 
-bool CaptureNetwork::runCaptureStep(std::deque<AudioFrame>& frames)
+std::size_t CaptureNetwork::runCaptureStep(std::deque<AudioFrame>& frames)
 {
     if (!hasUnreadSamples())
-        return false;
+        return 0;
 
     std::array<float, samplesPerStep> block;
-    resampler.process(ringBufferInput.take(block), uncutSamples);
+    const auto taken = ringBufferInput.take(block);
+    resampler.process(taken, uncutSamples);
     cutFrames(frames);
 
     // Rewinding leaves most of the ring's memory untouched for as long as the analysis keeps up.
     if (ringBufferInput.isEmpty())
         ringBufferInput.reset();
 
-    return true;
+    return taken.size();
 }
 
 void CaptureNetwork::cutFrames(std::deque<AudioFrame>& frames)

@@ -21,8 +21,8 @@ public:
     void add(std::span<const float> samples) { ringBufferInput.add(samples); }
     bool hasUnreadSamples() const { return !ringBufferInput.isEmpty(); }
 
-    /** Reads up to samplesPerStep samples and appends each frame that they complete. False when there were none. */
-    bool runCaptureStep(std::deque<AudioFrame>& frames);
+    /** Reads up to samplesPerStep samples and appends each frame that they complete. Returns how many it read. */
+    std::size_t runCaptureStep(std::deque<AudioFrame>& frames);
 
     /** The mean square of the latest frame; nothing before the first. */
     std::optional<float> getLatestPower() const { return latestPower; }

@@ -244,6 +244,36 @@ TEST(AnalysisEngine, CountsSilenceOnlyAsItArrives)
     EXPECT_EQ(namesOf(engine.drainChords()), "Cmaj");
 }
 
+TEST(AnalysisEngine, ASilenceEndsTheChordAfterTheSameTimeWhateverTheBlockSize)
+{
+    std::vector<std::size_t> silenceHeard;
+
+    for (const std::size_t blockSize : { 32, 128, 1024 })
+    {
+        Samples chord;
+        appendSines(chord, { 48, 60, 64, 67 }, 1.0, analysisSampleRate);
+        AnalysisEngine engine(SilenceGate::Threshold::fixed);
+        play(engine, chord, blockSize);
+
+        const Samples silence(blockSize);
+        std::size_t heard = 0;
+
+        while (engine.drainChords().empty() && heard < 20 * 1024)
+        {
+            play(engine, silence, blockSize);
+            heard += blockSize;
+        }
+
+        silenceHeard.push_back(heard);
+    }
+
+    // Nine checks of a step's worth of samples each, the first of them perhaps cut short.
+    for (const auto heard : silenceHeard)
+        EXPECT_GE(heard, 8u * 1024u);
+
+    EXPECT_LE(std::ranges::max(silenceHeard) - std::ranges::min(silenceHeard), 1024u);
+}
+
 TEST(FileAnalysis, GivesUpBetweenBlocksAndStartsTheNextFileAfresh)
 {
     const auto file = testHome().getChildFile("chords.wav");
