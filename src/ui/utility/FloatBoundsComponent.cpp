@@ -25,10 +25,10 @@ void FloatBoundsComponent::setFloatBounds(juce::Rectangle<float> area)
     const auto iw = grownSize(area.getWidth());
     const auto ih = grownSize(area.getHeight());
 
-    dx = area.getX() - (float) ix;
-    dy = area.getY() - (float) iy;
-    dw = area.getWidth() - (float) iw;
-    dh = area.getHeight() - (float) ih;
+    dx = area.getX() - (float)ix;
+    dy = area.getY() - (float)iy;
+    dw = area.getWidth() - (float)iw;
+    dh = area.getHeight() - (float)ih;
 
     setBounds(ix, iy, iw, ih);
 }
@@ -50,7 +50,7 @@ juce::Rectangle<float> FloatBoundsComponent::getFloatBoundsInParentTransformed()
 
 juce::Rectangle<float> FloatBoundsComponent::withOffsets(juce::Rectangle<int> area) const
 {
-    return { (float) area.getX() + dx, (float) area.getY() + dy, (float) area.getWidth() + dw,
-             (float) area.getHeight() + dh };
+    return { (float)area.getX() + dx, (float)area.getY() + dy, (float)area.getWidth() + dw,
+             (float)area.getHeight() + dh };
 }
 } // namespace Orvanta::UI::Utility

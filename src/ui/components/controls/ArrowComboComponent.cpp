@@ -69,10 +69,9 @@ ArrowComboComponent::ArrowComboComponent()
     rightArrow->onClick = [this] { increment(); };
 }
 
-ArrowComboComponent::ArrowComboComponent(ParameterManager& manager, const juce::String& paramId)
-    : ArrowComboComponent(paramId.isEmpty()
-                              ? nullptr
-                              : std::make_shared<Core::Parameters::ParameterManagerAttachment>(manager, paramId))
+ArrowComboComponent::ArrowComboComponent(::ParameterManager& manager, const juce::String& paramId)
+    : ArrowComboComponent(
+        paramId.isEmpty() ? nullptr : std::make_shared<Core::Parameters::ParameterManagerAttachment>(manager, paramId))
 {
 }
 
@@ -120,8 +119,8 @@ void ArrowComboComponent::mouseDoubleClick(const juce::MouseEvent&)
 
 void ArrowComboComponent::paint(juce::Graphics& g)
 {
-    const juce::Rectangle<float> outline(0.5f, 0.5f, std::max((float) getWidth() - 1.0f, 0.0f),
-                                         std::max((float) getHeight() - 1.0f, 0.0f));
+    const juce::Rectangle<float> outline(0.5f, 0.5f, std::max((float)getWidth() - 1.0f, 0.0f),
+                                         std::max((float)getHeight() - 1.0f, 0.0f));
     g.setColour(Style::Palette::whiteAt20);
     g.drawRoundedRectangle(outline, outline.getHeight() / 2.0f, 1.0f);
 

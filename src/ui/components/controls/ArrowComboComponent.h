@@ -12,7 +12,7 @@ namespace Orvanta::UI::Components
 class ArrowComboComponent final : public juce::Slider, public Core::Sequencer::ISubject
 {
 public:
-    ArrowComboComponent(Core::Parameters::ParameterManager& manager, const juce::String& paramId);
+    ArrowComboComponent(::ParameterManager& manager, const juce::String& paramId);
     explicit ArrowComboComponent(std::shared_ptr<Core::Parameters::IAttachment> attachment);
     ~ArrowComboComponent() override;
 

@@ -13,7 +13,7 @@ constexpr float iconHeight = 10.0f;
 
 std::unique_ptr<juce::Drawable> icon(const char* data, int size)
 {
-    return juce::Drawable::createFromImageData(data, (size_t) size);
+    return juce::Drawable::createFromImageData(data, (size_t)size);
 }
 } // namespace
 
@@ -45,7 +45,7 @@ void FavouritesToggle::paintButton(juce::Graphics& g, bool isMouseOver, bool)
     auto copy = source->createCopy();
     copy->replaceColour(Style::Palette::white, colourFor(isOn, isMouseOver));
 
-    const juce::Rectangle<float> area(((float) getWidth() - iconWidth) / 2.0f, ((float) getHeight() - iconHeight) / 2.0f,
+    const juce::Rectangle<float> area(((float)getWidth() - iconWidth) / 2.0f, ((float)getHeight() - iconHeight) / 2.0f,
                                       iconWidth, iconHeight);
     copy->drawWithin(g, area, juce::RectanglePlacement::fillDestination, 1.0f);
 }

@@ -40,8 +40,8 @@ void TextPillButton::setFontHeight(float height)
 
 void TextPillButton::paintButton(juce::Graphics& g, bool, bool isButtonDown)
 {
-    const juce::Rectangle<float> r(0.5f, 0.5f, std::max((float) getWidth() - 1.0f, 0.0f),
-                                   std::max((float) getHeight() - 1.0f, 0.0f));
+    const juce::Rectangle<float> r(0.5f, 0.5f, std::max((float)getWidth() - 1.0f, 0.0f),
+                                   std::max((float)getHeight() - 1.0f, 0.0f));
     const auto corner = r.getHeight() / 2.0f;
 
     juce::Colour colour;

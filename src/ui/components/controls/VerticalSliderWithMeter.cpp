@@ -34,7 +34,7 @@ bool differs(float a, float b)
            && difference > std::numeric_limits<float>::epsilon() * std::max(std::abs(a), std::abs(b));
 }
 
-juce::String valueText(const Core::Parameters::ParamData& record, double value)
+juce::String textOfValue(const Core::Parameters::ParamData& record, double value)
 {
     using Kind = Core::Parameters::ParamData::Kind;
 
@@ -65,8 +65,8 @@ void VerticalSliderWithMeter::VerticalSliderWithMeterLnf::drawLinearSlider(juce:
                                                                            juce::Slider::SliderStyle,
                                                                            juce::Slider& slider)
 {
-    const auto r = (float) getSliderThumbRadius(slider);
-    const auto area = juce::Rectangle<float>((float) x + (float) width / 2.0f - r, sliderPos - r, 2.0f * r, 2.0f * r);
+    const auto r = (float)getSliderThumbRadius(slider);
+    const auto area = juce::Rectangle<float>((float)x + (float)width / 2.0f - r, sliderPos - r, 2.0f * r, 2.0f * r);
     g.drawImage(thumb, area.toNearestInt().toFloat(), juce::RectanglePlacement::fillDestination);
     juce::ignoreUnused(y);
 }
@@ -154,19 +154,19 @@ void VerticalSliderWithMeter::resized()
 {
     juce::Slider::resized();
 
-    meter = juce::Rectangle<int>((getWidth() - meterWidth) / 2, (getHeight() - meterHeight) / 2, meterWidth,
-                                 meterHeight)
-                .toFloat();
+    meter =
+        juce::Rectangle<int>((getWidth() - meterWidth) / 2, (getHeight() - meterHeight) / 2, meterWidth, meterHeight)
+            .toFloat();
 
-    meterGradient = juce::ColourGradient::vertical(Palette::redEF1F1F, meter.getY(), Palette::green5FB55F,
-                                                   meter.getBottom());
+    meterGradient =
+        juce::ColourGradient::vertical(Palette::redEF1F1F, meter.getY(), Palette::green5FB55F, meter.getBottom());
     meterGradient.addColour(0.25, Palette::oliveB9AA46);
     meterGradient.addColour(0.5, Palette::green5FB55F);
 
     leftBar = meter.withWidth(meterWidth / 2.0f);
     rightBar = leftBar.withX(meter.getX() + meterWidth / 2.0f);
 
-    normalDragDistance = (float) getLookAndFeel().getSliderLayout(*this).sliderBounds.getHeight();
+    normalDragDistance = (float)getLookAndFeel().getSliderLayout(*this).sliderBounds.getHeight();
     fineDragDistance = fineDragFactor * normalDragDistance;
     setDragDistance(fineDrag);
 }
@@ -181,7 +181,7 @@ void VerticalSliderWithMeter::valueChanged()
 
     const auto& record = attachment->getParamData();
     if (record.kind != Core::Parameters::ParamData::Kind::Bool)
-        setValueText(valueText(record, getValue()));
+        setValueText(textOfValue(record, getValue()));
 }
 
 void VerticalSliderWithMeter::timerCallback()
@@ -226,7 +226,7 @@ void VerticalSliderWithMeter::timerCallback(int timerId)
 
 void VerticalSliderWithMeter::fillBar(juce::Graphics& g, juce::Rectangle<float> bar, float proportion) const
 {
-    const auto top = bar.getY() + (1.0f - proportion) * (float) meterHeight;
+    const auto top = bar.getY() + (1.0f - proportion) * (float)meterHeight;
     g.fillRect(bar.withTop(top).withHeight(std::max(bar.getBottom() - top, 0.0f)));
 }
 
@@ -262,7 +262,7 @@ void VerticalSliderWithMeter::paint(juce::Graphics& g)
         {
             const auto p = meterProportion(peak);
             g.setColour(meterGradient.getColourAtPosition(1.0 - p));
-            g.fillRect(meter.getX(), meter.getY() + (float) meterHeight - p * (float) meterHeight, (float) meterWidth,
+            g.fillRect(meter.getX(), meter.getY() + (float)meterHeight - p * (float)meterHeight, (float)meterWidth,
                        1.0f);
         }
     }

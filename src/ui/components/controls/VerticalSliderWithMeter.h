@@ -12,7 +12,7 @@ namespace Orvanta::UI::Components
     owner supplies the levels. Message thread only, and so are the level callables. */
 class VerticalSliderWithMeter final : public juce::Slider,
                                       public Utility::ControlAttachedLabelEmitter,
-                                      private juce::MultiTimer
+                                      public juce::MultiTimer
 {
 public:
     VerticalSliderWithMeter(std::shared_ptr<Core::Parameters::IAttachment> attachment, const juce::String& name);
@@ -39,7 +39,12 @@ public:
     void resized() override;
     void valueChanged() override;
 
+    /** The emitter's tick. */
     void timerCallback() override;
+
+    /** The meter's tick: reads the levels and repaints when one changed. */
+    void timerCallback(int timerId) override;
+
     void valueTextEntered(const juce::String& text) override;
 
 private:
@@ -56,7 +61,6 @@ private:
         juce::Image thumb;
     };
 
-    void timerCallback(int timerId) override;
     void setDragDistance(bool fine);
     void fillBar(juce::Graphics&, juce::Rectangle<float> bar, float proportion) const;
 
