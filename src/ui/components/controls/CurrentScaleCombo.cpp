@@ -1,6 +1,8 @@
 #include "ui/components/controls/CurrentScaleCombo.h"
 
+#include "core/music_theory/Scale.h"
 #include "core/parameters/ParameterIds.h"
+#include "core/parameters/ParameterManager.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
