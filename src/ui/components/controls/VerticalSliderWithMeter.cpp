@@ -233,7 +233,9 @@ void VerticalSliderWithMeter::fillBar(juce::Graphics& g, juce::Rectangle<float> 
 void VerticalSliderWithMeter::paint(juce::Graphics& g)
 {
     setAlpha(isEnabled() ? 1.0f : 0.5f);
-    g.fillAll(Palette::grey1F);
+    // Painting is unclipped, so the fill keeps to the fader's own bounds.
+    g.setColour(Palette::grey1F);
+    g.fillRect(getLocalBounds());
 
     // Without a source the meter shows fixed levels, so that a fader on its own still looks like one.
     auto left = 0.5f;
