@@ -1,10 +1,9 @@
 #include "ui/components/controls/ArrowComboComponent.h"
 
 #include "core/parameters/controls/ParameterManagerAttachment.h"
+#include "ui/components/controls/ArrowButton.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
-
-#include <ArtworkResources.h>
 
 namespace Orvanta::UI::Components
 {
@@ -12,36 +11,8 @@ namespace
 {
 constexpr int arrowSlot = 28;
 constexpr int arrowInset = 4;
-constexpr float arrowIconWidth = 7.0f;
-constexpr float arrowIconHeight = 11.0f;
 constexpr float fontHeight = 12.0f;
 constexpr int significantDigits = 6;
-
-/** An arrow picture drawn at its icon size in the middle of its slot; lit while the pointer is on it. */
-class ArrowButton final : public juce::Button
-{
-public:
-    ArrowButton(const juce::String& name, juce::Image offImage, juce::Image onImage)
-        : juce::Button(name), off(std::move(offImage)), on(std::move(onImage))
-    {
-        setWantsKeyboardFocus(false);
-    }
-
-    void paintButton(juce::Graphics& g, bool isMouseOver, bool isButtonDown) override
-    {
-        const auto area = getLocalBounds().toFloat().withSizeKeepingCentre(arrowIconWidth, arrowIconHeight);
-        g.drawImage(isMouseOver || isButtonDown ? on : off, area, juce::RectanglePlacement::centred);
-    }
-
-private:
-    juce::Image off;
-    juce::Image on;
-};
-
-juce::Image picture(const void* data, int size)
-{
-    return juce::ImageCache::getFromMemory(data, size);
-}
 
 /** Whole numbers show without decimals. */
 juce::String numberText(double value)
@@ -55,12 +26,8 @@ juce::String numberText(double value)
 
 ArrowComboComponent::ArrowComboComponent()
 {
-    using namespace Resources::Artwork;
-
-    leftArrow = std::make_unique<ArrowButton>("Previous", picture(arrow_left_off_icon_png, arrow_left_off_icon_pngSize),
-                                              picture(arrow_left_on_icon_png, arrow_left_on_icon_pngSize));
-    rightArrow = std::make_unique<ArrowButton>("Next", picture(arrow_right_off_icon_png, arrow_right_off_icon_pngSize),
-                                               picture(arrow_right_on_icon_png, arrow_right_on_icon_pngSize));
+    leftArrow = std::make_unique<ArrowButton>(ArrowButton::Direction::left);
+    rightArrow = std::make_unique<ArrowButton>(ArrowButton::Direction::right);
 
     for (auto* arrow : { leftArrow.get(), rightArrow.get() })
         addAndMakeVisible(*arrow);
