@@ -296,9 +296,8 @@ void SidebarCombo::paint(juce::Graphics& g)
     {
         const auto f = (float)std::min(getWidth(), markSlot);
         const auto slot = juce::Rectangle<float>(bounds.getRight() - f, -1.0f, f, bounds.getHeight());
-        const auto mark = juce::Rectangle<float>((float)patternMark.getWidth(), (float)patternMark.getHeight())
-                              .withCentre(slot.getCentre());
-        g.drawImage(patternMark, mark, juce::RectanglePlacement::centred);
+        // Fitted into its slot: at the picture's own size it would overflow the combo's height.
+        g.drawImage(patternMark, slot.reduced(4.0f), juce::RectanglePlacement::centred);
     }
 
     g.setColour(Style::Palette::whiteAt90);

@@ -1,5 +1,6 @@
 #include "core/parameters/TestRegistry.h"
 #include "core/parameters/controls/ParameterManagerAttachment.h"
+#include "playback/engines/PlaybackEngineManager.h"
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "ui/components/controls/ArrowComboComponent.h"
@@ -8,9 +9,11 @@
 #include "ui/components/controls/FavouritesToggle.h"
 #include "ui/components/controls/LinkToggle.h"
 #include "ui/components/controls/ScrollableLabel.h"
+#include "ui/components/controls/SidebarCombo.h"
 #include "ui/components/controls/TextPillButton.h"
 #include "ui/components/controls/VerticalSliderWithMeter.h"
 #include "ui/components/headers/PlayToggle.h"
+#include "ui/components/mixer/PluginCombo.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
 
@@ -136,6 +139,16 @@ TEST(WidgetGallery, DrawsEveryWidgetInEachState)
     LinkToggle linkOff(*processor, Bind::Zone::chordSet), linkOn(*processor, Bind::Zone::mainTrack);
     processor.set(ParameterIds::bindZone, static_cast<int>(Bind::Zone::mainTrack));
 
+    SidebarCombo plainCombo(*processor, registry.manager, "mode"), patternCombo(*processor, registry.manager, "mode"),
+        fixedCombo(*processor, "Auto voice leading");
+    patternCombo.setIsPatternSelector(true);
+
+    const auto master = processor.master().getUid();
+    PluginCombo instrument(*processor, master, true, 0, true), insert(*processor, master, false, 1, true),
+        missingInsert(*processor, master, false, 2, false);
+    missingInsert.insertChanged(*processor->getPlaybackEngineManager()->findEngineForTrack(master), "VST3-Absent-1", 2,
+                                "Echo Box");
+
     Sheet sheet;
     const juce::Rectangle<int> fader(0, 0, 46, 120), pillSize(0, 0, 116, 28), arrowSize(0, 0, 90, 28),
         starSize(0, 0, 20, 20), circleSize(0, 0, 12, 12), labelSize(0, 0, 110, 20), scaleSize(0, 0, 182, 34),
@@ -151,6 +164,10 @@ TEST(WidgetGallery, DrawsEveryWidgetInEachState)
     sheet.addRow("Current scale", { { &scale, scaleSize }, { &scaleWithoutIcon, scaleSize } });
     sheet.addRow("Play toggle", { { &playFilled, playSize }, { &playOutlined, playSize }, { &playLit, playSize } });
     sheet.addRow("Link toggle", { { &linkOff, linkSize }, { &linkOn, linkSize } });
+    const juce::Rectangle<int> comboSize(0, 0, 159, 32), slotSize(0, 0, 190, 27);
+    sheet.addRow("Sidebar combo",
+                 { { &plainCombo, comboSize }, { &patternCombo, comboSize }, { &fixedCombo, comboSize } });
+    sheet.addRow("Plug-in slot", { { &instrument, slotSize }, { &insert, slotSize }, { &missingInsert, slotSize } });
     scrolledLabel.resized();
 
     for (const auto displayScale : { 1.0f, 2.0f })
