@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/parameters/controls/SliderAttachment.h"
-#include "ui/utility/ControlAttachedLabelEmitter.h"
+#include "ui/base/ControlAttachedLabelEmitter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "ui/utility/FloatBoundsComponent.h"
+#include "ui/base/FloatBoundsComponent.h"
 
 #include <gtest/gtest.h>
 

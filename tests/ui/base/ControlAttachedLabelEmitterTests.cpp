@@ -1,5 +1,5 @@
 #include "support/MessageLoop.h"
-#include "ui/utility/ControlAttachedLabelEmitter.h"
+#include "ui/base/ControlAttachedLabelEmitter.h"
 
 #include <gtest/gtest.h>
 

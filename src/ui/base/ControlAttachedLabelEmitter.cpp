@@ -1,4 +1,4 @@
-#include "ui/utility/ControlAttachedLabelEmitter.h"
+#include "ui/base/ControlAttachedLabelEmitter.h"
 
 namespace Orvanta::UI::Utility
 {
