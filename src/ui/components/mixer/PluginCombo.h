@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/parameters/controls/ButtonAttachment.h"
+#include "playback/engines/PlaybackEngine.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Orvanta::Plugin
+{
+class PluginAudioProcessor;
+}
+
+namespace Orvanta::UI::Components
+{
+/** One slot of a mixer channel: the track's instrument or one of its insert effects. It names what is loaded (with a
+    warning when the project names a plug-in that is not installed), switches the slot on and off, and opens the
+    sound's settings or the plug-in's window. It follows the track's engine, so that a plug-in loaded anywhere shows.
+    Message thread only. */
+class PluginCombo final : public juce::Component,
+                          public Playback::PlaybackEngine::Observer,
+                          public juce::SettableTooltipClient
+{
+public:
+    PluginCombo(Plugin::PluginAudioProcessor& processor, Core::Sequencer::Uid trackUid, bool instrumentSlot,
+                int insertSlot, bool drawsBorder);
+    ~PluginCombo() override;
+
+    Core::Sequencer::Uid getTrackUid() const { return trackUid; }
+    int getInsertSlot() const { return insertSlot; }
+    bool isInstrumentSlot() const { return instrumentSlot; }
+
+    bool isMissing() const { return missing; }
+    const juce::Label& getNameLabel() const { return nameLabel; }
+    juce::Button& getPowerToggle() { return powerToggle; }
+
+    void paint(juce::Graphics&) override;
+    void paintOverChildren(juce::Graphics&) override;
+    void resized() override;
+
+    void instrumentChanged(Playback::PlaybackEngine&, const juce::String& identifier,
+                           const juce::String& name) override;
+    void insertChanged(Playback::PlaybackEngine&, const juce::String& identifier, int slot,
+                       const juce::String& name) override;
+
+private:
+    /** A picture pair drawn at its icon size in the middle of its bounds. */
+    class PictureButton final : public juce::ToggleButton
+    {
+    public:
+        PictureButton(juce::Image off, juce::Image on, juce::Point<float> iconSize, bool litWhenOn);
+        void paintButton(juce::Graphics&, bool isMouseOver, bool isButtonDown) override;
+
+    private:
+        juce::Image off;
+        juce::Image on;
+        juce::Point<float> iconSize;
+        bool litWhenOn;
+    };
+
+    void showName(const juce::String& identifier, const juce::String& storedName);
+    void openEditor();
+    Playback::PlaybackEngine* findEngine() const;
+
+    Plugin::PluginAudioProcessor& processor;
+    juce::Label nameLabel;
+    bool missing = false;
+    juce::Rectangle<int> labelBounds;
+    Core::Sequencer::Uid trackUid;
+    bool instrumentSlot;
+    int insertSlot;
+    PictureButton powerToggle;
+    PictureButton editorButton;
+    std::unique_ptr<Core::Sequencer::ScopedObserver<PluginCombo, Playback::PlaybackEngine>> engineRegistration;
+    std::unique_ptr<Core::Parameters::ButtonAttachment> powerAttachment;
+    bool drawsBorder;
+    juce::Image warning;
+};
+} // namespace Orvanta::UI::Components

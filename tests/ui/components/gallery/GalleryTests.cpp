@@ -1,0 +1,181 @@
+#include "core/parameters/TestRegistry.h"
+#include "core/parameters/controls/ParameterManagerAttachment.h"
+#include "playback/engines/PlaybackEngineManager.h"
+#include "support/Screenshot.h"
+#include "support/TestProcessor.h"
+#include "ui/components/controls/ArrowComboComponent.h"
+#include "ui/components/controls/CircleToggle.h"
+#include "ui/components/controls/CurrentScaleCombo.h"
+#include "ui/components/controls/FavouritesToggle.h"
+#include "ui/components/controls/LinkToggle.h"
+#include "ui/components/controls/ScrollableLabel.h"
+#include "ui/components/controls/SidebarCombo.h"
+#include "ui/components/controls/TextPillButton.h"
+#include "ui/components/controls/VerticalSliderWithMeter.h"
+#include "ui/components/headers/PlayToggle.h"
+#include "ui/components/mixer/PluginCombo.h"
+#include "ui/style/Fonts.h"
+#include "ui/style/Palette.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace Orvanta;
+using namespace UI::Components;
+namespace Palette = UI::Style::Palette;
+
+/** One row of the gallery: a caption and the widget in each of its states. */
+class Sheet final : public juce::Component
+{
+public:
+    static constexpr int captionWidth = 130;
+    static constexpr int cellWidth = 210;
+    static constexpr int padding = 24;
+
+    void addRow(const juce::String& caption, std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> cells)
+    {
+        int rowHeight = 0;
+        for (auto& cell : cells)
+            rowHeight = std::max(rowHeight, cell.second.getHeight() + padding);
+
+        const auto top = bottom;
+        rows.push_back({ caption, top, rowHeight });
+        int x = captionWidth;
+        for (auto& [cell, size] : cells)
+        {
+            cell->setBounds(
+                size.withPosition(x + (cellWidth - size.getWidth()) / 2, top + (rowHeight - size.getHeight()) / 2));
+            addAndMakeVisible(*cell);
+            x += cellWidth;
+        }
+        bottom += rowHeight;
+        setSize(std::max(getWidth(), x), bottom);
+    }
+
+    void paint(juce::Graphics& g) override
+    {
+        g.fillAll(Palette::grey1F);
+        g.setFont(UI::Style::getMediumTypeface().withPointHeight(12.0f));
+        for (const auto& row : rows)
+        {
+            g.setColour(Palette::whiteAt45);
+            g.drawText(row.caption, 12, row.top, captionWidth - 12, row.height, juce::Justification::centredLeft);
+            g.setColour(Palette::whiteAt5);
+            g.fillRect(0, row.top + row.height - 1, getWidth(), 1);
+        }
+    }
+
+private:
+    struct Row
+    {
+        juce::String caption;
+        int top = 0;
+        int height = 0;
+    };
+
+    std::vector<Row> rows;
+    int bottom = 0;
+};
+
+/** How much of an area is painted in something other than the sheet's background. */
+int inkedPixels(const juce::Image& image, juce::Rectangle<int> area)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += image.getPixelAt(x, y) != Palette::grey1F ? 1 : 0;
+    return count;
+}
+
+TEST(WidgetGallery, DrawsEveryWidgetInEachState)
+{
+    Testing::TestProcessor processor;
+    auto& parameters = processor->getParameterManager();
+    Testing::TestRegistry registry;
+    const auto volume = [&]
+    { return std::make_shared<Core::Parameters::ParameterManagerAttachment>(registry.manager, "zoom"); };
+
+    VerticalSliderWithMeter quiet(volume(), "Volume"), loud(volume(), "Volume"), off(volume(), "Volume");
+    quiet.levelSource = [](int channel) { return channel == 0 ? 0.05f : 0.03f; };
+    loud.levelSource = [](int channel) { return channel == 0 ? 1.4f : 0.9f; };
+    loud.peakSource = [] { return 1.6f; };
+    loud.timerCallback(1);
+    off.setEnabled(false);
+
+    TextPillButton pill("Add to Sketch"), customPill("Apply"), pressedPill("Apply");
+    customPill.setColours(Palette::teal5EADB2At15, Palette::teal5EADB2, Palette::teal75C8CD);
+    pressedPill.setColours(Palette::teal5EADB2At15, Palette::teal5EADB2, Palette::teal75C8CD);
+    pressedPill.setState(juce::Button::buttonDown);
+
+    ArrowComboComponent arrows(registry.manager, "mode"), disabledArrows(registry.manager, "page");
+    disabledArrows.setEnabled(false);
+
+    FavouritesToggle starOff, starOn;
+    starOn.setToggleState(true, juce::dontSendNotification);
+
+    CircleToggle circleOff(parameters, {}), circleOn(parameters, {}), circleDisabled(parameters, {});
+    circleOn.setToggleState(true, juce::dontSendNotification);
+    circleDisabled.setToggleState(true, juce::dontSendNotification);
+    circleDisabled.setEnabled(false);
+
+    ScrollableLabel shortLabel("Cmaj7"), longLabel("Lydian Dominant over Mixolydian b6"),
+        scrolledLabel("Lydian Dominant over Mixolydian b6");
+    for (auto* label : { &shortLabel, &longLabel, &scrolledLabel })
+    {
+        label->setFont(UI::Style::getMediumTypeface().withPointHeight(12.0f));
+        label->setColour(juce::Label::textColourId, Palette::whiteAt90);
+    }
+    scrolledLabel.setBounds(0, 0, 110, 20);
+    scrolledLabel.scrollProgress = 1.0f;
+
+    CurrentScaleCombo scale(*processor), scaleWithoutIcon(*processor);
+    scaleWithoutIcon.setShowArrow(false);
+
+    PlayToggle playFilled(*processor, PlayToggle::Style::filled), playOutlined(*processor, PlayToggle::Style::outlined),
+        playLit(*processor, PlayToggle::Style::outlined);
+    playLit.setToggleState(true, juce::dontSendNotification);
+
+    LinkToggle linkOff(*processor, Bind::Zone::chordSet), linkOn(*processor, Bind::Zone::mainTrack);
+    processor.set(ParameterIds::bindZone, static_cast<int>(Bind::Zone::mainTrack));
+
+    SidebarCombo plainCombo(*processor, registry.manager, "mode"), patternCombo(*processor, registry.manager, "mode"),
+        fixedCombo(*processor, "Auto voice leading");
+    patternCombo.setIsPatternSelector(true);
+
+    const auto master = processor.master().getUid();
+    PluginCombo instrument(*processor, master, true, 0, true), insert(*processor, master, false, 1, true),
+        missingInsert(*processor, master, false, 2, false);
+    missingInsert.insertChanged(*processor->getPlaybackEngineManager()->findEngineForTrack(master), "VST3-Absent-1", 2,
+                                "Echo Box");
+
+    Sheet sheet;
+    const juce::Rectangle<int> fader(0, 0, 46, 120), pillSize(0, 0, 116, 28), arrowSize(0, 0, 90, 28),
+        starSize(0, 0, 20, 20), circleSize(0, 0, 12, 12), labelSize(0, 0, 110, 20), scaleSize(0, 0, 182, 34),
+        playSize(0, 0, 38, 38), linkSize(0, 0, 44, 44);
+    sheet.addRow("Fader", { { &quiet, fader }, { &loud, fader }, { &off, fader } });
+    sheet.addRow("Pill button", { { &pill, pillSize }, { &customPill, pillSize }, { &pressedPill, pillSize } });
+    sheet.addRow("Arrow combo", { { &arrows, arrowSize }, { &disabledArrows, arrowSize } });
+    sheet.addRow("Favourite", { { &starOff, starSize }, { &starOn, starSize } });
+    sheet.addRow("Circle toggle",
+                 { { &circleOff, circleSize }, { &circleOn, circleSize }, { &circleDisabled, circleSize } });
+    sheet.addRow("Scrolling label",
+                 { { &shortLabel, labelSize }, { &longLabel, labelSize }, { &scrolledLabel, labelSize } });
+    sheet.addRow("Current scale", { { &scale, scaleSize }, { &scaleWithoutIcon, scaleSize } });
+    sheet.addRow("Play toggle", { { &playFilled, playSize }, { &playOutlined, playSize }, { &playLit, playSize } });
+    sheet.addRow("Link toggle", { { &linkOff, linkSize }, { &linkOn, linkSize } });
+    const juce::Rectangle<int> comboSize(0, 0, 159, 32), slotSize(0, 0, 190, 27);
+    sheet.addRow("Sidebar combo",
+                 { { &plainCombo, comboSize }, { &patternCombo, comboSize }, { &fixedCombo, comboSize } });
+    sheet.addRow("Plug-in slot", { { &instrument, slotSize }, { &insert, slotSize }, { &missingInsert, slotSize } });
+    scrolledLabel.resized();
+
+    for (const auto displayScale : { 1.0f, 2.0f })
+        Testing::saveScreenshot(sheet, "widgets-c", displayScale);
+
+    const auto image = Testing::snapshot(sheet);
+    for (auto* widget : sheet.getChildren())
+        EXPECT_GT(inkedPixels(image, widget->getBounds()), 4)
+            << widget->getName() << " at " << widget->getBounds().toString();
+}
+} // namespace
