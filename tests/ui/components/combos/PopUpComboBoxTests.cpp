@@ -4,6 +4,7 @@
 #include "support/BareProcessor.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
+#include "ui/components/HeldAttachment.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -40,29 +41,6 @@ std::vector<Item> itemsOf(const juce::PopupMenu& menu)
 }
 
 constexpr auto folders = "test_folders";
-
-/** An id value of a model object, such as a track's sound: the registry keeps no ids. */
-class HeldId final : public Core::Parameters::IAttachment
-{
-public:
-    explicit HeldId(ParamData definition) : record(std::move(definition)) {}
-
-    void setValue(const Core::Parameters::ParamValue& value, Notify) override
-    {
-        if (const auto* id = std::get_if<Core::Parameters::IdValue>(&value))
-        {
-            record.idValue = *id;
-            notifyObservers(&Observer::onAttachmentParameterBigValueChanged, *this, record.idValue);
-        }
-    }
-
-    const ParamData& getParamData() const override { return record; }
-    void setValueAsCompleteGesture(float) override {}
-    void sendInitialUpdate() override {}
-
-private:
-    ParamData record;
-};
 
 ParamData hidden(ParamData record)
 {
@@ -145,7 +123,7 @@ TEST_F(Combos, ListsChoicesInTheirOrderWithoutTheSkippedFirstAndWritesThePickedI
 
 TEST_F(Combos, PicksAnIdByItsPlaceInTheTable)
 {
-    auto sound = std::make_shared<HeldId>(Core::Parameters::makeOptionParameter(
+    auto sound = std::make_shared<Testing::HeldAttachment>(Core::Parameters::makeOptionParameter(
         "sound", "Sound", Core::Parameters::IdChoices::numbered({ "Piano", "Pad", "Bass" }), 0));
     PopUpComboBox combo(*processor, sound);
     combo.setSize(200, 30);
