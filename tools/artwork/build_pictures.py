@@ -23,6 +23,7 @@ STATES = {
     "on": ("#FFFFFF", 0.9, "on"),
     "lit": ("#5EADB2", 1.0, "on"),
     "plain": ("#FFFFFF", 1.0, "on"),
+    "plain-off": ("#FFFFFF", 1.0, "off"),
     "alert": ("#EF1F1F", 1.0, "on"),
     "on-white-key": ("#1C1C1C", 0.8, "on"),
     "on-black-key": ("#FFFFFF", 0.9, "on"),
