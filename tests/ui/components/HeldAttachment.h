@@ -26,7 +26,10 @@ public:
 
     const Core::Parameters::ParamData& getParamData() const override { return record; }
     void setValueAsCompleteGesture(float value) override { setValue(value, Notify::observersAndHost); }
-    void sendInitialUpdate() override {}
+    void sendInitialUpdate() override
+    {
+        notifyObservers(&Observer::onAttachmentParameterChanged, *this, record.value, true);
+    }
 
     Core::Parameters::ParamData record;
 };
