@@ -141,8 +141,8 @@ TEST_F(Combos, PicksAnIdByItsPlaceInTheTable)
 TEST_F(Combos, DisabledComboOrOneOfANumberOpensNoMenu)
 {
     const std::array numbers { Core::Parameters::makeFloatParameter("test_amount", "Amount", { 0.0f, 1.0f }, 0.5f) };
-    ParameterManager other;
     Testing::BareProcessor otherBare;
+    ParameterManager other;
     other.init(numbers, otherBare, "State");
 
     PopUpComboBox disabled(*processor, parameters, folders);
