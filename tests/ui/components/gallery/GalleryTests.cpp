@@ -171,7 +171,7 @@ TEST(WidgetGallery, DrawsEveryWidgetInEachState)
     scrolledLabel.resized();
 
     for (const auto displayScale : { 1.0f, 2.0f })
-        Testing::saveScreenshot(sheet, "widgets-c", displayScale);
+        Testing::saveScreenshot(sheet, "controls", displayScale);
 
     const auto image = Testing::snapshot(sheet);
     for (auto* widget : sheet.getChildren())
