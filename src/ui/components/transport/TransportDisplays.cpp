@@ -94,21 +94,21 @@ void BpmLabelSlider::mouseDown(const juce::MouseEvent& e)
     movedSincePress = false;
 
     ctrlAtDragStart = e.mods.isCtrlDown();
-    setMouseDragSensitivity(static_cast<int>(currentDistance(ctrlAtDragStart)));
+    continuousDrag.begin(*this, e.position.y, static_cast<int>(currentDistance(ctrlAtDragStart)));
     juce::Slider::mouseDown(e);
 }
 
 void BpmLabelSlider::mouseDrag(const juce::MouseEvent& e)
 {
     movedSincePress = movedSincePress || e.getDistanceFromDragStart() > 0;
+    // The drag goes on from the pointer at the other distance; it stays one gesture, and so one undo step.
     if (e.mods.isCtrlDown() != ctrlAtDragStart)
     {
-        juce::Slider::mouseUp(e);
         ctrlAtDragStart = e.mods.isCtrlDown();
-        setMouseDragSensitivity(static_cast<int>(currentDistance(ctrlAtDragStart)));
-        juce::Slider::mouseDown(e);
+        continuousDrag.changeDistance(*this, e.position.y, static_cast<int>(currentDistance(ctrlAtDragStart)));
     }
-    juce::Slider::mouseDrag(e);
+    juce::Slider::mouseDrag(
+        e.withNewPosition(juce::Point<float>(e.position.x, continuousDrag.pointerForSlider(e.position.y))));
 }
 
 void BpmLabelSlider::mouseUp(const juce::MouseEvent& e)

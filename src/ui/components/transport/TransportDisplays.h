@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/controls/SliderAttachment.h"
+#include "ui/components/drag/ContinuousDrag.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -55,6 +56,7 @@ private:
     double dragInterval = 0.0;
     // Whether the pointer has moved since the press: a press alone (the first half of a double-click) keeps the value.
     bool movedSincePress = false;
+    ContinuousDrag continuousDrag { -1.0f };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BpmLabelSlider)
 };

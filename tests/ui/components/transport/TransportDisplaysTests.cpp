@@ -104,20 +104,36 @@ TEST_F(TransportDisplays, TempoDragStepsByWholeBeatsOnTheLeftAndTenthsOnTheRight
     EXPECT_NEAR(tenths * 10.0f, std::round(tenths * 10.0f), 1.0e-3f);
 }
 
-TEST_F(TransportDisplays, PressingCtrlMidDragDoesNotJumpTheTempo)
+TEST_F(TransportDisplays, CtrlMakesTheDragFinerWithoutAJump)
 {
     BpmLabelSlider slider(processor->getParameterManager(), ParameterIds::bpm);
     slider.setSize(80, 30);
     TestWindow window(slider);
     setBpm(120.0f);
 
-    Ui::drag(slider, { 20, 15 }, { 20, 5 });
-    const auto plain = bpm() - 120.0f;
-    setBpm(120.0f);
-    Ui::drag(slider, { 20, 15 }, { 20, 5 }, juce::ModifierKeys::ctrlModifier);
-    const auto fine = bpm() - 120.0f;
-    EXPECT_GT(plain, 0.0f);
-    EXPECT_LT(fine, plain);
+    // Delivered to the control itself, so that Ctrl can go down in the middle of the drag.
+    const auto at = [&](float y, juce::ModifierKeys keys)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), { 60.0f, y },
+                                keys.withFlags(juce::ModifierKeys::leftButtonModifier),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                juce::MouseInputSource::defaultTiltY, &slider, &slider, now, { 60.0f, 15.0f }, now, 1,
+                                y != 15.0f);
+    };
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    // The right half: 12,000 pixels for the range of 979, or 36,000 with Ctrl; steps of 0.1.
+    slider.mouseDown(at(15.0f, {}));
+    slider.mouseDrag(at(-15.0f, {}));
+    EXPECT_NEAR(bpm(), 122.4f, 1.0e-3f);
+    slider.mouseDrag(at(-15.0f, ctrl));
+    EXPECT_NEAR(bpm(), 122.4f, 1.0e-3f) << "pressing Ctrl does not jump";
+    slider.mouseDrag(at(-45.0f, ctrl));
+    EXPECT_NEAR(bpm(), 123.2f, 1.0e-3f);
+    slider.mouseDrag(at(-45.0f, {}));
+    EXPECT_NEAR(bpm(), 123.2f, 1.0e-3f) << "releasing it does not jump either";
+    slider.mouseUp(at(-45.0f, {}));
 }
 
 TEST_F(TransportDisplays, TypedTempoAppliesWithinTheRangeOnly)
