@@ -16,8 +16,8 @@ using UI::Components::TimeSigDoubleSlider;
 using UI::Components::TransportLabelComponent;
 namespace Ui = Orvanta::Testing::Ui;
 
-/** Types into the field as the keyboard does: through its input filter. The test window's peer has no keyboard focus
-    here, so the keys are handed to the field itself. */
+/** Types into the field as the keyboard does, through its input filter. A test window need not have the keyboard
+    focus (there may be no window manager to give it), so the text is handed to the field itself. */
 void typeInto(juce::TextEditor& editor, const juce::String& text)
 {
     editor.selectAll();
