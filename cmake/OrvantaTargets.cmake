@@ -91,8 +91,16 @@ function(orvanta_test name)
     add_executable(${name}_tests ${ARG_SOURCES})
     _orvanta_configure(${name}_tests orvanta_test_pch "test_support;${ARG_LINKS}")
     cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME label)
+    set(properties LABELS ${label} TIMEOUT 300)
+
+    # Windows of views and programs take the keyboard focus, and a menu closes when another program's window comes to
+    # the front, so tests that show them take turns on the one display that all tests share.
+    if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests/(ui|apps)(/|$)")
+        list(APPEND properties RESOURCE_LOCK display)
+    endif()
+
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        PROPERTIES LABELS ${label} TIMEOUT 300)
+        PROPERTIES ${properties})
 endfunction()
 
 # orvanta_benchmark(<name> SOURCES ... LINKS ...) makes the program <name>_benchmarks, which scripts/bench runs.

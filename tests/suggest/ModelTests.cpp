@@ -214,8 +214,17 @@ TEST(SuggestModel, TheDiceForgetsTheChordAndOffersAnExploreSetInTheKey)
     EXPECT_EQ(panel.notifications, 1);
     EXPECT_EQ(panel.lastNotifiedChord, nullptr);
 
+    // By their keys: a clip names its chord anew from them, which for some chords gives another name.
+    const auto keysOf = [](const ChordList& chords)
+    {
+        std::vector<std::vector<int>> keys;
+        for (const auto& chord : chords)
+            keys.push_back(chord->getMidiPitches());
+        return keys;
+    };
+
     const auto scale = scaleNamed("E Minor scale");
-    const auto shown = describe(panel.discover());
+    const auto shown = keysOf(panel.discover());
     auto isAnExploreSet = false;
 
     for (const auto& set : panel->getChordSetLibrary().getCatalogue().getExploreSets())
@@ -226,10 +235,10 @@ TEST(SuggestModel, TheDiceForgetsTheChordAndOffersAnExploreSetInTheKey)
         for (auto& chord : chords)
             chord = chord->createTransposed(semitones);
 
-        isAnExploreSet = isAnExploreSet || describe(chords) == shown;
+        isAnExploreSet = isAnExploreSet || keysOf(chords) == shown;
     }
 
-    EXPECT_TRUE(isAnExploreSet) << shown;
+    EXPECT_TRUE(isAnExploreSet) << describe(panel.discover());
 }
 
 TEST(SuggestModel, IsBuiltAgainByARestoreWithItsSettingsAndItsKeysBound)

@@ -94,6 +94,16 @@ void rightClick(juce::Component& component, std::optional<juce::Point<int>> at)
           separateGesture);
 }
 
+void pressToOpenMenu(juce::Component& component)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const auto centre = component.getLocalBounds().getCentre().toFloat();
+    component.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre,
+                                         juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f,
+                                         0.0f, 0.0f, &component, &component, now, centre, now, 1, false));
+    pumpPendingMessages();
+}
+
 void drag(juce::Component& component, juce::Point<int> from, juce::Point<int> to, juce::ModifierKeys modifiers)
 {
     const HeldKeys held(modifiers);
@@ -125,8 +135,9 @@ void type(juce::Component& component, const juce::String& text)
 
 bool pickMenuItem(const juce::PopupMenu& menu, int itemId)
 {
+    // A menu may open a message or two after the click that asked for it.
     auto& modal = *juce::ModalComponentManager::getInstance();
-    if (modal.getNumModalComponents() == 0)
+    if (!pumpUntil([&] { return modal.getNumModalComponents() > 0; }, std::chrono::seconds(5)))
         return false;
     auto* window = modal.getModalComponent(0);
 

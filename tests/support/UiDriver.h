@@ -25,6 +25,10 @@ void click(juce::Component& component, std::optional<juce::Point<int>> at = {}, 
 void doubleClick(juce::Component& component, std::optional<juce::Point<int>> at = {});
 void rightClick(juce::Component& component, std::optional<juce::Point<int>> at = {});
 
+/** Gives a control that opens its menu on the press that press alone, at its centre. A release that follows it through
+    the window can reach the menu, which then closes if it saw the button up a moment after it opened. */
+void pressToOpenMenu(juce::Component& component);
+
 /** Presses at one point of the component, moves in steps to the other and lets go there. */
 void drag(juce::Component& component, juce::Point<int> from, juce::Point<int> to, juce::ModifierKeys modifiers = {});
 

@@ -2,7 +2,7 @@
 
 #include "core/parameters/IAttachment.h"
 #include "core/parameters/controls/SliderAttachment.h"
-#include "ui/utility/ControlAttachedLabelEmitter.h"
+#include "ui/base/ControlAttachedLabelEmitter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -59,10 +59,10 @@ struct Combos : ::testing::Test
         parameters.init(records, bare, "State");
     }
 
-    /** Opens the combo's menu as a click does and picks an item from it. */
+    /** Opens the combo's menu as a press does and picks an item from it. */
     bool pick(PopUpComboBox& combo, int itemId)
     {
-        Testing::Ui::click(combo);
+        Testing::Ui::pressToOpenMenu(combo);
         return Testing::Ui::pickMenuItem(combo.createMenu(), itemId);
     }
 

@@ -112,7 +112,7 @@ TEST_F(TextSliders, SmallOneInMenuModePicksAChoiceAndOffersNothingElse)
     choices.setSize(90, 32);
     {
         Testing::TestWindow window(choices);
-        Testing::Ui::click(choices);
+        Testing::Ui::pressToOpenMenu(choices);
         ASSERT_TRUE(Testing::Ui::pickMenuItem(choices.createMenu(), 3));
         EXPECT_EQ(parameters.getInt(voicing), 2);
         EXPECT_EQ(choices.getValueText(), "Drop 2");
@@ -146,7 +146,7 @@ TEST_F(TextSliders, GridOffersEveryStepDownToTheLowestAndWritesTheChosenOne)
         ids.push_back(it.getItem().itemID);
     EXPECT_EQ(ids, (std::vector { 1, 2, 3, 4, 5 }));
 
-    Testing::Ui::click(grid);
+    Testing::Ui::pressToOpenMenu(grid);
     ASSERT_TRUE(Testing::Ui::pickMenuItem(grid.createMenu(), 3));
     EXPECT_EQ(registry.getValue(ParameterIds::gridSize), -2.0f);
 
