@@ -8,7 +8,7 @@ constexpr int inputFifoCapacity = 65535;
 } // namespace
 
 AnalysisEngine::AnalysisEngine(SilenceGate::Threshold silenceThreshold)
-    : inputFifo(inputFifoCapacity), silenceGate(silenceThreshold)
+    : inputFifo(inputFifoCapacity, RingBufferInput::Memory::atOnce), silenceGate(silenceThreshold)
 {
 }
 

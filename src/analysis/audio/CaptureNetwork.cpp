@@ -14,7 +14,7 @@ float meanSquare(const AudioFrame& frame)
 }
 } // namespace
 
-CaptureNetwork::CaptureNetwork() : ringBufferInput(ringCapacity)
+CaptureNetwork::CaptureNetwork() : ringBufferInput(ringCapacity, RingBufferInput::Memory::atFirstAdd)
 {
     reset();
 }

@@ -3,10 +3,17 @@
 namespace Orvanta::Core::AudioAnalysis
 {
 // An AbstractFifo always keeps one slot free.
-RingBufferInput::RingBufferInput(int capacity) : fifo(capacity + 1), samples(fifo.getTotalSize()) {}
+RingBufferInput::RingBufferInput(int capacity, Memory memory) : fifo(capacity + 1)
+{
+    if (memory == Memory::atOnce)
+        samples.malloc(static_cast<std::size_t>(fifo.getTotalSize()));
+}
 
 void RingBufferInput::add(std::span<const float> newSamples)
 {
+    if (samples == nullptr)
+        samples.malloc(static_cast<std::size_t>(fifo.getTotalSize()));
+
     const auto slots = fifo.write(static_cast<int>(newSamples.size()));
     std::copy_n(newSamples.data(), slots.blockSize1, samples + slots.startIndex1);
     std::copy_n(newSamples.data() + slots.blockSize1, slots.blockSize2, samples + slots.startIndex2);

@@ -6,12 +6,20 @@
 
 namespace Orvanta::Core::AudioAnalysis
 {
-/** A queue of samples. One thread may add while another takes; neither waits or allocates. */
+/** A queue of samples. One thread may add while another takes; neither waits, and only a first add may allocate. */
 class RingBufferInput final
 {
 public:
-    /** The memory stays untouched until samples reach it. */
-    explicit RingBufferInput(int capacity);
+    enum class Memory
+    {
+        /** For a queue that the audio thread adds to. */
+        atOnce,
+
+        /** So that an engine that never hears anything costs nothing. */
+        atFirstAdd
+    };
+
+    RingBufferInput(int capacity, Memory memory);
 
     /** Drops the samples that do not fit. */
     void add(std::span<const float> newSamples);

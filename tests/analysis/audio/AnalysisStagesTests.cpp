@@ -64,7 +64,7 @@ void play(AnalysisEngine& engine, std::span<const float> samples, std::size_t bl
 
 TEST(RingBufferInput, KeepsTheOrderAcrossItsEndAndDropsWhatDoesNotFit)
 {
-    RingBufferInput ring(4);
+    RingBufferInput ring(4, RingBufferInput::Memory::atFirstAdd);
     Samples taken(8);
     ring.add(Samples { 1, 2, 3 });
     ring.take(std::span(taken).first(2));
