@@ -27,28 +27,45 @@ SyncServer::~SyncServer()
     incoming.clear();
 }
 
-void SyncServer::registerPort()
+bool SyncServer::editRegistry(MissingFile missingFile, const std::function<Outcome(juce::ValueTree&)>& edit)
 {
     const juce::InterProcessLock::ScopedLockType locked(registryLock);
 
     if (!locked.isLocked())
-        return;
+        return false;
 
-    if (Registry::getFile().exists())
+    auto registry = missingFile == MissingFile::readsAsEmpty && !Registry::getFile().exists() ? Registry::makeEmpty()
+                                                                                              : Registry::read();
+
+    if (!registry.isValid())
+        return false;
+
+    switch (edit(registry))
     {
-        auto registry = Registry::read();
-
-        if (!registry.isValid() || Registry::hasServer(registry, port))
-            return;
-
-        Registry::addServer(registry, port);
-        Registry::write(registry);
-        return;
+        case Outcome::leaveAlone:
+            return false;
+        case Outcome::writeOrDeleteWhenEmpty:
+            if (registry.getNumChildren() == 0)
+                return Registry::getFile().deleteFile();
+            [[fallthrough]];
+        case Outcome::write:
+            return Registry::write(registry);
     }
 
-    auto registry = Registry::makeEmpty();
-    Registry::addServer(registry, port);
-    Registry::write(registry);
+    return false;
+}
+
+void SyncServer::registerPort()
+{
+    editRegistry(MissingFile::readsAsEmpty,
+                 [this](juce::ValueTree& registry)
+                 {
+                     if (Registry::hasServer(registry, port))
+                         return Outcome::leaveAlone;
+
+                     Registry::addServer(registry, port);
+                     return Outcome::write;
+                 });
 }
 
 void SyncServer::unregisterPort()
@@ -56,22 +73,12 @@ void SyncServer::unregisterPort()
     if (port == Registry::noPort)
         return;
 
-    const juce::InterProcessLock::ScopedLockType locked(registryLock);
-
-    if (!locked.isLocked())
-        return;
-
-    auto registry = Registry::read();
-
-    if (!registry.isValid())
-        return;
-
-    Registry::removeServer(registry, port);
-
-    if (registry.getNumChildren() > 0)
-        Registry::write(registry);
-    else
-        Registry::getFile().deleteFile();
+    editRegistry(MissingFile::leavesAlone,
+                 [this](juce::ValueTree& registry)
+                 {
+                     Registry::removeServer(registry, port);
+                     return Outcome::writeOrDeleteWhenEmpty;
+                 });
 }
 
 void SyncServer::setLeading(bool lead)
@@ -80,19 +87,14 @@ void SyncServer::setLeading(bool lead)
     if (lead == leading || (lead && port == Registry::noPort))
         return;
 
-    const juce::InterProcessLock::ScopedLockType locked(registryLock);
+    const auto isWritten = editRegistry(MissingFile::leavesAlone,
+                                        [&](juce::ValueTree& registry)
+                                        {
+                                            Registry::setLeaderPort(registry, lead ? port : Registry::noPort);
+                                            return Outcome::write;
+                                        });
 
-    if (!locked.isLocked())
-        return;
-
-    auto registry = Registry::read();
-
-    if (!registry.isValid())
-        return;
-
-    Registry::setLeaderPort(registry, lead ? port : Registry::noPort);
-
-    if (Registry::write(registry))
+    if (isWritten)
         leading = lead;
 }
 

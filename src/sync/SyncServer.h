@@ -4,6 +4,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -59,6 +60,25 @@ private:
     juce::InterprocessConnection* createConnectionObject() override;
     void registerPort();
     void unregisterPort();
+
+    /** What an edit of the registry leaves to do. */
+    enum class Outcome
+    {
+        leaveAlone,
+        write,
+
+        /** Writes it, or deletes the file when no server is left in it. */
+        writeOrDeleteWhenEmpty
+    };
+
+    enum class MissingFile
+    {
+        readsAsEmpty,
+        leavesAlone
+    };
+
+    /** Runs `edit` on the registry under the lock. True when what the edit asked for was done. */
+    bool editRegistry(MissingFile missingFile, const std::function<Outcome(juce::ValueTree&)>& edit);
 
     SyncInstance& instance;
     juce::InterProcessLock registryLock;

@@ -2,6 +2,7 @@
 
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
+#include "ui/style/TextFields.h"
 
 namespace Orvanta::UI::Components
 {
@@ -13,19 +14,11 @@ constexpr int placeholderIndent = 12;
 TextEditor::TextEditor(const juce::String& componentName, const juce::String& placeholder)
     : juce::TextEditor(componentName), placeholderText(placeholder)
 {
-    using namespace Style::Palette;
-
     setReadOnly(false);
     setMultiLine(false, false);
     setIndents(placeholderIndent, 0);
     setJustification(juce::Justification::centredLeft);
-    setColour(textColourId, whiteAt45);
-    setColour(highlightedTextColourId, whiteAt90);
-    setColour(highlightColourId, whiteAt20);
-    setColour(juce::CaretComponent::caretColourId, whiteAt45);
-    setColour(backgroundColourId, blackAt0);
-    setColour(outlineColourId, blackAt0);
-    setColour(focusedOutlineColourId, blackAt0);
+    Style::applyTextFieldColours(*this);
 }
 
 void TextEditor::paintOverChildren(juce::Graphics& g)

@@ -2,6 +2,7 @@
 
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
+#include "ui/style/TextFields.h"
 
 #include <ArtworkResources.h>
 
@@ -24,7 +25,6 @@ SearchTextEditor::SearchTextEditor(juce::String placeholderText)
     : juce::TextEditor({}, 0), placeholder(std::move(placeholderText))
 {
     using namespace Resources::Artwork;
-    using namespace UI::Style::Palette;
 
     setMultiLine(false, true);
     setBorder({ 0, iconSpace, 0, iconSpace });
@@ -39,13 +39,7 @@ SearchTextEditor::SearchTextEditor(juce::String placeholderText)
     addAndMakeVisible(clearButton);
     addListener(this);
 
-    setColour(textColourId, whiteAt45);
-    setColour(highlightedTextColourId, whiteAt90);
-    setColour(highlightColourId, whiteAt20);
-    setColour(juce::CaretComponent::caretColourId, whiteAt45);
-    setColour(backgroundColourId, blackAt0);
-    setColour(outlineColourId, blackAt0);
-    setColour(focusedOutlineColourId, blackAt0);
+    UI::Style::applyTextFieldColours(*this);
 }
 
 SearchTextEditor::~SearchTextEditor()
