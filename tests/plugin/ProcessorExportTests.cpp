@@ -281,6 +281,11 @@ TEST(AudioExport, HoldsNothingThatIsPlayedLiveBeforeOrWhileItRuns)
 
     const auto audio = readWav(target("live.wav"));
     EXPECT_LT(audio.getMagnitude(0, audio.getNumSamples()), 0.0001f);
+
+    // Nor does what was asked meanwhile start once the export is over.
+    processor.clearSentMidi();
+    processor.run(beat);
+    EXPECT_TRUE(processor.getSentNotes().empty());
 }
 
 TEST(AudioExport, WorksBeforeAnyBlockHasRun)

@@ -62,6 +62,19 @@ void LivePlaybackEngine::onTrackAdded(Arrangement& arrangement, Uid trackUid)
         players.addTrack(trackUid);
 }
 
+void LivePlaybackEngine::holdRequests(bool shouldHold)
+{
+    // What was asked while they were held is stale by now: a pad let go of meanwhile would start minutes late.
+    if (!shouldHold)
+    {
+        std::optional<PendingRequest> stale;
+        const juce::SpinLock::ScopedLockType guard(slotLock);
+        stale.swap(pending);
+    }
+
+    requestsHeld = shouldHold;
+}
+
 void LivePlaybackEngine::requestReschedule(bool force)
 {
     if (force || !latch)

@@ -93,7 +93,7 @@ public:
     void setChordMute(bool isOn) { chordMute = isOn; }
 
     /** While held, the views' requests wait; only the last is taken once they are let go. */
-    void holdRequests(bool shouldHold) { requestsHeld = shouldHold; }
+    void holdRequests(bool shouldHold);
 
     /** While a track's motion is being edited, requests play on that track. noUid for none. */
     void setMotionTrackUid(Uid trackUid) { motionTrackUid = trackUid; }
