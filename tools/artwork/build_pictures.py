@@ -58,6 +58,15 @@ class Picture:
     def drawn(self):
         return self.source != "-"
 
+    @property
+    def source_file(self):
+        """The vector source's name, without the options that follow it."""
+        return self.source.split("+")[0]
+
+    @property
+    def options(self):
+        return self.source.split("+")[1:]
+
 
 def read_manifest(path):
     pictures = []
@@ -85,9 +94,9 @@ def styled_source(picture, sources):
     not name, at the picture's size."""
     colour, opacity, look = STATES[picture.state]
     hidden = "when-on" if look == "off" else "when-off"
-    file_name, *options = picture.source.split("+")
+    options = picture.options
 
-    tree = ElementTree.parse(sources / f"{file_name}.svg")
+    tree = ElementTree.parse(sources / f"{picture.source_file}.svg")
     root = tree.getroot()
     for parent in list(root.iter()):
         for child in list(parent):
