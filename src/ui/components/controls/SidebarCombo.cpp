@@ -3,8 +3,8 @@
 #include "core/parameters/controls/ParameterManagerAttachment.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "ui/base/PopupMenus.h"
+#include "ui/components/buttons/IconButtons.h"
 #include "ui/components/combos/ValueMenu.h"
-#include "ui/components/controls/ArrowButton.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
 #include "ui/style/PopupMenuOptions.h"
@@ -191,8 +191,8 @@ void SidebarCombo::setIsPatternSelector(bool isPatternSelector)
 
     if (patternSelector && attachment != nullptr)
     {
-        previousButton = std::make_unique<ArrowButton>(ArrowButton::Direction::left);
-        nextButton = std::make_unique<ArrowButton>(ArrowButton::Direction::right);
+        previousButton = std::make_unique<IconButton>(leftArrowIcon());
+        nextButton = std::make_unique<IconButton>(rightArrowIcon());
         previousButton->onClick = [this] { selectPrevious(); };
         nextButton->onClick = [this] { selectNext(); };
         for (auto* button : { previousButton.get(), nextButton.get() })
