@@ -32,7 +32,8 @@ public:
     HorizontalSlider(Plugin::PluginAudioProcessor& processor, std::shared_ptr<Core::Parameters::IAttachment> source);
     ~HorizontalSlider() override;
 
-    // Listeners to the value and to the caption alike.
+    // The component's name (the caption's is getCaptionName), and listeners to the value and to the caption alike.
+    using juce::Component::getName;
     using juce::Slider::addListener;
     using juce::Slider::removeListener;
     using Utility::ControlAttachedLabelEmitter::addListener;
