@@ -146,6 +146,8 @@ TEST(WidgetGallery, DrawsEveryWidgetInEachState)
     SidebarCombo plainCombo(*processor, registry.manager, "mode"), patternCombo(*processor, registry.manager, "mode"),
         fixedCombo(*processor, "Auto voice leading");
     patternCombo.setIsPatternSelector(true);
+    SidebarCombo hoveredPatternCombo(*processor, registry.manager, "mode");
+    hoveredPatternCombo.setIsPatternSelector(true);
 
     const auto master = processor.master().getUid();
     PluginCombo instrument(*processor, master, true, 0, true), insert(*processor, master, false, 1, true),
@@ -171,8 +173,16 @@ TEST(WidgetGallery, DrawsEveryWidgetInEachState)
     const juce::Rectangle<int> comboSize(0, 0, 159, 32), slotSize(0, 0, 190, 27);
     sheet.addRow("Sidebar combo",
                  { { &plainCombo, comboSize }, { &patternCombo, comboSize }, { &fixedCombo, comboSize } });
+    sheet.addRow("Pattern arrows", { { &hoveredPatternCombo, comboSize } });
     sheet.addRow("Plug-in slot", { { &instrument, slotSize }, { &insert, slotSize }, { &missingInsert, slotSize } });
     scrolledLabel.resized();
+    {
+        // The arrows show while the pointer is on the combo.
+        const auto now = juce::Time::getCurrentTime();
+        hoveredPatternCombo.mouseEnter(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f,
+                                                        0.0f, 0.0f, 0.0f, 0.0f, &hoveredPatternCombo,
+                                                        &hoveredPatternCombo, now, {}, now, 0, false));
+    }
 
     for (const auto displayScale : { 1.0f, 2.0f })
         Testing::saveScreenshot(sheet, "controls", displayScale);
