@@ -10,6 +10,7 @@ import sys
 import uuid
 import zipfile
 from dataclasses import replace
+from itertools import groupby
 from pathlib import Path
 
 from catalogue.source import SourceError
@@ -29,6 +30,7 @@ def read_library(paths):
     patterns.sort(key=lambda pattern: list(FOLDERS).index(pattern.folder))
     _check_unique(patterns, "id", lambda pattern: pattern.id)
     _check_unique(patterns, "name", lambda pattern: (pattern.folder, pattern.name.lower()))
+    _check_distinct(patterns)
     return patterns
 
 
@@ -38,6 +40,35 @@ def _check_unique(patterns, what, key):
         first = seen.setdefault(key(pattern), pattern)
         if first is not pattern:
             raise pattern.line.error(f"this {what} is already used at {first.line.path}:{first.line.number}")
+
+
+def shape(pattern):
+    """What a listener knows a pattern by: its rhythm and its contour, as one key.
+
+    The rhythm is the pattern's length in ticks and the times at which its notes start, after swing; how long the notes
+    ring is articulation, and dynamics and accents are touch, so neither counts. The contour gives, for each of those
+    times, the notes that start then by their rank among all the keys that the pattern uses, the lowest 0. Two
+    patterns that move alike, by whatever steps and from whatever key, have one contour. A minor variant belongs to its
+    pattern and is not compared."""
+    notes, length = render(pattern.layers, pattern.metre, pattern.names)
+    ranks = {key: rank for rank, key in enumerate(sorted({note.key for note in notes}))}
+    strikes = groupby(notes, key=lambda note: note.start)
+    return length, tuple((start, tuple(ranks[note.key] for note in struck)) for start, struck in strikes)
+
+
+def _check_distinct(patterns):
+    """A folder offers each shape once: a second pattern of the same rhythm and contour is only a copy in another key
+    or with other steps."""
+    seen = {}
+    for pattern in patterns:
+        length, strikes = shape(pattern)
+        if not strikes:
+            continue  # Reported as a pattern without notes.
+        first = seen.setdefault((pattern.folder, length, strikes), pattern)
+        if first is not pattern:
+            raise pattern.line.error(
+                f"this pattern has the rhythm and contour of '{first.name}' at {first.line.path}:{first.line.number}"
+            )
 
 
 def pattern_files(pattern):
