@@ -84,6 +84,7 @@ class PatternNotation(unittest.TestCase):
             ("| C3 (D3 E3) G3 . |", "| C3 (E3 G3) C4 . |"),  # other steps, the same ups and downs
             ("| C3 (D3 E3) G3 . |", "mp | C3! (D3' E3?) G3 - |"),  # other touch and lengths
             ("| C3+E3 G2 |", "| E3+G3 C3 |"),  # chords ranked note by note
+            ("| C3 (D3 E3) G3 . |", "| C3 (D3 E3) G3 . | C3 (D3 E3) G3 . |"),  # the same bar twice
         ]
         refusal = r"patterns\.txt:7: .*contour of 'One' at .*patterns\.txt:3$"
         for first, second in same:

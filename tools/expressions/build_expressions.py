@@ -53,7 +53,24 @@ def shape(pattern):
     notes, length = render(pattern.layers, pattern.metre, pattern.names)
     ranks = {key: rank for rank, key in enumerate(sorted({note.key for note in notes}))}
     strikes = groupby(notes, key=lambda note: note.start)
-    return length, tuple((start, tuple(ranks[note.key] for note in struck)) for start, struck in strikes)
+    return _shortest_cycle(length, [(start, tuple(ranks[note.key] for note in struck)) for start, struck in strikes])
+
+
+def _shortest_cycle(length, strikes):
+    """A pattern that says the same thing twice is heard as its first half: the motion repeats it anyway."""
+    cycle_count, present = length // CYCLE_TICKS, set(strikes)
+    for count in range(1, cycle_count):
+        period = count * CYCLE_TICKS
+        if length % CYCLE_TICKS or cycle_count % count:
+            continue
+        if all((start % period, struck) in present for start, struck in strikes) and all(
+            (start + repeat * period, struck) in present
+            for start, struck in strikes
+            if start < period
+            for repeat in range(cycle_count // count)
+        ):
+            return period, tuple(strike for strike in strikes if strike[0] < period)
+    return length, tuple(strikes)
 
 
 def _check_distinct(patterns):
