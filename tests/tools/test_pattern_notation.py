@@ -102,3 +102,13 @@ class PatternNotation(unittest.TestCase):
             with self.subTest(second):
                 self.assertEqual(len(build_two("Melody", first, second)), 2)
         self.assertEqual(len(build_two("Melody", "| C3 E3 |", "| C3 E3 |", second_folder="Phrases")), 2)
+
+    def test_reads_a_folder_file_before_the_files_below_a_folder_of_its_name(self):
+        with tempfile.TemporaryDirectory() as directory:
+            below = Path(directory, "Melody", "Pop Melody.txt")
+            below.parent.mkdir()
+            below.write_text(f"folder Melody\nsubfolder Pop\npattern Below\n{ID}\ntags Calm / Pop\n| C3 |")
+            top = Path(directory, "Melody.txt")
+            top.write_text("folder Melody\nsubfolder Pop\npattern Top\nid 00000000-0000-4000-8000-000000000002\n")
+            top.write_text(top.read_text() + "tags Calm / Pop\n| E3 |")
+            self.assertEqual([pattern.name for pattern in read_library([below, top])], ["Top", "Below"])

@@ -26,7 +26,9 @@ C_TO_A = -3
 
 
 def read_library(paths):
-    patterns = [pattern for path in sorted(paths) for pattern in read_patterns(path)]
+    # Performances.txt comes before Performances/*.txt, so the library's first pattern stays where it was written.
+    paths = sorted(paths, key=lambda path: Path(path).with_suffix("").parts)
+    patterns = [pattern for path in paths for pattern in read_patterns(path)]
     patterns.sort(key=lambda pattern: list(FOLDERS).index(pattern.folder))
     _check_unique(patterns, "id", lambda pattern: pattern.id)
     _check_unique(patterns, "name", lambda pattern: (pattern.folder, pattern.name.lower()))
