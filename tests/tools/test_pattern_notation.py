@@ -107,8 +107,8 @@ class PatternNotation(unittest.TestCase):
         with tempfile.TemporaryDirectory() as directory:
             below = Path(directory, "Melody", "Pop Melody.txt")
             below.parent.mkdir()
-            below.write_text(f"folder Melody\nsubfolder Pop\npattern Below\n{ID}\ntags Calm / Pop\n| C3 |")
+            below.write_text(f"folder Melody\nsubfolder Pop\npattern Below\n{ID}\ntags Calm / Pop\n| C3 E3 |")
             top = Path(directory, "Melody.txt")
-            top.write_text("folder Melody\nsubfolder Pop\npattern Top\nid 00000000-0000-4000-8000-000000000002\n")
-            top.write_text(top.read_text() + "tags Calm / Pop\n| E3 |")
+            other_id = "id 00000000-0000-4000-8000-000000000002"
+            top.write_text(f"folder Melody\nsubfolder Pop\npattern Top\n{other_id}\ntags Calm / Pop\n| E3 |")
             self.assertEqual([pattern.name for pattern in read_library([below, top])], ["Top", "Below"])
