@@ -61,10 +61,10 @@ def shape(pattern):
 def _shortest_cycle(length, strikes):
     """A pattern that says the same thing twice is heard as its first half: the motion repeats it anyway."""
     cycle_count, present = length // CYCLE_TICKS, set(strikes)
-    for count in range(1, cycle_count):
+    if length % CYCLE_TICKS:
+        return length, tuple(strikes)  # Refused later: a pattern fills whole cycles.
+    for count in (count for count in range(1, cycle_count) if cycle_count % count == 0):
         period = count * CYCLE_TICKS
-        if length % CYCLE_TICKS or cycle_count % count:
-            continue
         if all((start % period, struck) in present for start, struck in strikes) and all(
             (start + repeat * period, struck) in present
             for start, struck in strikes
