@@ -165,7 +165,8 @@ TEST_F(BuiltInChordSets, AreSharedByLibrariesAndOutliveThem)
 }
 TEST_F(BuiltInChordSets, NameAtMostOneChordInAHundredAsUnknown)
 {
-    int chords = 0, unknown = 0;
+    int chords = 0;
+    juce::StringArray unknown;
 
     for (const auto& set : allSetsOf(catalogue))
     {
@@ -175,15 +176,12 @@ TEST_F(BuiltInChordSets, NameAtMostOneChordInAHundredAsUnknown)
 
             // The name that the browser shows comes from the voiced pitches alone.
             if (ChordsData::getInstance()->identifyChord(chord->getMidiPitches())->getType()->isUndetermined())
-            {
-                ++unknown;
-                ADD_FAILURE() << set->name << ": " << chord->getName(SlashBass::shown);
-            }
+                unknown.add(set->name + ": " + chord->getName(SlashBass::shown));
         }
     }
 
     ASSERT_GT(chords, 0);
-    EXPECT_LE(unknown * 100, chords);
+    EXPECT_LE(unknown.size() * 100, chords) << unknown.joinIntoString(", ");
 }
 
 TEST_F(BuiltInChordSets, FileSetsUnderEveryGroupTheBrowserListsAndUnderMoodsOfTheVocabulary)
