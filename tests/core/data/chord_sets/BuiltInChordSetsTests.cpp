@@ -221,8 +221,7 @@ int countOf(const ChordSetPtrs& sets, const char* category)
 }
 } // namespace
 
-// The library is being filled genre by genre and style by style; this runs once it holds every set.
-TEST_F(BuiltInChordSets, DISABLED_HoldTheWholeLibrary)
+TEST_F(BuiltInChordSets, HoldTheWholeLibrary)
 {
     const auto& sets = catalogue.getSets();
     EXPECT_EQ(countOf(sets, ChordSetCategory::songSets) + countOf(sets, ChordSetCategory::commonProgressions), 707);
