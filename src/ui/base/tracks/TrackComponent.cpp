@@ -383,6 +383,8 @@ void TrackComponent::mouseDown(const juce::MouseEvent& event)
 
     if (!addSlot.isEmpty() && addSlot.contains(position) && !isMasterTrack())
     {
+        // The new clip is selected, and the release of this press must not clear that again.
+        pressBeganOnCell = true;
         addClipInSlot();
         return;
     }
@@ -456,17 +458,34 @@ void TrackComponent::splitClip(const ClipPtr& clip, float x)
 }
 
 //======================================================================================================================
+float TrackComponent::mouseXOf(const juce::MouseEvent& event) const
+{
+    return event.getEventRelativeTo(const_cast<TrackComponent*>(this)).position.x;
+}
+
 void TrackComponent::startEdgeDrag(const juce::MouseEvent& event, const juce::ResizableEdgeComponent& edge)
 {
-    if (selection == nullptr || selection->empty())
+    if (selection == nullptr)
+        return;
+
+    // The lane hears the press before the cell's own selection does: an edge of an unselected cell resizes that cell.
+    auto* pressed = cellUnderMouse(event);
+
+    if (const auto clip = pressed != nullptr ? pressed->getClip() : nullptr; clip != nullptr && !selection->contains(clip))
+    {
+        selection->clearSelection(Utility::SelectionGesture::continues);
+        selection->setAnchor(clip);
+        selection->addItem(clip, Utility::SelectionGesture::finished);
+    }
+
+    if (selection->empty())
         return;
 
     edgeTransaction.reset();
     edgeTransaction = std::make_unique<UndoManager::ScopedTransaction>(processor.getUndoManager(),
                                                                        "TrackComponent::startEdgeDragging");
-    edgeDragStartX = event.getEventRelativeTo(this).position.x;
+    edgeDragStartX = mouseXOf(event);
     edgeDragging = true;
-    auto* pressed = cellUnderMouse(event);
     edgeIsLeft = pressed != nullptr && &edge == pressed->getLeftResizer();
     edgeDragPlacements.clear();
 
@@ -491,7 +510,7 @@ void TrackComponent::dragEdge(const juce::MouseEvent& event)
     if (timeline == nullptr)
         return;
 
-    const auto moved = event.getEventRelativeTo(this).position.x - edgeDragStartX;
+    const auto moved = mouseXOf(event) - edgeDragStartX;
     const auto longer = edgeIsLeft ? -moved : moved;
     const auto grid = std::max(0.01, timeline->getSnapTicks());
     const auto several = selection->size() > 1;

@@ -136,6 +136,7 @@ private:
 
     void addClipInSlot();
     void splitClip(const ClipPtr& clip, float x);
+    float mouseXOf(const juce::MouseEvent& event) const;
     void startEdgeDrag(const juce::MouseEvent& event, const juce::ResizableEdgeComponent& edge);
     void dragEdge(const juce::MouseEvent& event);
     void trimNeighbours(Track& shown, Uid draggedUid);

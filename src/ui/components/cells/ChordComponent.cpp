@@ -174,11 +174,14 @@ void ChordComponent::updateChordDisplay()
     if (chord->isRootInScale() || chord->isDiatonic())
     {
         const auto font = Style::getMediumTypeface();
-        degreeLabel.setAttributedText(
-            chord->getRomanNumeralLabel(font.withPointHeight(labelFontHeight), font.withPointHeight(smallFontHeight)));
+        const auto degree =
+            chord->getRomanNumeralLabel(font.withPointHeight(labelFontHeight), font.withPointHeight(smallFontHeight));
+        degreeText = degree.getText();
+        degreeLabel.setAttributedText(degree);
     }
     else
     {
+        degreeText.clear();
         degreeLabel.setAttributedText({});
     }
 

@@ -38,7 +38,7 @@ public:
     float getPlayProgress() const { return playProgress; }
     bool isHighlighted() const { return isPreviewHighlight || isPlayheadHighlight; }
     juce::String getNameText() const { return nameLabel.getText(); }
-    juce::String getDegreeText() const { return degreeLabel.getText(); }
+    juce::String getDegreeText() const { return degreeText; }
 
     /** The pad's colour for a scale fit, brighter on the main track. */
     static juce::Colour padColour(int scaleFit, bool onMainTrack);
@@ -96,6 +96,7 @@ private:
     bool showBassInversion = false;
     bool preferSecondEnharmonic = false;
     juce::String chordName;
+    juce::String degreeText;
     ScrollableLabel degreeLabel;
 
     juce::SharedResourcePointer<Ticker> ticker;

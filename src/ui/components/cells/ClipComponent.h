@@ -123,8 +123,10 @@ private:
 
     juce::ScaledImage dragImage;
     juce::Point<float> dragImageOffset;
-    EdgeResizer leftResizer { this, nullptr, juce::ResizableEdgeComponent::leftEdge };
-    EdgeResizer rightResizer { this, nullptr, juce::ResizableEdgeComponent::rightEdge };
+    // The edges move nothing themselves: the lane turns their drags into new lengths, and the cell follows the clip.
+    juce::Component edgeTarget;
+    EdgeResizer leftResizer { &edgeTarget, nullptr, juce::ResizableEdgeComponent::leftEdge };
+    EdgeResizer rightResizer { &edgeTarget, nullptr, juce::ResizableEdgeComponent::rightEdge };
     ChordCloseButton closeButton;
     juce::MidiMessageSequence notes;
     juce::RectangleList<float> noteRects;
