@@ -145,9 +145,9 @@ TEST_F(DraggedItemInfoTest, SurvivesEncodingAndTurnsAnythingMalformedIntoTheEmpt
     EXPECT_FALSE(DraggedTrackInfo::isDraggedTrackInfo(info.toVar()));
 
     juce::ValueTree shortEntry("DraggedItemInfo");
-    shortEntry.setProperty("DraggedItemInfoData",
-                           juce::Array<juce::var> { juce::Array<juce::var> { juce::Array<juce::var> { 1, 2 } }, false, 0.0 },
-                           nullptr);
+    shortEntry.setProperty(
+        "DraggedItemInfoData",
+        juce::Array<juce::var> { juce::Array<juce::var> { juce::Array<juce::var> { 1, 2 } }, false, 0.0 }, nullptr);
     juce::MemoryOutputStream stream;
     shortEntry.writeToStream(stream);
 
@@ -193,8 +193,9 @@ TEST_F(DraggedItemInfoTest, DropTargetsFindTheClipsAgainAndIgnoreLaneDrags)
     RecordingTarget target { &strip };
     juce::Component source;
 
-    const auto details = [&](const DraggedItemInfo& info)
-    { return juce::DragAndDropTarget::SourceDetails(info.toVar(), &source, { 50, 10 }); };
+    const auto details = [&](const DraggedItemInfo& info) {
+        return juce::DragAndDropTarget::SourceDetails(info.toVar(), &source, { 50, 10 });
+    };
     const auto visit = [&](const DraggedItemInfo& info)
     {
         const auto each = details(info);

@@ -471,7 +471,8 @@ void TrackComponent::startEdgeDrag(const juce::MouseEvent& event, const juce::Re
     // The lane hears the press before the cell's own selection does: an edge of an unselected cell resizes that cell.
     auto* pressed = cellUnderMouse(event);
 
-    if (const auto clip = pressed != nullptr ? pressed->getClip() : nullptr; clip != nullptr && !selection->contains(clip))
+    if (const auto clip = pressed != nullptr ? pressed->getClip() : nullptr;
+        clip != nullptr && !selection->contains(clip))
     {
         selection->clearSelection(Utility::SelectionGesture::continues);
         selection->setAnchor(clip);

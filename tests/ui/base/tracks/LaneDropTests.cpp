@@ -172,7 +172,7 @@ TEST_F(LaneDropTest, TheDropPreviewShowsWhereTheDropWillLand)
     show(processor.master());
     const auto dragged = dragOf(browseChord());
     const juce::DragAndDropTarget::SourceDetails details(dragged.toVar(), &source,
-                                                        { view->ticksToPixelsRounded(3 * bar), 26 });
+                                                         { view->ticksToPixelsRounded(3 * bar), 26 });
     lane().itemDragEnter(details);
     lane().itemDragMove(details);
     Testing::snapshot(lane());

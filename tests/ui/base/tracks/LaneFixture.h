@@ -2,8 +2,8 @@
 
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/arrangement/Arrangement.h"
-#include "support/TestProcessor.h"
 #include "support/Screenshot.h"
+#include "support/TestProcessor.h"
 #include "support/UiDriver.h"
 #include "ui/base/tracks/TrackViewComponent.h"
 
@@ -23,8 +23,8 @@ struct LaneFixture : testing::Test
     void show(Track& track, float trailingBars = 0.0f)
     {
         window.reset();
-        view = std::make_unique<TrackViewComponent>(*processor, track.shared_from_this(), &selection, trailingBars,
-                                                    false);
+        view =
+            std::make_unique<TrackViewComponent>(*processor, track.shared_from_this(), &selection, trailingBars, false);
         view->setSize(width, TrackComponent::laneHeight);
 
         // The test display has no pointer of its own, so the viewport would take every event for an exit and fade

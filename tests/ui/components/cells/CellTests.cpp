@@ -198,8 +198,8 @@ TEST_F(CellTest, TheDragImageKeepsOrPacksTheGapsBetweenClips)
     EXPECT_EQ(kept.getHeight(), 3 * 52);
     EXPECT_EQ(kept.getCellPosition(clip(b)), juce::Point<float>(160.0f, 104.0f));
 
-    const Utility::ClipSelectionComponent packed(*processor, view.get(), first.shared_from_this(),
-                                                 { clip(a), clip(b) }, 52, false);
+    const Utility::ClipSelectionComponent packed(*processor, view.get(), first.shared_from_this(), { clip(a), clip(b) },
+                                                 52, false);
     EXPECT_EQ(packed.getWidth(), 160);
     EXPECT_EQ(packed.getCellPosition(clip(b)).x, 80.0f);
 }
