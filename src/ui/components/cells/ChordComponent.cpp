@@ -113,6 +113,8 @@ ChordComponent::ChordComponent(Plugin::PluginAudioProcessor& processorToUse, con
     degreeLabel.setUsesAttributedText(true);
     addAndMakeVisible(nameLabel);
     addAndMakeVisible(degreeLabel);
+    getLeftResizer()->setVisible(false);
+    getRightResizer()->setVisible(false);
     setCellSizeClass(0);
 
     processor.getParameterManager().addListener(ParameterIds::showBassInversion, this);
@@ -195,6 +197,10 @@ void ChordComponent::setChordNameText(const juce::String& name)
 
 void ChordComponent::setCellSizeClass(int sizeClass)
 {
+    if (sizeClass == cellSizeClass && styled)
+        return;
+
+    styled = true;
     cellSizeClass = sizeClass;
     const auto& style = styleOf(sizeClass);
     nameLabel.setFont(
@@ -207,6 +213,9 @@ void ChordComponent::setCellSizeClass(int sizeClass)
 
 void ChordComponent::setOnMainTrack(bool mainTrack)
 {
+    if (mainTrack == onMainTrack && styled)
+        return;
+
     onMainTrack = mainTrack;
     getLeftResizer()->setVisible(mainTrack);
     getRightResizer()->setVisible(mainTrack);

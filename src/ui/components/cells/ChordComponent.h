@@ -86,6 +86,9 @@ private:
 
     bool onMainTrack = false;
     bool inEditableLane = false;
+
+    /** The look of the size class has been applied once. */
+    bool styled = false;
     int cellSizeClass = 0;
     int scaleFit = 0;
     bool isPreviewHighlight = false;

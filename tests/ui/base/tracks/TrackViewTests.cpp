@@ -1,5 +1,6 @@
 #include "core/music_theory/tables/ScalesData.h"
 #include "ui/base/tracks/LaneFixture.h"
+#include "ui/style/Palette.h"
 
 namespace Orvanta::UI::Base
 {
@@ -73,6 +74,14 @@ TEST_F(TrackViewTest, RendersItsCellsInTheirStates)
     processor.addFollower(track, 2 * bar, bar);
     TrackViewComponent clips(*processor, track.shared_from_this(), &selection, 0.0f, false);
     clips.setSize(width, TrackComponent::laneHeight);
+
+    // The pages paint behind their lanes.
+    for (auto* strip : { view.get(), &clips })
+        strip->getLane().backgroundPainter = [](juce::Graphics& g, juce::Rectangle<float> area)
+        {
+            g.fillAll(Style::Palette::grey1F);
+            (void)area;
+        };
 
     for (const auto scale : { 1.0f, 2.0f })
     {
