@@ -125,6 +125,7 @@ ClipComponent::ClipComponent(Plugin::PluginAudioProcessor& processorToUse, const
         nameLabel.setInterceptsMouseClicks(false, false);
         addChildComponent(nameLabel);
         updateNameLabel();
+        nameLabel.setVisible(isSelected());
     }
 
     addAndMakeVisible(leftResizer);
