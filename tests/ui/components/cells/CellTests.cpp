@@ -204,6 +204,24 @@ TEST_F(CellTest, TheDragImageKeepsOrPacksTheGapsBetweenClips)
     EXPECT_EQ(packed.getCellPosition(clip(b)).x, 80.0f);
 }
 
+TEST_F(CellTest, ACellDragCarriesAPictureOfTheWholeSelectionAndShowsTheCellsAgainAfterwards)
+{
+    auto& track = processor.addTrack({ .detached = true });
+    const auto first = processor.addPhrase(track, 0.0, bar, { { 0.0, 60, beat } });
+    const auto second = processor.addPhrase(track, 2 * bar, bar, { { 0.0, 62, beat } });
+    show(track);
+    selection.addItem(clip(first), Utility::SelectionGesture::continues);
+    selection.addItem(clip(second), Utility::SelectionGesture::finished);
+
+    Testing::Ui::drag(lane(), at(bar / 2), at(bar / 2) + juce::Point<int>(0, 30));
+
+    // From the first clip's start to the second's end, at the strip's scale.
+    EXPECT_EQ(cellOf(first)->getDragImage().getImage().getWidth(), 240);
+    EXPECT_TRUE(cellOf(first)->isVisible());
+    EXPECT_TRUE(cellOf(second)->isVisible());
+    EXPECT_EQ(selection.size(), 2u) << "a drag keeps the selection";
+}
+
 TEST_F(CellTest, AClipWithoutNotesSaysSo)
 {
     auto& track = processor.addTrack({ .detached = true });
