@@ -106,17 +106,30 @@ void pressToOpenMenu(juce::Component& component)
 
 void drag(juce::Component& component, juce::Point<int> from, juce::Point<int> to, juce::ModifierKeys modifiers)
 {
+    drag(component, std::vector { from, to }, modifiers);
+}
+
+void drag(juce::Component& component, const std::vector<juce::Point<int>>& path, juce::ModifierKeys modifiers)
+{
+    if (path.empty())
+        return;
+
     const HeldKeys held(modifiers);
     const auto down = modifiers.withFlags(juce::ModifierKeys::leftButtonModifier);
-    send(component, from, modifiers, advance(separateGesture));
-    send(component, from, down, advance(withinGesture));
-    for (int step = 1; step <= dragSteps; ++step)
+    send(component, path.front(), modifiers, advance(separateGesture));
+    send(component, path.front(), down, advance(withinGesture));
+    for (size_t leg = 1; leg < path.size(); ++leg)
     {
-        const auto point = from + (to - from) * step / dragSteps;
-        send(component, point, down, advance(withinGesture));
-        pumpPendingMessages();
+        const auto from = path[leg - 1];
+        const auto to = path[leg];
+        for (int step = 1; step <= dragSteps; ++step)
+        {
+            const auto point = from + (to - from) * step / dragSteps;
+            send(component, point, down, advance(withinGesture));
+            pumpPendingMessages();
+        }
     }
-    send(component, to, modifiers, advance(withinGesture));
+    send(component, path.back(), modifiers, advance(withinGesture));
     pumpPendingMessages();
 }
 

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 namespace Orvanta::Testing
 {
 /** A window on the desktop to put a component in, so that a test can drive it as a user would. */
@@ -31,6 +33,9 @@ void pressToOpenMenu(juce::Component& component);
 
 /** Presses at one point of the component, moves in steps to the other and lets go there. */
 void drag(juce::Component& component, juce::Point<int> from, juce::Point<int> to, juce::ModifierKeys modifiers = {});
+
+/** As above, through every point of the path in turn. */
+void drag(juce::Component& component, const std::vector<juce::Point<int>>& path, juce::ModifierKeys modifiers = {});
 
 /** Gives the component the keyboard focus and types the text, one key at a time. */
 void type(juce::Component& component, const juce::String& text);

@@ -1,0 +1,194 @@
+#include "core/music_theory/tables/ScalesData.h"
+#include "ui/base/tracks/LaneFixture.h"
+
+namespace Orvanta::UI::Base
+{
+namespace
+{
+using namespace Core::Sequencer;
+using Testing::bar;
+using Testing::beat;
+using Testing::render;
+
+struct TrackLaneTest : LaneFixture
+{
+    struct Placement
+    {
+        double start, length, contentOffset;
+        bool operator==(const Placement&) const = default;
+    };
+
+    static Testing::PlayedNotes phrase(int key) { return { { 0.0, key, beat }, { 2 * beat, key + 2, beat } }; }
+
+    static Placement placementOf(const Track& track, Uid uid)
+    {
+        const auto placement = track.getClipPlacement(uid);
+        return { placement.start, placement.length, placement.contentOffset };
+    }
+};
+
+TEST_F(TrackLaneTest, ShowsOneCellPerClipWhereverItsUpdatesComeFrom)
+{
+    const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::cMajor });
+    show(processor.master());
+
+    ASSERT_EQ(lane().getNumClipComponents(), 3);
+    EXPECT_NE(dynamic_cast<Components::ChordComponent*>(cellOf(chords[1])), nullptr);
+    EXPECT_EQ(cellOf(chords[1])->getFloatBoundsInParent(), juce::Rectangle<float>(81.0f, 1.0f, 78.0f, 50.0f));
+
+    processor.arrangement().deleteClip(chords[0], ActionContext::userEdit());
+    EXPECT_EQ(lane().getNumClipComponents(), 2);
+    EXPECT_EQ(cellOf(chords[0]), nullptr);
+
+    // A lane that follows explicit rebuilds only, as the Browse strips do, used to stack a cell on every rebuild.
+    lane().setIgnoreTrackNotifications(true);
+    processor.addChords({ Testing::gMajor });
+
+    for (const auto* name : { "D Major scale", "A Minor scale" })
+    {
+        processor->getBrowse().setSelectedScale(Core::MusicTheory::ScalesData::getInstance()->getScale(name)->getId());
+        processor.settle();
+    }
+
+    EXPECT_EQ(lane().getNumClipComponents(), 3);
+    std::set<Components::ClipComponent*> cells;
+
+    for (const auto uid : processor.master().getClipUidsSortedByStart())
+        cells.insert(cellOf(uid));
+
+    EXPECT_EQ(cells.size(), 3u);
+    EXPECT_FALSE(cells.contains(nullptr));
+}
+
+TEST_F(TrackLaneTest, AClickInTheSlotUnderAChordAddsAClipOfItsLength)
+{
+    processor.addChords({ Testing::cMajor, Testing::gMajor }, 2 * bar);
+    auto& track = processor.addTrack();
+    const auto existing = processor.addFollower(track, 0.0, 2 * bar);
+    show(track);
+
+    Testing::Ui::click(lane(), at(bar));
+    EXPECT_EQ(track.getClipUidsSortedByStart().size(), 1u) << "the first chord has its clip already";
+
+    Testing::Ui::click(lane(), at(3 * bar));
+    const auto uids = track.getClipUidsSortedByStart();
+    ASSERT_EQ(uids.size(), 2u);
+    EXPECT_EQ(uids[0], existing);
+    EXPECT_EQ(placementOf(track, uids[1]), (Placement { 2 * bar, 2 * bar, 0.0 }));
+    EXPECT_TRUE(selection.contains(clip(uids[1])));
+    EXPECT_EQ(selection.size(), 1u);
+
+    processor->getUndoManager().undo();
+    EXPECT_EQ(track.getClipUidsSortedByStart().size(), 1u);
+}
+
+TEST_F(TrackLaneTest, AnEdgeDragTrimsTheNeighbourAndDraggingBackRestoresItsNotes)
+{
+    processor.set(ParameterIds::gridSize, -2.0f);
+    auto& track = processor.addTrack({ .detached = true });
+    const auto first = processor.addPhrase(track, 0.0, bar, phrase(60));
+    const auto second = processor.addPhrase(track, bar, bar, phrase(72));
+    show(track);
+    const auto before = render(track);
+    const auto rightEdgeOfFirst = at(bar) - juce::Point<int>(3, 0);
+    const auto halfwayIntoSecond = rightEdgeOfFirst + juce::Point<int>(40, 0);
+
+    Testing::Ui::drag(*view, rightEdgeOfFirst, halfwayIntoSecond);
+    EXPECT_EQ(placementOf(track, first), (Placement { 0.0, 1.5 * bar, 0.0 }));
+    EXPECT_EQ(track.getClipStart(second), 1.5 * bar);
+    EXPECT_EQ(track.getClipLength(second), 0.5 * bar);
+
+    processor->getUndoManager().undo();
+    EXPECT_EQ(render(track), before) << "the whole drag is one undo step";
+
+    // Over the neighbour and back, in one gesture: the neighbour's content offset comes back with its start.
+    Testing::Ui::drag(*view, { rightEdgeOfFirst, halfwayIntoSecond, rightEdgeOfFirst });
+    EXPECT_EQ(placementOf(track, second), (Placement { bar, bar, 0.0 }));
+    EXPECT_EQ(render(track), before);
+}
+
+TEST_F(TrackLaneTest, AnEdgeNeverCrossesTheNextSelectedClipNorShrinksBelowTheGrid)
+{
+    processor.set(ParameterIds::gridSize, -2.0f);
+    auto& track = processor.addTrack({ .detached = true });
+    const auto first = processor.addPhrase(track, 0.0, bar, phrase(60));
+    const auto second = processor.addPhrase(track, 2 * bar, bar, phrase(72));
+    show(track);
+    selection.addItem(clip(first), Utility::SelectionGesture::continues);
+    selection.addItem(clip(second), Utility::SelectionGesture::finished);
+
+    const auto rightEdgeOfFirst = at(bar) - juce::Point<int>(3, 0);
+    Testing::Ui::drag(*view, rightEdgeOfFirst, rightEdgeOfFirst + juce::Point<int>(300, 0));
+    EXPECT_EQ(track.getClipLength(first), 2 * bar);
+    EXPECT_EQ(track.getClipStart(second), 2 * bar);
+
+    Testing::Ui::drag(*view, at(2 * bar) - juce::Point<int>(3, 0), { 2, TrackComponent::laneHeight / 2 });
+    EXPECT_EQ(track.getClipLength(first), beat);
+}
+
+TEST_F(TrackLaneTest, AClickOnEmptySpaceClearsTheSelectionUnlessShiftIsHeld)
+{
+    const auto chords = processor.addChords({ Testing::cMajor });
+    show(processor.master());
+    selection.addItem(clip(chords[0]), Utility::SelectionGesture::finished);
+
+    Testing::Ui::click(lane(), at(5 * bar), juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ(selection.size(), 1u);
+
+    Testing::Ui::click(lane(), at(5 * bar));
+    EXPECT_TRUE(selection.empty());
+}
+
+TEST_F(TrackLaneTest, TheScissorsSplitAtTheGridAndTheMuteToolSwapsEachMuteState)
+{
+    processor.set(ParameterIds::gridSize, -2.0f);
+    auto& track = processor.addTrack({ .detached = true });
+    const auto first = processor.addPhrase(track, 0.0, bar, phrase(60));
+    const auto second = processor.addPhrase(track, bar, bar, phrase(72));
+    show(track);
+
+    lane().setToolMode(static_cast<int>(TrackComponent::ToolMode::split));
+    Testing::Ui::click(lane(), at(beat + 100));
+    EXPECT_EQ(track.getClipLength(first), beat);
+    ASSERT_EQ(track.getClipUidsSortedByStart().size(), 3u);
+
+    lane().setToolMode(static_cast<int>(TrackComponent::ToolMode::mute));
+    clip(second)->getProperties().set<bool>(Clip::Keys::mute, true, ActionContext::userEdit());
+    selection.clearSelection(Utility::SelectionGesture::continues);
+    selection.addItem(clip(first), Utility::SelectionGesture::continues);
+    selection.addItem(clip(second), Utility::SelectionGesture::finished);
+
+    Testing::Ui::click(lane(), at(beat / 2));
+    EXPECT_TRUE(clip(first)->isMuted());
+    EXPECT_FALSE(clip(second)->isMuted());
+
+    processor->getUndoManager().undo();
+    EXPECT_FALSE(clip(first)->isMuted());
+    EXPECT_TRUE(clip(second)->isMuted());
+}
+
+TEST_F(TrackLaneTest, ALengthLimitedLaneFitsNewClipsIntoItsFirstEightBars)
+{
+    auto& track = processor.addTrack();
+    show(track);
+    lane().setLengthLimited(true);
+
+    const struct
+    {
+        double start, length;
+        bool fits;
+        double fitted;
+    } cases[] {
+        { 3 * bar, 3 * bar, true, bar },
+        { 7.5 * bar, bar, false, 0.5 * bar },
+        { 8 * bar, bar, false, bar },
+    };
+
+    for (auto [start, length, fits, fitted] : cases)
+    {
+        EXPECT_EQ(lane().fitNewClipLength(start, length), fits) << start;
+        EXPECT_EQ(length, fitted) << start;
+    }
+}
+} // namespace
+} // namespace Orvanta::UI::Base
