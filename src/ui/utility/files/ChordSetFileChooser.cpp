@@ -1,0 +1,55 @@
+#include "ui/utility/files/ChordSetFileChooser.h"
+
+#include "platform/FileChooser.h"
+#include "plugin/DataFolders.h"
+#include "plugin/PluginAudioProcessor.h"
+#include "plugin/presets/PresetManager.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Orvanta::UI::Utility::ChordSetFileChooser
+{
+namespace
+{
+constexpr auto defaultFolderName = "Default";
+
+bool exists(const juce::File& folder)
+{
+    return folder.isDirectory() || (folder.createDirectory().wasOk() && folder.isDirectory());
+}
+} // namespace
+
+juce::File getStartFolder(const Plugin::PluginAudioProcessor& processor)
+{
+    const auto& preset = processor.getPresetManager().getCurrentPreset();
+    return Plugin::getChordSetsFolder().getChildFile(preset.hasFile() ? preset.name : juce::String(defaultFolderName));
+}
+
+void launchSaveDialog(Plugin::PluginAudioProcessor& processor, Platform::FileChooser& chooser,
+                      std::function<void(const juce::File&)> onChosen)
+{
+    const auto folder = getStartFolder(processor);
+
+    if (!exists(folder))
+        return;
+
+    chooser.chooseFile({ .title = "Please select the location to save the chord set",
+                         .initialLocation = folder,
+                         .patterns = "*.xml",
+                         .flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                  | juce::FileBrowserComponent::warnAboutOverwriting },
+                       std::move(onChosen));
+}
+
+void makeSavingChordSetFailedAlertWindow(Plugin::PluginAudioProcessor& processor)
+{
+    // Our alert window places itself in the editor's main layout.
+    juce::AlertWindow::showAsync(juce::MessageBoxOptions()
+                                     .withIconType(juce::MessageBoxIconType::WarningIcon)
+                                     .withTitle("Failed to create Chord Set XML file")
+                                     .withMessage({})
+                                     .withButton("Ok")
+                                     .withAssociatedComponent(processor.getActiveEditor()),
+                                 [](int) {});
+}
+} // namespace Orvanta::UI::Utility::ChordSetFileChooser
