@@ -1,0 +1,680 @@
+#include "ui/base/tracks/TrackComponent.h"
+
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/arrangement/Project.h"
+#include "core/sequencer/transforms/Transform.h"
+#include "plugin/PluginAudioProcessor.h"
+#include "ui/style/Cursors.h"
+#include "ui/style/Palette.h"
+
+#include <ArtworkResources.h>
+
+#include <cmath>
+
+namespace Orvanta::UI::Base
+{
+namespace
+{
+using namespace Core::Sequencer;
+namespace Palette = Style::Palette;
+
+constexpr float cellTop = 1.0f;
+constexpr float cellHeight = 50.0f;
+constexpr float shortestEdgeLength = 0.01;
+constexpr float addIconSize = 14.0f;
+constexpr float slotCorner = 4.0f;
+
+/** The size class of a chord pad by the lane's mode and the pad's place: the first pads of a row are the largest. */
+int sizeClassFor(int mode, int index)
+{
+    if (mode >= 2 && mode <= 4)
+        return index < 5 ? 4 : index < 10 ? 3 : 2;
+
+    if (mode >= 5 && mode <= 7)
+        return index < 6 ? 7 : index < 12 ? 6 : 5;
+
+    return mode;
+}
+
+std::shared_ptr<Track> trackOf(const Clip& clip)
+{
+    auto& arrangement = clip.getArrangement();
+    return arrangement.getTrack(arrangement.getTrackUidOfClip(clip.getUid()));
+}
+} // namespace
+
+TrackComponent::TrackComponent(Plugin::PluginAudioProcessor& processorToUse, const std::shared_ptr<Track>& trackToShow,
+                               Utility::ITimeline* timelineToUse, Selection* selectionToUse, Hover* hoverToUse)
+    : ClipDropTarget(timelineToUse),
+      processor(processorToUse),
+      track(trackToShow),
+      selection(selectionToUse),
+      hover(hoverToUse),
+      addIcon(juce::ImageCache::getFromMemory(Resources::Artwork::plus_icon_png, Resources::Artwork::plus_icon_pngSize))
+{
+    setRepaintsOnMouseActivity(true);
+
+    if (trackToShow == nullptr)
+        return;
+
+    if (const auto rows = processor.getCreateArrangementManager())
+        createRegistration.emplace(*this, *rows);
+
+    trackRegistration.emplace(*this, *trackToShow);
+    processor.getBrowse().addListener(this);
+    updateClipComponents(false);
+}
+
+TrackComponent::~TrackComponent()
+{
+    processor.getBrowse().removeListener(this);
+    createRegistration.reset();
+    trackRegistration.reset();
+    edgeDragPlacements.clear();
+    edgeTransaction.reset();
+    cellsByUid.clear();
+    cells.clear();
+}
+
+TrackComponent::Cell* TrackComponent::getClipComponent(int index) const
+{
+    return juce::isPositiveAndBelow(index, cells.size()) ? cells[(size_t)index].get() : nullptr;
+}
+
+bool TrackComponent::isMasterTrack() const
+{
+    const auto shown = getTrack();
+    return shown != nullptr && shown->isMaster();
+}
+
+bool TrackComponent::isMainMasterTrack() const
+{
+    const auto shown = getTrack();
+    auto* main = processor.getMainArrangement();
+    return shown != nullptr && main != nullptr && main->getMasterTrack() == shown;
+}
+
+void TrackComponent::setToolMode(int mode)
+{
+    toolMode = mode;
+
+    if (mode == static_cast<int>(ToolMode::split))
+        setMouseCursor(Style::getScissorsCursor());
+    else if (mode == static_cast<int>(ToolMode::mute))
+        setMouseCursor(Style::getMuteCursor());
+    else
+        setMouseCursor(juce::MouseCursor::NormalCursor);
+
+    for (const auto& cell : cells)
+        cell->setEditTool(mode);
+}
+
+//======================================================================================================================
+std::unique_ptr<TrackComponent::Cell> TrackComponent::createClipComponent(const ClipPtr& clip)
+{
+    std::unique_ptr<Cell> cell;
+    const auto* sequence = clip->getNoteSequence();
+
+    if (isMasterTrack() && sequence != nullptr && sequence->isChord())
+        cell = std::make_unique<Components::ChordComponent>(processor, clip, selection, hover, !isMainMasterTrack());
+    else
+        cell = std::make_unique<Cell>(processor, clip, selection, hover, true);
+
+    addAndMakeVisible(*cell);
+    cell->addMouseListener(this, true);
+    return cell;
+}
+
+void TrackComponent::rebuildIndex()
+{
+    cellsByUid.clear();
+
+    for (const auto& cell : cells)
+        if (const auto clip = cell->getClip())
+            cellsByUid[clip->getUid()] = cell.get();
+}
+
+void TrackComponent::updateCellClasses()
+{
+    const auto onMainTrack = isMainMasterTrack();
+
+    for (std::size_t index = 0; index < cells.size(); ++index)
+        if (auto* pad = dynamic_cast<Components::ChordComponent*>(cells[index].get()))
+        {
+            pad->setOnMainTrack(onMainTrack);
+            pad->setCellSizeClass(sizeClassFor(cellSizeMode, static_cast<int>(index)));
+            pad->setInEditableLane(lengthLimited);
+        }
+}
+
+void TrackComponent::deleteCellsOfGoneClips(const Track& shown)
+{
+    std::erase_if(cells,
+                  [&shown](const auto& cell)
+                  {
+                      const auto clip = cell->getClip();
+                      return clip == nullptr || !shown.hasClip(clip->getUid());
+                  });
+}
+
+void TrackComponent::updateClipComponents(bool shouldRelayout)
+{
+    const auto shown = getTrack();
+
+    if (shown == nullptr)
+        return;
+
+    // A lane that follows only explicit rebuilds makes all of its cells anew, so that each clip has one cell.
+    if (ignoreTrackNotifications)
+    {
+        cellsByUid.clear();
+        cells.clear();
+    }
+
+    auto& arrangement = shown->getArrangement();
+
+    for (const auto uid : shown->getClipUidsSortedByStart())
+        if (!cellsByUid.contains(uid))
+            if (const auto clip = arrangement.getClip(uid))
+                cells.push_back(createClipComponent(clip));
+
+    deleteCellsOfGoneClips(*shown);
+    rebuildIndex();
+    updateCellClasses();
+    resized();
+
+    if (shouldRelayout && timeline != nullptr)
+        timeline->timelineLayoutChanged();
+
+    setToolMode(toolMode);
+}
+
+TrackComponent::Cell* TrackComponent::findCellForClip(const ClipPtr& clip) const
+{
+    if (clip == nullptr)
+        return nullptr;
+
+    const auto found = cellsByUid.find(clip->getUid());
+
+    if (found == cellsByUid.end())
+        return nullptr;
+
+    // Uids count within one arrangement only.
+    const auto shown = found->second->getClip();
+    return shown == clip ? found->second : nullptr;
+}
+
+TrackComponent::Cell* TrackComponent::cellAtPixel(float x) const
+{
+    const auto shown = getTrack();
+
+    if (shown == nullptr || timeline == nullptr)
+        return nullptr;
+
+    const auto uid = shown->getClipUidAt(std::round(timeline->pixelsToTicks(x)));
+    const auto found = cellsByUid.find(uid);
+    return found != cellsByUid.end() ? found->second : nullptr;
+}
+
+double TrackComponent::getTimeRange() const
+{
+    const auto shown = getTrack();
+    return shown != nullptr ? shown->getEndTime() : 0.0;
+}
+
+bool TrackComponent::fitNewClipLength(double start, double& length) const
+{
+    if (!lengthLimited)
+        return true;
+
+    const auto bar = timeline != nullptr ? timeline->getTicksPerBar() : 0.0;
+    const auto limit = limitedBars * bar;
+
+    if (start >= limit)
+        return false;
+
+    length = bar;
+
+    if (start + bar <= limit)
+        return true;
+
+    length = limit - start;
+    return false;
+}
+
+void TrackComponent::updateTimelinePosition(bool)
+{
+    const auto shown = getTrack();
+
+    if (shown == nullptr || timeline == nullptr)
+        return;
+
+    for (const auto& cell : cells)
+    {
+        const auto clip = cell->getClip();
+
+        if (clip == nullptr || !shown->hasClip(clip->getUid()))
+            continue;
+
+        const auto placement = shown->getClipPlacement(clip->getUid());
+        cell->setFloatBounds({ timeline->ticksToPixels(placement.start) + 1.0f, cellTop,
+                               std::max(timeline->ticksToPixels(placement.length) - 2.0f, 0.0f), cellHeight });
+    }
+}
+
+void TrackComponent::resized()
+{
+    updateTimelinePosition(false);
+}
+
+void TrackComponent::relayout()
+{
+    if (timeline != nullptr)
+        timeline->timelineLayoutChanged();
+
+    updateTimelinePosition(false);
+}
+
+//======================================================================================================================
+void TrackComponent::onClipAttached(Track&, Uid)
+{
+    if (!ignoreTrackNotifications)
+        updateClipComponents(true);
+}
+
+void TrackComponent::onClipDetached(Track&, Uid)
+{
+    if (!ignoreTrackNotifications)
+        updateClipComponents(true);
+}
+
+void TrackComponent::onClipChanged(Track&, Uid)
+{
+    if (!ignoreTrackNotifications)
+        updateClipComponents(true);
+}
+
+void TrackComponent::onClipMoved(Track&, Uid)
+{
+    relayout();
+}
+
+void TrackComponent::onClipResized(Track&, Uid)
+{
+    relayout();
+}
+
+void TrackComponent::onClipContentOffsetChanged(Track&, Uid clipUid)
+{
+    if (const auto found = cellsByUid.find(clipUid); found != cellsByUid.end())
+        found->second->refreshContent();
+
+    relayout();
+}
+
+void TrackComponent::selectedScaleChanged(const State::Browse::ScalePtr&)
+{
+    updateClipComponents(false);
+}
+
+void TrackComponent::onCreateTrackRebuilt(Uid arrangementUid)
+{
+    const auto shown = getTrack();
+
+    if (shown == nullptr || arrangementUid != shown->getArrangement().getUid())
+        return;
+
+    cellsByUid.clear();
+    cells.clear();
+    updateClipComponents(true);
+}
+
+//======================================================================================================================
+TrackComponent::Cell* TrackComponent::cellUnderMouse(const juce::MouseEvent& event) const
+{
+    for (auto* component = event.eventComponent; component != nullptr && component != this;
+         component = component->getParentComponent())
+        if (auto* cell = dynamic_cast<Cell*>(component))
+            return cell;
+
+    return nullptr;
+}
+
+void TrackComponent::mouseMove(const juce::MouseEvent& event)
+{
+    const auto shown = getTrack();
+
+    if (shown == nullptr || timeline == nullptr || shown->isMaster())
+        return;
+
+    const auto previous = addSlot;
+    addSlot = {};
+    const auto time = timeline->pixelsToTicks(event.getEventRelativeTo(this).position.x);
+    const auto master = shown->getArrangement().getMasterTrack();
+
+    if (master != nullptr && shown->getClipUidAt(time) == noUid)
+        if (const auto chordUid = master->getClipUidAt(time); chordUid != noUid)
+        {
+            const auto chord = master->getClipPlacement(chordUid);
+
+            if (shown->getClipUidsInInterval(chord.start, chord.length).empty())
+                addSlot = { timeline->ticksToPixels(chord.start), 0.0f, timeline->ticksToPixels(chord.length),
+                            (float)laneHeight };
+        }
+
+    if (addSlot != previous)
+        repaint();
+}
+
+void TrackComponent::mouseDown(const juce::MouseEvent& event)
+{
+    pressBeganOnCell = event.eventComponent != this;
+    const auto position = event.getEventRelativeTo(this).position;
+    auto* cell = cellUnderMouse(event);
+
+    if (cell != nullptr && cell->getEditTool() == static_cast<int>(ToolMode::split))
+    {
+        if (const auto clip = cell->getClip())
+        {
+            splitClip(clip, position.x);
+            return;
+        }
+    }
+
+    if (!addSlot.isEmpty() && addSlot.contains(position) && !isMasterTrack())
+    {
+        addClipInSlot();
+        return;
+    }
+
+    if (const auto* edge = dynamic_cast<juce::ResizableEdgeComponent*>(event.eventComponent))
+        startEdgeDrag(event, *edge);
+}
+
+void TrackComponent::addClipInSlot()
+{
+    const auto shown = getTrack();
+
+    if (shown == nullptr || timeline == nullptr)
+        return;
+
+    auto& arrangement = shown->getArrangement();
+    auto& project = arrangement.getProject();
+    const auto master = arrangement.getMasterTrack();
+
+    if (master == nullptr)
+        return;
+
+    const auto chordUid = master->getClipUidAt(std::round(timeline->pixelsToTicks(addSlot.getCentreX())));
+
+    if (chordUid == noUid)
+        return;
+
+    const auto chord = master->getClipPlacement(chordUid);
+    const UndoManager::ScopedTransaction transaction(processor.getUndoManager(), "TrackComponent::addClipTransaction");
+    const auto context = ActionContext::userEdit();
+
+    auto transformUid = noUid;
+    std::string name;
+
+    if (const auto* factory = shown->getDefaultTransformFactory())
+    {
+        transformUid = project.createTransform(*factory, true, context);
+
+        if (const auto transform = project.getTransform(transformUid).lock())
+            name = transform->getProperties().get<std::string>("name");
+    }
+
+    const auto clipUid = arrangement.createClip({ .contentType = Clip::ContentType::noteSequence, .name = name },
+                                                { .detached = shown->isDetached(), .isChord = false }, context);
+    const auto clip = arrangement.getClip(clipUid);
+
+    if (clip == nullptr || clip->getNoteSequence() == nullptr)
+        return;
+
+    if (transformUid != noUid)
+        clip->getNoteSequence()->attachTransform(transformUid, context);
+
+    shown->attachClip(clipUid, chord.start, chord.length, context);
+
+    if (selection != nullptr)
+    {
+        selection->clearSelection(Utility::SelectionGesture::continues);
+        selection->addItem(clip, Utility::SelectionGesture::finished);
+    }
+}
+
+void TrackComponent::splitClip(const ClipPtr& clip, float x)
+{
+    const auto owner = trackOf(*clip);
+
+    if (owner == nullptr || timeline == nullptr)
+        return;
+
+    const UndoManager::ScopedTransaction transaction(processor.getUndoManager(), "TrackComponent::splitClip");
+    owner->splitClipAt(std::round(timeline->pixelsToSnappedTicks(x)), ActionContext::userEdit());
+}
+
+//======================================================================================================================
+void TrackComponent::startEdgeDrag(const juce::MouseEvent& event, const juce::ResizableEdgeComponent& edge)
+{
+    if (selection == nullptr || selection->empty())
+        return;
+
+    edgeTransaction.reset();
+    edgeTransaction = std::make_unique<UndoManager::ScopedTransaction>(processor.getUndoManager(),
+                                                                       "TrackComponent::startEdgeDragging");
+    edgeDragStartX = event.getEventRelativeTo(this).position.x;
+    edgeDragging = true;
+    auto* pressed = cellUnderMouse(event);
+    edgeIsLeft = pressed != nullptr && &edge == pressed->getLeftResizer();
+    edgeDragPlacements.clear();
+
+    for (const auto& clip : *selection)
+        if (const auto owner = clip != nullptr ? trackOf(*clip) : nullptr)
+            for (const auto& placed : owner->getPlacedClips())
+                edgeDragPlacements[placed.clipUid] = { placed.start, placed.length, placed.contentOffset };
+
+    for (const auto& cell : cells)
+        if (const auto clip = cell->getClip(); clip != nullptr && selection->contains(clip))
+            cell->setAlwaysOnTop(true);
+}
+
+void TrackComponent::mouseDrag(const juce::MouseEvent& event)
+{
+    if (edgeDragging && selection != nullptr && !selection->empty())
+        dragEdge(event);
+}
+
+void TrackComponent::dragEdge(const juce::MouseEvent& event)
+{
+    if (timeline == nullptr)
+        return;
+
+    const auto moved = event.getEventRelativeTo(this).position.x - edgeDragStartX;
+    const auto longer = edgeIsLeft ? -moved : moved;
+    const auto grid = std::max(0.01, timeline->getSnapTicks());
+    const auto several = selection->size() > 1;
+    const auto context = ActionContext::userEdit();
+
+    for (const auto& clip : *selection)
+    {
+        const auto owner = clip != nullptr ? trackOf(*clip) : nullptr;
+
+        if (owner == nullptr)
+            continue;
+
+        const auto recorded = edgeDragPlacements.find(clip->getUid());
+
+        if (recorded == edgeDragPlacements.end())
+            return;
+
+        const auto [s, l, offset] = recorded->second;
+        const auto width = timeline->ticksToPixels(l) + longer;
+
+        if (width <= 0.0f)
+            continue;
+
+        const auto uid = clip->getUid();
+        const auto& placed = owner->getPlacedClips();
+
+        if (edgeIsLeft)
+        {
+            auto newStart =
+                std::min(timeline->pixelsToSnappedTicks(timeline->ticksToPixels(s + l) - width), s + l - grid);
+
+            if (several)
+                for (const auto& other : placed)
+                    if (other.clipUid != uid && other.start < s)
+                        newStart = std::max(newStart, other.getEnd());
+
+            if (std::isfinite(newStart) && newStart >= 0.0 && s + l - newStart >= shortestEdgeLength)
+                owner->setClipContentOffset(uid, newStart, context);
+        }
+        else
+        {
+            auto newEnd = std::max(s + grid, timeline->pixelsToSnappedTicks(timeline->ticksToPixels(s) + width));
+
+            if (several)
+                for (const auto& other : placed)
+                    if (other.clipUid != uid && other.start > s)
+                        newEnd = std::min(newEnd, other.start);
+
+            if (std::isfinite(newEnd - s) && newEnd - s >= shortestEdgeLength)
+                owner->setClipLength(uid, newEnd - s, context);
+        }
+    }
+
+    if (selection->size() == 1)
+        if (const auto& clip = *selection->begin())
+            if (const auto owner = trackOf(*clip))
+                trimNeighbours(*owner, clip->getUid());
+}
+
+void TrackComponent::trimNeighbours(Track& owner, Uid draggedUid)
+{
+    const auto a = owner.getClipStart(draggedUid);
+    const auto b = std::max(a + owner.getClipLength(draggedUid), a);
+    const auto context = ActionContext::userEdit();
+
+    for (const auto& [uid, recorded] : edgeDragPlacements)
+    {
+        if (uid == draggedUid)
+            continue;
+
+        const auto s = recorded.start;
+        const auto e = s + recorded.length;
+
+        if (a <= s && b >= std::max(e, s))
+        {
+            if (owner.hasClip(uid))
+                owner.setClipLength(uid, 0.0, context);
+
+            continue;
+        }
+
+        // Every trim starts from the recorded placement, content offset included, so that dragging over a clip and
+        // back leaves its notes where they were.
+        restorePlacement(owner, uid, recorded);
+
+        if (b > s && a < std::max(e, s))
+        {
+            if (s < a && a < e)
+                owner.setClipLength(uid, a - s, context);
+            else if (s < b && b < e)
+                owner.setClipContentOffset(uid, b, context);
+        }
+    }
+}
+
+void TrackComponent::restorePlacement(Track& owner, Uid uid, const Placement& recorded)
+{
+    const auto context = ActionContext::userEdit();
+
+    if (!owner.hasClip(uid))
+    {
+        if (owner.getArrangement().getTrackUidOfClip(uid) == noUid)
+            owner.attachClip(uid, { recorded.start, recorded.length, recorded.contentOffset }, context);
+
+        return;
+    }
+
+    if (owner.getClipStart(uid) != recorded.start)
+        owner.setClipContentOffset(uid, recorded.start, context);
+
+    if (owner.getClipLength(uid) != recorded.length)
+        owner.setClipLength(uid, recorded.length, context);
+
+    if (owner.getClipContentOffset(uid) != recorded.contentOffset)
+    {
+        owner.detachClip(uid, context);
+        owner.attachClip(uid, { recorded.start, recorded.length, recorded.contentOffset }, context);
+    }
+}
+
+void TrackComponent::mouseUp(const juce::MouseEvent& event)
+{
+    if (selection == nullptr)
+        return;
+
+    for (const auto& cell : cells)
+        cell->setAlwaysOnTop(false);
+
+    if (edgeDragging)
+        if (const auto shown = getTrack())
+            shown->getArrangement().cleanupEmptyScenes(ActionContext::userEdit());
+
+    edgeDragging = false;
+    edgeDragPlacements.clear();
+    edgeTransaction.reset();
+
+    const auto keys = event.mods;
+
+    if (!pressBeganOnCell && !event.mouseWasDraggedSinceMouseDown() && !keys.isShiftDown() && !keys.isCtrlDown())
+        selection->clearSelection(Utility::SelectionGesture::finished);
+}
+
+//======================================================================================================================
+void TrackComponent::paint(juce::Graphics& g)
+{
+    if (backgroundPainter)
+        backgroundPainter(g, getLocalBounds().toFloat());
+}
+
+void TrackComponent::paintOverChildren(juce::Graphics& g)
+{
+    if (getTrack() == nullptr)
+        return;
+
+    if (!isMasterTrack() && !addSlot.isEmpty() && isMouseOver(true)
+        && !juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+    {
+        const auto slot = addSlot.reduced(1.0f);
+        g.setColour(Palette::teal5EADB2At15);
+        g.fillRoundedRectangle(slot, slotCorner);
+
+        juce::Path outline;
+        outline.addRoundedRectangle(slot, slotCorner);
+        const float dashes[] { 7.0f, 4.0f };
+        juce::Path dashed;
+        juce::PathStrokeType(1.0f).createDashedStroke(dashed, outline, dashes, 2);
+        g.setColour(Palette::teal75C8CD);
+        g.fillPath(dashed);
+        g.drawImage(addIcon, juce::Rectangle<float>(addIconSize, addIconSize).withCentre(slot.getCentre()));
+    }
+
+    const auto mouse = getMouseXYRelative().toFloat();
+
+    if (auto* cell = cellAtPixel(mouse.x); cell != nullptr && timeline != nullptr && isMouseOver(true)
+                                           && cell->getEditTool() == static_cast<int>(ToolMode::split))
+    {
+        g.setColour(Palette::whiteAt90);
+        g.fillRect(juce::Rectangle<float>(timeline->snapPixelPosition(mouse.x) - 1.0f, 0.0f, 2.0f, (float)laneHeight));
+    }
+
+    lastPreview.reset();
+
+    if (dragOver)
+        drawDropPreview(g);
+}
+} // namespace Orvanta::UI::Base

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "state/browse/Browse.h"
+#include "state/create/CreateArrangementManager.h"
+#include "ui/components/cells/ChordComponent.h"
+#include "ui/utility/timeline/ClipDropTarget.h"
+
+#include <map>
+#include <unordered_map>
+
+namespace Orvanta::UI::Base
+{
+/** The lane of one track: a cell for each clip on it, placed by the timeline. It keeps the cells in step with the
+    document and carries the lane gestures: adding a clip in an empty slot, splitting, resizing cells by their edges
+    while trimming their neighbours, and clearing the selection with a click on empty space. It is also where dragged
+    clips are dropped (TrackComponentDrop.cpp). Holds only a weak handle to its track. Message thread only. */
+class TrackComponent : public juce::SettableTooltipClient,
+                       public Utility::ClipDropTarget,
+                       public Core::Sequencer::Track::Observer,
+                       public State::Browse::Listener,
+                       public State::CreateArrangementManager::Observer,
+                       public virtual juce::Component
+{
+public:
+    using Track = Core::Sequencer::Track;
+    using Clip = Core::Sequencer::Clip;
+    using Uid = Core::Sequencer::Uid;
+    using Selection = Utility::ClipSelection;
+    using Hover = Utility::HoveredItem<ClipPtr>;
+    using Cell = Components::ClipComponent;
+
+    enum class ToolMode
+    {
+        normal = 0,
+        split = 1,
+        mute = 2
+    };
+
+    enum class DropMode
+    {
+        swap = 0,
+        replace = 1,
+        insert = 2,
+        place = 3
+    };
+
+    static constexpr int laneHeight = 52;
+
+    /** A length-limited lane holds this many bars. */
+    static constexpr int limitedBars = 8;
+
+    TrackComponent(Plugin::PluginAudioProcessor& processor, const std::shared_ptr<Track>& track,
+                   Utility::ITimeline* timeline, Selection* selection, Hover* hover);
+    ~TrackComponent() override;
+
+    std::function<void(juce::Graphics&, juce::Rectangle<float>)> backgroundPainter;
+
+    std::shared_ptr<Track> getTrack() const { return track.lock(); }
+    int getNumClipComponents() const { return static_cast<int>(cells.size()); }
+    Cell* getClipComponent(int index) const;
+    bool isMasterTrack() const;
+    bool isLengthLimited() const { return lengthLimited; }
+    int getToolMode() const { return toolMode; }
+    juce::Rectangle<float> getAddSlot() const { return addSlot; }
+
+    void setAcceptsAnyArrangement(bool accepts) { acceptsAnyArrangement = accepts; }
+    void setCellSizeMode(int mode) { cellSizeMode = mode; }
+    void setLengthLimited(bool limited) { lengthLimited = limited; }
+    void setIgnoreTrackNotifications(bool ignore) { ignoreTrackNotifications = ignore; }
+    void setToolMode(int mode);
+
+    void updateClipComponents(bool relayout);
+    Cell* findCellForClip(const ClipPtr& clip) const;
+    Cell* cellAtPixel(float x) const;
+
+    /** Fits a new clip into a length-limited lane: one bar, within the first eight. False when it does not fit. */
+    virtual bool fitNewClipLength(double start, double& length) const;
+
+    double getTimeRange() const override;
+    void updateTimelinePosition(bool relayout) override;
+
+    // The drop side, in TrackComponentDrop.cpp.
+    bool isInterestedInClip(const ClipPtr& clip) override;
+    void clipDragMove(const ClipPtr& firstClip, const std::vector<ClipPtr>& clips, juce::Point<int> imagePosition,
+                      juce::Point<float> snappedPosition) override;
+    void clipDropped(const ClipPtr& firstClip, juce::Point<int> localPosition,
+                     juce::Point<float> snappedPosition) override;
+    void clipDragEnter(const ClipPtr& firstClip, juce::Point<int> localPosition,
+                       juce::Point<float> snappedPosition) override;
+    void clipDragExit(const ClipPtr& firstClip, juce::Point<int> localPosition,
+                      juce::Point<float> snappedPosition) override;
+    bool isInterestedInDragSource(const SourceDetails& details) override;
+    void itemDropped(const SourceDetails& details) override;
+
+    bool isDragOver() const { return dragOver; }
+
+    /** The last drop preview drawn: its tick, or none when nothing was drawn. */
+    std::optional<double> getLastPreviewTick() const { return lastPreview; }
+
+    void onClipAttached(Track&, Uid clipUid) override;
+    void onClipDetached(Track&, Uid clipUid) override;
+    void onClipMoved(Track&, Uid clipUid) override;
+    void onClipResized(Track&, Uid clipUid) override;
+    void onClipChanged(Track&, Uid clipUid) override;
+    void onClipContentOffsetChanged(Track&, Uid clipUid) override;
+    void selectedScaleChanged(const State::Browse::ScalePtr&) override;
+    void onCreateTrackRebuilt(Uid arrangementUid) override;
+
+    void mouseMove(const juce::MouseEvent&) override;
+    void mouseDown(const juce::MouseEvent&) override;
+    void mouseDrag(const juce::MouseEvent&) override;
+    void mouseUp(const juce::MouseEvent&) override;
+    void paint(juce::Graphics&) override;
+    void paintOverChildren(juce::Graphics&) override;
+    void resized() override;
+
+protected:
+    Plugin::PluginAudioProcessor& processor;
+
+private:
+    struct DropPlan;
+    struct Placement
+    {
+        double start = 0.0;
+        double length = 0.0;
+        double contentOffset = 0.0;
+    };
+
+    bool isMainMasterTrack() const;
+    Cell* cellUnderMouse(const juce::MouseEvent& event) const;
+    std::unique_ptr<Cell> createClipComponent(const ClipPtr& clip);
+    void deleteCellsOfGoneClips(const Track& shown);
+    void rebuildIndex();
+    void updateCellClasses();
+    void relayout();
+
+    void addClipInSlot();
+    void splitClip(const ClipPtr& clip, float x);
+    void startEdgeDrag(const juce::MouseEvent& event, const juce::ResizableEdgeComponent& edge);
+    void dragEdge(const juce::MouseEvent& event);
+    void trimNeighbours(Track& shown, Uid draggedUid);
+    void restorePlacement(Track& shown, Uid uid, const Placement& recorded);
+
+    // The drop side.
+    DropPlan computeDropPlan(const ClipPtr& firstClip, float dropX, float snappedX) const;
+    bool isDropValid(const DropPlan& plan) const;
+    bool usesChordDurationPlacement(const DropPlan& plan) const;
+    bool isStartOccupied(double tick) const;
+    bool aimsAtCell(const Cell& cell, float dropX, float snappedX) const;
+    void swapClips(const ClipPtr& a, const ClipPtr& b);
+    void moveOrCopyClips(const DropPlan& plan, double tick);
+    void drawDropPreview(juce::Graphics& g);
+    void importCapturedMidi();
+    void copyTrackDragClips(const Utility::DraggedItemInfo& info, float dropX);
+
+    std::weak_ptr<Track> track;
+    std::vector<std::unique_ptr<Cell>> cells;
+    std::unordered_map<Uid, Cell*> cellsByUid;
+    bool dragOver = false;
+    juce::Point<float> dropPoint;
+    std::optional<double> lastPreview;
+    juce::Point<float> snappedDropPoint;
+    std::weak_ptr<Clip> draggedFirstClip;
+    std::vector<std::weak_ptr<Clip>> draggedClips;
+    bool edgeDragging = false;
+    bool edgeIsLeft = false;
+    float edgeDragStartX = 0.0f;
+    std::unique_ptr<Core::Sequencer::UndoManager::ScopedTransaction> edgeTransaction;
+    std::map<Uid, Placement> edgeDragPlacements;
+    Selection* const selection;
+    Hover* const hover;
+    std::optional<Core::Sequencer::ScopedObserver<TrackComponent, Track>> trackRegistration;
+    std::optional<Core::Sequencer::ScopedObserver<TrackComponent, State::CreateArrangementManager>> createRegistration;
+    bool acceptsAnyArrangement = false;
+    int cellSizeMode = 0;
+    bool lengthLimited = false;
+    bool ignoreTrackNotifications = false;
+    juce::Rectangle<float> addSlot;
+    int toolMode = 0;
+    bool pressBeganOnCell = false;
+    juce::Image addIcon;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(TrackComponent)
+};
+} // namespace Orvanta::UI::Base
