@@ -239,7 +239,8 @@ void detectScaleOfClips(PluginAudioProcessor& processor, const Clips& clips)
     Core::MusicTheory::ChordList chords;
 
     for (const auto& clip : clips)
-        if (const auto* sequence = clip != nullptr ? clip->getNoteSequence() : nullptr; sequence != nullptr)
+        if (const auto* sequence = clip != nullptr ? clip->getNoteSequence() : nullptr;
+            sequence != nullptr && sequence->isChord())
             if (const auto chord = sequence->getChord())
                 if (auto theoryChord = chord->getChord(true))
                     chords.push_back(std::move(theoryChord));
