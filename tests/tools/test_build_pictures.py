@@ -11,7 +11,7 @@ ARTWORK = pathlib.Path(__file__).parents[2] / "resources" / "artwork"
 class Manifest(unittest.TestCase):
     def test_every_drawn_picture_has_a_source(self):
         pictures = build_pictures.read_manifest(ARTWORK / "pictures.txt")
-        missing = [p.name for p in pictures if p.drawn and not (ARTWORK / f"{p.source}.svg").is_file()]
+        missing = [p.name for p in pictures if p.drawn and not (ARTWORK / f"{p.source_file}.svg").is_file()]
         self.assertEqual(missing, [])
 
     def test_rejects_what_it_cannot_draw(self):

@@ -29,6 +29,10 @@ STATES = {
     "on-black-key": ("#FFFFFF", 0.9, "on"),
 }
 
+# A part of class "option-NAME" is drawn only in the pictures whose source names it ("headers/browse+dividers"), so that
+# the variants of a header come from one source.
+OPTION = "option-"
+
 
 class Picture:
     def __init__(self, line_number, fields):
@@ -54,6 +58,15 @@ class Picture:
     def drawn(self):
         return self.source != "-"
 
+    @property
+    def source_file(self):
+        """The vector source's name, without the options that follow it."""
+        return self.source.split("+")[0]
+
+    @property
+    def options(self):
+        return self.source.split("+")[1:]
+
 
 def read_manifest(path):
     pictures = []
@@ -67,16 +80,27 @@ def read_manifest(path):
     return pictures
 
 
+def is_hidden(element, hidden_look, options):
+    for name in element.get("class", "").split():
+        if name == hidden_look:
+            return True
+        if name.startswith(OPTION) and name[len(OPTION):] not in options:
+            return True
+    return False
+
+
 def styled_source(picture, sources):
-    """The source with the state's colour, without the parts meant for the other look, at the picture's size."""
+    """The source with the state's colour, without the parts meant for the other look or for options the picture does
+    not name, at the picture's size."""
     colour, opacity, look = STATES[picture.state]
     hidden = "when-on" if look == "off" else "when-off"
+    options = picture.options
 
-    tree = ElementTree.parse(sources / f"{picture.source}.svg")
+    tree = ElementTree.parse(sources / f"{picture.source_file}.svg")
     root = tree.getroot()
     for parent in list(root.iter()):
         for child in list(parent):
-            if hidden in child.get("class", "").split():
+            if is_hidden(child, hidden, options):
                 parent.remove(child)
 
     width, height = picture.size

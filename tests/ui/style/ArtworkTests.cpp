@@ -117,6 +117,50 @@ TEST(Artwork, OffAndOnPicturesDifferButShareTheirSource)
     EXPECT_GT(pairs, 60);
 }
 
+TEST(Artwork, TheVariantsOfAHeaderShareItsSourceAndDifferFromEachOther)
+{
+    const auto pictures = readManifest();
+    const auto find = [&](const juce::String& name)
+    { return *std::find_if(pictures.begin(), pictures.end(), [&](const auto& p) { return p.name == name; }); };
+
+    const auto differ = [](const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                    return true;
+        return false;
+    };
+
+    const std::vector<std::vector<const char*>> families {
+        { "browse_header_png", "browse_header_no_dividers_png", "browse_sec_header_png" },
+        { "browse_footer_png", "browse_footer_no_dividers_png", "create_footer_png" },
+        { "keyboard_header_png", "keyboard_header_no_dividers_png" },
+        { "arrange_header_png", "arrange_header_no_dividers_png" },
+        { "track_header_png", "track_header2_png", "track_header_no_dividers_png", "track_header_no_separator_png" },
+        { "arrange_master_track_header_png", "arrange_master_track_header_no_dividers_png",
+          "arrange_master_track_header_no_separator_png" },
+        { "create_mod_menu_bg_png", "create_mod_menu_bg_no_dividers_png" },
+        { "export_audio_bg_png", "export_midi_bg_png" },
+    };
+
+    for (const auto& family : families)
+    {
+        const auto first = find(family.front());
+        for (size_t i = 0; i < family.size(); ++i)
+        {
+            const auto picture = find(family[i]);
+            EXPECT_EQ(picture.source.upToFirstOccurrenceOf("+", false, false),
+                      first.source.upToFirstOccurrenceOf("+", false, false))
+                << picture.name;
+            EXPECT_EQ(picture.width, first.width) << picture.name;
+            EXPECT_EQ(picture.height, first.height) << picture.name;
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_TRUE(differ(decode(picture), decode(find(family[j])))) << picture.name << " " << family[j];
+        }
+    }
+}
+
 TEST(Fonts, EachFaceIsTheCompiledInOneAndIsReadOnce)
 {
     const struct

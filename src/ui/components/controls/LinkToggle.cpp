@@ -70,8 +70,11 @@ void LinkToggle::showZoneState()
     setToggleState(static_cast<int>(parameterManager->getValue(parameterId)) == zone, juce::dontSendNotification);
 }
 
-void LinkToggle::bindingsChanged(const std::set<Core::Sequencer::Uid>& boundTrackUids)
+void LinkToggle::onBoundChildTracksChanged(const std::set<Core::Sequencer::Uid>& boundTrackUids)
 {
+    if (bindModel == nullptr)
+        return;
+
     if (juce::MessageManager::getInstance()->isThisTheMessageThread())
     {
         setToggleState(boundTrackUids.contains(trackUid), juce::dontSendNotification);
@@ -79,7 +82,7 @@ void LinkToggle::bindingsChanged(const std::set<Core::Sequencer::Uid>& boundTrac
     }
 
     juce::MessageManager::callAsync(
-        [safe = juce::Component::SafePointer<LinkToggle>(this), boundTrackUids]
+        [safe = self, boundTrackUids]
         {
             if (safe != nullptr)
                 safe->setToggleState(boundTrackUids.contains(safe->trackUid), juce::dontSendNotification);

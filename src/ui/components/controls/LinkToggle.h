@@ -29,10 +29,18 @@ public:
     /** Zone form only. */
     void setZone(int zone);
 
+    /** Track form: on while the set holds the track. May be called from any thread; a call from another is carried to
+        the message thread, and dropped there when the toggle is gone. */
+    void onBoundChildTracksChanged(const std::set<Core::Sequencer::Uid>& boundTrackUids);
+
     void paintButton(juce::Graphics&, bool isMouseOver, bool isButtonDown) override;
 
 private:
-    void bindingsChanged(const std::set<Core::Sequencer::Uid>& boundTrackUids) override;
+    void bindingsChanged(const std::set<Core::Sequencer::Uid>& boundTrackUids) override
+    {
+        onBoundChildTracksChanged(boundTrackUids);
+    }
+
     void parameterChanged(const juce::String& id, float value) override;
     void handleAsyncUpdate() override;
     void showZoneState();
@@ -45,5 +53,8 @@ private:
     std::unique_ptr<Core::Sequencer::ScopedObserver<LinkToggle, Bind::Model>> modelRegistration;
     juce::Image offImage;
     juce::Image onImage;
+    // Made on the message thread, so that news from another thread only copies it: JUCE makes a component's weak
+    // handle on first use, which two threads must not do at once.
+    juce::Component::SafePointer<LinkToggle> self { this };
 };
 } // namespace Orvanta::UI::Components

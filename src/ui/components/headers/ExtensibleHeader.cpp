@@ -1,11 +1,71 @@
 #include "ui/components/headers/ExtensibleHeader.h"
 
+#include <ArtworkResources.h>
+
+#include <array>
+
 namespace Orvanta::UI::Components
 {
 namespace
 {
 /** The part of the extension picture that stretches starts and ends this far inside it. */
 constexpr int extensionBorder = 50;
+
+struct Picture
+{
+    const char* data;
+    int size;
+};
+
+struct HeaderStyle
+{
+    Picture fixed;
+    Picture extension;
+    int fixedWidth;
+    int extensionWidth;
+};
+
+// The extension pictures are the variants without dividers, which stay the same when stretched.
+const std::array<HeaderStyle, ExtensibleHeader::styleCount>& headerStyles()
+{
+    using namespace Resources::Artwork;
+    static const std::array<HeaderStyle, ExtensibleHeader::styleCount> styles {
+        HeaderStyle { .fixed = { browse_header_png, browse_header_pngSize },
+                      .extension = { browse_header_no_dividers_png, browse_header_no_dividers_pngSize },
+                      .fixedWidth = 1000,
+                      .extensionWidth = 150 },
+        HeaderStyle { .fixed = { browse_sec_header_png, browse_sec_header_pngSize },
+                      .extension = { browse_header_no_dividers_png, browse_header_no_dividers_pngSize },
+                      .fixedWidth = 1000,
+                      .extensionWidth = 150 },
+        HeaderStyle { .fixed = { create_header_png, create_header_pngSize },
+                      .extension = { create_header_png, create_header_pngSize },
+                      .fixedWidth = 1000,
+                      .extensionWidth = 250 },
+        HeaderStyle { .fixed = { keyboard_header_png, keyboard_header_pngSize },
+                      .extension = { keyboard_header_no_dividers_png, keyboard_header_no_dividers_pngSize },
+                      .fixedWidth = 1189,
+                      .extensionWidth = 30 },
+        HeaderStyle { .fixed = { arrange_header_png, arrange_header_pngSize },
+                      .extension = { arrange_header_no_dividers_png, arrange_header_no_dividers_pngSize },
+                      .fixedWidth = 853,
+                      .extensionWidth = 100 },
+        HeaderStyle { .fixed = { track_header_png, track_header_pngSize },
+                      .extension = { track_header_no_dividers_png, track_header_no_dividers_pngSize },
+                      .fixedWidth = 853,
+                      .extensionWidth = 30 },
+        HeaderStyle { .fixed = { track_header2_png, track_header2_pngSize },
+                      .extension = { track_header_no_dividers_png, track_header_no_dividers_pngSize },
+                      .fixedWidth = 853,
+                      .extensionWidth = 30 },
+        HeaderStyle { .fixed = { arrange_master_track_header_png, arrange_master_track_header_pngSize },
+                      .extension = { arrange_master_track_header_no_dividers_png,
+                                     arrange_master_track_header_no_dividers_pngSize },
+                      .fixedWidth = 853,
+                      .extensionWidth = 30 },
+    };
+    return styles;
+}
 
 void drawPart(juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> source,
               juce::Rectangle<float> destination)
@@ -35,6 +95,15 @@ void ExtensibleHeader::setImages(juce::Image fixed, juce::Image extension, int f
     fixedWidth = fixedPartWidth;
     extensionWidth = endWidth;
     repaint();
+}
+
+void ExtensibleHeader::setStyle(int style)
+{
+    if (style < 0 || style >= styleCount)
+        return;
+
+    const auto& [fixed, extension, fixedPartWidth, endWidth] = headerStyles()[static_cast<size_t>(style)];
+    setImages(fixed.data, fixed.size, extension.data, extension.size, fixedPartWidth, endWidth);
 }
 
 void ExtensibleHeader::paint(juce::Graphics& g)

@@ -19,6 +19,13 @@ public:
 
     void setImages(juce::Image fixed, juce::Image extension, int fixedPartWidth, int endWidth);
 
+    /** The number of header styles; setStyle ignores any number outside 0 to styleCount - 1. */
+    static constexpr int styleCount = 8;
+
+    /** One of the program's header backgrounds: 0 and 1 the Browse panels, 2 the main track, 3 the keyboard panel,
+        4 the Arrange page, 5 and 6 the bar above the mixer and the clip editor, 7 the arranger. */
+    void setStyle(int style);
+
     void paint(juce::Graphics&) override;
 
 private:

@@ -1,4 +1,5 @@
 #include "core/music_theory/tables/ScalesData.h"
+#include "support/MessageLoop.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
 #include "ui/components/controls/CurrentScaleCombo.h"
@@ -6,6 +7,8 @@
 #include "ui/components/controls/SceneBindButton.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace
 {
@@ -94,6 +97,32 @@ TEST(LinkToggle, TrackTogglesFollowTheBoundTracks)
     second.triggerClick();
     processor.settle();
     EXPECT_FALSE(first.getToggleState());
+}
+
+TEST(LinkToggle, TakesNewsOfTheBoundTracksFromAnotherThreadOnTheMessageThread)
+{
+    TestProcessor processor;
+    const auto track = processor.addTrack().getUid();
+    auto gone = std::make_unique<LinkToggle>(*processor, track);
+    LinkToggle kept(*processor, track), zoneToggle(*processor, Bind::Zone::mainTrack);
+    processor.set(Ids::bindZone, static_cast<int>(Bind::Zone::mainTrack));
+
+    std::thread sender(
+        [&]
+        {
+            for (auto* toggle : { gone.get(), &kept, &zoneToggle })
+                toggle->onBoundChildTracksChanged({ track });
+        });
+    sender.join();
+    EXPECT_FALSE(kept.getToggleState()) << "not before the message thread has it";
+
+    gone.reset();
+    Testing::pumpPendingMessages();
+    EXPECT_TRUE(kept.getToggleState());
+    EXPECT_TRUE(zoneToggle.getToggleState()) << "the zone form follows the parameter alone";
+
+    kept.onBoundChildTracksChanged({ track + 1 });
+    EXPECT_FALSE(kept.getToggleState()) << "on the message thread at once";
 }
 
 TEST(SceneBindButton, MovesTheBindingOrClearsItWhenClickedOnTheBoundScene)

@@ -12,10 +12,14 @@
 #include "ui/components/controls/SidebarCombo.h"
 #include "ui/components/controls/TextPillButton.h"
 #include "ui/components/controls/VerticalSliderWithMeter.h"
+#include "ui/components/headers/ExtensibleHeader.h"
+#include "ui/components/headers/HeaderComponent.h"
 #include "ui/components/headers/PlayToggle.h"
 #include "ui/components/mixer/PluginCombo.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
+
+#include <ArtworkResources.h>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +146,8 @@ TEST(WidgetGallery, DrawsEveryWidgetInEachState)
     SidebarCombo plainCombo(*processor, registry.manager, "mode"), patternCombo(*processor, registry.manager, "mode"),
         fixedCombo(*processor, "Auto voice leading");
     patternCombo.setIsPatternSelector(true);
+    SidebarCombo hoveredPatternCombo(*processor, registry.manager, "mode");
+    hoveredPatternCombo.setIsPatternSelector(true);
 
     const auto master = processor.master().getUid();
     PluginCombo instrument(*processor, master, true, 0, true), insert(*processor, master, false, 1, true),
@@ -167,8 +173,16 @@ TEST(WidgetGallery, DrawsEveryWidgetInEachState)
     const juce::Rectangle<int> comboSize(0, 0, 159, 32), slotSize(0, 0, 190, 27);
     sheet.addRow("Sidebar combo",
                  { { &plainCombo, comboSize }, { &patternCombo, comboSize }, { &fixedCombo, comboSize } });
+    sheet.addRow("Pattern arrows", { { &hoveredPatternCombo, comboSize } });
     sheet.addRow("Plug-in slot", { { &instrument, slotSize }, { &insert, slotSize }, { &missingInsert, slotSize } });
     scrolledLabel.resized();
+    {
+        // The arrows show while the pointer is on the combo.
+        const auto now = juce::Time::getCurrentTime();
+        hoveredPatternCombo.mouseEnter(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f,
+                                                        0.0f, 0.0f, 0.0f, 0.0f, &hoveredPatternCombo,
+                                                        &hoveredPatternCombo, now, {}, now, 0, false));
+    }
 
     for (const auto displayScale : { 1.0f, 2.0f })
         Testing::saveScreenshot(sheet, "controls", displayScale);
@@ -177,5 +191,93 @@ TEST(WidgetGallery, DrawsEveryWidgetInEachState)
     for (auto* widget : sheet.getChildren())
         EXPECT_GT(inkedPixels(image, widget->getBounds()), 4)
             << widget->getName() << " at " << widget->getBounds().toString();
+}
+
+/** A panel header with its icon, title and track, as a section shows it. */
+class SectionHeader final : public HeaderComponent
+{
+public:
+    SectionHeader(Plugin::PluginAudioProcessor& processor, Bind::Zone zone, int style, const char* iconData,
+                  int iconSize, const juce::String& text)
+        : HeaderComponent(processor, zone)
+    {
+        setHeaderStyle(style);
+        setImage(juce::ImageCache::getFromMemory(iconData, iconSize));
+        setTitle(text);
+    }
+
+    juce::Button& getPlayToggle() { return playToggle; }
+};
+
+TEST(WidgetGallery, DrawsThePanelHeadersEveryHeaderStyleAndTheLinkToggles)
+{
+    using namespace Resources::Artwork;
+    Testing::TestProcessor processor;
+    const auto track = processor.addTrack().getUid();
+    // A bound track makes the main track the bind zone.
+    processor->getBindModel().bindChildTrack(track);
+    processor.settle();
+
+    SectionHeader chordSet(*processor, Bind::Zone::chordSet, 0, a_icon_png, a_icon_pngSize, "Chord Set"),
+        scale(*processor, Bind::Zone::scaleSet, 1, b_icon_png, b_icon_pngSize, "Current Scale"),
+        mainTrack(*processor, Bind::Zone::mainTrack, 2, c_icon_png, c_icon_pngSize, "Main Track");
+    mainTrack.getPlayToggle().setToggleState(true, juce::dontSendNotification);
+
+    std::array<ExtensibleHeader, ExtensibleHeader::styleCount> styles;
+    constexpr std::array styleHeights { 81, 81, 76, 61, 55, 53, 53, 74 };
+
+    LinkToggle trackOff(*processor, track + 1), trackOn(*processor, track), zoneOff(*processor, Bind::Zone::scaleSet),
+        zoneOn(*processor, Bind::Zone::mainTrack);
+
+    juce::Component sheet;
+    constexpr int width = UI::Components::ExtensibleHeader::referenceWidth, gap = 16;
+    int y = gap;
+    for (auto* header : { &chordSet, &scale, &mainTrack })
+    {
+        header->setBounds(gap, y, width, 81);
+        sheet.addAndMakeVisible(*header);
+        y += 81 + gap;
+    }
+    for (size_t style = 0; style < styles.size(); ++style)
+    {
+        styles[style].setStyle(static_cast<int>(style));
+        styles[style].setBounds(gap, y, width, styleHeights[style]);
+        sheet.addAndMakeVisible(styles[style]);
+        y += styleHeights[style] + gap;
+    }
+    int x = gap;
+    for (auto* toggle : { &trackOff, &trackOn, &zoneOff, &zoneOn })
+    {
+        toggle->setBounds(x, y, 44, 44);
+        sheet.addAndMakeVisible(*toggle);
+        x += 44 + gap;
+    }
+    sheet.setSize(width + 2 * gap, y + 44 + gap);
+
+    struct Ground final : public juce::Component
+    {
+        void paint(juce::Graphics& g) override { g.fillAll(Palette::grey1F); }
+    } ground;
+    ground.setBounds(sheet.getLocalBounds());
+    sheet.addAndMakeVisible(ground);
+    ground.toBack();
+
+    for (const auto displayScale : { 1.0f, 2.0f })
+        Testing::saveScreenshot(sheet, "headers", displayScale);
+
+    const auto image = Testing::snapshot(sheet);
+    for (auto* part : sheet.getChildren())
+        if (part != &ground)
+            EXPECT_GT(inkedPixels(image, part->getBounds()), part->getWidth()) << part->getBounds().toString();
+
+    EXPECT_TRUE(trackOn.getToggleState() && zoneOn.getToggleState());
+    EXPECT_FALSE(trackOff.getToggleState() || zoneOff.getToggleState());
+    const auto pixelsOf = [&](juce::Component& c) { return image.getClippedImage(c.getBounds()).createCopy(); };
+    const auto offPicture = pixelsOf(trackOff), onPicture = pixelsOf(trackOn);
+    int differing = 0;
+    for (int py = 0; py < offPicture.getHeight(); ++py)
+        for (int px = 0; px < offPicture.getWidth(); ++px)
+            differing += offPicture.getPixelAt(px, py) != onPicture.getPixelAt(px, py) ? 1 : 0;
+    EXPECT_GT(differing, 40) << "the bound toggle shows its other picture";
 }
 } // namespace
