@@ -107,6 +107,7 @@ TEST_F(ChordSetSaveDialog, OpensNoDialogWhenTheFolderCannotBeMade)
 
 TEST_F(ChordSetSaveDialog, TellsOfAFailedWriteInAnAlert)
 {
+    const std::unique_ptr<juce::AudioProcessorEditor> editor { processor->createEditorIfNeeded() };
     ChordSetFileChooser::makeSavingChordSetFailedAlertWindow(*processor);
 
     auto& modal = *juce::ModalComponentManager::getInstance();

@@ -113,6 +113,9 @@ protected:
     }
 
     TestProcessor processor;
+
+    /** The question shows in the instance's editor, and without one it is taken as dismissed. */
+    const std::unique_ptr<juce::AudioProcessorEditor> editor { processor->createEditorIfNeeded() };
     const double slot = 2.0 * beat;
 };
 

@@ -10,6 +10,7 @@
 #include "core/sequencer/clips/Chord.h"
 #include "core/sequencer/transforms/voicing/VoicingTransform.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "plugin/Prompts.h"
 #include "state/create/Create.h"
 #include "state/create/CreateArrangementManager.h"
 #include "ui/utility/clips/CopyClipsToTrack.h"
@@ -157,18 +158,17 @@ void addToSketch(PluginAudioProcessor& processor, int sketchIndex, const Clips& 
                                           + " already contains chords. Replace them or append to the end?")
                              .withButton("Replace")
                              .withButton("Append")
-                             .withButton("Cancel")
-                             .withAssociatedComponent(processor.getActiveEditor());
+                             .withButton("Cancel");
 
     // The row is held weakly, so that one removed meanwhile makes the answer do nothing.
-    juce::AlertWindow::showAsync(options,
-                                 [&processor, sketch, clips](int result)
-                                 {
-                                     const auto answer = static_cast<SketchAnswer>(result);
+    Plugin::showPrompt(processor.getActiveEditor(), options,
+                       [&processor, sketch, clips](int result)
+                       {
+                           const auto answer = static_cast<SketchAnswer>(result);
 
-                                     if (answer == SketchAnswer::replace || answer == SketchAnswer::append)
-                                         addToSketchAction(processor, sketch, clips, answer);
-                                 });
+                           if (answer == SketchAnswer::replace || answer == SketchAnswer::append)
+                               addToSketchAction(processor, sketch, clips, answer);
+                       });
 }
 
 void appendToMainTrack(PluginAudioProcessor& processor, const Clips& clips, const Arrangement& source)

@@ -3,6 +3,7 @@
 #include "platform/FileChooser.h"
 #include "plugin/DataFolders.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "plugin/Prompts.h"
 #include "plugin/presets/PresetManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -43,13 +44,7 @@ void launchSaveDialog(Plugin::PluginAudioProcessor& processor, Platform::FileCho
 
 void makeSavingChordSetFailedAlertWindow(Plugin::PluginAudioProcessor& processor)
 {
-    // Our alert window places itself in the editor's main layout.
-    juce::AlertWindow::showAsync(juce::MessageBoxOptions()
-                                     .withIconType(juce::MessageBoxIconType::WarningIcon)
-                                     .withTitle("Failed to create Chord Set XML file")
-                                     .withMessage({})
-                                     .withButton("Ok")
-                                     .withAssociatedComponent(processor.getActiveEditor()),
-                                 [](int) {});
+    Plugin::showNotice(processor.getActiveEditor(), juce::MessageBoxIconType::WarningIcon,
+                       "Failed to create Chord Set XML file", {});
 }
 } // namespace Orvanta::UI::Utility::ChordSetFileChooser
