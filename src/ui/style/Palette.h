@@ -66,6 +66,7 @@ inline const juce::Colour grey6B { 0xFF6B6B6B };
 inline const juce::Colour grey6F { 0xFF6F6F6F };
 inline const juce::Colour grey88 { 0xFF888888 };
 inline const juce::Colour grey8A { 0xFF8A8A8A };
+inline const juce::Colour grey97 { 0xFF979797 };
 inline const juce::Colour grey99 { 0xFF999999 };
 inline const juce::Colour grey99At30 { 0x4C999999 };
 inline const juce::Colour greyAB { 0xFFABABAB };

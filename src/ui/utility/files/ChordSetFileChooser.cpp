@@ -1,0 +1,50 @@
+#include "ui/utility/files/ChordSetFileChooser.h"
+
+#include "platform/FileChooser.h"
+#include "plugin/DataFolders.h"
+#include "plugin/PluginAudioProcessor.h"
+#include "plugin/Prompts.h"
+#include "plugin/presets/PresetManager.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Orvanta::UI::Utility::ChordSetFileChooser
+{
+namespace
+{
+constexpr auto defaultFolderName = "Default";
+
+bool exists(const juce::File& folder)
+{
+    return folder.isDirectory() || (folder.createDirectory().wasOk() && folder.isDirectory());
+}
+} // namespace
+
+juce::File getStartFolder(const Plugin::PluginAudioProcessor& processor)
+{
+    const auto& preset = processor.getPresetManager().getCurrentPreset();
+    return Plugin::getChordSetsFolder().getChildFile(preset.hasFile() ? preset.name : juce::String(defaultFolderName));
+}
+
+void launchSaveDialog(Plugin::PluginAudioProcessor& processor, Platform::FileChooser& chooser,
+                      std::function<void(const juce::File&)> onChosen)
+{
+    const auto folder = getStartFolder(processor);
+
+    if (!exists(folder))
+        return;
+
+    chooser.chooseFile({ .title = "Please select the location to save the chord set",
+                         .initialLocation = folder,
+                         .patterns = "*.xml",
+                         .flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                  | juce::FileBrowserComponent::warnAboutOverwriting },
+                       std::move(onChosen));
+}
+
+void makeSavingChordSetFailedAlertWindow(Plugin::PluginAudioProcessor& processor)
+{
+    Plugin::showNotice(processor.getActiveEditor(), juce::MessageBoxIconType::WarningIcon,
+                       "Failed to create Chord Set XML file", {});
+}
+} // namespace Orvanta::UI::Utility::ChordSetFileChooser

@@ -1,0 +1,189 @@
+#include "ui/components/timeline/TrackViewTimeline.h"
+
+#include "support/Screenshot.h"
+#include "support/TestProcessor.h"
+#include "support/UiDriver.h"
+#include "ui/style/Palette.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace Orvanta;
+using namespace Orvanta::Testing;
+using UI::Components::TrackViewTimeline;
+using namespace UI::Style::Palette;
+namespace Ui = Testing::Ui;
+} // namespace
+
+namespace Orvanta::Playback
+{
+std::ostream& operator<<(std::ostream& stream, const Transport::LoopRange& loop)
+{
+    return stream << "[" << loop.start << ", " << loop.end << "]";
+}
+} // namespace Orvanta::Playback
+
+namespace
+{
+
+/** The main track's mapping: a bar is 80 pixels at zoom 1. */
+class Timeline final : public UI::Utility::ITimeline
+{
+public:
+    explicit Timeline(Plugin::PluginAudioProcessor& processor) : ITimeline(processor, 80, 1.0f, false) {}
+
+    double getContentLengthTicks() const override { return 0.0; }
+    void timelineChanged(bool) override {}
+};
+
+class Ruler : public testing::Test
+{
+protected:
+    /** In ticks; the transport tells the ruler later, as it does a user's drag. */
+    void setLoop(double start, double end, bool looping = false)
+    {
+        processor->getTransport().setLoopPointsInTicks(juce::roundToInt(start), juce::roundToInt(end));
+        processor->getTransport().setIsLooping(looping);
+        pumpPendingMessages();
+    }
+
+    Playback::Transport::LoopRange loopInTicks() const
+    {
+        const auto loop = processor->getTransport().getLoopPointsInQuarterNotes();
+        return { loop.start * 960.0f, loop.end * 960.0f };
+    }
+
+    TestProcessor processor;
+    Timeline timeline { *processor };
+    TrackViewTimeline ruler { &timeline, *processor };
+};
+
+TEST_F(Ruler, PlacesAHandleAtEachEndOfTheLoop)
+{
+    setLoop(bar, 3 * bar);
+    ruler.setSize(400, TrackViewTimeline::preferredHeight);
+
+    const auto handles = ruler.getLoopHandleBounds();
+    EXPECT_EQ(handles.start, juce::Rectangle<int>(70, 0, 20, 17));
+    EXPECT_EQ(handles.end, juce::Rectangle<int>(230, 0, 20, 17));
+    EXPECT_FALSE(ruler.isInLoopArea(69));
+    EXPECT_TRUE(ruler.isInLoopArea(70));
+    EXPECT_TRUE(ruler.isInLoopArea(250));
+    EXPECT_FALSE(ruler.isInLoopArea(251));
+
+    ruler.setFilledBackground(false);
+    EXPECT_EQ(ruler.getLoopHandleBounds().start, juce::Rectangle<int>(70, 2, 20, 13));
+}
+
+TEST_F(Ruler, DraggingMovesTheLoopWithoutEverInvertingItOrPassingZero)
+{
+    const struct
+    {
+        const char* gesture;
+        double gridSize;
+        Playback::Transport::LoopRange loop;
+        int from;
+        int to;
+        Playback::Transport::LoopRange result;
+    } cases[] {
+        { "start past the end", 0.0, { bar, 3 * bar }, 80, 300, { 2 * bar, 3 * bar } },
+        { "end to the right", 0.0, { bar, 3 * bar }, 240, 400, { bar, 5 * bar } },
+        { "whole loop left past 0", 0.0, { bar, 2 * bar }, 120, -80, { 0, bar } },
+        { "whole loop right", -2.0, { bar, 2 * bar }, 120, 160, { 1.5 * bar, 2.5 * bar } },
+        // Handles that overlap: the nearer takes the press, and the start on a tie.
+        { "nearer the start", -4.0, { beat, 1.5 * beat }, 24, 0, { 0, 1.5 * beat } },
+        { "nearer the end", -4.0, { beat, 1.5 * beat }, 26, 100, { beat, 5 * beat } },
+        { "tie", -4.0, { beat, 1.5 * beat }, 25, 0, { 0, 1.5 * beat } },
+    };
+
+    ruler.setSize(600, TrackViewTimeline::preferredHeight);
+    TestWindow window(ruler);
+
+    for (const auto& [gesture, gridSize, loop, from, to, result] : cases)
+    {
+        processor.set(ParameterIds::gridSize, gridSize);
+        setLoop(loop.start, loop.end);
+
+        Ui::drag(ruler, { from, 8 }, { to, 8 });
+        pumpPendingMessages();
+
+        EXPECT_EQ(loopInTicks(), result) << gesture;
+    }
+}
+
+TEST_F(Ruler, AClickSetsThePlayPositionOnTheGrid)
+{
+    setLoop(0, 0);
+    processor.set(ParameterIds::gridSize, -2.0);
+    ruler.setSize(600, TrackViewTimeline::preferredHeight);
+    TestWindow window(ruler);
+
+    // 1.3 bars in, which is 5.2 quarter notes.
+    Ui::click(ruler, juce::Point<int> { 104, 8 });
+    processor.settle();
+
+    EXPECT_DOUBLE_EQ(processor->getTransport().getPositionInQuarterNotes(), 5.0);
+}
+
+TEST_F(Ruler, MarksBeatsAndTheirPartsAsTheZoomAllows)
+{
+    setLoop(0, 0);
+    ruler.setSize(400, TrackViewTimeline::preferredHeight);
+    const auto pixel = [this](int x, int y) { return snapshot(ruler).getPixelAt(x, y).getARGB(); };
+    const auto background = grey1F.getARGB();
+    const auto outside = [](juce::Colour colour) { return colour.darker(0.25f).getARGB(); };
+
+    const struct
+    {
+        float zoom;
+        int beatX;
+        int partX;
+        bool beatTicks;
+        bool partTicks;
+    } cases[] {
+        { 1.0f, 20, 10, false, false },
+        { 1.25f, 25, 12, true, false },
+        { 1.6f, 32, 16, true, true },
+        { 2.4f, 48, 12, true, true },
+    };
+
+    for (const auto& [zoom, beatX, partX, beatTicks, partTicks] : cases)
+    {
+        timeline.setZoom(zoom);
+        EXPECT_EQ(pixel(beatX, 16), beatTicks ? outside(grey59) : background) << zoom;
+        EXPECT_EQ(pixel(beatX, 5), background) << zoom;
+        EXPECT_EQ(pixel(partX, 16), partTicks ? outside(grey40) : background) << zoom;
+    }
+
+    // Bars 30 pixels wide: only every second one is numbered and drawn.
+    timeline.setZoom(0.375f);
+    EXPECT_EQ(pixel(0, 2), grey59.getARGB());
+    EXPECT_EQ(pixel(30, 2), background);
+    EXPECT_EQ(pixel(60, 2), grey59.getARGB());
+}
+
+TEST_F(Ruler, ShowsTheLoopInBothStylesAtEveryScale)
+{
+    setLoop(bar, 3 * bar, true);
+    timeline.setZoom(1.6f);
+    ruler.setSize(700, TrackViewTimeline::preferredHeight);
+
+    for (const auto filled : { true, false })
+    {
+        ruler.setFilledBackground(filled);
+
+        for (const auto scale : { 1.0f, 2.0f })
+        {
+            const auto image = snapshot(ruler, scale);
+            const auto at = [&](int x, int y)
+            { return image.getPixelAt(juce::roundToInt(x * scale), juce::roundToInt(y * scale)); };
+
+            // Between the handles the loop is filled; outside, the ruler has its background or nothing.
+            EXPECT_EQ(at(300, 8).getARGB(), grey97.getARGB()) << filled << scale;
+            EXPECT_EQ(at(500, 8).getARGB(), filled ? grey1F.getARGB() : 0u) << filled << scale;
+            saveScreenshot(ruler, filled ? "ruler_filled" : "ruler_inset", scale);
+        }
+    }
+}
+} // namespace
