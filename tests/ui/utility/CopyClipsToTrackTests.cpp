@@ -1,5 +1,5 @@
 #include "support/TestDocument.h"
-#include "ui/layout/arrange/CopyClipsToTrack.h"
+#include "ui/utility/clips/CopyClipsToTrack.h"
 
 #include <gmock/gmock.h>
 
