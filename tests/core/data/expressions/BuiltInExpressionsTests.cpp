@@ -83,8 +83,7 @@ TEST(BuiltInExpressions, FilePatternsInEveryFolderUnderMoodsOfTheVocabularyAndTh
         EXPECT_TRUE(Testing::libraryGenres().contains(genre)) << genre;
 }
 
-// The library is being filled folder by folder; this runs once it holds every pattern.
-TEST(BuiltInExpressions, DISABLED_HoldTheWholeLibrary)
+TEST(BuiltInExpressions, HoldTheWholeLibrary)
 {
     const auto library = loadBuiltIn();
     const auto counts = countFilesByFolder();
