@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Orvanta::Testing
+{
+/** Holds the left button down on a point of a component until it goes out of scope, so that audio blocks can run
+    between the press and the release: a click alone starts and ends a note within one block. */
+class HeldPress final
+{
+public:
+    HeldPress(juce::Component& target, juce::Point<int> at) : component(target), position(at.toFloat())
+    {
+        component.mouseDown(eventWith(juce::ModifierKeys::leftButtonModifier));
+    }
+
+    ~HeldPress() { component.mouseUp(eventWith(0)); }
+
+private:
+    juce::MouseEvent eventWith(int buttons) const
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return { juce::Desktop::getInstance().getMainMouseSource(),
+                 position,
+                 juce::ModifierKeys(buttons),
+                 1.0f,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 &component,
+                 &component,
+                 now,
+                 position,
+                 now,
+                 1,
+                 false };
+    }
+
+    juce::Component& component;
+    juce::Point<float> position;
+};
+} // namespace Orvanta::Testing
