@@ -227,6 +227,65 @@ TEST(KeyboardPanel, OnlySwingAndQuantizeHaveADivisionAndAnAmount)
     EXPECT_FALSE(fixture.panel.getHumanizeAmountSlider().isEnabled());
 }
 
+/** A pointer that moves over the panel without a button held. */
+void moveOver(juce::Component& component, juce::Point<int> at)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const auto position = at.toFloat();
+    component.mouseMove({ juce::Desktop::getInstance().getMainMouseSource(),
+                          position,
+                          {},
+                          1.0f,
+                          0.0f,
+                          0.0f,
+                          0.0f,
+                          0.0f,
+                          &component,
+                          &component,
+                          now,
+                          position,
+                          now,
+                          0,
+                          false });
+}
+
+TEST(KeyboardPanel, TheMotionArrowsShowOnHoverOnlyWhileMotionIsOn)
+{
+    Panel fixture;
+    fixture.processor.set(Ids::globalMotionPower, 0);
+    moveOver(fixture.panel, { 200, 20 });
+    EXPECT_FALSE(fixture.panel.isMotionHovered());
+    EXPECT_FALSE(fixture.panel.getPreviousMotionButton().isVisible());
+
+    Testing::Ui::click(fixture.panel.getMotionPowerToggle());
+    moveOver(fixture.panel, { 200, 20 });
+    EXPECT_TRUE(fixture.panel.getPreviousMotionButton().isVisible());
+    EXPECT_TRUE(fixture.panel.getNextMotionButton().isVisible());
+    EXPECT_EQ(fixture.panel.getMotionNameLabel().getWidth(), 64) << "narrowed to make room for the arrows";
+
+    moveOver(fixture.panel, { 600, 20 });
+    EXPECT_FALSE(fixture.panel.getNextMotionButton().isVisible());
+    EXPECT_EQ(fixture.panel.getMotionNameLabel().getWidth(), 112);
+}
+
+TEST(KeyboardPanel, ChoosingSwingFromTheMenuEnablesItsDivisionAndAmount)
+{
+    Panel fixture;
+    fixture.processor.set(Ids::globalHumanizeType, 1);
+    fixture.processor.set(Ids::globalHumanizePower, 0);
+    Testing::Ui::click(fixture.panel.getHumanizePowerToggle());
+    ASSERT_FALSE(fixture.panel.getHumanizeAmountSlider().isEnabled());
+
+    auto& combo = fixture.panel.getHumanizeTypeCombo();
+    constexpr int swing = 4;
+    Testing::Ui::pressToOpenMenu(combo);
+    ASSERT_TRUE(Testing::Ui::pickMenuItem(combo.createMenu(), swing + 1));
+
+    EXPECT_EQ(fixture.processor->getParameterManager().getInt(Ids::globalHumanizeType), swing);
+    EXPECT_TRUE(fixture.panel.getHumanizeTimingCombo().isEnabled());
+    EXPECT_TRUE(fixture.panel.getHumanizeAmountSlider().isEnabled());
+}
+
 TEST(KeyboardPanel, AChordEditDisablesKeysLockAndVoiceGrouping)
 {
     Panel fixture;
