@@ -3,7 +3,10 @@
 #include "HeldPress.h"
 #include "core/music_theory/tables/ScalesData.h"
 #include "core/parameters/ParameterIds.h"
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/clips/Clip.h"
 #include "playback/keyboard/KeyboardStateManager.h"
+#include "state/edit/EditChordManager.h"
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
@@ -122,6 +125,27 @@ TEST(Fretboard, ADragPlaysEachNoteInTurnAndReleasesTheLast)
     for (const auto& note : notes)
         EXPECT_GT(note.length, 0.0);
     EXPECT_FALSE(fixture.processor->getKeyboardState().isNoteOnForChannels(0xffff, 68));
+}
+
+TEST(Fretboard, WhileAChordIsEditedAPressTogglesOneNoteAndADragPlaysNoOther)
+{
+    FretboardFixture fixture;
+    TestWindow window(*fixture.fretboard);
+    auto& editing = fixture.processor->getEditChordManager();
+    fixture.processor->appendRestChordAndEdit(*fixture.processor.arrangement().getMasterTrack());
+    fixture.processor.settle();
+    ASSERT_TRUE(Testing::pumpUntil([&] { return editing.isEditing(); }));
+
+    Testing::Ui::drag(*fixture.fretboard, fixture.centreOf(0, 1), fixture.centreOf(0, 4));
+    fixture.processor.run(960.0);
+
+    EXPECT_EQ(keysOf(fixture.played()), (std::vector { 65 }));
+    const auto clip = editing.getEditedClip();
+    ASSERT_NE(clip, nullptr);
+    std::vector<int> chord;
+    for (const auto& note : clip->getNoteSequence()->getNotes())
+        chord.push_back(note->key);
+    EXPECT_EQ(chord, (std::vector { 65 }));
 }
 
 TEST(Fretboard, ALeftHandedBoardFromASavedStateDrawsAndPlaysMirrored)

@@ -2,6 +2,8 @@
 
 #include "HeldPress.h"
 #include "core/parameters/ParameterIds.h"
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/clips/Clip.h"
 #include "state/edit/EditChordManager.h"
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
@@ -71,6 +73,33 @@ TEST(Keyboard, AClickSoundsThePitchOfTheKeyThroughTheProcessor)
     EXPECT_EQ(notes[1].key, 61);
     EXPECT_EQ(notes[2].key, 47);
     EXPECT_FALSE(fixture.processor->getEditChordManager().isEditing());
+}
+
+TEST(Keyboard, AClickDuringAChordEditTogglesTheKeyInTheChord)
+{
+    KeyboardFixture fixture;
+    auto& editing = fixture.processor->getEditChordManager();
+    fixture.processor->appendRestChordAndEdit(*fixture.processor.arrangement().getMasterTrack());
+    fixture.processor.settle();
+    ASSERT_TRUE(Testing::pumpUntil([&] { return editing.isEditing(); }));
+
+    const auto chord = [&]
+    {
+        std::vector<int> keys;
+        for (const auto& note : editing.getEditedClip()->getNoteSequence()->getNotes())
+            keys.push_back(note->key);
+        std::ranges::sort(keys);
+        return keys;
+    };
+
+    for (const auto key : { 60, 64, 60 })
+    {
+        const auto area = fixture.keyboard.getRectangleForKey(key);
+        Testing::Ui::click(fixture.keyboard, juce::Point(area.getCentreX(), area.getBottom() - 10.0f).roundToInt());
+        fixture.processor.settle();
+    }
+
+    EXPECT_EQ(chord(), (std::vector { 64 }));
 }
 
 TEST(Keyboard, ShowsTwentyEightWhiteKeysFromC1UntilTheWholeRangeFits)
