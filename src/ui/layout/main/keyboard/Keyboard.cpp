@@ -300,31 +300,42 @@ void Keyboard::drawWhiteNote(int key, juce::Graphics& g, juce::Rectangle<float> 
         g.fillPath(bottomRoundedRectangle(body.withTop(body.getBottom() - stripHeight)));
     }
 
-    const auto isSounding = display.sounding || display.held;
-    const auto showsBindIcon = boundDisplay && !isSounding && !isDown;
     const auto band =
         juce::Rectangle<float>(body.getX(), body.getBottom() - labelBandOffset, body.getWidth(), labelBandHeight);
+    const auto mark = getWhiteKeyMark(key, isDown);
 
-    if (isSounding || !(display.keysLockRemapped || display.keysLockSilenced || showsBindIcon))
+    if (mark.icon == WhiteKeyMark::Icon::none)
     {
-        auto text = isSounding || display.triggerKey ? juce::String() : manager.getKeyLabel(key);
-
-        if (text.isEmpty())
-            text = getWhiteNoteText(key);
-
         g.setColour(Palette::blackAt30);
         g.setFont(Style::getSemiBoldTypeface().withPointHeight(labelPointHeight));
-        g.drawText(text, band, juce::Justification::centred, true);
+        g.drawText(mark.text, band, juce::Justification::centred, true);
         return;
     }
 
-    const auto& icon = display.keysLockRemapped   ? icons.whiteLock
-                       : display.keysLockSilenced ? icons.whiteCross
-                                                  : icons.whiteLink;
-    const auto size = display.keysLockRemapped   ? juce::Point(9.0f, 10.0f)
-                      : display.keysLockSilenced ? juce::Point(8.0f, 8.0f)
-                                                 : juce::Point(12.0f, 9.0f);
+    const auto& icon = mark.icon == WhiteKeyMark::Icon::lock    ? icons.whiteLock
+                       : mark.icon == WhiteKeyMark::Icon::cross ? icons.whiteCross
+                                                                : icons.whiteLink;
+    const auto size = mark.icon == WhiteKeyMark::Icon::lock    ? juce::Point(9.0f, 10.0f)
+                      : mark.icon == WhiteKeyMark::Icon::cross ? juce::Point(8.0f, 8.0f)
+                                                               : juce::Point(12.0f, 9.0f);
     drawIcon(g, icon, juce::Rectangle<float>(size.x, size.y).withCentre(band.getCentre()));
+}
+
+Keyboard::WhiteKeyMark Keyboard::getWhiteKeyMark(int key, bool isDown)
+{
+    const auto display = displayOf(key);
+    const auto isSounding = display.sounding || display.held;
+    const auto showsBindIcon = display.bound && !display.triggerKey && !isSounding && !isDown;
+
+    // A sounding key always says which note it is.
+    if (isSounding || !(display.keysLockRemapped || display.keysLockSilenced || showsBindIcon))
+    {
+        auto text = isSounding || display.triggerKey ? juce::String() : manager.getKeyLabel(key);
+        return { .text = text.isNotEmpty() ? text : getWhiteNoteText(key) };
+    }
+
+    using Icon = WhiteKeyMark::Icon;
+    return { .icon = display.keysLockRemapped ? Icon::lock : display.keysLockSilenced ? Icon::cross : Icon::link };
 }
 
 void Keyboard::drawBlackNote(int key, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver,

@@ -51,6 +51,26 @@ public:
 
     int getPreferredLowestKey() const { return preferredLowestKey; }
 
+    /** What the band near the bottom of a white key shows: a text, or one of the icons. */
+    struct WhiteKeyMark
+    {
+        enum class Icon
+        {
+            none,
+            lock,
+            cross,
+            link
+        };
+
+        juce::String text;
+        Icon icon = Icon::none;
+
+        bool operator==(const WhiteKeyMark&) const = default;
+    };
+
+    /** From the marks that the key's timer has taken. */
+    WhiteKeyMark getWhiteKeyMark(int key, bool isDown);
+
     void boundKeysChanged(const std::vector<std::uint8_t>& keys) override;
 
     void resized() override;

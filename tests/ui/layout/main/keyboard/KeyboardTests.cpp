@@ -182,6 +182,54 @@ TEST(Keyboard, ABoundKeyShowsTheBindColoursOverTheScale)
     EXPECT_EQ(fixture.stripColourOf(64), Palette::greenA3C051);
 }
 
+TEST(Keyboard, AWhiteKeyNamesItsNoteUnlessAMarkTakesThePlace)
+{
+    KeyboardFixture fixture;
+    using Mark = Keyboard::WhiteKeyMark;
+    using Icon = Mark::Icon;
+
+    const struct
+    {
+        std::vector<KeyLayer> layers;
+        const char* label;
+        bool isDown;
+        Mark mark;
+    } cases[] {
+        { {}, "", false, { .text = "C3" } },
+        { { KeyLayer::scale }, "", false, { .text = "C3" } },
+        { {}, "G", false, { .text = "G" } },
+        { { KeyLayer::livePlayback }, "G", false, { .text = "C3" } },
+        { { KeyLayer::held }, "G", false, { .text = "C3" } },
+        { { KeyLayer::triggerKey }, "G", false, { .text = "C3" } },
+        { { KeyLayer::scale, KeyLayer::bound }, "", false, { .icon = Icon::link } },
+        { { KeyLayer::bound }, "", true, { .text = "C3" } },
+        { { KeyLayer::bound, KeyLayer::arrangementPlayback }, "", false, { .text = "C3" } },
+        { { KeyLayer::bound, KeyLayer::triggerKey }, "", false, { .text = "C3" } },
+        { { KeyLayer::keysLockRemapped }, "G", false, { .icon = Icon::lock } },
+        { { KeyLayer::keysLockSilenced }, "", false, { .icon = Icon::cross } },
+        { { KeyLayer::keysLockSilenced, KeyLayer::bound }, "", false, { .icon = Icon::link } },
+        { { KeyLayer::keysLockSilenced, KeyLayer::livePlayback }, "", false, { .text = "C3" } },
+    };
+
+    auto& marks = fixture.marks();
+
+    for (const auto& [layers, label, isDown, mark] : cases)
+    {
+        for (int layer = 0; layer <= static_cast<int>(KeyLayer::reserved); ++layer)
+            marks.setAllKeys(static_cast<KeyLayer>(layer), false);
+
+        for (const auto layer : layers)
+            marks.setKey(60, layer, true);
+
+        marks.setKeyLabel(60, label);
+        fixture.keyboard.timerCallback();
+        EXPECT_EQ(fixture.keyboard.getWhiteKeyMark(60, isDown), mark)
+            << layers.size() << " layers, label \"" << label << "\"" << (isDown ? ", pressed" : "");
+    }
+
+    EXPECT_EQ(fixture.keyboard.getWhiteKeyMark(62, false).text, "D") << "only a C carries its octave";
+}
+
 TEST(Keyboard, DrawsTheMarksThatItsTimerHasTaken)
 {
     KeyboardFixture fixture;
