@@ -94,6 +94,10 @@ Keyboard::Keyboard(Plugin::PluginAudioProcessor& owner, juce::MidiKeyboardState&
 
 Keyboard::~Keyboard()
 {
+    // The base class leaves the keys that the mouse or the computer keyboard hold sounding; clearing the mappings is
+    // its way to release them.
+    clearKeyMappings();
+
     for (const auto* id : keyswitchParameters)
         processor.getParameterManager().removeListener(id, this);
 

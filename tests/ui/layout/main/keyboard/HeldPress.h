@@ -9,12 +9,19 @@ namespace Orvanta::Testing
 class HeldPress final
 {
 public:
-    HeldPress(juce::Component& target, juce::Point<int> at) : component(target), position(at.toFloat())
+    HeldPress(juce::Component& target, juce::Point<int> at) : component(&target), position(at.toFloat())
     {
-        component.mouseDown(eventWith(juce::ModifierKeys::leftButtonModifier));
+        target.mouseDown(eventWith(juce::ModifierKeys::leftButtonModifier));
     }
 
-    ~HeldPress() { component.mouseUp(eventWith(0)); }
+    ~HeldPress()
+    {
+        if (component != nullptr)
+            component->mouseUp(eventWith(0));
+    }
+
+    /** For a component that goes away while the button is still down. */
+    void forget() { component = nullptr; }
 
 private:
     juce::MouseEvent eventWith(int buttons) const
@@ -28,8 +35,8 @@ private:
                  0.0f,
                  0.0f,
                  0.0f,
-                 &component,
-                 &component,
+                 component.getComponent(),
+                 component.getComponent(),
                  now,
                  position,
                  now,
@@ -37,7 +44,7 @@ private:
                  false };
     }
 
-    juce::Component& component;
+    juce::Component::SafePointer<juce::Component> component;
     juce::Point<float> position;
 };
 } // namespace Orvanta::Testing

@@ -1,5 +1,6 @@
 #include "ui/layout/main/keyboard/KeyboardComponent.h"
 
+#include "HeldPress.h"
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/base/UndoManager.h"
@@ -305,6 +306,42 @@ TEST(KeyboardPanel, AChordEditDisablesKeysLockAndVoiceGrouping)
     EXPECT_FALSE(fixture.panel.getVoiceGroupingPowerToggle().isEnabled());
     EXPECT_FALSE(fixture.panel.getVoiceGroupingTypeCombo().isEnabled());
     EXPECT_EQ(fixture.panel.getKeysLockCaption().findColour(juce::Label::textColourId), Style::Palette::whiteAt20);
+}
+
+TEST(KeyboardPanel, ClosingThePanelEndsTheNotesThatItsViewsHold)
+{
+    for (const auto mode : { 1, 2 })
+    {
+        TestProcessor processor;
+        processor.set(Ids::keyFretMode, mode);
+        processor.set(Ids::captureMidi, 1);
+        auto panel = std::make_unique<KeyboardComponent>(*processor);
+        panel->setSize(panelWidth, openHeight);
+        TestWindow window(*panel);
+
+        juce::Component& view = mode == 1 ? static_cast<juce::Component&>(panel->getKeyboard()) : panel->getFretboard();
+        Testing::HeldPress press(view, { 30, view.getHeight() / 2 });
+        processor.run(960.0);
+        const auto sounding = [&]
+        {
+            int count = 0;
+            for (int key = 0; key < 128; ++key)
+                count += processor->getKeyboardState().isNoteOnForChannels(0xffff, key) ? 1 : 0;
+            return count;
+        };
+        ASSERT_EQ(sounding(), 1) << mode;
+
+        press.forget();
+        window.removeChildComponent(panel.get());
+        panel.reset();
+        processor.run(960.0);
+        processor.set(Ids::captureMidi, 0);
+
+        const auto notes = Testing::toPlayedNotes(*processor->getRecording());
+        ASSERT_EQ(notes.size(), 1u) << mode;
+        EXPECT_NEAR(notes[0].length, 960.0, 40.0) << mode;
+        EXPECT_EQ(sounding(), 0) << mode;
+    }
 }
 
 TEST(KeyboardPanel, Gallery)
