@@ -63,6 +63,9 @@ public:
 
     const juce::String& getText() const { return text; }
 
+    /** The index of the last choice that the attachment reported. */
+    int getCurrentIndex() const { return currentIndex; }
+
     /** The menu that a click shows now; empty for a value that is not picked from a list. */
     juce::PopupMenu createMenu();
 

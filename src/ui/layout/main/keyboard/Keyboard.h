@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/ScopedObserver.h"
+#include "playback/keyboard/KeyboardStateManager.h"
+#include "state/bind/Model.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <optional>
+
+namespace Orvanta::Plugin
+{
+class PluginAudioProcessor;
+}
+
+namespace Orvanta::UI::Layout
+{
+/** The piano keyboard of the keyboard panel. It plays into the processor's keyboard state as JUCE's keyboard does, and
+    draws on each key the marks that the keyboard state manager holds: scale, sounding, shown and bound keys, the keys
+    lock's marks, the chord under edit and the keyswitches, which it sets itself. A click also toggles the key in the
+    chord under edit.
+
+    Message thread only; parameter changes from other threads are deferred. */
+class Keyboard final : public juce::MidiKeyboardComponent,
+                       private ParameterManager::Listener,
+                       public Bind::Model::Observer,
+                       private juce::AsyncUpdater
+{
+public:
+    static constexpr int keysToShow = 48;
+    static constexpr int defaultLowestKey = 36;
+    static constexpr int lowestPianoKey = 21;
+    static constexpr int highestPianoKey = 108;
+
+    /** The keyswitches lie on the keys from here upwards. */
+    static constexpr int firstKeyswitchKey = 36;
+    static constexpr int maxKeyswitches = 8;
+
+    Keyboard(Plugin::PluginAudioProcessor& processor, juce::MidiKeyboardState& state, Orientation orientation);
+    ~Keyboard() override;
+
+    /** How many keyswitches the page that is showing offers. */
+    int getKeyswitchCount() const;
+
+    /** Marks the keyswitches on offer, and the one of the current row. */
+    void updateKeyswitchKeys();
+
+    /** In white-key widths, from the start of the first key to the end of the last. */
+    float getKeySpan(int firstKey, int lastKey) const;
+
+    int getPreferredLowestKey() const { return preferredLowestKey; }
+
+    /** What the band near the bottom of a white key shows: a text, or one of the icons. */
+    struct WhiteKeyMark
+    {
+        enum class Icon
+        {
+            none,
+            lock,
+            cross,
+            link
+        };
+
+        juce::String text;
+        Icon icon = Icon::none;
+
+        bool operator==(const WhiteKeyMark&) const = default;
+    };
+
+    /** From the marks that the key's timer has taken. */
+    WhiteKeyMark getWhiteKeyMark(int key, bool isDown);
+
+    void boundKeysChanged(const std::vector<std::uint8_t>& keys) override;
+
+    void resized() override;
+    void timerCallback() override;
+
+private:
+    using KeyDisplay = KeyboardStateManager::KeyDisplay;
+
+    void drawWhiteNote(int key, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver,
+                       juce::Colour lineColour, juce::Colour textColour) override;
+    void drawBlackNote(int key, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver,
+                       juce::Colour noteFillColour) override;
+    bool mouseDownOnKey(int key, const juce::MouseEvent& event) override;
+    juce::String getWhiteNoteText(int key) override;
+
+    void parameterChanged(const juce::String& id, float value) override;
+    void handleAsyncUpdate() override;
+
+    KeyDisplay displayOf(int key) const;
+
+    Plugin::PluginAudioProcessor& processor;
+    KeyboardStateManager& manager;
+    KeyboardStateManager::Snapshot keyStateSnapshot {};
+    std::optional<Core::Sequencer::ScopedObserver<Keyboard, Bind::Model>> bindRegistration;
+    int preferredLowestKey = defaultLowestKey;
+    std::optional<int> lastAppliedLowestKey;
+    bool isLayingOut = false;
+
+    struct Icons
+    {
+        juce::Image whiteLock, whiteCross, whiteLink, blackLock, blackCross;
+    };
+    Icons icons;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Keyboard)
+};
+} // namespace Orvanta::UI::Layout

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Orvanta::Testing
+{
+/** Holds the left button down on a point of a component until it goes out of scope, so that audio blocks can run
+    between the press and the release: a click alone starts and ends a note within one block. */
+class HeldPress final
+{
+public:
+    HeldPress(juce::Component& target, juce::Point<int> at) : component(&target), position(at.toFloat())
+    {
+        target.mouseDown(eventWith(juce::ModifierKeys::leftButtonModifier));
+    }
+
+    ~HeldPress()
+    {
+        if (component != nullptr)
+            component->mouseUp(eventWith(0));
+    }
+
+    /** For a component that goes away while the button is still down. */
+    void forget() { component = nullptr; }
+
+private:
+    juce::MouseEvent eventWith(int buttons) const
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return { juce::Desktop::getInstance().getMainMouseSource(),
+                 position,
+                 juce::ModifierKeys(buttons),
+                 1.0f,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 component.getComponent(),
+                 component.getComponent(),
+                 now,
+                 position,
+                 now,
+                 1,
+                 false };
+    }
+
+    juce::Component::SafePointer<juce::Component> component;
+    juce::Point<float> position;
+};
+} // namespace Orvanta::Testing
