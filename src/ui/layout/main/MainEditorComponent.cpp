@@ -162,6 +162,11 @@ MainEditorComponent::~MainEditorComponent()
     cancelPendingUpdate();
     popUpManager.setHost(nullptr);
 
+    // A prompt inside the window goes with it, unanswered; its answer finds the layout gone and does nothing.
+    for (auto* child : juce::Array<juce::Component*>(getChildren()))
+        if (child->isCurrentlyModal(false))
+            child->exitModalState(0);
+
     for (const auto page :
          { Page::keyboard, Page::mainTrack, Page::suggest, Page::arrange, Page::create, Page::browse })
         deletePage(page);
@@ -335,10 +340,6 @@ void MainEditorComponent::load()
     pagesLoaded = true;
     handleAsyncUpdate();
     popUpManager.bringPopUpsToFront();
-
-    // Asked on every load, so that the processor knows the editor has been seen.
-    const auto onboardingDue = processor.takeOnboardingRequest();
-    juce::ignoreUnused(onboardingDue);
 }
 
 void MainEditorComponent::unload()

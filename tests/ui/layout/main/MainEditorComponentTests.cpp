@@ -341,6 +341,28 @@ TEST_F(MainEditors, LoadNoPresetWhenTheEditorClosedDuringThePrompt)
     EXPECT_EQ(loads, 0);
 }
 
+TEST_F(MainEditors, CloseCleanlyWithAMenuOrAPromptOpen)
+{
+    processor.addChords({ Testing::cMajor });
+
+    for (const auto open : { &MainEditorComponent::showMetronomeMenu, &MainEditorComponent::startNewSession,
+                             &MainEditorComponent::askTutorialOnStartup })
+    {
+        auto editor = std::unique_ptr<Plugin::PluginEditor>(
+            dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+        auto window = std::make_unique<Testing::TestWindow>(*editor);
+        (editor->getMainEditor().*open)();
+        Testing::pumpPendingMessages();
+
+        window.reset();
+        editor.reset();
+        Testing::pumpPendingMessages();
+        EXPECT_EQ(openAlert(), nullptr);
+        EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus());
+        EXPECT_EQ(processor->getMainArrangement()->getMasterTrack()->getClipUidsSortedByStart().size(), 1u);
+    }
+}
+
 TEST_F(MainEditors, RememberTheAnswerToTheTutorialPrompt)
 {
     const auto editor =
