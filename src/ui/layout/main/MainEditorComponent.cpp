@@ -162,10 +162,11 @@ MainEditorComponent::~MainEditorComponent()
     cancelPendingUpdate();
     popUpManager.setHost(nullptr);
 
-    // A prompt inside the window goes with it, unanswered; its answer finds the layout gone and does nothing.
+    // A prompt inside the window goes with it, unanswered: deleting it ends its modal state, and its answer finds the
+    // layout gone and does nothing.
     for (auto* child : juce::Array<juce::Component*>(getChildren()))
-        if (child->isCurrentlyModal(false))
-            child->exitModalState(0);
+        if (dynamic_cast<juce::AlertWindow*>(child) != nullptr)
+            delete child;
 
     for (const auto page :
          { Page::keyboard, Page::mainTrack, Page::suggest, Page::arrange, Page::create, Page::browse })

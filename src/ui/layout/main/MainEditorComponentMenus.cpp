@@ -249,11 +249,9 @@ void MainEditorComponent::confirmLoadPreset(std::function<void()> proceed)
 
 void MainEditorComponent::askTutorialOnStartup()
 {
-    auto* editor = processor.getActiveEditor();
-    auto* owner = editor != nullptr ? editor->getChildComponent(0) : nullptr;
-
+    // Given the editor, the prompt places itself in the editor's main layout.
     auto prompt = std::make_unique<Components::AlertWindow>(
-        owner, "Would you like to show the tutorial on startup?",
+        processor.getActiveEditor(), "Would you like to show the tutorial on startup?",
         "You can always launch the tutorial from the help menu located by clicking on the \"O\" logo.",
         juce::MessageBoxIconType::WarningIcon);
     prompt->addButton("Yes", 1);

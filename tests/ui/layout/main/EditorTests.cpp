@@ -206,6 +206,7 @@ TEST_F(Editors, OfferAnUpdateInsideTheWindow)
     EXPECT_TRUE(editor->isParentOf(alert));
     Testing::saveScreenshot(*editor, "editor_update_available");
     alert->exitModalState(0);
+    Testing::pumpPendingMessages();
 }
 
 TEST_F(Editors, DropAnUpdateAnswerThatComesAfterTheyClosed)

@@ -185,7 +185,11 @@ TEST_F(DraggedOutChords, TakeEachClipFromItsOwnArrangement)
     const auto mainChord = addChordTo(main, Testing::cMajor, 0.0);
     const auto other = addChordTo(chordSets, Testing::aMinor, bar);
 
-    // Uids count per arrangement: the same number may name a different clip in each.
+    // Uids count per arrangement: make the main arrangement hold an unrelated clip under the other one's uid.
+    for (int added = 0; added < 64 && main.getClip(other) == nullptr; ++added)
+        addChordTo(main, Testing::cMajor, (2 + added) * bar);
+    ASSERT_NE(main.getClip(other), nullptr);
+
     const auto midi =
         MidiDragExport::render(processor->getProject(), { entry(main, mainChord), entry(chordSets, other) });
 

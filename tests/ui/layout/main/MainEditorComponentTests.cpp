@@ -1,6 +1,9 @@
 #include "core/AppConstants.h"
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/base/UndoManager.h"
+#include "playback/engines/EngineKeys.h"
+#include "playback/engines/PlaybackEngine.h"
+#include "playback/engines/PlaybackEngineManager.h"
 #include "plugin/preferences/Preferences.h"
 #include "plugin/presets/PresetManager.h"
 #include "support/MessageLoop.h"
@@ -191,6 +194,46 @@ TEST_F(MainEditors, PlaceTheRightHandControlsFromTheRightEdge)
     EXPECT_EQ(layout.getUndoButton().getX(), 1751);
 }
 
+TEST_F(MainEditors, PlayAndSwitchTheMetronomeFromTheHeader)
+{
+    Testing::TestWindow window(layout);
+
+    // The transport takes commands at the next block.
+    Testing::Ui::click(layout.getPlayToggle());
+    processor.settle();
+    EXPECT_TRUE(processor->getTransport().isPlaying());
+    EXPECT_TRUE(layout.getPlayToggle().getToggleState());
+
+    Testing::Ui::click(layout.getPlayToggle());
+    processor.settle();
+    EXPECT_FALSE(processor->getTransport().isPlaying());
+    EXPECT_FALSE(layout.getPlayToggle().getToggleState());
+
+    const auto wasOn = processor.get(ParameterIds::metronomeEnabled) > 0.5f;
+    Testing::Ui::click(layout.getMetronomeToggle());
+    EXPECT_EQ(processor.get(ParameterIds::metronomeEnabled) > 0.5f, !wasOn);
+    EXPECT_EQ(layout.getMetronomeToggle().getToggleState(), !wasOn);
+}
+
+TEST_F(MainEditors, OfferToUnsoloWhileATrackIsSoloed)
+{
+    Testing::TestWindow window(layout);
+    const auto soloId = Playback::EngineKeys::getParamId(Playback::EngineKeys::ParamType::solo);
+    const auto engines = processor->getPlaybackEngineManager();
+    ASSERT_NE(engines, nullptr);
+    auto* engine = engines->findEngineForTrack(processor->getMainArrangement()->getMasterTrack()->getUid());
+    ASSERT_NE(engine, nullptr);
+
+    engine->getParameter(soloId)->setValue(1.0f);
+    processor.settle();
+    ASSERT_TRUE(Testing::pumpUntil([&] { return layout.getUnsoloToggle().isVisible(); }));
+
+    Testing::Ui::click(layout.getUnsoloToggle());
+    processor.settle();
+    EXPECT_FALSE(engine->isSoloed());
+    EXPECT_TRUE(Testing::pumpUntil([&] { return !layout.getUnsoloToggle().isVisible(); }));
+}
+
 TEST_F(MainEditors, OfferEachMetronomeModeWithOneTicked)
 {
     processor.set(ParameterIds::metronomeMode, 1);
@@ -373,7 +416,7 @@ TEST_F(MainEditors, RememberTheAnswerToTheTutorialPrompt)
     {
         editor->getMainEditor().askTutorialOnStartup();
         ASSERT_NE(openAlert(), nullptr);
-        EXPECT_TRUE(editor->isParentOf(openAlert()));
+        EXPECT_EQ(openAlert()->getParentComponent(), &editor->getMainEditor());
         Testing::saveScreenshot(*editor, "editor_tutorial_prompt");
         openAlert()->exitModalState(answer);
         Testing::pumpPendingMessages();
