@@ -11,13 +11,13 @@ namespace
 {
 using namespace Testing;
 
-/** Shows the editor in a window of its own, as a host does. */
+/** The editor as a host makes it, though on no window: a display without a window manager takes no windows of
+    ours outside the tests. */
 struct ShownEditor
 {
     explicit ShownEditor(PluginAudioProcessor& processor)
         : editor(dynamic_cast<PluginEditor*>(processor.createEditorIfNeeded()))
     {
-        editor->addToDesktop(juce::ComponentPeer::windowIsTemporary);
         editor->setVisible(true);
         pumpPendingMessages();
     }
