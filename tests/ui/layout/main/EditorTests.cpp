@@ -132,6 +132,22 @@ TEST_F(Editors, ReopenAtTheSizeTheyWereLeftAt)
     EXPECT_EQ(editor->getBounds().getHeight(), 1026);
 }
 
+TEST_F(Editors, FitTheirSizeLimitsToTheDisplayThatShowsThem)
+{
+    const auto editor = openEditor();
+    Testing::TestWindow window(*editor);
+    Testing::pumpPendingMessages();
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(editor->getScreenBounds());
+    ASSERT_NE(display, nullptr);
+    const auto area = display->userArea;
+    const auto* limits = editor->getConstrainer();
+
+    EXPECT_EQ(limits->getMaximumWidth(), area.getWidth());
+    EXPECT_EQ(limits->getMaximumHeight(),
+              std::min({ static_cast<int>(std::floor(area.getWidth() / 1.5111111)), 1710, area.getHeight() }));
+}
+
 TEST_F(Editors, KeepTheRightEdgeWhenTheLeftIsDraggedTooFar)
 {
     UI::Components::MinAspectRatioConstrainer constrainer;

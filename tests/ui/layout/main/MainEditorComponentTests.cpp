@@ -268,34 +268,51 @@ TEST_F(MainEditors, ChangeTheMetronomeVolumeFromItsMenuRow)
 
 TEST_F(MainEditors, OfferDawSyncOnlyInAPlugIn)
 {
-    // The test processor runs as the standalone program does.
-    EXPECT_EQ(layout.createDawSyncMenu().getNumItems(), processor->isStandalone() ? 0 : 1);
+    ASSERT_TRUE(processor->isStandalone());
+    EXPECT_EQ(layout.createDawSyncMenu().getNumItems(), 0);
 
     Testing::TestProcessor plugIn(Testing::RunBy::host);
     PopUpManager manager { *plugIn, {} };
     MainEditorComponent hosted { *plugIn, manager, {} };
-    const auto syncId = Plugin::PluginAudioProcessor::getSyncToDawParamId();
     const auto wasOn = plugIn->isSyncToDawEnabled();
 
     const auto menu = hosted.createDawSyncMenu();
-    if (!plugIn->isStandalone())
-    {
-        EXPECT_EQ(itemsOf(menu), (std::vector<std::pair<juce::String, bool>> { { "DAW Sync", wasOn } }));
-        ASSERT_TRUE(choose(menu, "DAW Sync"));
-        EXPECT_EQ(plugIn.get(syncId) > 0.5f, !wasOn);
-    }
+    EXPECT_EQ(itemsOf(menu), (std::vector<std::pair<juce::String, bool>> { { "DAW Sync", wasOn } }));
+    ASSERT_TRUE(choose(menu, "DAW Sync"));
+    EXPECT_EQ(plugIn->isSyncToDawEnabled(), !wasOn);
 }
 
-TEST_F(MainEditors, ListTheSettingsMenu)
+TEST_F(MainEditors, ListTheSettingsMenuWithTheDeviceSettingsInTheStandaloneProgramOnly)
 {
-    std::vector<std::pair<juce::String, bool>> expected {
+    const std::vector<std::pair<juce::String, bool>> common {
         { "New Session", false }, { "Reset to Default Size", false }, { "Help Menu", false }, { "Settings Menu", false }
     };
+    auto standalone = common;
+    standalone.emplace_back("Audio/MIDI Settings", false);
 
-    if (processor->isStandalone())
-        expected.emplace_back("Audio/MIDI Settings", false);
+    EXPECT_EQ(itemsOf(layout.createSettingsMenu()), standalone);
 
-    EXPECT_EQ(itemsOf(layout.createSettingsMenu()), expected);
+    Testing::TestProcessor plugIn(Testing::RunBy::host);
+    PopUpManager manager { *plugIn, {} };
+    MainEditorComponent hosted { *plugIn, manager, {} };
+    EXPECT_EQ(itemsOf(hosted.createSettingsMenu()), common);
+}
+
+TEST_F(MainEditors, StartStopAndRewindFromTheKeysInTheStandaloneProgramOnly)
+{
+    EXPECT_TRUE(layout.keyPressed(juce::KeyPress(juce::KeyPress::spaceKey)));
+    processor.settle();
+    EXPECT_TRUE(processor->getTransport().isPlaying());
+
+    EXPECT_TRUE(layout.keyPressed(juce::KeyPress(juce::KeyPress::spaceKey)));
+    processor.settle();
+    EXPECT_FALSE(processor->getTransport().isPlaying());
+    EXPECT_FALSE(layout.keyPressed(juce::KeyPress('a')));
+
+    Testing::TestProcessor plugIn(Testing::RunBy::host);
+    PopUpManager manager { *plugIn, {} };
+    MainEditorComponent hosted { *plugIn, manager, {} };
+    EXPECT_FALSE(hosted.keyPressed(juce::KeyPress(juce::KeyPress::spaceKey)));
 }
 
 TEST_F(MainEditors, ResetTheEditorToItsDefaultSize)
@@ -451,6 +468,12 @@ TEST_F(MainEditors, ShowTheHeaderInEachState)
 
     Testing::saveScreenshot(*editor, "editor", 1.0f);
     Testing::saveScreenshot(*editor, "editor", 2.0f);
+
+    // At half the scale the layout keeps its logical size.
+    editor->setSize(646, 427);
+    EXPECT_EQ(editor->getMainEditor().getBounds(), juce::Rectangle<int>(0, 0, 1294, 855));
+    Testing::saveScreenshot(*editor, "editor_half_scale", 1.0f);
+    editor->setSize(1292, 855);
 
     editor->getMainEditor().fileDragEnter({ "/tmp/take.mid" }, 10, 10);
     Testing::saveScreenshot(*editor, "editor_file_drop", 1.0f);
