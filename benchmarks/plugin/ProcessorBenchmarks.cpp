@@ -5,6 +5,8 @@
 
 #include <malloc.h>
 
+#include <optional>
+
 namespace Orvanta::Plugin
 {
 namespace
@@ -15,6 +17,52 @@ double megabytesOnTheHeap()
 {
     const auto heap = mallinfo2();
     return static_cast<double>(heap.uordblks + heap.hblkhd) / 1.0e6;
+}
+
+/** The seconds that the program took to build the first processor of its process; none when it failed. */
+std::optional<double> buildFirstProcessor()
+{
+    juce::ChildProcess program;
+
+    if (!program.start(ORVANTA_FIRST_PROCESSOR, juce::ChildProcess::wantStdOut))
+        return {};
+
+    const auto printed = juce::StringArray::fromLines(program.readAllProcessOutput().trim());
+
+    if (!program.waitForProcessToFinish(60'000) || program.getExitCode() != 0 || printed.isEmpty())
+        return {};
+
+    return printed[printed.size() - 1].getDoubleValue();
+}
+
+/** In a home without sounds, in a process of its own: with the cache of the pattern library that an earlier
+    processor wrote, or without it. */
+void firstInstance(benchmark::State& state)
+{
+    const auto withCache = state.range(0) != 0;
+    getCacheFile().deleteRecursively();
+
+    if (withCache && !buildFirstProcessor())
+        state.SkipWithError("The processor program failed.");
+
+    for (auto _ : state)
+    {
+        if (!withCache)
+            getCacheFile().deleteRecursively();
+
+        const auto seconds = buildFirstProcessor();
+
+        if (!seconds)
+        {
+            state.SkipWithError("The processor program failed.");
+            break;
+        }
+
+        state.SetIterationTime(*seconds);
+    }
+
+    getCacheFile().deleteRecursively();
+    setTarget(state, withCache ? "under 400 ms" : "under 1.5 s");
 }
 
 /** In a home without sounds. */
@@ -79,6 +127,13 @@ void exportOfOneMinute(benchmark::State& state)
     setTarget(state, "under 3 s (20 times real time)");
 }
 
+BENCHMARK(firstInstance)
+    ->ArgName("cache")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 BENCHMARK(secondInstance)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(exportOfOneMinute)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 } // namespace

@@ -21,6 +21,7 @@
 #include "playback/sampler/SoundManager.h"
 #include "playback/transport/Metronome.h"
 #include "plugin/DataFolders.h"
+#include "plugin/Prompts.h"
 #include "plugin/document/GlobalTransforms.h"
 #include "plugin/export/ExportThread.h"
 #include "plugin/parameters/ProcessorParameters.h"
@@ -49,13 +50,6 @@ bool isMonoOrStereo(const juce::AudioChannelSet& channels)
 {
     return channels == juce::AudioChannelSet::mono() || channels == juce::AudioChannelSet::stereo();
 }
-
-void showAlertOver(const juce::Component* editor, juce::MessageBoxIconType icon, const juce::String& title,
-                   const juce::String& message)
-{
-    juce::AlertWindow::showMessageBoxAsync(icon, title, message, "Ok",
-                                           editor != nullptr ? editor->getChildComponent(0) : nullptr);
-}
 } // namespace
 
 PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
@@ -63,9 +57,9 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
                          .withOutput("Output", juce::AudioChannelSet::stereo())
                          .withInput("Sidechain", juce::AudioChannelSet::stereo())),
       showWarning([this](const auto& title, const auto& text)
-                  { showAlertOver(getActiveEditor(), juce::MessageBoxIconType::WarningIcon, title, text); }),
+                  { showNotice(getActiveEditor(), juce::MessageBoxIconType::WarningIcon, title, text); }),
       showInformation([this](const auto& title, const auto& text)
-                      { showAlertOver(getActiveEditor(), juce::MessageBoxIconType::InfoIcon, title, text); }),
+                      { showNotice(getActiveEditor(), juce::MessageBoxIconType::InfoIcon, title, text); }),
       variant(variantToBe),
       undoManager(std::make_unique<Core::Sequencer::UndoManager>()),
       chordSets(std::make_unique<Core::Data::ChordSets>(getChordSetsFolder(), getDetectionFolder())),
@@ -106,6 +100,7 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
         connectAnalysers();
         browse->addListener(this);
         registerParameters();
+        pluginManager->showWarning = [this](const auto& title, const auto& message) { showWarning(title, message); };
         pluginManager->buildPluginList();
         globalTransforms->sync();
         createDefaultArrangements({});
@@ -143,6 +138,8 @@ void PluginAudioProcessor::createPresetsAndFavorites()
 {
     presetManager = std::make_unique<PresetManager>(*this, parameters->getState(), getPresetsFolder(),
                                                     AppConstants::FileNames::presetExtension, &fileWatcherThread);
+    presetManager->onSaveFailed = [this](const juce::File& file)
+    { showWarning("Failed to save", "The preset could not be written to " + file.getFullPathName() + "."); };
 
     favoritePresets = std::make_unique<FavoritesManager>(*preferences, StateIds::Favourites::presets);
     favoriteMotions = std::make_unique<FavoritesManager>(*preferences, StateIds::Favourites::motions);

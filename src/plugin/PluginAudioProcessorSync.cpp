@@ -1,4 +1,5 @@
 #include "plugin/PluginAudioProcessor.h"
+#include "plugin/Prompts.h"
 
 #include "core/parameters/ParameterIds.h"
 #include "core/parameters/ParameterManager.h"
@@ -16,11 +17,8 @@ void PluginAudioProcessor::createSyncManager()
         .mainArrangement = [this] { return arrangements.main.get(); },
         .browse = *browse,
         .parameters = *parameters,
-        .dialogParent = [this]() -> juce::Component*
-        {
-            const auto* editor = getActiveEditor();
-            return editor != nullptr ? editor->getChildComponent(0) : nullptr;
-        },
+        .showPrompt = [this](juce::MessageBoxOptions options, std::function<void(int)> onResult)
+        { Plugin::showPrompt(getActiveEditor(), std::move(options), std::move(onResult)); },
     });
 }
 

@@ -4,12 +4,12 @@ namespace pluginmanager
 {
 namespace
 {
-void warnThatCacheWasNotWritten()
+const juce::String cacheFailureTitle = "Error Writing to Plugin Cache";
+
+juce::String cacheFailureMessage()
 {
-    juce::AlertWindow::showMessageBoxAsync(
-        juce::MessageBoxIconType::WarningIcon, "Error Writing to Plugin Cache",
-        "Failed to write to plugin cache file located at: \n" + PluginFiles::cache().getFullPathName()
-            + "\n\nCheck to ensure you have write permissions for the given file and folder.");
+    return "Failed to write to plugin cache file located at: \n" + PluginFiles::cache().getFullPathName()
+           + "\n\nCheck to ensure you have write permissions for the given file and folder.";
 }
 } // namespace
 
@@ -129,8 +129,8 @@ void PluginManager::scanFinished(const PluginList& found, bool ok)
 
     setKnownPlugins(found);
 
-    if (!Kestrin::writeCache(found))
-        warnThatCacheWasNotWritten();
+    if (!Kestrin::writeCache(found) && showWarning)
+        showWarning(cacheFailureTitle, cacheFailureMessage());
 
     listeners.call(&Listener::scanEnded);
     announce(found);

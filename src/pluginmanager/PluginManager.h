@@ -37,6 +37,9 @@ public:
 
     /** The list is empty until the first `buildPluginList`. Effects are given the main output layout of `host`. */
     explicit PluginManager(juce::AudioProcessor& host);
+
+    /** Tells the user of a failure, such as a plug-in list that could not be kept; the owner shows it. */
+    std::function<void(const juce::String& title, const juce::String& message)> showWarning;
     ~PluginManager() override;
 
     /** Reloads the list from the cache file, and on request scans from within this process. */

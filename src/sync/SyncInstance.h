@@ -31,7 +31,8 @@ struct SyncInstance
     State::Browse& browse;
     ParameterManager& parameters;
 
-    /** What dialogs are shown over, so that they stay inside the plug-in's window; null for none. */
-    std::function<juce::Component*()> dialogParent;
+    /** Shows a question in this instance's window and passes on the number of the button chosen (0 when it was
+        dismissed or could not be shown). */
+    std::function<void(juce::MessageBoxOptions, std::function<void(int)>)> showPrompt;
 };
 } // namespace Orvanta::Sync

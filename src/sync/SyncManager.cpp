@@ -183,10 +183,9 @@ void SyncManager::showQuestion(std::function<void(Answer)> answer) const
                              .withMessage("This action will remove this instance from Live Sync - it will no longer "
                                           "follow the leader.")
                              .withButton("Ok")
-                             .withButton("Cancel")
-                             .withAssociatedComponent(instance.dialogParent());
+                             .withButton("Cancel");
 
-    juce::AlertWindow::showAsync(options, [answer = std::move(answer)](int result)
-                                 { answer(result == okResult ? Answer::stayDetached : Answer::followAgain); });
+    instance.showPrompt(options, [answer = std::move(answer)](int result)
+                        { answer(result == okResult ? Answer::stayDetached : Answer::followAgain); });
 }
 } // namespace Orvanta::Sync

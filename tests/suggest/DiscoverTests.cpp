@@ -138,6 +138,29 @@ TEST(Discover, AllTakesFiveOfEachSourceAndFillsUpWithWhatWasLeft)
             << description;
 }
 
+TEST(Discover, EveryFilterOffersChordsForEachDiatonicTriadOfCMajorAndAMinor)
+{
+    SuggestPanel panel;
+
+    for (const auto* scaleName : { "C Major scale", "A Minor scale" })
+    {
+        const auto scale = scaleNamed(scaleName);
+
+        for (const auto& root : scale->getNotes())
+        {
+            const auto triad = scale->getDiatonicChord(root, 3, defaultOctave);
+            ASSERT_NE(triad, nullptr);
+
+            for (const auto filter : { Filter::all, Filter::diatonic, Filter::borrowed, Filter::adventurous })
+            {
+                setFilter(panel, filter);
+                EXPECT_FALSE(panel.model().computeDiscoverChords(scale, triad).empty())
+                    << scaleName << ", " << describe(triad) << ", filter " << static_cast<int>(filter);
+            }
+        }
+    }
+}
+
 TEST(Discover, FallsBackToTheTriadAndThenToTheNearestDegree)
 {
     SuggestPanel panel;

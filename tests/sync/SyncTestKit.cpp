@@ -140,6 +140,6 @@ Sync::SyncInstance instanceOf(TestProcessor& processor)
              .mainArrangement = [&processor] { return processor->getMainArrangement(); },
              .browse = processor->getBrowse(),
              .parameters = processor->getParameterManager(),
-             .dialogParent = [] { return nullptr; } };
+             .showPrompt = [](auto, auto answer) { answer(0); } };
 }
 } // namespace Orvanta::Testing

@@ -17,6 +17,17 @@ def build(folder, body, subfolder="Pop"):
         return [file for pattern in read_library([path]) for file in pattern_files(pattern)]
 
 
+def build_two(folder, first, second, second_folder=None):
+    """The files of two patterns, the first of which starts on line 3."""
+    with tempfile.TemporaryDirectory() as directory:
+        path = Path(directory, "patterns.txt")
+        header = f"folder {folder}\nsubfolder Pop\npattern One\n{ID}\ntags Calm / Pop\n{first}\n"
+        if second_folder:
+            header += f"folder {second_folder}\nsubfolder Pop\n"
+        path.write_text(header + f"pattern Two\nid 00000000-0000-4000-8000-000000000002\ntags Calm / Pop\n{second}")
+        return [file for pattern in read_library([path]) for file in pattern_files(pattern)]
+
+
 def columns(file, *members):
     return [tuple(event[member] for member in members) for event in file["expressionsData"]["events"]]
 
@@ -66,3 +77,38 @@ class PatternNotation(unittest.TestCase):
         for folder, body, line, message in cases:
             with self.subTest(body), self.assertRaisesRegex(SourceError, rf"patterns\.txt:{line}: .*{message}"):
                 build(folder, body)
+
+    def test_refuses_a_second_pattern_of_a_folder_with_the_same_rhythm_and_contour(self):
+        same = [
+            ("| C3 (D3 E3) G3 . |", "| D3 (E3 F3) A3 . |"),  # moved to another key
+            ("| C3 (D3 E3) G3 . |", "| C3 (E3 G3) C4 . |"),  # other steps, the same ups and downs
+            ("| C3 (D3 E3) G3 . |", "mp | C3! (D3' E3?) G3 - |"),  # other touch and lengths
+            ("| C3+E3 G2 |", "| E3+G3 C3 |"),  # chords ranked note by note
+            ("| C3 (D3 E3) G3 . |", "| C3 (D3 E3) G3 . | C3 (D3 E3) G3 . |"),  # the same bar twice
+        ]
+        refusal = r"patterns\.txt:7: .*contour of 'One' at .*patterns\.txt:3$"
+        for first, second in same:
+            with self.subTest(second), self.assertRaisesRegex(SourceError, refusal):
+                build_two("Melody", first, second)
+
+        different = [
+            ("| C3 (D3 E3) G3 . |", "| C3 (E3 D3) G3 . |"),  # another contour
+            ("| C3 (D3 E3) G3 . |", "| C3 D3 (E3 G3) . |"),  # another rhythm
+            ("| (C3 D3 E3 G3) . |", "swing 8 60%\n| (C3 D3 E3 G3) . |"),  # swung
+            ("| C3 (D3 E3) G3 . |", "| C3 (D3 E3) G3 . | C3 . . . |"),  # longer
+            ("| C3+E3 G2 |", "| C3 G2 |"),  # fewer notes at once
+        ]
+        for first, second in different:
+            with self.subTest(second):
+                self.assertEqual(len(build_two("Melody", first, second)), 2)
+        self.assertEqual(len(build_two("Melody", "| C3 E3 |", "| C3 E3 |", second_folder="Phrases")), 2)
+
+    def test_reads_a_folder_file_before_the_files_below_a_folder_of_its_name(self):
+        with tempfile.TemporaryDirectory() as directory:
+            below = Path(directory, "Melody", "Pop Melody.txt")
+            below.parent.mkdir()
+            below.write_text(f"folder Melody\nsubfolder Pop\npattern Below\n{ID}\ntags Calm / Pop\n| C3 E3 |")
+            top = Path(directory, "Melody.txt")
+            other_id = "id 00000000-0000-4000-8000-000000000002"
+            top.write_text(f"folder Melody\nsubfolder Pop\npattern Top\n{other_id}\ntags Calm / Pop\n| E3 |")
+            self.assertEqual([pattern.name for pattern in read_library([below, top])], ["Top", "Below"])

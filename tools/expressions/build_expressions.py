@@ -10,6 +10,7 @@ import sys
 import uuid
 import zipfile
 from dataclasses import replace
+from itertools import groupby
 from pathlib import Path
 
 from catalogue.source import SourceError
@@ -25,10 +26,13 @@ C_TO_A = -3
 
 
 def read_library(paths):
-    patterns = [pattern for path in sorted(paths) for pattern in read_patterns(path)]
+    # Performances.txt comes before Performances/*.txt, so the library's first pattern stays where it was written.
+    paths = sorted(paths, key=lambda path: Path(path).with_suffix("").parts)
+    patterns = [pattern for path in paths for pattern in read_patterns(path)]
     patterns.sort(key=lambda pattern: list(FOLDERS).index(pattern.folder))
     _check_unique(patterns, "id", lambda pattern: pattern.id)
     _check_unique(patterns, "name", lambda pattern: (pattern.folder, pattern.name.lower()))
+    _check_distinct(patterns)
     return patterns
 
 
@@ -38,6 +42,52 @@ def _check_unique(patterns, what, key):
         first = seen.setdefault(key(pattern), pattern)
         if first is not pattern:
             raise pattern.line.error(f"this {what} is already used at {first.line.path}:{first.line.number}")
+
+
+def shape(pattern):
+    """What a listener knows a pattern by: its rhythm and its contour, as one key.
+
+    The rhythm is the pattern's length in ticks and the times at which its notes start, after swing; how long the notes
+    ring is articulation, and dynamics and accents are touch, so neither counts. The contour gives, for each of those
+    times, the notes that start then by their rank among all the keys that the pattern uses, the lowest 0. Two
+    patterns that move alike, by whatever steps and from whatever key, have one contour. A minor variant belongs to its
+    pattern and is not compared."""
+    notes, length = render(pattern.layers, pattern.metre, pattern.names)
+    ranks = {key: rank for rank, key in enumerate(sorted({note.key for note in notes}))}
+    strikes = groupby(notes, key=lambda note: note.start)
+    return _shortest_cycle(length, [(start, tuple(ranks[note.key] for note in struck)) for start, struck in strikes])
+
+
+def _shortest_cycle(length, strikes):
+    """A pattern that says the same thing twice is heard as its first half: the motion repeats it anyway."""
+    cycle_count, present = length // CYCLE_TICKS, set(strikes)
+    if length % CYCLE_TICKS:
+        return length, tuple(strikes)  # Refused later: a pattern fills whole cycles.
+    for count in (count for count in range(1, cycle_count) if cycle_count % count == 0):
+        period = count * CYCLE_TICKS
+        if all((start % period, struck) in present for start, struck in strikes) and all(
+            (start + repeat * period, struck) in present
+            for start, struck in strikes
+            if start < period
+            for repeat in range(cycle_count // count)
+        ):
+            return period, tuple(strike for strike in strikes if strike[0] < period)
+    return length, tuple(strikes)
+
+
+def _check_distinct(patterns):
+    """A folder offers each shape once: a second pattern of the same rhythm and contour is only a copy in another key
+    or with other steps."""
+    seen = {}
+    for pattern in patterns:
+        length, strikes = shape(pattern)
+        if not strikes:
+            continue  # Reported as a pattern without notes.
+        first = seen.setdefault((pattern.folder, length, strikes), pattern)
+        if first is not pattern:
+            raise pattern.line.error(
+                f"this pattern has the rhythm and contour of '{first.name}' at {first.line.path}:{first.line.number}"
+            )
 
 
 def pattern_files(pattern):

@@ -34,19 +34,12 @@ juce::File firstFreeName(const juce::File& folder, const juce::String& name, con
 
     return file;
 }
-
-void showSaveFailure(const juce::File& file)
-{
-    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Failed to save",
-                                           "The preset could not be written to " + file.getFullPathName() + ".", "Ok");
-}
 } // namespace
 
 PresetManager::PresetManager(juce::AudioProcessor& processorToSave, juce::ValueTree& stateTree,
                              const juce::File& presetsFolder, const juce::String& extensions,
                              juce::TimeSliceThread* watcherThread, FileFilter filter)
-    : onSaveFailed(showSaveFailure),
-      processor(processorToSave),
+    : processor(processorToSave),
       state(stateTree),
       thread(watcherThread),
       folder(presetsFolder, extensions, std::move(filter))

@@ -91,7 +91,7 @@ public:
     /** If set, decides whether and when an interactive load proceeds. */
     std::function<void(std::function<void()> proceed)> onConfirmLoad;
 
-    /** Reports that the file which the user chose could not be written; unless replaced, in an alert. */
+    /** Reports that the file which the user chose could not be written; the processor tells the user. */
     std::function<void(const juce::File&)> onSaveFailed;
 
 private:

@@ -1,6 +1,7 @@
 #include "ui/components/combos/HighlightCombo.h"
 #include "ui/components/combos/PopUpComboBox.h"
 #include "ui/components/fields/SearchTextEditor.h"
+#include "ui/components/horizontal/SliderAttachedLabel.h"
 #include "ui/components/sliders/GridSlider.h"
 #include "ui/components/sliders/RotarySlider.h"
 #include "ui/components/sliders/SmallTextSlider.h"
@@ -173,6 +174,31 @@ TEST_F(Gallery, KnobsAndFaders)
     {
         RotarySlider knob(held(value), "Mix", origin);
         shoot(knob, 48, 48, name);
+    }
+
+    // A knob with its caption beneath, at rest and while the pointer is on it.
+    for (const auto showingValue : { false, true })
+    {
+        struct Captioned final : juce::Component
+        {
+            explicit Captioned(std::shared_ptr<Core::Parameters::IAttachment> value)
+                : knob(std::move(value), "Reverb", RotarySlider::ArcOrigin::start)
+            {
+                addAndMakeVisible(knob);
+                addAndMakeVisible(caption);
+            }
+            void resized() override
+            {
+                knob.setBounds(6, 0, 48, 48);
+                caption.setBounds(0, 50, 60, 16);
+            }
+            RotarySlider knob;
+            SliderAttachedLabel caption { knob };
+        } captioned(held(0.35f));
+        if (showingValue)
+            captioned.knob.beginShowingValue();
+        shoot(captioned, 60, 66, showingValue ? "knob_caption_value" : "knob_caption_name");
+        EXPECT_EQ(captioned.caption.getText() == "Reverb", !showingValue);
     }
 
     for (const auto value : { 0.0f, 0.6f })

@@ -31,6 +31,11 @@ public:
         notifyObservers(&Observer::onAttachmentParameterChanged, *this, record.value, true);
     }
 
+    void beginGesture() override { ++gesturesBegun; }
+    void endGesture() override { ++gesturesEnded; }
+
     Core::Parameters::ParamData record;
+    int gesturesBegun = 0;
+    int gesturesEnded = 0;
 };
 } // namespace Orvanta::Testing

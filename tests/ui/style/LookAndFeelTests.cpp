@@ -1,3 +1,4 @@
+#include "support/Screenshot.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/OrvantaLnf.h"
 #include "ui/style/Palette.h"
@@ -180,5 +181,150 @@ TEST_F(LookAndFeel, SettingsComboIsABarePillWithInsetText)
     ordinary.setBounds(0, 0, 160, 28);
     lnf.positionComboBoxText(ordinary, label);
     EXPECT_NE(label.getBounds(), juce::Rectangle<int>(2, 2, 156, 24));
+}
+/** The look's own drawings, each in its states, as one sheet: what the pages get from the look without a widget of
+    their own. */
+class LookSheet final : public juce::Component
+{
+public:
+    static constexpr int rowHeight = 48;
+    static constexpr int labelWidth = 150;
+    static constexpr int cellWidth = 190;
+
+    explicit LookSheet(OrvantaLnf& look) : lnf(look)
+    {
+        sidebar.setName(OrvantaLnf::sidebarTextButtonName);
+        radio.getProperties().set(OrvantaLnf::radioToggleProperty, true);
+        settings.getProperties().set(OrvantaLnf::settingsComboBoxProperty, true);
+        settings.addItem("48000 Hz", 1);
+        settings.setSelectedId(1, juce::dontSendNotification);
+        for (auto* c : std::initializer_list<juce::Component*> { &pill, &sidebar, &radio, &settings })
+            c->setLookAndFeel(&lnf);
+        setSize(labelWidth + 3 * cellWidth, rows * rowHeight);
+    }
+
+    ~LookSheet() override
+    {
+        for (auto* c : std::initializer_list<juce::Component*> { &pill, &sidebar, &radio, &settings })
+            c->setLookAndFeel(nullptr);
+    }
+
+    static juce::Rectangle<int> cell(int row, int column)
+    {
+        return { labelWidth + column * cellWidth + 10, row * rowHeight + 8, cellWidth - 20, rowHeight - 16 };
+    }
+
+    void paint(juce::Graphics& g) override
+    {
+        g.fillAll(Palette::grey1F);
+        const char* names[] {
+            "Text button", "Sidebar button", "Radio toggle", "Settings combo", "Call-out box", "Lasso"
+        };
+        g.setFont(UI::Style::getMediumTypeface().withPointHeight(12.0f));
+        for (int row = 0; row < rows; ++row)
+        {
+            g.setColour(Palette::whiteAt45);
+            g.drawText(names[row], 12, row * rowHeight, labelWidth - 12, rowHeight, juce::Justification::centredLeft);
+        }
+
+        const auto inCell = [&](int row, int column, juce::Component& c, auto draw)
+        {
+            const auto area = cell(row, column);
+            c.setBounds(area.withPosition(0, 0));
+            juce::Graphics::ScopedSaveState saved(g);
+            g.setOrigin(area.getPosition());
+            g.reduceClipRegion(area.withPosition(0, 0));
+            draw();
+        };
+
+        pill.setButtonText("Apply");
+        for (int state = 0; state < 2; ++state)
+            inCell(0, state, pill,
+                   [&]
+                   {
+                       lnf.drawButtonBackground(g, pill, Palette::grey1F, state == 1, false);
+                       lnf.drawButtonText(g, pill, state == 1, false);
+                   });
+
+        sidebar.setButtonText("Add to Main Track");
+        for (int state = 0; state < 2; ++state)
+            inCell(1, state, sidebar, [&] { lnf.drawButtonText(g, sidebar, false, state == 1); });
+
+        radio.setButtonText("Off/On");
+        for (int state = 0; state < 2; ++state)
+            inCell(2, state, radio,
+                   [&]
+                   {
+                       radio.setToggleState(state == 1, juce::dontSendNotification);
+                       lnf.drawToggleButton(g, radio, false, false);
+                   });
+
+        inCell(3, 0, settings,
+               [&]
+               {
+                   lnf.drawComboBox(g, settings.getWidth(), settings.getHeight(), false, 0, 0, settings.getWidth(),
+                                    settings.getHeight(), settings);
+                   juce::Label label;
+                   lnf.positionComboBoxText(settings, label);
+                   g.setColour(Palette::whiteAt90);
+                   g.setFont(label.getFont());
+                   g.drawText(settings.getText(), label.getBorderSize().subtractedFrom(label.getBounds()),
+                              juce::Justification::centredLeft);
+               });
+
+        {
+            const auto area = cell(4, 0).toFloat();
+            juce::Path balloon;
+            balloon.addBubble(area.reduced(6.0f).withTrimmedTop(6.0f), area, area.getCentre().withY(area.getY()),
+                              lnf.getCallOutBoxCornerSize(callOut), 8.0f);
+            juce::Image cache;
+            lnf.drawCallOutBoxBackground(callOut, g, balloon, cache);
+        }
+
+        inCell(5, 0, lasso, [&] { lnf.drawLasso(g, lasso); });
+    }
+
+private:
+    static constexpr int rows = 6;
+
+    OrvantaLnf& lnf;
+    juce::TextButton pill, sidebar;
+    juce::ToggleButton radio;
+    juce::ComboBox settings;
+    juce::Component lasso;
+    // Given a parent, the box stays off the desktop.
+    juce::Component callOutParent, callOutContent;
+    juce::CallOutBox callOut { callOutContent, { 0, 0, 10, 10 }, &callOutParent };
+};
+
+TEST_F(LookAndFeel, DrawsEachOfItsOwnLooksInEveryStateAtBothScales)
+{
+    LookSheet sheet(lnf);
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        const auto image = Testing::snapshot(sheet, scale);
+        Testing::saveScreenshot(sheet, "look", scale);
+
+        const auto at = [&](juce::Rectangle<int> area)
+        { return (area.toFloat() * scale).toNearestInt().getIntersection(image.getBounds()); };
+        const auto differs = [&](juce::Rectangle<int> a, juce::Rectangle<int> b)
+        {
+            const auto first = image.getClippedImage(at(a));
+            const auto second = image.getClippedImage(at(b));
+            for (int y = 0; y < std::min(first.getHeight(), second.getHeight()); ++y)
+                for (int x = 0; x < std::min(first.getWidth(), second.getWidth()); ++x)
+                    if (first.getPixelAt(x, y) != second.getPixelAt(x, y))
+                        return true;
+            return false;
+        };
+        const auto background = juce::Rectangle<int>(LookSheet::labelWidth + 2 * LookSheet::cellWidth + 10, 8,
+                                                     LookSheet::cellWidth - 20, LookSheet::rowHeight - 16);
+
+        for (int row = 0; row < 2; ++row)
+            EXPECT_TRUE(differs(LookSheet::cell(row, 0), LookSheet::cell(row, 1))) << "row " << row << " at " << scale;
+        EXPECT_TRUE(differs(LookSheet::cell(2, 0), LookSheet::cell(2, 1))) << "radio at " << scale;
+        for (int row = 0; row < 6; ++row)
+            EXPECT_TRUE(differs(LookSheet::cell(row, 0), background)) << "row " << row << " draws at " << scale;
+    }
 }
 } // namespace

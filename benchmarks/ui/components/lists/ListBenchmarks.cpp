@@ -1,5 +1,7 @@
+#include "plugin/preferences/FavoritesManager.h"
 #include "support/Target.h"
 #include "support/TestProcessor.h"
+#include "ui/components/lists/TextFavoriteList.h"
 #include "ui/components/lists/TextList.h"
 
 namespace Orvanta::UI::Components
@@ -10,9 +12,10 @@ using namespace Testing;
 
 constexpr int numEntries = 5000;
 
-std::vector<TextListEntry> presetEntries()
+template <typename Entry = TextListEntry>
+std::vector<Entry> presetEntries()
 {
-    std::vector<TextListEntry> entries;
+    std::vector<Entry> entries;
     entries.reserve(numEntries);
     for (int i = 0; i < numEntries; ++i)
         entries.push_back({ "Factory Preset " + juce::String(i), "Preset " + juce::String(i), i, i % 20 != 0 });
@@ -32,10 +35,26 @@ struct ShownList
     TextList list { *processor };
 };
 
+/** The same with a star on each final row, three of which are favourites. */
+struct ShownFavouriteList
+{
+    ShownFavouriteList()
+    {
+        for (const auto* id : { "Factory Preset 1", "Factory Preset 4", "Factory Preset 4000" })
+            processor->getFavoritePresets().setFavorite(id, {}, true);
+        list.setBounds(0, 0, 300, 400);
+        list.setVisible(true);
+    }
+
+    TestProcessor processor;
+    TextFavoriteList list { *processor, processor->getFavoritePresets() };
+};
+
+template <typename Shown>
 void fillFiveThousandRows(benchmark::State& state)
 {
-    ShownList shown;
-    const auto entries = presetEntries();
+    Shown shown;
+    const auto entries = presetEntries<typename decltype(shown.list)::Entry>();
     for (auto _ : state)
     {
         shown.list.setEntries(entries);
@@ -44,10 +63,11 @@ void fillFiveThousandRows(benchmark::State& state)
     setTarget(state, "under 10 ms");
 }
 
+template <typename Shown>
 void filterFiveThousandRows(benchmark::State& state)
 {
-    ShownList shown;
-    shown.list.setEntries(presetEntries());
+    Shown shown;
+    shown.list.setEntries(presetEntries<typename decltype(shown.list)::Entry>());
     shown.list.refreshRows();
     int round = 0;
     for (auto _ : state)
@@ -58,7 +78,9 @@ void filterFiveThousandRows(benchmark::State& state)
     setTarget(state, "under 10 ms");
 }
 
-BENCHMARK(fillFiveThousandRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(filterFiveThousandRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(fillFiveThousandRows<ShownList>)->Unit(benchmark::kMillisecond);
+BENCHMARK(filterFiveThousandRows<ShownList>)->Unit(benchmark::kMillisecond);
+BENCHMARK(fillFiveThousandRows<ShownFavouriteList>)->Unit(benchmark::kMillisecond);
+BENCHMARK(filterFiveThousandRows<ShownFavouriteList>)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace Orvanta::UI::Components

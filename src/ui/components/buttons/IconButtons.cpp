@@ -32,6 +32,32 @@ void drawPicture(juce::Graphics& g, const juce::Image& image, juce::Rectangle<fl
 }
 } // namespace
 
+IconImages makeIconImages(int height, int width, const void* activeData, int activeSize, const void* normalData,
+                          int normalSize)
+{
+    return { height, width, picture(activeData, activeSize), picture(normalData, normalSize) };
+}
+
+namespace
+{
+constexpr int arrowWidth = 7;
+constexpr int arrowHeight = 11;
+} // namespace
+
+IconImages leftArrowIcon()
+{
+    using namespace Resources::Artwork;
+    return makeIconImages(arrowHeight, arrowWidth, arrow_left_on_icon_png, arrow_left_on_icon_pngSize,
+                          arrow_left_off_icon_png, arrow_left_off_icon_pngSize);
+}
+
+IconImages rightArrowIcon()
+{
+    using namespace Resources::Artwork;
+    return makeIconImages(arrowHeight, arrowWidth, arrow_right_on_icon_png, arrow_right_on_icon_pngSize,
+                          arrow_right_off_icon_png, arrow_right_off_icon_pngSize);
+}
+
 IconButton::IconButton(IconImages images) : juce::Button({}), icon(std::move(images))
 {
     setWantsKeyboardFocus(false);

@@ -16,6 +16,14 @@ struct IconImages
     juce::Image normalImage;
 };
 
+/** An icon pair from compiled-in pictures. */
+IconImages makeIconImages(int height, int width, const void* activeData, int activeSize, const void* normalData,
+                          int normalSize);
+
+/** The arrows of the stepping controls, drawn 7 x 11 whatever room their buttons have. */
+IconImages leftArrowIcon();
+IconImages rightArrowIcon();
+
 /** Draws the active picture while a mouse button is held on it, else the normal one, at the icon's size. */
 class IconButton final : public juce::Button
 {
@@ -28,7 +36,7 @@ private:
 };
 
 /** Draws the active picture while on. */
-class IconToggle final : public juce::ToggleButton
+class IconToggle : public juce::ToggleButton
 {
 public:
     explicit IconToggle(IconImages icon);

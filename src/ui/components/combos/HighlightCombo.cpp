@@ -14,16 +14,13 @@ constexpr int rightMargin = 10;
 constexpr int arrowGap = 2;
 constexpr int labelInset = 12;
 constexpr int labelBottomInset = 3;
-
-void setArrowImages(juce::ImageButton& button, const juce::Image& on, const juce::Image& off)
-{
-    button.setImages(false, true, true, off, 1.0f, {}, off, 1.0f, {}, on, 1.0f, {});
-    button.setWantsKeyboardFocus(false);
-}
 } // namespace
 
 HighlightCombo::HighlightCombo(Background backgroundKind, Arrows arrows)
-    : alternativeBackground(backgroundKind == Background::alternative), withArrows(arrows == Arrows::shown)
+    : previousButton(leftArrowIcon()),
+      nextButton(rightArrowIcon()),
+      alternativeBackground(backgroundKind == Background::alternative),
+      withArrows(arrows == Arrows::shown)
 {
     using namespace Resources::Artwork;
 
@@ -45,12 +42,6 @@ HighlightCombo::HighlightCombo(Background backgroundKind, Arrows arrows)
 
     if (withArrows)
     {
-        setArrowImages(previousButton,
-                       juce::ImageCache::getFromMemory(arrow_left_on_icon_png, arrow_left_on_icon_pngSize),
-                       juce::ImageCache::getFromMemory(arrow_left_off_icon_png, arrow_left_off_icon_pngSize));
-        setArrowImages(nextButton,
-                       juce::ImageCache::getFromMemory(arrow_right_on_icon_png, arrow_right_on_icon_pngSize),
-                       juce::ImageCache::getFromMemory(arrow_right_off_icon_png, arrow_right_off_icon_pngSize));
         previousButton.onClick = [this]
         {
             if (onPrevious)

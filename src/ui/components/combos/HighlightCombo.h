@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/components/buttons/IconButtons.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -41,8 +43,8 @@ public:
     const juce::Label& getLabel() const { return label; }
 
 private:
-    juce::ImageButton previousButton;
-    juce::ImageButton nextButton;
+    IconButton previousButton;
+    IconButton nextButton;
     juce::Label label;
     juce::ImageComponent background;
     const bool alternativeBackground;

@@ -3,6 +3,7 @@
 #include "core/parameters/controls/ParameterManagerAttachment.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "ui/base/PopupMenus.h"
+#include "ui/components/combos/ValueMenu.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
 #include "ui/style/PopupMenuOptions.h"
@@ -101,34 +102,20 @@ void PopUpComboBox::setItemOrder(const std::vector<int>& order)
 
 juce::PopupMenu PopUpComboBox::createMenu()
 {
-    juce::PopupMenu menu;
-    menu.setLookAndFeel(&getLookAndFeel());
     const auto& record = attachment->getParamData();
-    const auto enabled = [this](const juce::String& entry) { return !isItemEnabled || isItemEnabled(entry); };
+    if (record.kind != Kind::Choice && record.kind != Kind::Id)
+        return {};
 
-    if (record.kind == Kind::Choice)
-    {
-        for (int position = 0; position < record.choices.size(); ++position)
-        {
-            if (position == 0 && skipFirstItem)
-                continue;
-            const auto index = position < static_cast<int>(itemOrder.size())
-                                   ? itemOrder[static_cast<std::size_t>(position)]
-                                   : position;
-            menu.addItem(index + 1, choiceText(record, index), enabled(record.choices[index]), index == currentIndex);
-        }
-    }
-    else if (record.kind == Kind::Id)
-    {
-        int position = 0;
-        for (const auto& entry : record.idChoices.getAll())
-        {
-            ++position;
-            if (position == 1 && skipFirstItem)
-                continue;
-            menu.addItem(position, entry.text, enabled(entry.text), entry.id == currentId);
-        }
-    }
+    ValueMenuOptions options;
+    options.textForIndex = textForIndex;
+    options.isItemEnabled = isItemEnabled;
+    options.order = itemOrder;
+    options.skipFirstItem = skipFirstItem;
+    options.tickedIndex = currentIndex;
+    options.tickedId = currentId;
+
+    auto menu = createValueMenu(record, options);
+    menu.setLookAndFeel(&getLookAndFeel());
     return menu;
 }
 

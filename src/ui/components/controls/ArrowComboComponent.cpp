@@ -1,7 +1,7 @@
 #include "ui/components/controls/ArrowComboComponent.h"
 
 #include "core/parameters/controls/ParameterManagerAttachment.h"
-#include "ui/components/controls/ArrowButton.h"
+#include "ui/components/buttons/IconButtons.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
 
@@ -26,8 +26,8 @@ juce::String numberText(double value)
 
 ArrowComboComponent::ArrowComboComponent()
 {
-    leftArrow = std::make_unique<ArrowButton>(ArrowButton::Direction::left);
-    rightArrow = std::make_unique<ArrowButton>(ArrowButton::Direction::right);
+    leftArrow = std::make_unique<IconButton>(leftArrowIcon());
+    rightArrow = std::make_unique<IconButton>(rightArrowIcon());
 
     for (auto* arrow : { leftArrow.get(), rightArrow.get() })
         addAndMakeVisible(*arrow);

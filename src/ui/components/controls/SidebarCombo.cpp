@@ -3,15 +3,14 @@
 #include "core/parameters/controls/ParameterManagerAttachment.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "ui/base/PopupMenus.h"
-#include "ui/components/controls/ArrowButton.h"
+#include "ui/components/buttons/IconButtons.h"
+#include "ui/components/combos/ValueMenu.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
 #include "ui/style/PopupMenuOptions.h"
 #include "ui/utility/ViewConstants.h"
 
 #include <ArtworkResources.h>
-
-#include <map>
 
 namespace Orvanta::UI::Components
 {
@@ -30,19 +29,6 @@ constexpr int plainTextInset = 10;
 juce::Image picture(const void* data, int size)
 {
     return juce::ImageCache::getFromMemory(data, size);
-}
-
-/** A choice written as "/Folder/Item": its folder and its item text. */
-std::optional<std::pair<juce::String, juce::String>> splitPath(const juce::String& choice)
-{
-    if (!choice.startsWith("/"))
-        return std::nullopt;
-
-    const auto rest = choice.substring(1);
-    const auto slash = rest.indexOfChar('/');
-    if (slash < 0)
-        return std::make_pair(rest, juce::String());
-    return std::make_pair(rest.substring(0, slash), rest.substring(slash + 1));
 }
 } // namespace
 
@@ -130,41 +116,12 @@ juce::String SidebarCombo::getShownText() const
 
 juce::PopupMenu SidebarCombo::buildMenu() const
 {
-    juce::PopupMenu menu;
     if (attachment == nullptr)
-        return menu;
+        return {};
 
-    const auto& record = attachment->getParamData();
-    if (record.kind == Kind::Id)
-    {
-        int id = 1;
-        for (const auto& entry : record.idChoices.getAll())
-            menu.addItem(id++, entry.text, true, false);
-        return menu;
-    }
-
-    if (record.kind != Kind::Bool && record.kind != Kind::Choice)
-        return menu;
-
-    std::vector<std::pair<juce::String, juce::PopupMenu>> folders;
-    for (int i = 1; i <= record.choices.size(); ++i)
-    {
-        const auto& choice = record.choices[i - 1];
-        if (const auto path = splitPath(choice))
-        {
-            auto folder = std::find_if(folders.begin(), folders.end(),
-                                       [&](const auto& existing) { return existing.first == path->first; });
-            if (folder == folders.end())
-                folder = folders.insert(folders.end(), { path->first, juce::PopupMenu() });
-            folder->second.addItem(i, path->second, true, false);
-        }
-        else
-            menu.addItem(i, choice, true, false);
-    }
-
-    for (const auto& [name, subMenu] : folders)
-        menu.addSubMenu(name, subMenu, true);
-    return menu;
+    ValueMenuOptions options;
+    options.foldersAsSubMenus = true;
+    return createValueMenu(attachment->getParamData(), options);
 }
 
 void SidebarCombo::applyMenuResult(int r)
@@ -234,8 +191,8 @@ void SidebarCombo::setIsPatternSelector(bool isPatternSelector)
 
     if (patternSelector && attachment != nullptr)
     {
-        previousButton = std::make_unique<ArrowButton>(ArrowButton::Direction::left);
-        nextButton = std::make_unique<ArrowButton>(ArrowButton::Direction::right);
+        previousButton = std::make_unique<IconButton>(leftArrowIcon());
+        nextButton = std::make_unique<IconButton>(rightArrowIcon());
         previousButton->onClick = [this] { selectPrevious(); };
         nextButton->onClick = [this] { selectNext(); };
         for (auto* button : { previousButton.get(), nextButton.get() })

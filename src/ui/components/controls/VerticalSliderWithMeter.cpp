@@ -122,20 +122,21 @@ void VerticalSliderWithMeter::mouseExit(const juce::MouseEvent& event)
 
 void VerticalSliderWithMeter::mouseDown(const juce::MouseEvent& event)
 {
-    setDragDistance(event.mods.isShiftDown());
+    fineDrag = event.mods.isShiftDown();
+    continuousDrag.begin(*this, event.position.y, dragDistance());
     juce::Slider::mouseDown(event);
 }
 
 void VerticalSliderWithMeter::mouseDrag(const juce::MouseEvent& event)
 {
+    // Shift changes the distance from the pointer on; the drag stays one gesture, and so one undo step.
     if (event.mods.isShiftDown() != fineDrag)
     {
-        // Restarting the drag where the pointer is keeps the value from jumping to the new scale.
-        juce::Slider::mouseUp(event);
-        setDragDistance(event.mods.isShiftDown());
-        juce::Slider::mouseDown(event);
+        fineDrag = !fineDrag;
+        continuousDrag.changeDistance(*this, event.position.y, dragDistance());
     }
-    juce::Slider::mouseDrag(event);
+    juce::Slider::mouseDrag(
+        event.withNewPosition(juce::Point<float>(event.position.x, continuousDrag.pointerForSlider(event.position.y))));
 }
 
 void VerticalSliderWithMeter::mouseUp(const juce::MouseEvent& event)
@@ -144,10 +145,15 @@ void VerticalSliderWithMeter::mouseUp(const juce::MouseEvent& event)
     juce::Slider::mouseUp(event);
 }
 
+int VerticalSliderWithMeter::dragDistance() const
+{
+    return std::max(1, juce::roundToInt(fineDrag ? fineDragDistance : normalDragDistance));
+}
+
 void VerticalSliderWithMeter::setDragDistance(bool fine)
 {
     fineDrag = fine;
-    setMouseDragSensitivity(std::max(1, juce::roundToInt(fine ? fineDragDistance : normalDragDistance)));
+    setMouseDragSensitivity(dragDistance());
 }
 
 void VerticalSliderWithMeter::resized()

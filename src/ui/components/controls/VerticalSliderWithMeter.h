@@ -2,6 +2,7 @@
 
 #include "core/parameters/controls/SliderAttachment.h"
 #include "ui/base/ControlAttachedLabelEmitter.h"
+#include "ui/components/drag/ContinuousDrag.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -62,6 +63,7 @@ private:
     };
 
     void setDragDistance(bool fine);
+    int dragDistance() const;
     void fillBar(juce::Graphics&, juce::Rectangle<float> bar, float proportion) const;
 
     float leftLevel = 0.0f;
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<Core::Parameters::SliderAttachment> sliderAttachment;
     VerticalSliderWithMeterLnf lookAndFeel;
     bool fineDrag = false;
+    ContinuousDrag continuousDrag { -1.0f };
     float fineDragDistance = 600.0f;
     float normalDragDistance = 200.0f;
     juce::Rectangle<float> leftBar;

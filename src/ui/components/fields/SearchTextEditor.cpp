@@ -17,12 +17,19 @@ constexpr int pillIconSpace = 24;
 constexpr int clearButtonInset = 26;
 constexpr int clearButtonWidth = 24;
 
+/** The cross is drawn larger than its button, overflowing evenly, as the pictures leave room around it. */
+constexpr int clearIconSize = 28;
+
 constexpr float pillIconSize = 24.0f;
 constexpr float placeholderHeight = 12.0f;
 } // namespace
 
 SearchTextEditor::SearchTextEditor(juce::String placeholderText)
-    : juce::TextEditor({}, 0), placeholder(std::move(placeholderText))
+    : juce::TextEditor({}, 0),
+      placeholder(std::move(placeholderText)),
+      clearButton(makeIconImages(clearIconSize, clearIconSize, Resources::Artwork::clear_on_icon_png,
+                                 Resources::Artwork::clear_on_icon_pngSize, Resources::Artwork::clear_off_icon_png,
+                                 Resources::Artwork::clear_off_icon_pngSize))
 {
     using namespace Resources::Artwork;
 
@@ -31,10 +38,6 @@ SearchTextEditor::SearchTextEditor(juce::String placeholderText)
     setJustification(juce::Justification::centredLeft);
 
     searchIcon = juce::ImageCache::getFromMemory(search_icon_png, search_icon_pngSize);
-    const auto clearOff = juce::ImageCache::getFromMemory(clear_off_icon_png, clear_off_icon_pngSize);
-    const auto clearOn = juce::ImageCache::getFromMemory(clear_on_icon_png, clear_on_icon_pngSize);
-    clearButton.setImages(false, true, true, clearOff, 1.0f, {}, clearOff, 1.0f, {}, clearOn, 1.0f, {});
-    clearButton.setWantsKeyboardFocus(false);
     clearButton.onClick = [this] { clearAndLetGoOfFocus(); };
     addAndMakeVisible(clearButton);
     addListener(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/components/buttons/IconButtons.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Orvanta::UI::Components
@@ -39,6 +41,6 @@ private:
     Style style = Style::standard;
     juce::String placeholder;
     juce::Image searchIcon;
-    juce::ImageButton clearButton;
+    IconButton clearButton;
 };
 } // namespace Orvanta::UI::Components

@@ -11,41 +11,25 @@ namespace
 {
 constexpr int pollHz = 10;
 
-struct PlayPicture
-{
-    const char* off;
-    int offSize;
-    const char* on;
-    int onSize;
-    juce::Point<float> drawnSize;
-};
-
-PlayPicture pictureFor(PlayToggle::Style style)
+/** The outlined triangle of the panel headers, or the filled one. */
+IconImages pictureFor(PlayToggle::Style style)
 {
     using namespace Resources::Artwork;
 
     if (style == PlayToggle::Style::outlined)
-        return { sec_play_off_icon_png,
-                 sec_play_off_icon_pngSize,
-                 sec_play_on_icon_png,
-                 sec_play_on_icon_pngSize,
-                 { 16.0f, 19.0f } };
-    return { main_play_off_icon_png,
-             main_play_off_icon_pngSize,
-             main_play_on_icon_png,
-             main_play_on_icon_pngSize,
-             { 15.0f, 20.0f } };
+        return makeIconImages(19, 16, sec_play_on_icon_png, sec_play_on_icon_pngSize, sec_play_off_icon_png,
+                              sec_play_off_icon_pngSize);
+    return makeIconImages(20, 15, main_play_on_icon_png, main_play_on_icon_pngSize, main_play_off_icon_png,
+                          main_play_off_icon_pngSize);
 }
 } // namespace
 
 PlayToggle::PlayToggle(Plugin::PluginAudioProcessor& processorToUse, Style style)
-    : processor(processorToUse), engine(processor.getLivePlaybackEngine()), engineRegistration(*this, engine)
+    : IconToggle(pictureFor(style)),
+      processor(processorToUse),
+      engine(processor.getLivePlaybackEngine()),
+      engineRegistration(*this, engine)
 {
-    const auto picture = pictureFor(style);
-    offImage = juce::ImageCache::getFromMemory(picture.off, picture.offSize);
-    onImage = juce::ImageCache::getFromMemory(picture.on, picture.onSize);
-    iconSize = picture.drawnSize;
-
     onClick = [this]
     {
         if (!getToggleState())
@@ -187,9 +171,4 @@ void PlayToggle::onClipAttached(Core::Sequencer::Track&, Uid)
         setToggleState(false, juce::sendNotificationSync);
 }
 
-void PlayToggle::paintButton(juce::Graphics& g, bool, bool)
-{
-    const auto area = getLocalBounds().toFloat().withSizeKeepingCentre(iconSize.x, iconSize.y);
-    g.drawImage(getToggleState() ? onImage : offImage, area, juce::RectanglePlacement::centred);
-}
 } // namespace Orvanta::UI::Components

@@ -2,6 +2,7 @@
 
 #include "core/sequencer/arrangement/Track.h"
 #include "playback/live/LivePlaybackEngine.h"
+#include "ui/components/buttons/IconButtons.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,7 +17,7 @@ namespace Orvanta::UI::Components
     starting while the transport runs. A right-click arms it, so that the preview starts again whenever it ends,
     until a left-click switches it off. Owners call setTrack again after the model was reloaded. Message thread
     only. */
-class PlayToggle final : public juce::ToggleButton,
+class PlayToggle final : public IconToggle,
                          public Playback::LivePlaybackEngine::Observer,
                          public Core::Sequencer::Track::Observer,
                          private juce::Timer
@@ -40,7 +41,6 @@ public:
 
     void mouseDown(const juce::MouseEvent&) override;
     void mouseUp(const juce::MouseEvent&) override;
-    void paintButton(juce::Graphics&, bool isMouseOver, bool isButtonDown) override;
 
 private:
     using Uid = Core::Sequencer::Uid;
@@ -60,8 +60,5 @@ private:
     Core::Sequencer::ScopedObserver<PlayToggle, Playback::LivePlaybackEngine> engineRegistration;
     std::unique_ptr<Core::Sequencer::ScopedObserver<PlayToggle, Core::Sequencer::Track>> trackRegistration;
     bool lastState = false;
-    juce::Image offImage;
-    juce::Image onImage;
-    juce::Point<float> iconSize;
 };
 } // namespace Orvanta::UI::Components

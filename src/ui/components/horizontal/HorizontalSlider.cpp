@@ -8,13 +8,20 @@ namespace Orvanta::UI::Components
 
 namespace Palette = Style::Palette;
 
+namespace
+{
+constexpr float captionTimeoutMs = 500.0f;
+}
+
 HorizontalSlider::HorizontalSlider(const juce::String& name)
-    : juce::Slider(juce::Slider::LinearHorizontal, juce::Slider::NoTextBox), captionName(name)
+    : juce::Slider(juce::Slider::LinearHorizontal, juce::Slider::NoTextBox),
+      Utility::ControlAttachedLabelEmitter(name, captionTimeoutMs)
 {
     setName(name);
     setColour(juce::Slider::trackColourId, Palette::whiteAt40);
     setSliderSnapsToMousePosition(false);
     setLookAndFeel(&lookAndFeel);
+    showValue();
 }
 
 HorizontalSlider::HorizontalSlider(Plugin::PluginAudioProcessor&, ParameterManager& manager,
@@ -24,6 +31,7 @@ HorizontalSlider::HorizontalSlider(Plugin::PluginAudioProcessor&, ParameterManag
     attachment = std::make_shared<Core::Parameters::SliderAttachment>(manager, paramId, *this);
     if (paramId.isNotEmpty())
         getProperties().set("COMPONENT_ATTACHED_PARAM_ID", paramId);
+    showValue();
 }
 
 HorizontalSlider::HorizontalSlider(Plugin::PluginAudioProcessor&, const juce::String& name) : HorizontalSlider(name) {}
@@ -32,12 +40,43 @@ HorizontalSlider::HorizontalSlider(Plugin::PluginAudioProcessor&, std::shared_pt
     : HorizontalSlider(source->getParamData().label)
 {
     attachment = std::make_shared<Core::Parameters::SliderAttachment>(std::move(source), *this);
+    showValue();
 }
 
 HorizontalSlider::~HorizontalSlider()
 {
     attachment.reset();
     setLookAndFeel(nullptr);
+}
+
+void HorizontalSlider::showValue()
+{
+    setValueText(juce::String(getValue(), 1));
+}
+
+void HorizontalSlider::valueChanged()
+{
+    showValue();
+}
+
+void HorizontalSlider::valueTextEntered(const juce::String& text)
+{
+    setValue(getValueFromText(text), juce::sendNotificationAsync);
+    beginShowingValue();
+}
+
+void HorizontalSlider::mouseEnter(const juce::MouseEvent& e)
+{
+    juce::Slider::mouseEnter(e);
+    if (isEnabled())
+        beginShowingValue();
+}
+
+void HorizontalSlider::mouseExit(const juce::MouseEvent& e)
+{
+    juce::Slider::mouseExit(e);
+    if (isEnabled())
+        endShowingValue();
 }
 
 void HorizontalSlider::mouseDown(const juce::MouseEvent& e)

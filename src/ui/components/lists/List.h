@@ -170,7 +170,6 @@ public:
     {
         ViewportWithScrollbar::visibleAreaChanged(area);
         updateRows();
-        showFavouritesWithin(area);
     }
 
     void visibilityChanged() override { visibleAreaChanged(isVisible() ? getViewArea() : juce::Rectangle<int>()); }
@@ -178,7 +177,7 @@ public:
 protected:
     virtual Row* createRow() = 0;
 
-    /** Binds a row component to an entry; a list may keep more of a reused row when the entry is the same. */
+    /** Binds a row component, new or reused, to the entry it shows now. */
     virtual void bindRow(Row& row, const Entry& entry) { row.setEntry(entry); }
 
     /** Lets rows in the area show their favourite marks; the others lose them. */
@@ -263,6 +262,8 @@ private:
             slot->setVisible(true);
             slot->repaint();
         }
+
+        showFavouritesWithin(last >= first ? area : juce::Rectangle<int>());
     }
 
     void setHoveredRow(int row)

@@ -10,9 +10,7 @@ namespace Orvanta::UI::Components
 
 namespace Palette = Style::Palette;
 
-namespace
-{
-void setRowColours(juce::Component& list)
+void setTextRowColours(juce::Component& list)
 {
     list.setColour(ListColours::separator, Palette::blackAt15);
     list.setColour(ListColours::edgeLines, juce::Colours::transparentBlack);
@@ -28,7 +26,6 @@ void copyRowColours(juce::Component& row, const juce::Component& list)
     for (int id = ListColours::separator; id <= ListColours::text; ++id)
         row.setColour(id, list.findColour(id));
 }
-} // namespace
 
 void paintTextRow(juce::Graphics& g, const juce::Component& row, const juce::String& text, bool highlighted,
                   bool selected, int rightMargin)
@@ -79,7 +76,7 @@ void TextListRow::paint(juce::Graphics& g)
 
 TextList::TextList(Plugin::PluginAudioProcessor&)
 {
-    setRowColours(*this);
+    setTextRowColours(*this);
     setRowHeight(44);
 }
 

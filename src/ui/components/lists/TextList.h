@@ -51,6 +51,12 @@ protected:
     TextListRow* createRow() override { return new TextListRow(*this); }
 };
 
+/** Gives a text list the colours of its rows. */
+void setTextRowColours(juce::Component& list);
+
+/** Gives a new row the colours of its list. */
+void copyRowColours(juce::Component& row, const juce::Component& list);
+
 /** Paints a text row's background, edges and text; shared by the text lists. */
 void paintTextRow(juce::Graphics& g, const juce::Component& row, const juce::String& text, bool highlighted,
                   bool selected, int rightMargin);

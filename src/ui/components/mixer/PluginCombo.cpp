@@ -28,36 +28,21 @@ juce::Image picture(const void* data, int size)
 }
 } // namespace
 
-PluginCombo::PictureButton::PictureButton(juce::Image offImage, juce::Image onImage, juce::Point<float> size, bool lit)
-    : off(std::move(offImage)), on(std::move(onImage)), iconSize(size), litWhenOn(lit)
-{
-    setWantsKeyboardFocus(false);
-}
-
-void PluginCombo::PictureButton::paintButton(juce::Graphics& g, bool isMouseOver, bool isButtonDown)
-{
-    const auto showsOn = litWhenOn ? getToggleState() : (isMouseOver || isButtonDown);
-    const auto area = getLocalBounds().toFloat().withSizeKeepingCentre(iconSize.x, iconSize.y);
-    g.drawImage(showsOn ? on : off, area, juce::RectanglePlacement::centred);
-}
-
 PluginCombo::PluginCombo(Plugin::PluginAudioProcessor& processorToUse, Core::Sequencer::Uid track, bool instrument,
                          int insert, bool border)
     : processor(processorToUse),
       trackUid(track),
       instrumentSlot(instrument),
       insertSlot(insert),
-      powerToggle(picture(Resources::Artwork::power_off_icon_png, Resources::Artwork::power_off_icon_pngSize),
-                  picture(Resources::Artwork::power_on_icon_png, Resources::Artwork::power_on_icon_pngSize),
-                  { 12.0f, 12.0f }, true),
-      editorButton(picture(Resources::Artwork::dial_off_icon_png, Resources::Artwork::dial_off_icon_pngSize),
-                   picture(Resources::Artwork::dial_on_icon_png, Resources::Artwork::dial_on_icon_pngSize),
-                   { 24.0f, 27.0f }, false),
+      powerToggle(makeIconImages(12, 12, Resources::Artwork::power_on_icon_png,
+                                 Resources::Artwork::power_on_icon_pngSize, Resources::Artwork::power_off_icon_png,
+                                 Resources::Artwork::power_off_icon_pngSize)),
+      editorButton(makeIconImages(27, 24, Resources::Artwork::dial_on_icon_png,
+                                  Resources::Artwork::dial_on_icon_pngSize, Resources::Artwork::dial_off_icon_png,
+                                  Resources::Artwork::dial_off_icon_pngSize)),
       drawsBorder(border),
       warning(picture(Resources::Artwork::missing_plugin_icon_png, Resources::Artwork::missing_plugin_icon_pngSize))
 {
-    editorButton.setClickingTogglesState(false);
-
     auto* engine = findEngine();
     if (engine != nullptr)
         engineRegistration =

@@ -2,6 +2,7 @@
 
 #include "core/parameters/controls/ButtonAttachment.h"
 #include "playback/engines/PlaybackEngine.h"
+#include "ui/components/buttons/IconButtons.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -43,20 +44,6 @@ public:
                        const juce::String& name) override;
 
 private:
-    /** A picture pair drawn at its icon size in the middle of its bounds. */
-    class PictureButton final : public juce::ToggleButton
-    {
-    public:
-        PictureButton(juce::Image off, juce::Image on, juce::Point<float> iconSize, bool litWhenOn);
-        void paintButton(juce::Graphics&, bool isMouseOver, bool isButtonDown) override;
-
-    private:
-        juce::Image off;
-        juce::Image on;
-        juce::Point<float> iconSize;
-        bool litWhenOn;
-    };
-
     void showName(const juce::String& identifier, const juce::String& storedName);
     void openEditor();
     Playback::PlaybackEngine* findEngine() const;
@@ -68,8 +55,8 @@ private:
     Core::Sequencer::Uid trackUid;
     bool instrumentSlot;
     int insertSlot;
-    PictureButton powerToggle;
-    PictureButton editorButton;
+    IconToggle powerToggle;
+    IconButton editorButton;
     std::unique_ptr<Core::Sequencer::ScopedObserver<PluginCombo, Playback::PlaybackEngine>> engineRegistration;
     std::unique_ptr<Core::Parameters::ButtonAttachment> powerAttachment;
     bool drawsBorder;

@@ -91,24 +91,35 @@ void RotarySlider::mouseExit(const juce::MouseEvent& event)
         endShowingValue();
 }
 
+namespace
+{
+// The knob turns with rightward and upward movement together, so its drag runs along x - y.
+float alongDrag(juce::Point<float> position)
+{
+    return position.x - position.y;
+}
+} // namespace
+
 void RotarySlider::mouseDown(const juce::MouseEvent& event)
 {
     fineDrag = event.mods.isShiftDown();
-    setMouseDragSensitivity(juce::roundToInt(fineDrag ? fineDragDistance : normalDragDistance));
+    continuousDrag.begin(*this, alongDrag(event.position),
+                         juce::roundToInt(fineDrag ? fineDragDistance : normalDragDistance));
     juce::Slider::mouseDown(event);
 }
 
 void RotarySlider::mouseDrag(const juce::MouseEvent& event)
 {
-    // Shift pressed or let go mid-drag: start again from here, so that the value does not jump.
+    // Shift changes the distance from the pointer on; the drag stays one gesture, and so one undo step.
     if (event.mods.isShiftDown() != fineDrag)
     {
-        juce::Slider::mouseUp(event);
         fineDrag = !fineDrag;
-        setMouseDragSensitivity(juce::roundToInt(fineDrag ? fineDragDistance : normalDragDistance));
-        juce::Slider::mouseDown(event);
+        continuousDrag.changeDistance(*this, alongDrag(event.position),
+                                      juce::roundToInt(fineDrag ? fineDragDistance : normalDragDistance));
     }
-    juce::Slider::mouseDrag(event);
+    // juce measures (x - pressX) + (pressY - y); moving x alone gives it the adjusted distance.
+    const auto along = continuousDrag.pointerForSlider(alongDrag(event.position));
+    juce::Slider::mouseDrag(event.withNewPosition(juce::Point<float>(along + event.position.y, event.position.y)));
 }
 
 void RotarySlider::mouseUp(const juce::MouseEvent& event)

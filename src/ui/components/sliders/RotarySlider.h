@@ -3,6 +3,7 @@
 #include "core/parameters/IAttachment.h"
 #include "core/parameters/controls/SliderAttachment.h"
 #include "ui/base/ControlAttachedLabelEmitter.h"
+#include "ui/components/drag/ContinuousDrag.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -71,5 +72,6 @@ private:
     RotarySliderLnf lnf;
     juce::String name;
     bool fineDrag = false;
+    ContinuousDrag continuousDrag { 1.0f };
 };
 } // namespace Orvanta::UI::Components

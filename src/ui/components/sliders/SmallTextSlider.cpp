@@ -65,7 +65,7 @@ juce::PopupMenu SmallTextSlider::createMenu()
 
 void SmallTextSlider::mouseDown(const juce::MouseEvent& event)
 {
-    if (mode == Mode::drag)
+    if (!showsMenu)
     {
         juce::Slider::mouseDown(event);
         return;
@@ -91,7 +91,7 @@ void SmallTextSlider::mouseDown(const juce::MouseEvent& event)
 
 void SmallTextSlider::mouseDrag(const juce::MouseEvent& event)
 {
-    if (mode == Mode::drag)
+    if (!showsMenu)
         juce::Slider::mouseDrag(event);
 }
 

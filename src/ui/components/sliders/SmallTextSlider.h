@@ -21,14 +21,6 @@ namespace Orvanta::UI::Components
 class SmallTextSlider final : public juce::Slider
 {
 public:
-    enum class Mode
-    {
-        drag,
-
-        /** A press opens the menu of the choices. */
-        menu
-    };
-
     SmallTextSlider(Plugin::PluginAudioProcessor& processor, ParameterManager& manager, const juce::String& paramId);
     SmallTextSlider(Plugin::PluginAudioProcessor& processor, std::shared_ptr<Core::Parameters::IAttachment> attachment);
     ~SmallTextSlider() override;
@@ -36,7 +28,8 @@ public:
     /** Nothing happens on a double-click unless this is set. */
     std::function<void()> onDoubleClick;
 
-    void setMode(Mode newMode) { mode = newMode; }
+    /** In menu mode a press opens the menu of the choices, and a drag does nothing. */
+    void setShowsMenu(bool shouldShowMenu) { showsMenu = shouldShowMenu; }
 
     juce::String getValueText() const;
 
@@ -52,6 +45,6 @@ private:
     Plugin::PluginAudioProcessor& processor;
     std::shared_ptr<Core::Parameters::IAttachment> attachment;
     std::shared_ptr<Core::Parameters::SliderAttachment> sliderAttachment;
-    Mode mode = Mode::drag;
+    bool showsMenu = false;
 };
 } // namespace Orvanta::UI::Components

@@ -81,27 +81,31 @@ void VerticalSlider::mouseExit(const juce::MouseEvent& event)
 
 void VerticalSlider::setDragDistance()
 {
-    setMouseDragSensitivity(std::max(1, juce::roundToInt(fineDrag ? fineDragDistance : normalDragDistance)));
+    setMouseDragSensitivity(dragDistance());
+}
+
+int VerticalSlider::dragDistance() const
+{
+    return std::max(1, juce::roundToInt(fineDrag ? fineDragDistance : normalDragDistance));
 }
 
 void VerticalSlider::mouseDown(const juce::MouseEvent& event)
 {
     fineDrag = event.mods.isShiftDown();
-    setDragDistance();
+    continuousDrag.begin(*this, event.position.y, dragDistance());
     juce::Slider::mouseDown(event);
 }
 
 void VerticalSlider::mouseDrag(const juce::MouseEvent& event)
 {
-    // Shift pressed or let go mid-drag: start again from here, so that the value does not jump.
+    // Shift changes the distance from the pointer on; the drag stays one gesture, and so one undo step.
     if (event.mods.isShiftDown() != fineDrag)
     {
-        juce::Slider::mouseUp(event);
         fineDrag = !fineDrag;
-        setDragDistance();
-        juce::Slider::mouseDown(event);
+        continuousDrag.changeDistance(*this, event.position.y, dragDistance());
     }
-    juce::Slider::mouseDrag(event);
+    juce::Slider::mouseDrag(
+        event.withNewPosition(juce::Point<float>(event.position.x, continuousDrag.pointerForSlider(event.position.y))));
 }
 
 void VerticalSlider::mouseUp(const juce::MouseEvent& event)

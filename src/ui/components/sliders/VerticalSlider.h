@@ -3,6 +3,7 @@
 #include "core/parameters/IAttachment.h"
 #include "core/parameters/controls/SliderAttachment.h"
 #include "ui/base/ControlAttachedLabelEmitter.h"
+#include "ui/components/drag/ContinuousDrag.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -46,12 +47,14 @@ public:
 
 private:
     void setDragDistance();
+    int dragDistance() const;
     std::optional<juce::String> valueText() const;
 
     std::shared_ptr<Core::Parameters::IAttachment> attachment;
     std::unique_ptr<Core::Parameters::SliderAttachment> sliderAttachment;
     VerticalSliderLnf lnf;
     bool fineDrag = false;
+    ContinuousDrag continuousDrag { -1.0f };
     float fineDragDistance = 600.0f;
     float normalDragDistance = 200.0f;
 };

@@ -12,24 +12,17 @@ namespace
 constexpr int buttonWidth = 24;
 constexpr int minusX = 60;
 constexpr int plusX = 84;
-
-void setUp(juce::ImageButton& button, const juce::Image& on, const juce::Image& off)
-{
-    button.setImages(false, true, true, off, 1.0f, {}, off, 1.0f, {}, on, 1.0f, {});
-    button.setWantsKeyboardFocus(false);
-}
 } // namespace
 
 PlusMinusModifier::PlusMinusModifier(const juce::String& caption)
+    : minusButton(makeIconImages(buttonWidth, buttonWidth, Resources::Artwork::minus_on_icon_png,
+                                 Resources::Artwork::minus_on_icon_pngSize, Resources::Artwork::minus_off_icon_png,
+                                 Resources::Artwork::minus_off_icon_pngSize)),
+      plusButton(makeIconImages(buttonWidth, buttonWidth, Resources::Artwork::plus_on_icon_png,
+                                Resources::Artwork::plus_on_icon_pngSize, Resources::Artwork::plus_off_icon_png,
+                                Resources::Artwork::plus_off_icon_pngSize))
 {
-    using namespace Resources::Artwork;
-
     Utility::addLeftLabel(*this, label, Style::Palette::whiteAt45, caption, 12.0f);
-
-    setUp(minusButton, juce::ImageCache::getFromMemory(minus_on_icon_png, minus_on_icon_pngSize),
-          juce::ImageCache::getFromMemory(minus_off_icon_png, minus_off_icon_pngSize));
-    setUp(plusButton, juce::ImageCache::getFromMemory(plus_on_icon_png, plus_on_icon_pngSize),
-          juce::ImageCache::getFromMemory(plus_off_icon_png, plus_off_icon_pngSize));
     minusButton.onClick = [this]
     {
         if (onStep)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/components/buttons/IconButtons.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -28,7 +30,7 @@ public:
 
 private:
     juce::Label label;
-    juce::ImageButton minusButton;
-    juce::ImageButton plusButton;
+    IconButton minusButton;
+    IconButton plusButton;
 };
 } // namespace Orvanta::UI::Components

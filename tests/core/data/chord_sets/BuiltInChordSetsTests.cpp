@@ -1,5 +1,7 @@
 #include "ChordSetFixtures.h"
+#include "core/music_theory/tables/ChordsData.h"
 #include "core/music_theory/tables/NotesData.h"
+#include "support/LibraryVocabulary.h"
 
 namespace Orvanta::Core::Data
 {
@@ -160,5 +162,100 @@ TEST_F(BuiltInChordSets, AreSharedByLibrariesAndOutliveThem)
     }
 
     EXPECT_EQ(InstrumentData::getTuningId(AppConstants::defaultTuningUuid), 10);
+}
+TEST_F(BuiltInChordSets, NameAtMostOneChordInAHundredAsUnknown)
+{
+    int chords = 0;
+    juce::StringArray unknown;
+
+    for (const auto& set : allSetsOf(catalogue))
+    {
+        for (const auto& chord : set->getChords(defaultOctave))
+        {
+            ++chords;
+
+            // The name that the browser shows comes from the voiced pitches alone.
+            if (ChordsData::getInstance()->identifyChord(chord->getMidiPitches())->getType()->isUndetermined())
+                unknown.add(set->name + ": " + chord->getName(SlashBass::shown));
+        }
+    }
+
+    ASSERT_GT(chords, 0);
+    EXPECT_LE(unknown.size() * 100, chords) << unknown.joinIntoString(", ");
+}
+
+TEST_F(BuiltInChordSets, FileSetsUnderEveryGroupTheBrowserListsAndUnderMoodsOfTheVocabulary)
+{
+    const auto moods = libraryMoods();
+    const std::pair<const char*, const ChordSetGroups*> browsed[] {
+        { "Song Sets", &catalogue.getSongSets() },
+        { "Artist Sets", &catalogue.getArtistSets() },
+        { "Common Progressions", &catalogue.getCommonProgressions() },
+        { "Uncommon Progressions", &catalogue.getUncommonProgressions() },
+        { "Moods", &catalogue.getSetsByMood() },
+    };
+
+    for (const auto& [category, groups] : browsed)
+    {
+        EXPECT_FALSE(groups->getNames().isEmpty()) << category;
+
+        for (const auto& name : groups->getNames())
+            EXPECT_FALSE(groups->getSets(name).empty()) << category << " / " << name;
+    }
+
+    for (const auto& mood : catalogue.getSetsByMood().getNames())
+        EXPECT_TRUE(moods.contains(mood)) << mood;
+
+    for (const auto& set : catalogue.getSongSets().getAllSets())
+        EXPECT_TRUE(libraryGenres().contains(set->subcategory)) << set->subcategory << " / " << set->name;
+
+    for (const auto& set : catalogue.getExploreSets())
+        EXPECT_TRUE(libraryGenres().contains(set->subcategory)) << set->subcategory << " / " << set->name;
+}
+
+namespace
+{
+int countOf(const ChordSetPtrs& sets, const char* category)
+{
+    return static_cast<int>(std::ranges::count(sets, juce::String(category), &ChordSet::category));
+}
+} // namespace
+
+TEST_F(BuiltInChordSets, HoldTheWholeLibrary)
+{
+    const auto& sets = catalogue.getSets();
+    EXPECT_EQ(countOf(sets, ChordSetCategory::songSets) + countOf(sets, ChordSetCategory::commonProgressions), 707);
+    EXPECT_EQ(countOf(sets, ChordSetCategory::commonProgressions), 64);
+    EXPECT_EQ(countOf(sets, ChordSetCategory::artistSets), 298);
+    EXPECT_EQ(countOf(sets, ChordSetCategory::community), 30);
+    EXPECT_EQ(countOf(sets, ChordSetCategory::uncommon), 20);
+    EXPECT_EQ(catalogue.getExploreSets().size(), 81u);
+
+    const juce::StringArray shorterGenres { "Metal", "Reggae", "Disco", "Trap", "Afrobeat" };
+    EXPECT_EQ(catalogue.getSongSets().getNames().size(), libraryGenres().size());
+
+    for (const auto& genre : libraryGenres())
+    {
+        EXPECT_EQ(std::ssize(catalogue.getSongSets().getSets(genre)), shorterGenres.contains(genre) ? 23 : 24) << genre;
+
+        juce::StringArray exploreMoods;
+
+        for (const auto& set : catalogue.getExploreSets())
+            if (set->subcategory == genre)
+                exploreMoods.add(set->type);
+
+        EXPECT_EQ(exploreMoods.joinIntoString(" "), "bright dark neutral") << genre;
+    }
+
+    for (const auto& progression : catalogue.getCommonProgressions().getNames())
+        EXPECT_EQ(catalogue.getCommonProgressions().getSets(progression).size(), 4u) << progression;
+
+    EXPECT_EQ(catalogue.getUncommonProgressions().getNames().size(), 10);
+
+    for (const auto& progression : catalogue.getUncommonProgressions().getNames())
+        EXPECT_EQ(catalogue.getUncommonProgressions().getSets(progression).size(), 2u) << progression;
+
+    for (const auto& mood : libraryMoods())
+        EXPECT_FALSE(catalogue.getSetsByMood().getSets(mood).empty()) << mood;
 }
 } // namespace Orvanta::Core::Data

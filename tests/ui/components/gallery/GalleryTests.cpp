@@ -8,6 +8,7 @@
 #include "ui/components/controls/CurrentScaleCombo.h"
 #include "ui/components/controls/FavouritesToggle.h"
 #include "ui/components/controls/LinkToggle.h"
+#include "ui/components/controls/SceneBindButton.h"
 #include "ui/components/controls/ScrollableLabel.h"
 #include "ui/components/controls/SidebarCombo.h"
 #include "ui/components/controls/TextPillButton.h"
@@ -143,9 +144,19 @@ TEST(WidgetGallery, DrawsEveryWidgetInEachState)
     LinkToggle linkOff(*processor, Bind::Zone::chordSet), linkOn(*processor, Bind::Zone::mainTrack);
     processor.set(ParameterIds::bindZone, static_cast<int>(Bind::Zone::mainTrack));
 
+    auto& arrangement = *processor->getMainArrangement();
+    const auto edit = Core::Sequencer::ActionContext::userEdit();
+    const auto verse = arrangement.createScene(0.0, Testing::bar, "Verse", edit);
+    const auto chorus = arrangement.createScene(Testing::bar, Testing::bar, "Chorus", edit);
+    SceneBindButton sceneFree(*processor, verse), sceneBound(*processor, chorus);
+    arrangement.setBoundScene(chorus, edit);
+    sceneBound.refreshState();
+
     SidebarCombo plainCombo(*processor, registry.manager, "mode"), patternCombo(*processor, registry.manager, "mode"),
         fixedCombo(*processor, "Auto voice leading");
     patternCombo.setIsPatternSelector(true);
+    SidebarCombo hoveredPatternCombo(*processor, registry.manager, "mode");
+    hoveredPatternCombo.setIsPatternSelector(true);
 
     const auto master = processor.master().getUid();
     PluginCombo instrument(*processor, master, true, 0, true), insert(*processor, master, false, 1, true),
@@ -168,11 +179,21 @@ TEST(WidgetGallery, DrawsEveryWidgetInEachState)
     sheet.addRow("Current scale", { { &scale, scaleSize }, { &scaleWithoutIcon, scaleSize } });
     sheet.addRow("Play toggle", { { &playFilled, playSize }, { &playOutlined, playSize }, { &playLit, playSize } });
     sheet.addRow("Link toggle", { { &linkOff, linkSize }, { &linkOn, linkSize } });
+    sheet.addRow("Scene bind", { { &sceneFree, sceneFree.getIdealBounds().withZeroOrigin() },
+                                 { &sceneBound, sceneBound.getIdealBounds().withZeroOrigin() } });
     const juce::Rectangle<int> comboSize(0, 0, 159, 32), slotSize(0, 0, 190, 27);
     sheet.addRow("Sidebar combo",
                  { { &plainCombo, comboSize }, { &patternCombo, comboSize }, { &fixedCombo, comboSize } });
+    sheet.addRow("Pattern arrows", { { &hoveredPatternCombo, comboSize } });
     sheet.addRow("Plug-in slot", { { &instrument, slotSize }, { &insert, slotSize }, { &missingInsert, slotSize } });
     scrolledLabel.resized();
+    {
+        // The arrows show while the pointer is on the combo.
+        const auto now = juce::Time::getCurrentTime();
+        hoveredPatternCombo.mouseEnter(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f,
+                                                        0.0f, 0.0f, 0.0f, 0.0f, &hoveredPatternCombo,
+                                                        &hoveredPatternCombo, now, {}, now, 0, false));
+    }
 
     for (const auto displayScale : { 1.0f, 2.0f })
         Testing::saveScreenshot(sheet, "controls", displayScale);

@@ -1,4 +1,5 @@
 #include "ui/components/horizontal/HorizontalSlider.h"
+#include "ui/components/horizontal/SliderAttachedLabel.h"
 
 #include "core/parameters/DynamicAttachment.h"
 #include "core/parameters/PropertyParameters.h"
@@ -16,6 +17,8 @@ namespace
 using namespace Orvanta;
 using namespace Core::Parameters;
 using UI::Components::HorizontalSlider;
+using UI::Components::SliderAttachedLabel;
+namespace Ui = Testing::Ui;
 
 /** One step of a drag, delivered to the component itself, so that the keys held can change in the middle. */
 struct Drag
@@ -131,6 +134,86 @@ TEST_F(HorizontalSliders, ASymmetricRangeFillsFromTheMiddle)
     }
 }
 
+/** A slider with its caption beneath, as an owner lays them out. */
+struct CaptionedSlider
+{
+    CaptionedSlider(Testing::TestProcessor& processor, float value) : slider(*processor, "Volume")
+    {
+        slider.setRange(0.0, 1.0);
+        slider.setValue(value);
+        sheet.setSize(214, 40);
+        slider.setBounds(0, 0, 214, 20);
+        caption.setBounds(0, 20, 214, 20);
+        sheet.addAndMakeVisible(slider);
+        sheet.addAndMakeVisible(caption);
+    }
+
+    juce::Label& label() { return *dynamic_cast<juce::Label*>(caption.getChildComponent(0)); }
+
+    juce::Component sheet;
+    HorizontalSlider slider;
+    SliderAttachedLabel caption { slider };
+};
+
+TEST_F(HorizontalSliders, TheCaptionShowsTheValueWhileThePointerIsOnTheSlider)
+{
+    CaptionedSlider shown(processor, 0.26f);
+    EXPECT_EQ(shown.caption.getText(), "Volume");
+
+    const Drag pointer { shown.slider, 50.0f };
+    shown.slider.mouseEnter(pointer.at(50.0f, {}));
+    EXPECT_EQ(shown.caption.getText(), "0.3") << "one decimal";
+    shown.slider.setValue(0.5);
+    EXPECT_EQ(shown.caption.getText(), "0.5");
+    shown.slider.mouseExit(pointer.at(50.0f, {}));
+    EXPECT_TRUE(Testing::pumpUntil([&] { return shown.caption.getText() == "Volume"; }, std::chrono::seconds(2)));
+
+    shown.slider.setEnabled(false);
+    shown.slider.mouseEnter(pointer.at(50.0f, {}));
+    EXPECT_EQ(shown.caption.getText(), "Volume") << "a disabled slider keeps its name";
+}
+
+TEST_F(HorizontalSliders, AValueTypedIntoTheCaptionIsTakenOnlyWhenConfirmed)
+{
+    CaptionedSlider shown(processor, 0.7f);
+    Testing::TestWindow window(shown.sheet);
+
+    Ui::doubleClick(shown.caption);
+    auto* editor = shown.label().getCurrentTextEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getText(), "0.7") << "the value, not the name";
+    // A test window may have no keyboard focus to give, so the keys go to the field itself.
+    editor->setText("0.25", false);
+    editor->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    Testing::pumpPendingMessages();
+    EXPECT_NEAR(shown.slider.getValue(), 0.25, 1.0e-9);
+    EXPECT_EQ(shown.label().getCurrentTextEditor(), nullptr);
+
+    // Escape writes nothing, not even the rounded value that the caption shows.
+    Ui::doubleClick(shown.caption);
+    editor = shown.label().getCurrentTextEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("0.9", false);
+    editor->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    Testing::pumpPendingMessages();
+    EXPECT_NEAR(shown.slider.getValue(), 0.25, 1.0e-9);
+    EXPECT_TRUE(Testing::pumpUntil([&] { return shown.caption.getText() == "Volume"; }, std::chrono::seconds(2)));
+}
+
+TEST(SliderAttachedLabels, TheEditorStartsWithThePlainNumber)
+{
+    const struct
+    {
+        const char* shown;
+        const char* edited;
+    } cases[] = {
+        { "2.5 kHz", "2500" }, { "12", "12" },     { "12 dB", "12" },
+        { "3.14 dB", "3.1" },  { "-0.5", "-0.5" }, { "1.25 khz", "1250" },
+    };
+    for (const auto& [shown, edited] : cases)
+        EXPECT_EQ(UI::Components::editableValueText(shown), edited) << shown;
+}
+
 TEST_F(HorizontalSliders, ADisabledSliderDrawsAtHalfAlpha)
 {
     auto& manager = processor->getParameterManager();
@@ -145,17 +228,23 @@ TEST_F(HorizontalSliders, ADisabledSliderDrawsAtHalfAlpha)
     {
         void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0xFF383838)); }
     } sheet;
-    sheet.setSize(240, 60);
+    sheet.setSize(240, 120);
     const auto bipolarValue = makeValue(-1.0f, 1.0f, 0.4f);
     HorizontalSlider bipolar(*processor, bipolarValue);
     HorizontalSlider disabled(*processor, "Off");
     disabled.setRange(0.0, 1.0);
     disabled.setValue(0.7);
     disabled.setEnabled(false);
+    SliderAttachedLabel sliderCaption(slider), bipolarCaption(bipolar), disabledCaption(disabled);
+    bipolar.beginShowingValue();
     slider.setBounds(10, 0, 214, 20);
-    bipolar.setBounds(10, 20, 214, 20);
-    disabled.setBounds(10, 40, 214, 20);
-    for (auto* child : std::initializer_list<juce::Component*> { &slider, &bipolar, &disabled })
+    sliderCaption.setBounds(10, 20, 214, 20);
+    bipolar.setBounds(10, 40, 214, 20);
+    bipolarCaption.setBounds(10, 60, 214, 20);
+    disabled.setBounds(10, 80, 214, 20);
+    disabledCaption.setBounds(10, 100, 214, 20);
+    for (auto* child : std::initializer_list<juce::Component*> { &slider, &sliderCaption, &bipolar, &bipolarCaption,
+                                                                 &disabled, &disabledCaption })
         sheet.addAndMakeVisible(child);
     for (const auto scale : { 1.0f, 2.0f })
         Testing::saveScreenshot(sheet, "horizontal_sliders", scale);

@@ -1,4 +1,6 @@
+#include "plugin/preferences/FavoritesManager.h"
 #include "ui/components/lists/PopUpMenuComponent.h"
+#include "ui/components/lists/TextFavoriteList.h"
 #include "ui/components/lists/TextList.h"
 
 #include "support/Screenshot.h"
@@ -11,6 +13,8 @@ namespace
 {
 using namespace Orvanta;
 using UI::Components::PopUpMenuComponent;
+using UI::Components::TextFavoriteList;
+using UI::Components::TextFavoriteListEntry;
 using UI::Components::TextList;
 using UI::Components::TextListEntry;
 namespace Ui = Orvanta::Testing::Ui;
@@ -165,6 +169,103 @@ TEST_F(Lists, SelectingARowOutOfViewScrollsItToTheNearEdge)
     }
 }
 
+/** A favourite list of 220 pixels, five rows of 44, in a window, over the processor's preset favourites. */
+class FavouriteLists : public ::testing::Test
+{
+protected:
+    void fill(std::vector<TextFavoriteListEntry> entries)
+    {
+        list.setEntries(std::move(entries));
+        list.refreshRows();
+    }
+
+    static std::vector<TextFavoriteListEntry> numbered(int count)
+    {
+        std::vector<TextFavoriteListEntry> entries;
+        for (int i = 0; i < count; ++i)
+            entries.push_back({ "Preset " + juce::String(i), {}, i, i % 10 != 0 });
+        return entries;
+    }
+
+    Testing::TestProcessor processor;
+    FavoritesManager& favourites = processor->getFavoritePresets();
+    TextFavoriteList list { *processor, favourites };
+    std::unique_ptr<Testing::TestWindow> window = [this]
+    {
+        list.setSize(200, 220);
+        return std::make_unique<Testing::TestWindow>(list);
+    }();
+};
+
+TEST_F(FavouriteLists, AReusedRowTakesTheWholeEntryEvenWhenOnlyTheTextMatches)
+{
+    // Two entries of one name, such as a plug-in and the maker's folder of the same name.
+    fill({ { "Tape Echo", "Plug-in", 1, true } });
+    auto* row = list.getComponentForRow(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->getFavouriteToggle(), nullptr);
+
+    fill({ { "Tape Echo", "Maker", 2, false } });
+    ASSERT_EQ(list.getComponentForRow(0), row) << "the same component is reused";
+    EXPECT_EQ(row->getEntry().secondaryText, "Maker");
+    EXPECT_EQ(std::any_cast<int>(row->getEntry().payload), 2);
+    EXPECT_FALSE(row->getEntry().isLeaf);
+    EXPECT_EQ(row->getFavouriteToggle(), nullptr) << "a folder has no star";
+
+    favourites.setFavorite("Echo", {}, true);
+    fill({ { "Echo", "Plug-in", 3, true } });
+    ASSERT_NE(row->getFavouriteToggle(), nullptr);
+    EXPECT_EQ(row->getFavouriteToggle()->getName(), "Echo");
+    EXPECT_TRUE(row->getFavouriteToggle()->getToggleState());
+}
+
+TEST_F(FavouriteLists, OnlyFinalRowsInViewHaveAStarAndAClickOnItMarksTheEntry)
+{
+    fill(numbered(100));
+    int stars = 0;
+    for (int row = 0; row < 5; ++row)
+    {
+        const auto* component = list.getComponentForRow(row);
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(component->getFavouriteToggle() != nullptr, row != 0) << row;
+        stars += component->getFavouriteToggle() != nullptr ? 1 : 0;
+        if (const auto* star = component->getFavouriteToggle())
+            EXPECT_EQ(star->getBounds(), juce::Rectangle<int>(200 - 48, 0, 44, 44));
+    }
+    EXPECT_EQ(stars, 4);
+
+    auto* star = list.getComponentForRow(3)->getFavouriteToggle();
+    Ui::click(*star);
+    EXPECT_TRUE(favourites.contains("Preset 3"));
+    EXPECT_FALSE(list.getComponentForRow(3)->getState()) << "the star does not select the row";
+
+    // Out of view and back: the star goes with the row and a fresh one shows the stored mark.
+    list.setViewPosition(0, 44 * 50);
+    EXPECT_EQ(list.getComponentForRow(3), nullptr);
+    for (int row = 50; row < 55; ++row)
+        EXPECT_EQ(list.getComponentForRow(row)->getFavouriteToggle() != nullptr, row != 50) << row;
+
+    list.setViewPosition(0, 0);
+    ASSERT_NE(list.getComponentForRow(3)->getFavouriteToggle(), nullptr);
+    EXPECT_TRUE(list.getComponentForRow(3)->getFavouriteToggle()->getToggleState());
+    EXPECT_FALSE(list.getComponentForRow(4)->getFavouriteToggle()->getToggleState());
+}
+
+TEST_F(FavouriteLists, SearchFindsTheTextAndTheStarsFollowTheRowsShown)
+{
+    fill(numbered(30));
+    favourites.setFavorite("Preset 21", {}, true);
+    list.setSearchText("preset 2");
+    ASSERT_TRUE(Testing::pumpUntil([&] { return list.getNumRows() == 11; }, std::chrono::seconds(2)));
+    const auto* row = list.getComponentForRow(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getEntry().text, "Preset 20");
+    EXPECT_EQ(row->getFavouriteToggle(), nullptr);
+    ASSERT_NE(list.getComponentForRow(2)->getFavouriteToggle(), nullptr);
+    EXPECT_EQ(list.getComponentForRow(2)->getFavouriteToggle()->getName(), "Preset 21");
+    EXPECT_TRUE(list.getComponentForRow(2)->getFavouriteToggle()->getToggleState());
+}
+
 TEST(PopUpMenu, ClicksSelectAndUpdatingClearsHoverAndSelection)
 {
     Testing::TestProcessor processor;
@@ -195,7 +296,7 @@ TEST(ListGallery, RowsInEachState)
     {
         void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0xFF383838)); }
     } sheet;
-    sheet.setSize(420, 220);
+    sheet.setSize(650, 220);
 
     TextList list(*processor);
     list.setBounds(0, 0, 220, 220);
@@ -215,6 +316,20 @@ TEST(ListGallery, RowsInEachState)
     menu.setBounds(230, 0, 180, 132);
     menu.setSelectedIndex(1, false);
     sheet.addAndMakeVisible(menu);
+
+    auto& favourites = processor->getFavoritePresets();
+    favourites.setFavorite("Marked preset", {}, true);
+    TextFavoriteList favouriteList(*processor, favourites);
+    favouriteList.setBounds(420, 0, 220, 220);
+    favouriteList.setEntries({ { "Selected preset", {}, {}, true },
+                               { "Hovered maker", {}, {}, false },
+                               { "Marked preset", {}, {}, true },
+                               { "A favourite with a long name that is cut", {}, {}, true },
+                               { "Maker at rest", {}, {}, false } });
+    sheet.addAndMakeVisible(favouriteList);
+    favouriteList.refreshRows();
+    favouriteList.selectRow(0);
+    favouriteList.getComponentForRow(1)->setHovered(true);
 
     const auto image = Testing::snapshot(sheet);
     EXPECT_EQ(image.getPixelAt(100, 22), juce::Colour(0xFF5EADB2)) << "the selected row is teal";

@@ -1,3 +1,4 @@
+#include "ui/components/controls/VerticalSliderWithMeter.h"
 #include "ui/components/sliders/RotarySlider.h"
 #include "ui/components/sliders/VerticalSlider.h"
 
@@ -9,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using namespace Orvanta;
 using UI::Components::RotarySlider;
 using UI::Components::VerticalSlider;
+using UI::Components::VerticalSliderWithMeter;
 
 std::shared_ptr<Testing::HeldAttachment> amount(float value = 0.0f)
 {
@@ -98,22 +102,63 @@ TEST(Sliders, ShiftDragsThreeTimesFinerOverTheirOwnDistances)
     }
 }
 
-TEST(Sliders, ShiftMidwayRestartsTheDragWhereThePointerIs)
+TEST(Sliders, ShiftMidwayChangesTheDistanceWithoutAJumpInOneGesture)
 {
-    const auto held = amount();
-    RotarySlider knob(held, "Amount", RotarySlider::ArcOrigin::start);
-    knob.setBounds(0, 0, 60, 60);
+    const struct
+    {
+        const char* name;
+        std::function<std::unique_ptr<juce::Slider>(std::shared_ptr<Testing::HeldAttachment>)> make;
+        juce::Rectangle<int> bounds;
+        float pressY, normalY, shiftY, fineY;
+        double atShift, atEnd;
+    } cases[] {
+        // The knob covers its range in 250 px (750 with Shift); the faders, 200 px high, in 176 (528).
+        { "knob",
+          [](auto held) { return std::make_unique<RotarySlider>(held, "Amount", RotarySlider::ArcOrigin::start); },
+          { 0, 0, 60, 60 },
+          100.0f,
+          50.0f,
+          40.0f,
+          25.0f,
+          50.0 / 250.0,
+          50.0 / 250.0 + 15.0 / 750.0 },
+        { "fader",
+          [](auto held) { return std::make_unique<VerticalSlider>(held, "Amount"); },
+          { 0, 0, 24, 200 },
+          150.0f,
+          106.0f,
+          100.0f,
+          56.0f,
+          44.0 / 176.0,
+          44.0 / 176.0 + 44.0 / 528.0 },
+        { "metered fader",
+          [](auto held) { return std::make_unique<VerticalSliderWithMeter>(held, "Amount"); },
+          { 0, 0, 40, 200 },
+          150.0f,
+          106.0f,
+          100.0f,
+          56.0f,
+          44.0 / 176.0,
+          44.0 / 176.0 + 44.0 / 528.0 },
+    };
 
-    Gesture gesture(knob, { 30.0f, 100.0f });
-    gesture.moveTo({ 30.0f, 50.0f }, {});
-    EXPECT_NEAR(held->record.value, 0.2, 0.001);
+    for (const auto& c : cases)
+    {
+        const auto held = amount();
+        const auto slider = c.make(held);
+        slider->setBounds(c.bounds);
 
-    gesture.moveTo({ 30.0f, 40.0f }, juce::ModifierKeys::shiftModifier);
-    EXPECT_NEAR(held->record.value, 0.2, 0.001);
+        Gesture gesture(*slider, { 12.0f, c.pressY });
+        gesture.moveTo({ 12.0f, c.normalY }, {});
+        gesture.moveTo({ 12.0f, c.shiftY }, juce::ModifierKeys::shiftModifier);
+        EXPECT_NEAR(held->record.value, c.atShift, 0.002) << c.name << ": pressing Shift does not jump";
+        gesture.moveTo({ 12.0f, c.fineY }, juce::ModifierKeys::shiftModifier);
+        gesture.release({ 12.0f, c.fineY });
 
-    gesture.moveTo({ 30.0f, 25.0f }, juce::ModifierKeys::shiftModifier);
-    gesture.release({ 30.0f, 25.0f });
-    EXPECT_NEAR(held->record.value, 0.2 + 15.0 / 750.0, 0.001);
+        EXPECT_NEAR(held->record.value, c.atEnd, 0.002) << c.name;
+        EXPECT_EQ(held->gesturesBegun, 1) << c.name << ": the drag is one undo step";
+        EXPECT_EQ(held->gesturesEnded, 1) << c.name;
+    }
 }
 
 TEST(Sliders, CaptionShowsTheValueOnHoverOnlyWhileEnabled)

@@ -108,7 +108,7 @@ TEST_F(TextSliders, DoubleClickResetsOnlyWhatHasNoCallableAndAnAttachment)
 TEST_F(TextSliders, SmallOneInMenuModePicksAChoiceAndOffersNothingElse)
 {
     SmallTextSlider choices(*processor, parameters, voicing);
-    choices.setMode(SmallTextSlider::Mode::menu);
+    choices.setShowsMenu(true);
     choices.setSize(90, 32);
     {
         Testing::TestWindow window(choices);
@@ -125,7 +125,7 @@ TEST_F(TextSliders, SmallOneInMenuModePicksAChoiceAndOffersNothingElse)
     }
 
     SmallTextSlider number(*processor, parameters, amount);
-    number.setMode(SmallTextSlider::Mode::menu);
+    number.setShowsMenu(true);
     number.setSize(90, 32);
     Testing::TestWindow window(number);
     Testing::Ui::click(number);

@@ -107,6 +107,19 @@ TEST_F(BuiltInPatterns, KeepTheirRhythmOverSeventhsAndTriads)
     }
 }
 
+TEST_F(BuiltInPatterns, EverySoundsOverCmaj7InCMajorAndOverAmInAMinor)
+{
+    auto sets = library->getMainList();
+    sets.insert(sets.end(), library->getPassageSets().begin(), library->getPassageSets().end());
+    ASSERT_FALSE(sets.empty());
+
+    for (const auto& set : sets)
+    {
+        EXPECT_FALSE(play(*set, cMajorSeventh, "C Major scale").empty()) << set->folder << " / " << set->name;
+        EXPECT_FALSE(play(*set, aMinor, "A Minor scale").empty()) << set->folder << " / " << set->name;
+    }
+}
+
 TEST_F(BuiltInPatterns, AFollowerIsRefilledOnceForAChangeOfTheGlobalMotion)
 {
     struct Counter : Transform::Observer
