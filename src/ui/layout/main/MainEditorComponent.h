@@ -8,6 +8,7 @@
 #include "playback/transport/Transport.h"
 #include "ui/components/buttons/IconButtons.h"
 #include "ui/components/horizontal/HorizontalSlider.h"
+#include "ui/components/horizontal/SliderAttachedLabel.h"
 #include "ui/components/meters/OutputMeterComponent.h"
 #include "ui/components/switches/ThreeWayToggle.h"
 #include "ui/components/tooltips/TooltipWindowComponent.h"
@@ -88,16 +89,13 @@ public:
         explicit MetronomeVolumeItem(Plugin::PluginAudioProcessor& processor);
 
         Components::HorizontalSlider& getSlider() { return slider; }
-        const juce::Label& getLabel() const { return label; }
+        const Components::SliderAttachedLabel& getLabel() const { return label; }
 
         void resized() override;
 
     private:
-        void showCaption();
-
         Components::HorizontalSlider slider;
-        juce::Label label;
-        bool dragging = false;
+        Components::SliderAttachedLabel label;
     };
 
     static constexpr int headerHeight = 48;

@@ -4,6 +4,7 @@
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/base/UndoManager.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "plugin/Prompts.h"
 #include "plugin/preferences/Preferences.h"
 #include "sync/SyncManager.h"
 #include "ui/base/PopupMenus.h"
@@ -29,7 +30,6 @@ constexpr int aboutHelpTab = 2;
 constexpr int metronomeVolumeItemId = -1;
 constexpr int metronomeVolumeWidth = 180;
 constexpr int metronomeVolumeHeight = 32;
-constexpr float captionPointHeight = 12.0f;
 
 /** Asks to go on although the changes would be lost; `proceed` runs only on "OK" while the layout still exists. */
 void confirmDiscardingChanges(MainEditorComponent& layout, const juce::String& title, std::function<void()> proceed)
@@ -39,15 +39,15 @@ void confirmDiscardingChanges(MainEditorComponent& layout, const juce::String& t
                              .withTitle(title)
                              .withMessage(discardWarning)
                              .withButton(TRANS("OK"))
-                             .withButton(TRANS("Cancel"))
-                             .withAssociatedComponent(&layout);
-    juce::AlertWindow::showAsync(options,
-                                 // JUCE numbers the first button 1 and the last 0.
-                                 [weak = Layout(&layout), proceed = std::move(proceed)](int result)
-                                 {
-                                     if (result == 1 && weak != nullptr)
-                                         proceed();
-                                 });
+                             .withButton(TRANS("Cancel"));
+
+    // JUCE numbers the first button 1 and the last 0.
+    Plugin::showPrompt(layout.findParentComponentOfClass<juce::AudioProcessorEditor>(), options,
+                       [weak = Layout(&layout), proceed = std::move(proceed)](int result)
+                       {
+                           if (result == 1 && weak != nullptr)
+                               proceed();
+                       });
 }
 
 AudioSettingsWindow* findAudioSettingsWindow()
@@ -63,35 +63,10 @@ AudioSettingsWindow* findAudioSettingsWindow()
 } // namespace
 
 MainEditorComponent::MetronomeVolumeItem::MetronomeVolumeItem(Plugin::PluginAudioProcessor& processor)
-    : slider(processor, processor.getParameterManager(), ParameterIds::metronomeVolume, "Volume")
+    : slider(processor, processor.getParameterManager(), ParameterIds::metronomeVolume, "Volume"), label(slider)
 {
-    label.setColour(juce::Label::textColourId, Style::Palette::whiteAt45);
-    label.setFont(Style::getMediumTypeface().withPointHeight(captionPointHeight));
-    label.setJustificationType(juce::Justification::centred);
-    label.setInterceptsMouseClicks(false, false);
-
-    // The caption shows the value while the slider moves, and the name otherwise.
-    slider.onDragStart = [this]
-    {
-        dragging = true;
-        showCaption();
-    };
-    slider.onValueChange = [this] { showCaption(); };
-    slider.onDragEnd = [this]
-    {
-        dragging = false;
-        showCaption();
-    };
-    showCaption();
-
     addAndMakeVisible(slider);
     addAndMakeVisible(label);
-}
-
-void MainEditorComponent::MetronomeVolumeItem::showCaption()
-{
-    label.setText(dragging ? slider.getTextFromValue(slider.getValue()) : slider.getCaptionName(),
-                  juce::dontSendNotification);
 }
 
 void MainEditorComponent::MetronomeVolumeItem::resized()

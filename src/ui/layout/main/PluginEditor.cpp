@@ -5,6 +5,7 @@
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/base/UndoManager.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "plugin/Prompts.h"
 #include "plugin/preferences/Preferences.h"
 #include "ui/layout/main/EditorSettings.h"
 #include "ui/layout/main/MainEditorComponent.h"
@@ -260,24 +261,22 @@ void PluginEditor::answerUpdateCheck(UI::Layout::UpdateService::Status status,
 {
     if (status == UI::Layout::UpdateService::Status::updateAvailable)
     {
-        auto* layout = mainEditor.get();
         const auto options = juce::MessageBoxOptions()
                                  .withIconType(juce::MessageBoxIconType::InfoIcon)
                                  .withTitle("Update Available")
                                  .withMessage("A new update (" + release.version + ") is available.")
                                  .withButton("Install")
-                                 .withButton("Remind me later")
-                                 .withAssociatedComponent(layout);
+                                 .withButton("Remind me later");
         const auto accountPage =
             processor.getPreferences().get(UI::Layout::EditorSettings::accountPageAddress).toString().trim();
 
         // JUCE numbers the first button 1 and the last 0.
-        juce::AlertWindow::showAsync(options,
-                                     [accountPage](int result)
-                                     {
-                                         if (result == 1 && juce::URL::isProbablyAWebsiteURL(accountPage))
-                                             juce::URL(accountPage).launchInDefaultBrowser();
-                                     });
+        showPrompt(this, options,
+                   [accountPage](int result)
+                   {
+                       if (result == 1 && juce::URL::isProbablyAWebsiteURL(accountPage))
+                           juce::URL(accountPage).launchInDefaultBrowser();
+                   });
     }
 
     if (onDone)

@@ -257,13 +257,13 @@ TEST_F(MainEditors, ChangeTheMetronomeVolumeFromItsMenuRow)
     item.setSize(180, 32);
     EXPECT_EQ(item.getLabel().getText(), "Volume");
     EXPECT_EQ(item.getLabel().getBounds(), juce::Rectangle<int>(0, 0, 60, 32));
+    EXPECT_EQ(item.getSlider().getBounds(), juce::Rectangle<int>(70, 0, 100, 32));
 
     Testing::TestWindow window(item);
     auto& slider = item.getSlider();
-    Testing::Ui::drag(slider, slider.getLocalBounds().getCentre(),
-                      slider.getLocalBounds().getCentre().translated(-40, 0));
+    const auto centre = slider.getLocalBounds().getCentre();
+    Testing::Ui::drag(slider, centre, centre.translated(-40, 0));
     EXPECT_LT(processor.get(ParameterIds::metronomeVolume), 0.0f);
-    EXPECT_EQ(item.getLabel().getText(), "Volume");
 }
 
 TEST_F(MainEditors, OfferDawSyncOnlyInAPlugIn)
@@ -361,7 +361,9 @@ TEST_F(MainEditors, AskBeforeANewSessionDiscardsAnEdit)
 
 TEST_F(MainEditors, ConfirmAPresetLoadOnlyAfterAnEdit)
 {
-    Testing::TestWindow window(layout);
+    const std::unique_ptr<Plugin::PluginEditor> editor(
+        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+    Testing::TestWindow window(*editor);
     auto loads = 0;
 
     processor->getPresetManager().onConfirmLoad([&] { ++loads; });
@@ -372,6 +374,7 @@ TEST_F(MainEditors, ConfirmAPresetLoadOnlyAfterAnEdit)
     processor->getPresetManager().onConfirmLoad([&] { ++loads; });
     ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() != nullptr; }));
     EXPECT_EQ(openAlert()->getName(), "Load Preset?");
+    EXPECT_TRUE(editor->getMainEditor().isParentOf(openAlert()));
     openAlert()->exitModalState(0);
     Testing::pumpPendingMessages();
     EXPECT_EQ(loads, 1);
@@ -389,9 +392,9 @@ TEST_F(MainEditors, LoadNoPresetWhenTheEditorClosedDuringThePrompt)
     processor.addChords({ Testing::cMajor });
 
     {
-        PopUpManager manager { *processor, {} };
-        MainEditorComponent closing { *processor, manager, {} };
-        Testing::TestWindow window(closing);
+        const std::unique_ptr<Plugin::PluginEditor> editor(
+            dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+        Testing::TestWindow window(*editor);
         processor->getPresetManager().onConfirmLoad([&] { ++loads; });
         ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() != nullptr; }));
         openAlert()->exitModalState(1);
