@@ -3,6 +3,7 @@
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/arrangement/Track.h"
 #include "core/sequencer/clips/Clip.h"
+#include "support/FullDisk.h"
 #include "support/MessageLoop.h"
 #include "support/TestProcessor.h"
 #include "ui/layout/main/MainEditorComponent.h"
@@ -54,11 +55,11 @@ class DroppedFiles : public testing::Test
 protected:
     DroppedFiles() { layout.setSize(1292, 855); }
 
-    juce::File writeMidiFile(const juce::String& name)
+    juce::File writeMidiFile(const juce::String& name, const Testing::Keys& chord = Testing::cMajor)
     {
         juce::MidiMessageSequence notes;
 
-        for (const auto key : Testing::cMajor)
+        for (const auto key : chord)
         {
             notes.addEvent(juce::MidiMessage::noteOn(1, key, std::uint8_t { 100 }), 0.0);
             notes.addEvent(juce::MidiMessage::noteOff(1, key), 960.0 * 4);
@@ -113,6 +114,36 @@ TEST_F(DroppedFiles, DetectTheChordsOfAMidiFileAndShowTheAnalysis)
     ASSERT_EQ(detected.size(), 1u);
     const auto clip = processor->getAnalyseArrangement()->getClip(detected.front());
     EXPECT_EQ(clip->getNoteSequence()->getChordName(false), "Cmaj");
+}
+
+TEST_F(DroppedFiles, KeepTheDetectedChordsThatCouldNotBeStored)
+{
+    const auto first = writeMidiFile("first.mid", Testing::cMajor);
+    const auto second = writeMidiFile("second.mid", Testing::gMajor);
+    const auto detectedChords = [this]
+    {
+        juce::StringArray names;
+        const auto& arrangement = *processor->getAnalyseArrangement();
+        for (const auto uid : arrangement.getMasterTrack()->getClipUidsSortedByStart())
+            names.add(arrangement.getClip(uid)->getNoteSequence()->getChordName(false));
+        return names;
+    };
+
+    {
+        // No chord set can be written, so the first file's chords stay pending.
+        const Testing::FullDisk fullDisk(16);
+        layout.analyseDroppedFile({ first.getFullPathName() });
+        processor.settle();
+        layout.analyseDroppedFile({ second.getFullPathName() });
+        processor.settle();
+    }
+
+    EXPECT_EQ(detectedChords(), juce::StringArray("Cmaj"));
+    EXPECT_FALSE(processor.warnings.isEmpty());
+
+    layout.analyseDroppedFile({ second.getFullPathName() });
+    processor.settle();
+    EXPECT_EQ(detectedChords(), juce::StringArray("Gmaj"));
 }
 
 TEST_F(DroppedFiles, LeaveEverythingAsItWasForAFileThatCannotBeDropped)
