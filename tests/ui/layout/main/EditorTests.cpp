@@ -251,6 +251,27 @@ TEST_F(Editors, StayOpenThroughARestore)
     EXPECT_TRUE(editor->getMainEditor().isShowing());
 }
 
+TEST_F(Editors, OfTwoInstancesKeepToThemselves)
+{
+    Testing::TestProcessor other;
+    auto first = openEditor();
+    const std::unique_ptr<PluginEditor> second(dynamic_cast<PluginEditor*>(other->createEditorIfNeeded()));
+    Testing::TestWindow secondWindow(*second);
+
+    first->setSize(1938, 1026);
+    EXPECT_DOUBLE_EQ(static_cast<double>(state()[Keys::editorScale]), 1026.0 / 855.0);
+    EXPECT_NE(static_cast<double>(other->getParameterManager().getState()[Keys::editorScale]), 1026.0 / 855.0);
+    first.reset();
+
+    // The one left open still shows its prompts in its own window.
+    other.addChords({ Testing::cMajor });
+    second->getMainEditor().startNewSession();
+    ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() != nullptr; }));
+    EXPECT_TRUE(second->getMainEditor().isParentOf(openAlert()));
+    openAlert()->exitModalState(0);
+    Testing::pumpPendingMessages();
+}
+
 TEST_F(Editors, AreReachedThroughTheirProcessor)
 {
     EXPECT_EQ(UI::Layout::PopUpManager::of(*processor), nullptr);
