@@ -89,6 +89,11 @@ void StandaloneWindow::restorePosition()
         setTopLeftPosition(wanted.constrainedWithin(display->userArea).getPosition());
 }
 
+void StandaloneWindow::showAudioSettingsDialog()
+{
+    holder->showAudioSettingsDialog();
+}
+
 void StandaloneWindow::showOptions()
 {
     juce::PopupMenu menu;

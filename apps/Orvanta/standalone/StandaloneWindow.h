@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileChooser.h"
+#include "ui/layout/main/AudioSettingsWindow.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -15,7 +16,7 @@ class StandaloneContent;
 
 /** The standalone program's window, which owns the processor and its devices. It takes the place of JUCE's own, whose
     banner cannot be replaced. Message thread only. */
-class StandaloneWindow final : public juce::DocumentWindow, private juce::Timer
+class StandaloneWindow final : public juce::DocumentWindow, public UI::Layout::AudioSettingsWindow, private juce::Timer
 {
 public:
     StandaloneWindow(const juce::String& title, juce::PropertySet& settingsToUse);
@@ -23,6 +24,9 @@ public:
 
     void closeButtonPressed() override;
     void resized() override;
+
+    /** For the editor's settings menu. */
+    void showAudioSettingsDialog() override;
 
 private:
     /** Lets the window take only the sizes that the editor inside it accepts. */

@@ -1,0 +1,155 @@
+#include "ui/layout/main/PopUpManager.h"
+
+namespace Orvanta::UI::Layout
+{
+PopUpManager::PanelTable PopUpManager::standardPanels()
+{
+    // Each panel's milestone fills its row here.
+    return {};
+}
+
+PopUpManager::PopUpManager(Plugin::PluginAudioProcessor& owner, PanelTable table)
+    : processor(owner), panelTable(std::move(table))
+{
+}
+
+PopUpManager::~PopUpManager()
+{
+    // Last made first, as the panels may refer to one another through the processor.
+    for (auto it = panels.rbegin(); it != panels.rend(); ++it)
+        it->reset();
+}
+
+void PopUpManager::setHost(juce::Component* newHost)
+{
+    host = newHost;
+
+    for (auto& panel : panels)
+        if (panel != nullptr && host != nullptr)
+            host->addChildComponent(*panel);
+}
+
+void PopUpManager::showPopUp(int type, std::optional<Options> options)
+{
+    // The caller's options are released on every path, whatever is shown.
+    const auto consumed = std::move(options);
+    hideAll();
+
+    if (type < 0 || type >= numPopUpTypes)
+        return;
+
+    const auto& row = panelTable[static_cast<size_t>(type)];
+
+    if (row.options == OptionsUse::required && !consumed.has_value())
+        return;
+
+    auto* panel = getOrMake(type);
+
+    if (panel == nullptr)
+        return;
+
+    if (consumed.has_value() && row.options != OptionsUse::none)
+        panel->setOptions(*consumed);
+
+    if (row.prepare)
+        row.prepare(processor, *panel, consumed.has_value() ? &*consumed : nullptr);
+
+    present(*panel);
+}
+
+void PopUpManager::showAbout(int tab)
+{
+    hideAll();
+
+    if (auto* panel = getOrMake(About))
+    {
+        if (const auto& select = panelTable[About].selectTab)
+            select(*panel, tab);
+
+        present(*panel);
+    }
+}
+
+void PopUpManager::hideAll()
+{
+    for (auto* panel : getPopUps())
+        panel->setVisible(false);
+}
+
+juce::Array<PopUpManager::PopUpComponent*> PopUpManager::getPopUps() const
+{
+    juce::Array<PopUpComponent*> made;
+    made.ensureStorageAllocated(numPopUpTypes);
+
+    for (const auto& panel : panels)
+        if (panel != nullptr)
+            made.add(panel.get());
+
+    return made;
+}
+
+PopUpManager::PopUpComponent* PopUpManager::getVisiblePopUp() const
+{
+    for (auto* panel : getPopUps())
+        if (panel->isVisible())
+            return panel;
+
+    return nullptr;
+}
+
+void PopUpManager::unloadAll()
+{
+    for (auto* panel : getPopUps())
+        panel->unload();
+}
+
+void PopUpManager::loadAll()
+{
+    for (auto* panel : getPopUps())
+        panel->load();
+}
+
+void PopUpManager::setPopUpBounds(juce::Rectangle<int> bounds)
+{
+    popUpBounds = bounds;
+
+    for (auto* panel : getPopUps())
+        panel->setBounds(bounds);
+}
+
+void PopUpManager::bringPopUpsToFront()
+{
+    for (auto* panel : getPopUps())
+        panel->toFront(false);
+}
+
+PopUpManager::PopUpComponent* PopUpManager::getOrMake(int type)
+{
+    auto& panel = panels[static_cast<size_t>(type)];
+
+    if (panel == nullptr)
+    {
+        const auto& make = panelTable[static_cast<size_t>(type)].make;
+
+        if (!make || host == nullptr)
+            return nullptr;
+
+        panel = make(processor);
+
+        if (panel == nullptr)
+            return nullptr;
+
+        panel->setVisible(false);
+        panel->setBounds(popUpBounds);
+        host->addChildComponent(*panel);
+    }
+
+    return panel.get();
+}
+
+void PopUpManager::present(PopUpComponent& panel)
+{
+    panel.setVisible(true);
+    panel.toFront(true);
+}
+} // namespace Orvanta::UI::Layout

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <memory>
+
+namespace Orvanta::UI::Layout
+{
+/** Asks the update service whether a newer release exists. The answer comes later, on a thread of the service's own.
+    Message thread for `check`; the answer on any thread. */
+class UpdateService
+{
+public:
+    enum class Status
+    {
+        updateAvailable,
+        upToDate,
+        /** No address is set, the service was not reached or its answer made no sense. */
+        couldNotCheck
+    };
+
+    struct Request
+    {
+        juce::String platform;
+        juce::String version;
+        juce::String channel;
+    };
+
+    struct Release
+    {
+        juce::String version;
+    };
+
+    using Answer = std::function<void(Status, Release)>;
+
+    /** While it exists, the answer may still come; once destroyed, it never does. */
+    class Query
+    {
+    public:
+        virtual ~Query() = default;
+    };
+
+    virtual ~UpdateService() = default;
+    virtual std::unique_ptr<Query> check(const Request& request, Answer answer) = 0;
+};
+
+/** Asks an address over HTTP, with the request's fields as the parameters "platform", "version" and "channel", and
+    expects a JSON object with a "status" ("update_available" or "up_to_date") and the release's "version". With no
+    address it asks nobody and answers at once that it could not check. */
+class HttpUpdateService final : public UpdateService
+{
+public:
+    explicit HttpUpdateService(juce::String address);
+
+    std::unique_ptr<Query> check(const Request& request, Answer answer) override;
+
+    /** What an answer's text means. */
+    static std::pair<Status, Release> parseAnswer(const juce::String& text);
+
+private:
+    const juce::String address;
+};
+} // namespace Orvanta::UI::Layout

@@ -1,0 +1,282 @@
+#include "core/AppConstants.h"
+#include "support/MessageLoop.h"
+#include "support/Screenshot.h"
+#include "support/TestProcessor.h"
+#include "support/UiDriver.h"
+#include "ui/layout/main/MainEditorComponent.h"
+#include "ui/layout/main/PluginEditor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace Orvanta;
+using Plugin::PluginEditor;
+using UI::Layout::UpdateService;
+
+namespace Keys = AppConstants::PreferenceKeys;
+
+/** Answers as told, on a thread of its own as the real one does. */
+class ScriptedUpdateService final : public UpdateService
+{
+public:
+    ScriptedUpdateService(Status statusToGive, juce::String versionToGive)
+        : status(statusToGive), version(std::move(versionToGive))
+    {
+    }
+
+    std::unique_ptr<Query> check(const Request& request, Answer answer) override
+    {
+        lastRequest = request;
+        std::thread([answer, status = status, version = version] { answer(status, { version }); }).join();
+        return std::make_unique<Query>();
+    }
+
+    Status status;
+    juce::String version;
+    Request lastRequest;
+};
+
+class Editors : public testing::Test
+{
+protected:
+    std::unique_ptr<PluginEditor> openEditor()
+    {
+        // As a host does, so that the editor is the processor's active one until it is deleted.
+        return std::unique_ptr<PluginEditor>(dynamic_cast<PluginEditor*>(processor->createEditorIfNeeded()));
+    }
+
+    juce::ValueTree state() { return processor->getParameterManager().getState(); }
+
+    static juce::AlertWindow* openAlert()
+    {
+        for (int index = 0; index < juce::ModalComponentManager::getInstance()->getNumModalComponents(); ++index)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*>(
+                    juce::ModalComponentManager::getInstance()->getModalComponent(index)))
+                return alert;
+
+        return nullptr;
+    }
+
+    Testing::TestProcessor processor;
+};
+
+TEST_F(Editors, TakeTheDefaultScaleFromTheDisplay)
+{
+    EXPECT_NEAR(PluginEditor::defaultScaleFor({ 0, 0, 1920, 1040 }), 832.0 / 855.0, 1e-9);
+    EXPECT_DOUBLE_EQ(PluginEditor::defaultScaleFor({ 0, 0, 3840, 2160 }), 1.0);
+}
+
+TEST_F(Editors, OpenAtTheStoredSizeWithinTheirLimits)
+{
+    const struct
+    {
+        double scale;
+        int logicalWidth;
+        int width, height;
+    } cases[] {
+        { 1.0, 1292, 1292, 855 },  { 3.0, 1292, 2584, 1710 }, { 0.5, 800, 646, 427 },
+        { 0.5, 20000, 5168, 427 }, { 0.1, 1292, 600, 213 },   { 0.75, 1500, 1125, 641 },
+    };
+
+    for (const auto& [scale, logicalWidth, width, height] : cases)
+    {
+        state().setProperty(Keys::editorScale, scale, nullptr);
+        state().setProperty(Keys::editorLogicalWidth, logicalWidth, nullptr);
+        const auto editor = openEditor();
+        EXPECT_EQ(editor->getWidth(), width) << scale << " " << logicalWidth;
+        EXPECT_EQ(editor->getHeight(), height) << scale << " " << logicalWidth;
+    }
+}
+
+TEST_F(Editors, ReplaceAScaleThatIsNoScaleByTheDefault)
+{
+    state().setProperty(Keys::editorScale, -1.0, nullptr);
+    state().setProperty(Keys::editorLogicalWidth, 1292, nullptr);
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto scale = display != nullptr ? PluginEditor::defaultScaleFor(display->userArea) : 1.0;
+    const auto editor = openEditor();
+    EXPECT_EQ(editor->getHeight(), static_cast<int>(scale * 855));
+}
+
+TEST_F(Editors, ScaleTheLayoutByTheHeightAndWidenItByTheWidth)
+{
+    const auto editor = openEditor();
+    auto& layout = editor->getMainEditor();
+
+    editor->setSize(2000, 855);
+    EXPECT_EQ(layout.getWidth(), 2000);
+    EXPECT_EQ(layout.getHeight(), 855);
+    EXPECT_EQ(static_cast<int>(state()[Keys::editorLogicalWidth]), 2000);
+
+    editor->setSize(1292, 1710);
+    EXPECT_EQ(layout.getWidth(), 1292);
+    EXPECT_EQ(layout.getTransform(), juce::AffineTransform::scale(2.0f));
+    EXPECT_DOUBLE_EQ(static_cast<double>(state()[Keys::editorScale]), 2.0);
+
+    // Too narrow for its height: widened again.
+    editor->setSize(800, 855);
+    EXPECT_EQ(editor->getWidth(), 1292);
+}
+
+TEST_F(Editors, ReopenAtTheSizeTheyWereLeftAt)
+{
+    {
+        const auto editor = openEditor();
+        editor->setSize(1938, 1026);
+    }
+
+    const auto editor = openEditor();
+    EXPECT_EQ(editor->getBounds().getWidth(), 1938);
+    EXPECT_EQ(editor->getBounds().getHeight(), 1026);
+}
+
+TEST_F(Editors, FitTheirSizeLimitsToTheDisplayThatShowsThem)
+{
+    const auto editor = openEditor();
+    Testing::TestWindow window(*editor);
+    Testing::pumpPendingMessages();
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(editor->getScreenBounds());
+    ASSERT_NE(display, nullptr);
+    const auto area = display->userArea;
+    const auto* limits = editor->getConstrainer();
+
+    EXPECT_EQ(limits->getMaximumWidth(), area.getWidth());
+    EXPECT_EQ(limits->getMaximumHeight(),
+              std::min({ static_cast<int>(std::floor(area.getWidth() / 1.5111111)), 1710, area.getHeight() }));
+}
+
+TEST_F(Editors, KeepTheRightEdgeWhenTheLeftIsDraggedTooFar)
+{
+    UI::Components::MinAspectRatioConstrainer constrainer;
+    constrainer.minimumAspectRatio = 1.5111111;
+    const juce::Rectangle<int> previous { 100, 100, 1292, 855 };
+    const juce::Rectangle<int> limits { 0, 0, 10000, 10000 };
+
+    auto fromLeft = previous.withLeft(500);
+    constrainer.checkBounds(fromLeft, previous, limits, false, true, false, false);
+    EXPECT_EQ(fromLeft, previous);
+
+    auto fromRight = previous.withWidth(900);
+    constrainer.checkBounds(fromRight, previous, limits, false, false, false, true);
+    EXPECT_EQ(fromRight, previous);
+}
+
+TEST_F(Editors, ReportThatNoCheckCouldBeMadeWithoutAnAddress)
+{
+    std::optional<UpdateService::Status> status;
+    UI::Layout::HttpUpdateService service({});
+    const auto query = service.check({ "windows", "3.4.0", "stable" }, [&](auto answer, auto) { status = answer; });
+    EXPECT_EQ(status, UpdateService::Status::couldNotCheck);
+
+    const auto editor = openEditor();
+    auto done = false;
+    editor->checkForUpdate([&] { done = true; });
+    ASSERT_TRUE(Testing::pumpUntil([&] { return done; }));
+    EXPECT_EQ(openAlert(), nullptr);
+}
+
+TEST_F(Editors, UnderstandTheUpdateServicesAnswers)
+{
+    const struct
+    {
+        const char* text;
+        UpdateService::Status status;
+        const char* version;
+    } cases[] {
+        { R"({"status": "update_available", "version": "3.5.0"})", UpdateService::Status::updateAvailable, "3.5.0" },
+        { R"({"status": "update_available"})", UpdateService::Status::couldNotCheck, "" },
+        { R"({"status": "up_to_date", "version": "3.4.0"})", UpdateService::Status::upToDate, "3.4.0" },
+        { "<html>", UpdateService::Status::couldNotCheck, "" },
+    };
+
+    for (const auto& [text, status, version] : cases)
+    {
+        const auto [parsed, release] = UI::Layout::HttpUpdateService::parseAnswer(text);
+        EXPECT_EQ(parsed, status) << text;
+        EXPECT_EQ(release.version, version) << text;
+    }
+}
+
+TEST_F(Editors, OfferAnUpdateInsideTheWindow)
+{
+    const auto editor = openEditor();
+    Testing::TestWindow window(*editor);
+    auto service = std::make_unique<ScriptedUpdateService>(UpdateService::Status::updateAvailable, "3.5.0");
+    auto* scripted = service.get();
+    editor->setUpdateService(std::move(service));
+
+    auto done = false;
+    editor->checkForUpdate([&] { done = true; });
+    ASSERT_TRUE(Testing::pumpUntil([&] { return done; }));
+
+    EXPECT_EQ(scripted->lastRequest.platform, "windows");
+    EXPECT_EQ(scripted->lastRequest.version, "3.4.0");
+    EXPECT_EQ(scripted->lastRequest.channel, "stable");
+
+    ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() != nullptr; }));
+    auto* alert = openAlert();
+    EXPECT_EQ(alert->getName(), "Update Available");
+    EXPECT_TRUE(editor->isParentOf(alert));
+    Testing::saveScreenshot(*editor, "editor_update_available");
+    alert->exitModalState(0);
+    Testing::pumpPendingMessages();
+}
+
+TEST_F(Editors, DropAnUpdateAnswerThatComesAfterTheyClosed)
+{
+    auto editor = openEditor();
+    editor->setUpdateService(std::make_unique<ScriptedUpdateService>(UpdateService::Status::updateAvailable, "3.5"));
+
+    auto done = false;
+    editor->checkForUpdate([&] { done = true; });
+    editor.reset();
+    Testing::pumpPendingMessages();
+    EXPECT_FALSE(done);
+    EXPECT_EQ(openAlert(), nullptr);
+}
+
+TEST_F(Editors, StayOpenThroughARestore)
+{
+    processor.addChords({ Testing::cMajor, Testing::gMajor });
+    const auto saved = processor.save();
+    const auto editor = openEditor();
+    Testing::TestWindow window(*editor);
+
+    processor->getUndoManager().undo();
+    processor.restore(saved);
+    EXPECT_EQ(processor->getMainArrangement()->getMasterTrack()->getClipUidsSortedByStart().size(), 2u);
+    EXPECT_TRUE(editor->getMainEditor().isShowing());
+}
+
+TEST_F(Editors, OfTwoInstancesKeepToThemselves)
+{
+    Testing::TestProcessor other;
+    auto first = openEditor();
+    const std::unique_ptr<PluginEditor> second(dynamic_cast<PluginEditor*>(other->createEditorIfNeeded()));
+    Testing::TestWindow secondWindow(*second);
+
+    first->setSize(1938, 1026);
+    EXPECT_DOUBLE_EQ(static_cast<double>(state()[Keys::editorScale]), 1026.0 / 855.0);
+    EXPECT_NE(static_cast<double>(other->getParameterManager().getState()[Keys::editorScale]), 1026.0 / 855.0);
+    first.reset();
+
+    // The one left open still shows its prompts in its own window.
+    other.addChords({ Testing::cMajor });
+    second->getMainEditor().startNewSession();
+    ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() != nullptr; }));
+    EXPECT_TRUE(second->getMainEditor().isParentOf(openAlert()));
+    openAlert()->exitModalState(0);
+    Testing::pumpPendingMessages();
+}
+
+TEST_F(Editors, AreReachedThroughTheirProcessor)
+{
+    EXPECT_EQ(UI::Layout::PopUpManager::of(*processor), nullptr);
+
+    const auto editor = openEditor();
+    EXPECT_EQ(UI::Layout::PopUpManager::of(*processor), &editor->getPopUpManager());
+}
+} // namespace

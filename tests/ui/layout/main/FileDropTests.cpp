@@ -1,0 +1,267 @@
+#include "core/AppConstants.h"
+#include "core/parameters/ParameterIds.h"
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/arrangement/Track.h"
+#include "core/sequencer/clips/Clip.h"
+#include "support/FullDisk.h"
+#include "support/MessageLoop.h"
+#include "support/TestProcessor.h"
+#include "ui/layout/main/MainEditorComponent.h"
+#include "ui/layout/main/MidiDragExport.h"
+#include "ui/layout/main/PopUpManager.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace Orvanta;
+using Testing::bar;
+using UI::Layout::MainEditorComponent;
+using UI::Layout::MidiDragExport;
+
+/** The notes of one track of a MIDI file, in its own ticks. */
+Testing::PlayedNotes notesOf(const juce::MidiFile& midi, int track)
+{
+    juce::MidiMessageSequence sequence(*midi.getTrack(track));
+    sequence.updateMatchedPairs();
+    return Testing::toPlayedNotes(sequence);
+}
+
+TEST(FileDrops, AcceptOneMidiOrAudioFile)
+{
+    const struct
+    {
+        juce::StringArray files;
+        bool droppable;
+    } cases[] {
+        { { "/music/take.mid" }, true },
+        { { "/music/TAKE.MID" }, true },
+        { { "/music/take.flac" }, true },
+        { { "/music/take.WAV" }, true },
+        { { "/music/take.aiff" }, true },
+        { { "/music/take.mp3" }, true },
+        { { "/music/take.ogg" }, false },
+        { { "/music/chords.xml" }, false },
+        { { "/music/a.mid", "/music/b.mid" }, false },
+        { {}, false },
+    };
+
+    for (const auto& [files, droppable] : cases)
+        EXPECT_EQ(MainEditorComponent::isDroppableFile(files), droppable) << files.joinIntoString(", ");
+}
+
+class DroppedFiles : public testing::Test
+{
+protected:
+    DroppedFiles() { layout.setSize(1292, 855); }
+
+    juce::File writeMidiFile(const juce::String& name, const Testing::Keys& chord = Testing::cMajor)
+    {
+        juce::MidiMessageSequence notes;
+
+        for (const auto key : chord)
+        {
+            notes.addEvent(juce::MidiMessage::noteOn(1, key, std::uint8_t { 100 }), 0.0);
+            notes.addEvent(juce::MidiMessage::noteOff(1, key), 960.0 * 4);
+        }
+
+        juce::MidiFile midi;
+        midi.setTicksPerQuarterNote(960);
+        midi.addTrack(notes);
+
+        const auto file = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(name);
+        juce::FileOutputStream stream(file);
+        stream.setPosition(0);
+        stream.truncate();
+        midi.writeTo(stream, 1);
+        return file;
+    }
+
+    Testing::TestProcessor processor;
+    UI::Layout::PopUpManager popUps { *processor, {} };
+    MainEditorComponent layout { *processor, popUps, {} };
+};
+
+TEST_F(DroppedFiles, ShowTheOverlayOnlyForFilesThatCanBeDropped)
+{
+    layout.fileDragEnter({ "/music/take.ogg" }, 0, 0);
+    EXPECT_FALSE(layout.isShowingFileDropOverlay());
+
+    layout.fileDragEnter({ "/music/take.MID" }, 0, 0);
+    EXPECT_TRUE(layout.isShowingFileDropOverlay());
+
+    layout.fileDragExit({});
+    EXPECT_FALSE(layout.isShowingFileDropOverlay());
+}
+
+TEST_F(DroppedFiles, DetectTheChordsOfAMidiFileAndShowTheAnalysis)
+{
+    processor.set(ParameterIds::recordingModes, 1);
+    processor.set(ParameterIds::detectRecording, 1);
+    processor.set(ParameterIds::sectionATrackType, 0);
+
+    const auto file = writeMidiFile("Take.MID");
+    layout.fileDragEnter({ file.getFullPathName() }, 0, 0);
+    layout.filesDropped({ file.getFullPathName() }, 0, 0);
+    processor.settle();
+
+    EXPECT_FALSE(layout.isShowingFileDropOverlay());
+    EXPECT_EQ(processor.get(ParameterIds::recordingModes), 0.0f);
+    EXPECT_EQ(processor.get(ParameterIds::detectRecording), 0.0f);
+    EXPECT_EQ(processor.get(ParameterIds::sectionATrackType), 1.0f);
+
+    const auto detected = processor->getAnalyseArrangement()->getMasterTrack()->getClipUidsSortedByStart();
+    ASSERT_EQ(detected.size(), 1u);
+    const auto clip = processor->getAnalyseArrangement()->getClip(detected.front());
+    EXPECT_EQ(clip->getNoteSequence()->getChordName(false), "Cmaj");
+}
+
+TEST_F(DroppedFiles, KeepTheDetectedChordsThatCouldNotBeStored)
+{
+    const auto first = writeMidiFile("first.mid", Testing::cMajor);
+    const auto second = writeMidiFile("second.mid", Testing::gMajor);
+    const auto detectedChords = [this]
+    {
+        juce::StringArray names;
+        const auto& arrangement = *processor->getAnalyseArrangement();
+        for (const auto uid : arrangement.getMasterTrack()->getClipUidsSortedByStart())
+            names.add(arrangement.getClip(uid)->getNoteSequence()->getChordName(false));
+        return names;
+    };
+
+    {
+        // No chord set can be written, so the first file's chords stay pending.
+        const Testing::FullDisk fullDisk(16);
+        layout.analyseDroppedFile({ first.getFullPathName() });
+        processor.settle();
+        layout.analyseDroppedFile({ second.getFullPathName() });
+        processor.settle();
+    }
+
+    EXPECT_EQ(detectedChords(), juce::StringArray("Cmaj"));
+    EXPECT_FALSE(processor.warnings.isEmpty());
+
+    layout.analyseDroppedFile({ second.getFullPathName() });
+    processor.settle();
+    EXPECT_EQ(detectedChords(), juce::StringArray("Gmaj"));
+}
+
+TEST_F(DroppedFiles, LeaveEverythingAsItWasForAFileThatCannotBeDropped)
+{
+    processor.set(ParameterIds::recordingModes, 1);
+    layout.analyseDroppedFile({ writeMidiFile("a.mid").getFullPathName(), writeMidiFile("b.mid").getFullPathName() });
+    processor.settle();
+
+    EXPECT_EQ(processor.get(ParameterIds::recordingModes), 1.0f);
+    EXPECT_TRUE(processor->getAnalyseArrangement()->getMasterTrack()->getClipUidsSortedByStart().empty());
+}
+
+TEST_F(DroppedFiles, GoToAFreshFileForEachDragOut)
+{
+    const auto file = MainEditorComponent::makeTempExportFile("Orvanta 3 MIDI", ".mid");
+    EXPECT_EQ(file.getFileName(), "Orvanta 3 MIDI.mid");
+    EXPECT_EQ(file.getParentDirectory().getFileName(), "Orvanta3Export");
+
+    ASSERT_TRUE(file.replaceWithText("left over"));
+    EXPECT_EQ(MainEditorComponent::makeTempExportFile("Orvanta 3 MIDI", ".mid"), file);
+    EXPECT_FALSE(file.exists());
+}
+
+class DraggedOutChords : public testing::Test
+{
+protected:
+    using Uid = Core::Sequencer::Uid;
+
+    Uid addChordTo(Core::Sequencer::Arrangement& arrangement, const Testing::Keys& keys, double start)
+    {
+        const auto context = Core::Sequencer::ActionContext::userEdit();
+        const auto uid = arrangement.createClip("Chord", true, context);
+        arrangement.getClip(uid)->getNoteSequence()->setChord(keys, context);
+        arrangement.getMasterTrack()->attachClip(uid, start, bar, context);
+        return uid;
+    }
+
+    MidiDragExport::Entry entry(const Core::Sequencer::Arrangement& arrangement, Uid clipUid) const
+    {
+        return { arrangement.getUid(), arrangement.getTrackUidOfClip(clipUid), clipUid };
+    }
+
+    Testing::TestProcessor processor;
+    Core::Sequencer::Arrangement& main = *processor->getMainArrangement();
+};
+
+TEST_F(DraggedOutChords, StartAtTheEarliestChordAndEndEachNoteATickEarly)
+{
+    const auto third = addChordTo(main, Testing::cMajor, 2 * bar);
+    const auto fifth = addChordTo(main, Testing::gMajor, 4 * bar);
+
+    const auto midi = MidiDragExport::render(processor->getProject(), { entry(main, fifth), entry(main, third) });
+    ASSERT_EQ(midi.getNumTracks(), 1);
+    EXPECT_EQ(midi.getTimeFormat(), 960);
+
+    const auto notes = notesOf(midi, 0);
+    ASSERT_EQ(notes.size(), 6u);
+
+    for (size_t index = 0; index < 3; ++index)
+    {
+        EXPECT_EQ(notes[index].start, 0.0);
+        EXPECT_EQ(notes[index].length, 4 * 960 - 1);
+        EXPECT_EQ(notes[index + 3].start, 7680.0);
+    }
+}
+
+TEST_F(DraggedOutChords, TakeEachClipFromItsOwnArrangement)
+{
+    auto& chordSets = *processor->getChordSetArrangement();
+    const auto mainChord = addChordTo(main, Testing::cMajor, 0.0);
+    const auto other = addChordTo(chordSets, Testing::aMinor, bar);
+
+    // Uids count per arrangement: make the main arrangement hold an unrelated clip under the other one's uid.
+    for (int added = 0; added < 64 && main.getClip(other) == nullptr; ++added)
+        addChordTo(main, Testing::cMajor, (2 + added) * bar);
+    ASSERT_NE(main.getClip(other), nullptr);
+
+    const auto midi =
+        MidiDragExport::render(processor->getProject(), { entry(main, mainChord), entry(chordSets, other) });
+
+    std::vector<Testing::Keys> keysByTrack;
+    for (int track = 0; track < midi.getNumTracks(); ++track)
+    {
+        Testing::Keys keys;
+        for (const auto& note : notesOf(midi, track))
+            keys.push_back(static_cast<std::uint8_t>(note.key));
+        keysByTrack.push_back(keys);
+    }
+
+    EXPECT_EQ(keysByTrack.size(), 2u);
+    EXPECT_NE(std::find(keysByTrack.begin(), keysByTrack.end(), Testing::cMajor), keysByTrack.end());
+    EXPECT_NE(std::find(keysByTrack.begin(), keysByTrack.end(), Testing::aMinor), keysByTrack.end());
+}
+
+TEST_F(DraggedOutChords, CarryTheWrittenFileOutOfTheWindowOncePerDrag)
+{
+    UI::Layout::PopUpManager popUps { *processor, {} };
+    MainEditorComponent layout { *processor, popUps, {} };
+    const auto chord = addChordTo(main, Testing::cMajor, 0.0);
+    const juce::DragAndDropTarget::SourceDetails details { {}, nullptr, {} };
+
+    ASSERT_TRUE(layout.prepareDragOutFile({ entry(main, chord) }));
+    EXPECT_FALSE(layout.prepareDragOutFile({ entry(main, chord) }));
+
+    juce::StringArray files;
+    auto canMove = true;
+    ASSERT_TRUE(layout.shouldDropFilesWhenDraggedExternally(details, files, canMove));
+    EXPECT_FALSE(canMove);
+    ASSERT_EQ(files.size(), 1);
+
+    juce::FileInputStream stream { juce::File(files[0]) };
+    juce::MidiFile written;
+    ASSERT_TRUE(written.readFrom(stream));
+    EXPECT_EQ(notesOf(written, 0).size(), 3u);
+
+    layout.dragOperationEnded(details);
+    files.clear();
+    EXPECT_FALSE(layout.shouldDropFilesWhenDraggedExternally(details, files, canMove));
+    EXPECT_FALSE(layout.prepareDragOutFile({}));
+}
+} // namespace
