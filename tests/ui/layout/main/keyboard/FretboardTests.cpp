@@ -117,7 +117,12 @@ TEST(Fretboard, ADragPlaysEachNoteInTurnAndReleasesTheLast)
     FretboardFixture fixture;
     TestWindow window(*fixture.fretboard);
 
-    Testing::Ui::drag(*fixture.fretboard, fixture.centreOf(0, 1), fixture.centreOf(0, 4));
+    {
+        // Straight to the board: the board's timer follows the system pointer, which a driven drag leaves behind.
+        Testing::HeldPress press(*fixture.fretboard, fixture.centreOf(0, 1));
+        for (const auto fret : { 2, 3, 4 })
+            press.moveTo(fixture.centreOf(0, fret));
+    }
     fixture.processor.run(960.0);
 
     const auto notes = fixture.played();

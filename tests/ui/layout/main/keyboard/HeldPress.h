@@ -9,7 +9,8 @@ namespace Orvanta::Testing
 class HeldPress final
 {
 public:
-    HeldPress(juce::Component& target, juce::Point<int> at) : component(&target), position(at.toFloat())
+    HeldPress(juce::Component& target, juce::Point<int> at)
+        : component(&target), position(at.toFloat()), pressedAt(position)
     {
         target.mouseDown(eventWith(juce::ModifierKeys::leftButtonModifier));
     }
@@ -18,6 +19,14 @@ public:
     {
         if (component != nullptr)
             component->mouseUp(eventWith(0));
+    }
+
+    /** Drags on to another point, with the button still down. */
+    void moveTo(juce::Point<int> at)
+    {
+        position = at.toFloat();
+        if (component != nullptr)
+            component->mouseDrag(eventWith(juce::ModifierKeys::leftButtonModifier));
     }
 
     /** For a component that goes away while the button is still down. */
@@ -38,13 +47,14 @@ private:
                  component.getComponent(),
                  component.getComponent(),
                  now,
-                 position,
+                 pressedAt,
                  now,
                  1,
-                 false };
+                 position != pressedAt };
     }
 
     juce::Component::SafePointer<juce::Component> component;
     juce::Point<float> position;
+    juce::Point<float> pressedAt;
 };
 } // namespace Orvanta::Testing
