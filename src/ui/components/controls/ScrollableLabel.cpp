@@ -1,5 +1,7 @@
 #include "ui/components/controls/ScrollableLabel.h"
 
+#include <utility>
+
 namespace Orvanta::UI::Components
 {
 namespace
@@ -29,13 +31,10 @@ void ScrollableLabel::scrollLabelStart()
     if (!overflowing)
         return;
 
+    // The label's own timer runs out the delay too, so nothing outlives the label or waits past the message loop.
     stopRequested = false;
-    juce::Timer::callAfterDelay(startDelayMs,
-                                [weak = juce::WeakReference<ScrollableLabel>(this)]
-                                {
-                                    if (auto* label = weak.get())
-                                        label->startTimerHz(scrollHz);
-                                });
+    waitingToStart = true;
+    startTimer(startDelayMs);
 }
 
 void ScrollableLabel::scrollLabelStop()
@@ -45,6 +44,7 @@ void ScrollableLabel::scrollLabelStop()
 
     scrollProgress = 0.0f;
     stopRequested = true;
+    waitingToStart = false;
     stopTimer();
     repaint();
 }
@@ -65,6 +65,12 @@ void ScrollableLabel::setUsesAttributedText(bool uses)
 
 void ScrollableLabel::timerCallback()
 {
+    if (std::exchange(waitingToStart, false))
+    {
+        startTimerHz(scrollHz);
+        return;
+    }
+
     if (scrollProgress >= 1.0f || stopRequested)
     {
         stopTimer();

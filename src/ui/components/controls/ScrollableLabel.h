@@ -26,7 +26,7 @@ public:
     float scrollProgress = 0.0f;
 
     bool isOverflowing() const { return overflowing; }
-    bool isScrolling() const { return isTimerRunning(); }
+    bool isScrolling() const { return isTimerRunning() && !waitingToStart; }
 
     void paint(juce::Graphics&) override;
     void resized() override;
@@ -38,12 +38,12 @@ private:
 
     int startDelayMs = 500;
     bool stopRequested = false;
+    /** The timer is running out the delay before the scroll, not moving the text. */
+    bool waitingToStart = false;
     juce::Rectangle<int> textArea;
     int textWidth = 0;
     bool overflowing = false;
     bool usesAttributedText = false;
     juce::AttributedString attributedText;
-
-    JUCE_DECLARE_WEAK_REFERENCEABLE(ScrollableLabel)
 };
 } // namespace Orvanta::UI::Components

@@ -88,9 +88,8 @@ TEST(ScrollableLabel, NeverScrollsWhenLeftBeforeTheDelay)
     label.label.scrollLabelStart();
     label.label.scrollLabelStop();
 
-    // The delayed start still fires, and must stop at its first tick.
-    ASSERT_TRUE(Testing::pumpUntil([&] { return label.label.isScrolling(); }));
-    ASSERT_TRUE(Testing::pumpUntil([&] { return !label.label.isScrolling(); }));
+    EXPECT_FALSE(Testing::pumpUntil([&] { return label.label.isScrolling() || label.label.scrollProgress > 0.0f; },
+                                    std::chrono::milliseconds(700)));
     EXPECT_EQ(label.label.scrollProgress, 0.0f);
 }
 } // namespace
