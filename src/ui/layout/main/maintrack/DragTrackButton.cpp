@@ -41,35 +41,40 @@ void DragTrackButton::mouseDown(const juce::MouseEvent&)
     setMouseCursor(juce::MouseCursor::NoCursor);
 }
 
-void DragTrackButton::mouseDrag(const juce::MouseEvent&)
+DragTrackButton::DraggedClips DragTrackButton::collectClips() const
 {
-    auto* shown = lane.getComponent();
+    DraggedClips dragged;
+    const auto* shown = lane.getComponent();
 
-    if (shown == nullptr || shown->getNumClipComponents() == 0)
-        return;
-
-    std::set<std::shared_ptr<Core::Sequencer::Clip>> clips;
-    std::shared_ptr<Core::Sequencer::Clip> anchor;
+    if (shown == nullptr)
+        return dragged;
 
     for (int i = 0; i < shown->getNumClipComponents(); ++i)
     {
         const auto* cell = shown->getClipComponent(i);
-        const auto clip = cell != nullptr ? cell->getClip() : nullptr;
+        auto clip = cell != nullptr ? cell->getClip() : nullptr;
 
         if (clip == nullptr)
             continue;
 
-        if (anchor == nullptr)
-            anchor = clip;
+        if (dragged.anchor == nullptr)
+            dragged.anchor = clip;
 
-        clips.insert(clip);
+        dragged.clips.insert(std::move(clip));
     }
 
-    if (anchor == nullptr)
+    return dragged;
+}
+
+void DragTrackButton::mouseDrag(const juce::MouseEvent&)
+{
+    const auto dragged = collectClips();
+
+    if (dragged.anchor == nullptr)
         return;
 
     beginDragAutoRepeat(autoRepeatMs);
-    Utility::DraggedItemInfo::startClipDrag(anchor, clips, *this, juce::Point<int>(), dragImage, true);
+    Utility::DraggedItemInfo::startClipDrag(dragged.anchor, dragged.clips, *this, juce::Point<int>(), dragImage, true);
 }
 
 void DragTrackButton::mouseUp(const juce::MouseEvent&)

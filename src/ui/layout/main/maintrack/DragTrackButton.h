@@ -16,6 +16,15 @@ public:
     void setLane(Base::TrackComponent* newLane) { lane = newLane; }
     Base::TrackComponent* getLane() const { return lane.getComponent(); }
 
+    /** The clips of the lane's cells, the first found leading; none while there is no lane or it has no chords. */
+    struct DraggedClips
+    {
+        std::shared_ptr<Core::Sequencer::Clip> anchor;
+        std::set<std::shared_ptr<Core::Sequencer::Clip>> clips;
+    };
+
+    DraggedClips collectClips() const;
+
     void mouseDown(const juce::MouseEvent&) override;
     void mouseDrag(const juce::MouseEvent&) override;
     void mouseUp(const juce::MouseEvent&) override;

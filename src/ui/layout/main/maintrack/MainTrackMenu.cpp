@@ -23,16 +23,10 @@ constexpr int menuItemHeight = 44;
 constexpr int menuMinimumWidth = 254;
 constexpr int numChannels = 16;
 const juce::String daw { "DAW" };
+constexpr int maximumTextLength = 32;
 
 /** The chord durations counted in beats come first in the parameter's choices, then those that follow the bar. */
 constexpr int firstRelativeDuration = 10;
-
-juce::String gridText(int exponent)
-{
-    const auto bars = std::pow(2.0, exponent);
-    return bars >= 1.0 ? juce::String(juce::roundToInt(bars)) + " Bar"
-                       : "1/" + juce::String(juce::roundToInt(1.0 / bars));
-}
 
 Playback::PlaybackEngine* engineOf(const Plugin::PluginAudioProcessor& processor, const Core::Sequencer::Track& track)
 {
@@ -182,7 +176,8 @@ void MainTrackComponent::addGridMenus(juce::PopupMenu& menu)
         juce::PopupMenu snap;
 
         for (auto value = juce::roundToInt(grid.range.end); value >= juce::roundToInt(grid.range.start); --value)
-            snap.addItem(gridText(value), true, value == current, setter(ParameterIds::gridSize, value));
+            snap.addItem(grid.valueToText(static_cast<float>(value), maximumTextLength, grid), true, value == current,
+                         setter(ParameterIds::gridSize, value));
 
         menu.addSubMenu("Snap Division", snap);
     }

@@ -47,7 +47,8 @@ SceneBindButton* SceneContainerComponent::getSceneButton(Uid sceneUid) const
 
 int SceneContainerComponent::getViewX() const
 {
-    return view->getViewport().getViewPositionX();
+    // The lane's own position, which is up to date when the lane reports its move.
+    return -view->getLane().getX();
 }
 
 void SceneContainerComponent::resized()
