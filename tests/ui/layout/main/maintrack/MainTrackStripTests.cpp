@@ -1,3 +1,5 @@
+#include "support/MessageLoop.h"
+#include "sync/SyncManager.h"
 #include "ui/layout/main/maintrack/MainTrackFixture.h"
 
 namespace Orvanta::UI::Layout
@@ -159,6 +161,19 @@ TEST_F(MainTrackStripTest, TheSuggestButtonTogglesThePanel)
     EXPECT_NE(processor.get(ParameterIds::suggestOpen) > 0.5f, before > 0.5f);
     Testing::Ui::click(strip->getSuggestButton());
     EXPECT_EQ(processor.get(ParameterIds::suggestOpen) > 0.5f, before > 0.5f);
+}
+TEST_F(MainTrackStripTest, ALeaderSaysSoAndItsLeadItemEndsLeadingWithoutAsking)
+{
+    show();
+    auto& sync = processor->getSyncManager();
+    sync.setLeading(true);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return sync.isLeader(); }));
+    EXPECT_EQ(strip->getSyncLabel(), "Leader");
+    EXPECT_TRUE(findItem(*findSubMenu(strip->buildPopUpMenu(), "Live Sync"), "Lead")->isTicked);
+
+    strip->handleMenu(MainTrackComponent::lead);
+    EXPECT_TRUE(Testing::pumpUntil([&] { return !sync.isLeader(); }));
+    EXPECT_TRUE(strip->getSyncLabel().isEmpty());
 }
 } // namespace
 } // namespace Orvanta::UI::Layout
