@@ -84,6 +84,8 @@ TEST_F(MainTrackComboTest, HoverShowsTheArrowsForABuiltInSoundAndNarrowsTheName)
     EXPECT_TRUE(combo.getPreviousButton().isVisible());
     EXPECT_EQ(combo.getNameLabel().getWidth(), 84);
     EXPECT_GT(wide, 84);
+    Testing::saveScreenshot(*strip, "main_track_sound_hovered", 1.0f);
+    Testing::saveScreenshot(*strip, "main_track_sound_hovered", 2.0f);
 
     engine().setInstrumentId({});
     EXPECT_EQ(combo.getShownName(), "None");
