@@ -1,0 +1,298 @@
+#include "ui/layout/main/maintrack/MainTrackContentComponent.h"
+
+#include "core/parameters/ParameterIds.h"
+#include "plugin/PluginAudioProcessor.h"
+#include "ui/utility/TooltipTexts.h"
+
+#include <cmath>
+
+namespace Orvanta::UI::Components
+{
+namespace
+{
+constexpr int rulerHeight = TrackViewTimeline::preferredHeight;
+constexpr int sideInset = 3;
+constexpr int sceneContainerHeight = 60;
+constexpr int sketchViewHeight = 60;
+constexpr int playheadWidth = 9;
+constexpr int playheadTimerMs = 30;
+
+/** The single-precision minimum normal and epsilon, as absolute and relative tolerance. */
+bool approximatelyEqual(float a, float b)
+{
+    constexpr auto absolute = 1.17549435e-38f;
+    constexpr auto relative = 1.1920929e-07f;
+    const auto difference = std::abs(a - b);
+    return difference <= absolute || difference <= relative * std::max(std::abs(a), std::abs(b));
+}
+
+bool isSyncedParameter(const juce::String& id)
+{
+    return id == ParameterIds::arrangeMainZoom || id == ParameterIds::arrangeMainScrollX;
+}
+} // namespace
+
+MainTrackContentComponent::MainTrackContentComponent(Plugin::PluginAudioProcessor& processorToUse,
+                                                     const std::shared_ptr<Core::Sequencer::Track>& mainTrack,
+                                                     Utility::ClipSelection* selection)
+    : processor(processorToUse),
+      sceneContainer(processorToUse, mainTrack, selection),
+      ruler(&sceneContainer.getTrackView(), processorToUse)
+{
+    ruler.setFilledBackground(false);
+    setInterceptsMouseClicks(false, true);
+    sceneContainer.setTooltip(Tooltips::MainTrack::scene);
+
+    rulerViewport.setViewedComponent(&ruler, false);
+    rulerViewport.setShowScrollbarsOnHover(false);
+    addAndMakeVisible(rulerViewport);
+
+    auto& view = getMainTrackView();
+    auto& laneViewport = view.getViewport();
+    laneViewport.onVisibleAreaChanged = [this](int x, int y) { laneScrolled(x, y); };
+    // The view ends its own handle zoom first; then both values are stored once.
+    laneViewport.onScrollbarResizeEnded = [this, endZoom = laneViewport.onScrollbarResizeEnded]
+    {
+        if (endZoom)
+            endZoom();
+
+        storeZoomAndScroll();
+    };
+    view.layoutChanged = [this] { viewLayoutChanged(); };
+
+    addAndMakeVisible(playhead);
+    playhead.toFront(false);
+    playhead.onDrag = [this](float centre) { seekTo(centre); };
+
+    startTimer(playheadTimerMs);
+
+    view.setScrollbarMarginEnabled(false);
+    addAndMakeVisible(sceneContainer);
+    playhead.toFront(false);
+
+    auto& parameters = processor.getParameterManager();
+    parameters.addListener(ParameterIds::arrangeMainZoom, this);
+    parameters.addListener(ParameterIds::arrangeMainScrollX, this);
+}
+
+MainTrackContentComponent::~MainTrackContentComponent()
+{
+    stopTimer();
+    auto& parameters = processor.getParameterManager();
+    parameters.removeListener(ParameterIds::arrangeMainZoom, this);
+    parameters.removeListener(ParameterIds::arrangeMainScrollX, this);
+
+    auto& view = getMainTrackView();
+    view.getViewport().onVisibleAreaChanged = nullptr;
+    view.getViewport().onScrollbarResizeEnded = nullptr;
+    view.layoutChanged = nullptr;
+}
+
+//======================================================================================================================
+void MainTrackContentComponent::showTrack(int index)
+{
+    const auto hasView = index >= 1 && index <= numSketchRows && sketchViews[static_cast<size_t>(index - 1)] != nullptr;
+    shownIndex = hasView ? index : 0;
+
+    sceneContainer.setVisible(shownIndex == 0);
+    rulerViewport.setVisible(shownIndex == 0);
+
+    for (int k = 1; k <= numSketchRows; ++k)
+        if (auto& sketch = sketchViews[static_cast<size_t>(k - 1)])
+            sketch->setVisible(shownIndex == k);
+
+    resized();
+    placePlayhead();
+}
+
+Base::TrackViewComponent* MainTrackContentComponent::getShownTrackView()
+{
+    if (shownIndex == 0)
+        return &getMainTrackView();
+
+    return sketchViews[static_cast<size_t>(shownIndex - 1)].get();
+}
+
+Base::TrackComponent* MainTrackContentComponent::getShownLane()
+{
+    auto* view = getShownTrackView();
+    return view != nullptr ? &view->getLane() : nullptr;
+}
+
+ViewportWithScrollbar* MainTrackContentComponent::getShownViewport()
+{
+    auto* view = getShownTrackView();
+    return view != nullptr ? &view->getViewport() : nullptr;
+}
+
+int MainTrackContentComponent::getBindZone() const
+{
+    return shownIndex == 0 ? mainTrackBindZone : firstSketchBindZone + shownIndex;
+}
+
+bool MainTrackContentComponent::isInLoopArea(const juce::MouseEvent& event) const
+{
+    return shownIndex == 0 && ruler.isInLoopArea(event.getEventRelativeTo(const_cast<TrackViewTimeline*>(&ruler)).x);
+}
+
+//======================================================================================================================
+void MainTrackContentComponent::resized()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    auto& view = getMainTrackView();
+
+    sceneContainer.setBounds(0, rulerHeight, w, sceneContainerHeight);
+    rulerViewport.setBounds(sideInset, 0, w - 2 * sideInset, rulerHeight);
+    const auto visibleWidth = static_cast<float>(w - 2 * sideInset);
+    ruler.setBounds(0, 0, std::max(juce::roundToInt(view.getTotalWidth(visibleWidth)), w - 2 * sideInset), rulerHeight);
+    rulerViewport.setViewPosition(view.getViewport().getViewPositionX(), 0);
+    playhead.setBounds(getPlayheadBounds());
+
+    for (auto& sketch : sketchViews)
+        if (sketch != nullptr)
+            sketch->setBounds(sideInset, (h - Base::TrackComponent::laneHeight) / 2, w - 2 * sideInset,
+                              sketchViewHeight);
+}
+
+juce::Rectangle<int> MainTrackContentComponent::getPlayheadBounds() const
+{
+    auto& view = const_cast<MainTrackContentComponent*>(this)->getMainTrackView();
+    const auto ticks = processor.getTransport().getPositionInQuarterNotes() * Utility::ITimeline::ticksPerQuarterNote;
+    const auto x = juce::roundToInt(view.ticksToPixels(ticks)) + rulerViewport.getX() - rulerViewport.getViewPositionX()
+                   - playheadWidth / 2;
+    return { x, rulerViewport.getY(), playheadWidth, rulerViewport.getHeight() };
+}
+
+void MainTrackContentComponent::placePlayhead()
+{
+    if (shownIndex != 0)
+    {
+        playhead.setVisible(false);
+        return;
+    }
+
+    const auto bounds = getPlayheadBounds();
+    playhead.setBounds(bounds);
+    const auto area = rulerViewport.getBounds();
+    const auto centre = bounds.getX() + bounds.getWidth() / 2;
+    playhead.setVisible(centre >= area.getX() && centre < area.getRight() && bounds.getY() >= area.getY()
+                        && bounds.getY() < area.getBottom());
+}
+
+void MainTrackContentComponent::timerCallback()
+{
+    placePlayhead();
+}
+
+void MainTrackContentComponent::seekTo(float handleCentre)
+{
+    if (ruler.getWidth() <= 0)
+        return;
+
+    const auto p = juce::jlimit(0.0f, static_cast<float>(ruler.getWidth()),
+                                handleCentre - static_cast<float>(rulerViewport.getX())
+                                    + static_cast<float>(rulerViewport.getViewPositionX()));
+    const auto ticks = std::round(getMainTrackView().pixelsToSnappedTicks(p));
+    processor.getTransport().setTransportPosition(ticks / Utility::ITimeline::ticksPerQuarterNote);
+}
+
+//======================================================================================================================
+bool MainTrackContentComponent::isResizingScrollbar()
+{
+    return getMainTrackView().getViewport().isResizingScrollbar();
+}
+
+void MainTrackContentComponent::storeIfDifferent(const char* id, float value)
+{
+    auto& parameters = processor.getParameterManager();
+
+    if (!approximatelyEqual(parameters.getValue(id), value))
+        parameters.setValue(id, value);
+}
+
+void MainTrackContentComponent::laneScrolled(int x, int)
+{
+    rulerViewport.setViewPosition(x, 0);
+    playhead.setBounds(getPlayheadBounds());
+
+    if (storingParameter || applyingParameter || isResizingScrollbar())
+        return;
+
+    storeIfDifferent(ParameterIds::arrangeMainScrollX, static_cast<float>(x));
+}
+
+void MainTrackContentComponent::storeZoomAndScroll()
+{
+    const juce::ScopedValueSetter<bool> storing(storingParameter, true);
+    auto& view = getMainTrackView();
+    storeIfDifferent(ParameterIds::arrangeMainZoom, view.getZoom());
+    storeIfDifferent(ParameterIds::arrangeMainScrollX, static_cast<float>(view.getViewport().getViewPositionX()));
+}
+
+void MainTrackContentComponent::viewLayoutChanged()
+{
+    if (applyingParameter)
+        return;
+
+    const auto resizing = isResizingScrollbar();
+
+    {
+        const juce::ScopedValueSetter<bool> storing(storingParameter, resizing);
+        resized();
+    }
+
+    if (!resizing)
+        storeIfDifferent(ParameterIds::arrangeMainZoom, getMainTrackView().getZoom());
+}
+
+void MainTrackContentComponent::parameterChanged(const juce::String& id, float value)
+{
+    if (!isSyncedParameter(id))
+        return;
+
+    if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        juce::MessageManager::callAsync(
+            [safe = self, id, value]
+            {
+                if (safe != nullptr)
+                    safe->applyParameter(id, value);
+            });
+        return;
+    }
+
+    applyParameter(id, value);
+}
+
+void MainTrackContentComponent::applyParameter(const juce::String& id, float value)
+{
+    if (applyingParameter || storingParameter || isResizingScrollbar())
+        return;
+
+    const juce::ScopedValueSetter<bool> applying(applyingParameter, true);
+    auto& view = getMainTrackView();
+
+    if (id == ParameterIds::arrangeMainZoom)
+    {
+        const auto zoom = juce::jlimit(MainTrackViewComponent::minimumZoom, MainTrackViewComponent::maximumZoom, value);
+
+        if (!approximatelyEqual(zoom, view.getZoom()))
+        {
+            view.setZoom(zoom);
+            resized();
+        }
+
+        return;
+    }
+
+    const auto x = std::max(0, juce::roundToInt(value));
+    auto& laneViewport = view.getViewport();
+
+    if (laneViewport.getViewPositionX() != x)
+        laneViewport.setViewPosition(x, 0);
+
+    rulerViewport.setViewPosition(x, 0);
+    placePlayhead();
+}
+} // namespace Orvanta::UI::Components

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/parameters/ParameterManager.h"
+#include "ui/components/scrolling/ViewportWithScrollbar.h"
+#include "ui/components/timeline/PlayheadComponent.h"
+#include "ui/components/timeline/TrackViewTimeline.h"
+#include "ui/layout/main/maintrack/SceneContainerComponent.h"
+
+#include <array>
+
+namespace Orvanta::UI::Components
+{
+/** The middle of the main track strip: a bar ruler with the playhead above the main track's row and its scene
+    markers. It may show a sketch row in place of the main track. It keeps the main track's zoom and scroll in step
+    with the parameters that the arranger's timeline shares. Message thread only; parameter news from other threads is
+    moved there. */
+class MainTrackContentComponent final : public juce::Component, private ParameterManager::Listener, private juce::Timer
+{
+public:
+    static constexpr int numSketchRows = 7;
+    static constexpr int mainTrackBindZone = 4;
+    static constexpr int firstSketchBindZone = 30;
+
+    MainTrackContentComponent(Plugin::PluginAudioProcessor& processor,
+                              const std::shared_ptr<Core::Sequencer::Track>& mainTrack,
+                              Utility::ClipSelection* selection);
+    ~MainTrackContentComponent() override;
+
+    /** 0 shows the main track, 1 to 7 that sketch row when it has a view; anything else the main track. */
+    void showTrack(int index);
+    int getShownIndex() const { return shownIndex; }
+
+    Base::TrackViewComponent* getShownTrackView();
+    Base::TrackComponent* getShownLane();
+    ViewportWithScrollbar* getShownViewport();
+    int getBindZone() const;
+    bool isInLoopArea(const juce::MouseEvent& event) const;
+    juce::Rectangle<int> getPlayheadBounds() const;
+
+    MainTrackViewComponent& getMainTrackView() { return sceneContainer.getTrackView(); }
+    SceneContainerComponent& getSceneContainer() { return sceneContainer; }
+    TrackViewTimeline& getRuler() { return ruler; }
+    ViewportWithScrollbar& getRulerViewport() { return rulerViewport; }
+    PlayheadComponent& getPlayhead() { return playhead; }
+
+    void resized() override;
+
+private:
+    void parameterChanged(const juce::String& id, float value) override;
+    void applyParameter(const juce::String& id, float value);
+    void timerCallback() override;
+    void placePlayhead();
+    void seekTo(float handleCentre);
+    void laneScrolled(int x, int y);
+    void storeZoomAndScroll();
+    void viewLayoutChanged();
+    bool isResizingScrollbar();
+    void storeIfDifferent(const char* id, float value);
+
+    Plugin::PluginAudioProcessor& processor;
+    SceneContainerComponent sceneContainer;
+    TrackViewTimeline ruler;
+    ViewportWithScrollbar rulerViewport { false, true };
+    PlayheadComponent playhead;
+    bool applyingParameter = false;
+    bool storingParameter = false;
+    /** The Create page's sketch rows, by row; a row without a view falls back to the main track. */
+    std::array<std::unique_ptr<Base::TrackViewComponent>, numSketchRows> sketchViews;
+    int shownIndex = 0;
+    // Made on the message thread, so that news from another thread only copies it.
+    juce::Component::SafePointer<MainTrackContentComponent> self { this };
+};
+} // namespace Orvanta::UI::Components

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/base/tracks/TrackViewComponent.h"
+#include "ui/layout/main/maintrack/AddChordButton.h"
+
+namespace Orvanta::UI::Components
+{
+/** The main track's row of chord pads: a hint while the track is empty, the Add Chord pad after the last chord and
+    zoom with Ctrl and the mouse wheel. Bars are time-signature bars. Message thread only. */
+class MainTrackViewComponent final : public Base::TrackViewComponent
+{
+public:
+    /** The zoom that the wheel and the shared parameter keep it within. */
+    static constexpr float minimumZoom = 0.4f;
+    static constexpr float maximumZoom = 2.5f;
+
+    MainTrackViewComponent(Plugin::PluginAudioProcessor& processor, const std::shared_ptr<Track>& track,
+                           Utility::ClipSelection* selection);
+    ~MainTrackViewComponent() override;
+
+    /** Run after every layout change of the timeline. */
+    std::function<void()> layoutChanged;
+
+    AddChordButton& getAddChordButton() { return addChordButton; }
+    Playback::Transport::LoopRange getLoopTicks() const { return { loopStartTicks, loopEndTicks }; }
+
+    /** Whether the "Drag Chord Here" hint is drawn. */
+    bool showsHint() const;
+
+    void paint(juce::Graphics&) override;
+    void resized() override;
+    void mouseUp(const juce::MouseEvent&) override;
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void timelineLayoutChanged() override;
+    void loopPointsChanged(Playback::Transport::LoopRange range) override;
+    void loopingChanged(bool isLooping) override;
+
+private:
+    Plugin::PluginAudioProcessor& processor;
+    float loopStartTicks = 0.0f;
+    float loopEndTicks = 0.0f;
+    juce::Image hintIcon;
+    AddChordButton addChordButton { AddChordButton::Kind::outlined };
+    float wheelZoomRemainder = 0.0f;
+};
+} // namespace Orvanta::UI::Components

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/parameters/ParameterIds.h"
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "support/Screenshot.h"
+#include "support/TestProcessor.h"
+#include "support/UiDriver.h"
+#include "ui/layout/main/maintrack/MainTrackComponent.h"
+
+#include <gmock/gmock.h>
+
+namespace Orvanta::UI::Layout
+{
+/** Takes the drags that start inside it, and keeps the last one's description. */
+class DragRecorder final : public juce::Component, public juce::DragAndDropContainer
+{
+public:
+    void dragOperationStarted(const juce::DragAndDropTarget::SourceDetails& details) override
+    {
+        description = details.description;
+        ++dragsStarted;
+    }
+
+    juce::var description;
+    int dragsStarted = 0;
+};
+
+/** The main track strip of a prepared processor, at the size the editor gives it, in a window. */
+struct MainTrackFixture : testing::Test
+{
+    using Uid = Core::Sequencer::Uid;
+    using Track = Core::Sequencer::Track;
+    using Clip = Core::Sequencer::Clip;
+
+    static constexpr int width = 1292;
+    static constexpr int height = 77;
+
+    void show()
+    {
+        window.reset();
+        strip = std::make_unique<MainTrackComponent>(*processor, processor.master().shared_from_this(), &selection);
+        strip->setSize(width, height);
+        host.setSize(width, height);
+        host.addAndMakeVisible(*strip);
+        content().getMainTrackView().setShowScrollbarsOnHover(false);
+        window = std::make_unique<Testing::TestWindow>(host);
+    }
+
+    ~MainTrackFixture() override
+    {
+        window.reset();
+        strip.reset();
+    }
+
+    Components::MainTrackContentComponent& content() const { return strip->getContent(); }
+    Components::MainTrackViewComponent& view() const { return content().getMainTrackView(); }
+    Base::TrackComponent& lane() const { return view().getLane(); }
+    std::shared_ptr<Clip> clip(Uid uid) const { return processor.arrangement().getClip(uid); }
+    Components::ClipComponent* cellOf(Uid uid) const { return lane().findCellForClip(clip(uid)); }
+
+    /** Where a tick of the main track lies, in the lane. */
+    juce::Point<int> at(double ticks) const
+    {
+        return { view().ticksToPixelsRounded(ticks), Base::TrackComponent::laneHeight / 2 };
+    }
+
+    Testing::TestProcessor processor;
+    Utility::ClipSelection& selection = processor->getClipSelection();
+    DragRecorder host;
+    std::unique_ptr<MainTrackComponent> strip;
+    std::unique_ptr<Testing::TestWindow> window;
+};
+
+/** The titles of a menu's items at its top level, and of a sub-menu's when it is named. */
+std::vector<juce::String> itemTexts(const juce::PopupMenu& menu);
+const juce::PopupMenu::Item* findItem(const juce::PopupMenu& menu, const juce::String& text);
+const juce::PopupMenu* findSubMenu(const juce::PopupMenu& menu, const juce::String& text);
+} // namespace Orvanta::UI::Layout

@@ -1,0 +1,179 @@
+#include "support/MessageLoop.h"
+#include "sync/SyncManager.h"
+#include "ui/layout/main/maintrack/MainTrackFixture.h"
+
+namespace Orvanta::UI::Layout
+{
+namespace
+{
+using namespace Core::Sequencer;
+using Testing::bar;
+
+struct MainTrackStripTest : MainTrackFixture
+{
+    /** A point of the strip over the lane, at a tick of the main track. */
+    juce::Point<int> stripPointAt(double ticks) const { return strip->getLocalPoint(&lane(), at(ticks)); }
+
+    /** On the header's background, between the play toggle and the row. */
+    const juce::Point<int> lassoStart { 404, 6 };
+};
+
+TEST_F(MainTrackStripTest, AGapCountsAsAnEmptySpaceButTheStartDoesNot)
+{
+    const struct
+    {
+        std::vector<std::pair<double, double>> clips;
+        bool hasEmptySpaces;
+    } cases[] {
+        { { { 0, 960 }, { 960, 960 } }, false },
+        { { { 0, 960 }, { 1920, 960 } }, true },
+        { { { 960, 960 }, { 1920, 960 } }, false },
+        { {}, false },
+    };
+
+    for (const auto& [clips, expected] : cases)
+    {
+        for (const auto uid : processor.master().getClipUidsSortedByStart())
+            processor.arrangement().deleteClip(uid, ActionContext::silent());
+
+        for (const auto& [start, length] : clips)
+            processor.addChord(Testing::cMajor, start, length);
+
+        show();
+        EXPECT_EQ(strip->hasEmptySpaces(), expected) << clips.size();
+    }
+}
+
+TEST_F(MainTrackStripTest, ARightClickOnTheBackgroundPastesWhereItWasSnappedAndTheMenuButtonAfterTheLastChord)
+{
+    const auto uids = processor.addChords({ Testing::cMajor, Testing::gMajor });
+    show();
+    ASSERT_TRUE(processor->getProject().getClipboard().copy({ clip(uids[0]) }));
+
+    // Bar 3 and a bit, on a one-bar grid.
+    Testing::Ui::rightClick(lane(), at(3 * bar + 300));
+    ASSERT_TRUE(strip->getPastePosition().has_value());
+    EXPECT_EQ(*strip->getPastePosition(), 3 * bar);
+    juce::PopupMenu::dismissAllActiveMenus();
+    processor.settle();
+
+    strip->handleMenu(MainTrackComponent::pasteChord);
+    EXPECT_FALSE(strip->getPastePosition().has_value());
+    EXPECT_NE(processor.master().getClipUidAt(3 * bar + 10), noUid);
+
+    Testing::Ui::click(strip->getMenuButton());
+    EXPECT_FALSE(strip->getPastePosition().has_value());
+    juce::PopupMenu::dismissAllActiveMenus();
+    processor.settle();
+    strip->handleMenu(MainTrackComponent::pasteChord);
+    EXPECT_NE(processor.master().getClipUidAt(4 * bar + 10), noUid) << "after the last chord, at bar 5";
+}
+
+TEST_F(MainTrackStripTest, APlainClickOnTheBackgroundClearsTheSelectionAndACtrlClickKeepsIt)
+{
+    const auto uids = processor.addChords({ Testing::cMajor, Testing::gMajor });
+    show();
+    selection.addItem(clip(uids[0]), Utility::SelectionGesture::finished);
+
+    Testing::Ui::click(lane(), at(5 * bar), juce::ModifierKeys::ctrlModifier);
+    EXPECT_EQ(selection.size(), 1u);
+
+    Testing::Ui::click(lane(), at(5 * bar));
+    EXPECT_TRUE(selection.empty());
+}
+
+TEST_F(MainTrackStripTest, TheLassoSelectsThePadsItTouches)
+{
+    const auto uids = processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::cMajor });
+    show();
+
+    Testing::Ui::drag(*strip, lassoStart, stripPointAt(bar + 300));
+    processor.settle();
+
+    EXPECT_TRUE(selection.contains(clip(uids[0])));
+    EXPECT_TRUE(selection.contains(clip(uids[1])));
+    EXPECT_FALSE(selection.contains(clip(uids[2])));
+    EXPECT_FALSE(strip->isLassoActive());
+}
+
+TEST_F(MainTrackStripTest, APadDeletedAfterTheLassoIsSkippedNotTouched)
+{
+    const auto uids = processor.addChords({ Testing::cMajor, Testing::gMajor });
+    show();
+    Testing::Ui::drag(*strip, lassoStart, stripPointAt(bar + 300));
+    processor.settle();
+    ASSERT_EQ(strip->getLassoSelection().getNumSelected(), 2);
+
+    // Its cell goes with the clip while the lasso's set still names it.
+    selection.clearSelection(Utility::SelectionGesture::finished);
+    processor.arrangement().deleteClip(uids[0], ActionContext::userEdit());
+    processor.settle();
+    ASSERT_EQ(cellOf(uids[0]), nullptr);
+
+    // Another change of the set makes the strip read it again.
+    strip->getLassoSelection().sendChangeMessage();
+    processor.settle();
+    EXPECT_EQ(selection.size(), 1u);
+    EXPECT_TRUE(selection.contains(clip(uids[1])));
+
+    // A change of row deselects every lassoed pad, the dead one too.
+    processor.set(ParameterIds::sectionCTrackSelection, 3);
+    processor.settle();
+    EXPECT_EQ(strip->getLassoSelection().getNumSelected(), 0);
+}
+
+TEST_F(MainTrackStripTest, OnTheMainTrackThePlayToggleIsTheTransportsPlayButton)
+{
+    processor.addChords({ Testing::cMajor, Testing::gMajor });
+    show();
+    auto& transport = processor->getTransport();
+    EXPECT_EQ(strip->getPlayToggle().getTooltip(), "Play/preview Main Track chords");
+
+    Testing::Ui::click(strip->getPlayToggle());
+    processor.settle();
+    EXPECT_TRUE(transport.isPlaying());
+    EXPECT_TRUE(strip->getPlayToggle().getToggleState());
+
+    Testing::Ui::click(strip->getPlayToggle());
+    processor.settle();
+    EXPECT_FALSE(transport.isPlaying());
+    EXPECT_FALSE(strip->getPlayToggle().getToggleState());
+}
+
+TEST_F(MainTrackStripTest, TheBindToggleAndDragHandleFollowTheShownRow)
+{
+    show();
+    EXPECT_EQ(strip->getBindToggle().getTooltip(),
+              "Bind chords from Main Track to MIDI trigger notes, highlighted in yellow on keyboard");
+    EXPECT_EQ(strip->getDragHandle().getLane(), &lane());
+    EXPECT_EQ(strip->getSectionSelector().getText(), "Main Track");
+    EXPECT_TRUE(strip->getSyncLabel().isEmpty()) << "an idle instance shows no role";
+
+    Testing::saveScreenshot(*strip, "main_track_empty", 1.0f);
+    Testing::saveScreenshot(*strip, "main_track_empty", 2.0f);
+}
+
+TEST_F(MainTrackStripTest, TheSuggestButtonTogglesThePanel)
+{
+    show();
+    const auto before = processor.get(ParameterIds::suggestOpen);
+    Testing::Ui::click(strip->getSuggestButton());
+    EXPECT_NE(processor.get(ParameterIds::suggestOpen) > 0.5f, before > 0.5f);
+    Testing::Ui::click(strip->getSuggestButton());
+    EXPECT_EQ(processor.get(ParameterIds::suggestOpen) > 0.5f, before > 0.5f);
+}
+TEST_F(MainTrackStripTest, ALeaderSaysSoAndItsLeadItemEndsLeadingWithoutAsking)
+{
+    show();
+    auto& sync = processor->getSyncManager();
+    sync.setLeading(true);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return sync.isLeader(); }));
+    EXPECT_EQ(strip->getSyncLabel(), "Leader");
+    EXPECT_TRUE(findItem(*findSubMenu(strip->buildPopUpMenu(), "Live Sync"), "Lead")->isTicked);
+
+    strip->handleMenu(MainTrackComponent::lead);
+    EXPECT_TRUE(Testing::pumpUntil([&] { return !sync.isLeader(); }));
+    EXPECT_TRUE(strip->getSyncLabel().isEmpty());
+}
+} // namespace
+} // namespace Orvanta::UI::Layout

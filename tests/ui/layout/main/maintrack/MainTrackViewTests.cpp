@@ -1,0 +1,171 @@
+#include "ui/layout/main/maintrack/MainTrackFixture.h"
+
+namespace Orvanta::UI::Layout
+{
+namespace
+{
+using namespace Core::Sequencer;
+using Testing::bar;
+
+struct MainTrackViewTest : MainTrackFixture
+{
+    Components::SceneContainerComponent& scenes() const { return content().getSceneContainer(); }
+
+    Uid addScene(double start, double length)
+    {
+        return processor.arrangement().createScene(start, length, "", ActionContext::userEdit());
+    }
+
+    void wheel(float deltaY)
+    {
+        juce::MouseWheelDetails details {};
+        details.deltaY = deltaY;
+        const auto& source = juce::Desktop::getInstance().getMainMouseSource();
+        const juce::MouseEvent event(source, {}, juce::ModifierKeys::ctrlModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                     &view(), &view(), juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(),
+                                     1, false);
+        view().mouseWheelMove(event, details);
+    }
+};
+
+TEST_F(MainTrackViewTest, EachSceneHasOneBindButtonUnderItsSpanThatFollowsTheScrolling)
+{
+    processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::cMajor, Testing::gMajor });
+    show();
+    EXPECT_EQ(scenes().getNumSceneButtons(), 0);
+
+    const auto first = addScene(0.0, 2 * bar);
+    const auto second = addScene(2 * bar, 2 * bar);
+    ASSERT_EQ(scenes().getNumSceneButtons(), 2);
+
+    auto* button = scenes().getSceneButton(second);
+    ASSERT_NE(button, nullptr);
+    // 80 pixels to the bar, 3 pixels in from the container's edge, one more for the button.
+    EXPECT_EQ(button->getX(), 2 * 80 + 3 + 1);
+    EXPECT_EQ(button->getBottom(), 51);
+    EXPECT_TRUE(button->isVisible());
+
+    view().getViewport().setViewPosition(100, 0);
+    EXPECT_EQ(button->getX(), 2 * 80 + 3 + 1 - 100);
+
+    // The first scene ends at 160 pixels: at 170 it is out of view.
+    view().getViewport().setViewPosition(170, 0);
+    EXPECT_FALSE(scenes().getSceneButton(first)->isVisible());
+    EXPECT_FALSE(scenes().getSceneBounds(0.0, 2 * bar, 170, { 34, 19 }).visible);
+    EXPECT_TRUE(button->isVisible());
+
+    processor.arrangement().deleteScene(first, Arrangement::SceneContent::keep, ActionContext::userEdit());
+    EXPECT_EQ(scenes().getNumSceneButtons(), 1);
+    EXPECT_EQ(scenes().getSceneButton(first), nullptr);
+}
+
+TEST_F(MainTrackViewTest, BindingAnotherSceneMovesTheLitToggle)
+{
+    processor.addChords({ Testing::cMajor, Testing::gMajor });
+    show();
+    const auto first = addScene(0.0, bar);
+    const auto second = addScene(bar, bar);
+
+    processor.arrangement().setBoundScene(first, ActionContext::userEdit());
+    EXPECT_TRUE(scenes().getSceneButton(first)->getToggleState());
+    EXPECT_FALSE(scenes().getSceneButton(second)->getToggleState());
+
+    processor.arrangement().setBoundScene(second, ActionContext::userEdit());
+    EXPECT_FALSE(scenes().getSceneButton(first)->getToggleState());
+    EXPECT_TRUE(scenes().getSceneButton(second)->getToggleState());
+}
+
+TEST_F(MainTrackViewTest, TheSharedZoomIsClampedAndTheSharedScrollIsNotWrittenBack)
+{
+    processor.addChords({ Testing::cMajor, Testing::gMajor });
+    show();
+
+    const struct
+    {
+        float value;
+        float zoom;
+    } cases[] { { 3.0f, 2.5f }, { 0.1f, 0.4f }, { 1.5f, 1.5f } };
+
+    for (const auto& [value, zoom] : cases)
+    {
+        processor.set(ParameterIds::arrangeMainZoom, value);
+        EXPECT_FLOAT_EQ(view().getZoom(), zoom) << value;
+    }
+
+    processor.set(ParameterIds::arrangeMainZoom, 1.0);
+    view().getViewport().setViewPosition(240, 0);
+    EXPECT_FLOAT_EQ(processor.get(ParameterIds::arrangeMainScrollX), 240.0f) << "scrolling the lane writes it";
+
+    processor.set(ParameterIds::arrangeMainScrollX, 400.0);
+    EXPECT_EQ(view().getViewport().getViewPositionX(), 400);
+    EXPECT_EQ(content().getRulerViewport().getViewPositionX(), 400);
+    EXPECT_FLOAT_EQ(processor.get(ParameterIds::arrangeMainScrollX), 400.0f);
+}
+
+TEST_F(MainTrackViewTest, CtrlWheelZoomsInWholeStepsAndOnlyStrictlyInsideItsRange)
+{
+    processor.addChords({ Testing::cMajor, Testing::gMajor });
+    show();
+    view().setZoom(1.0f);
+
+    wheel(0.005f);
+    EXPECT_FLOAT_EQ(view().getZoom(), 1.0f) << "half a step waits for the rest";
+    wheel(0.005f);
+    EXPECT_NEAR(view().getZoom(), 1.002f, 1e-5f);
+    EXPECT_NEAR(processor.get(ParameterIds::arrangeMainZoom), 1.002f, 1e-5f) << "a wheel zoom is shared";
+
+    view().setZoom(2.499f);
+    wheel(0.01f);
+    EXPECT_FLOAT_EQ(view().getZoom(), 2.499f) << "2.501 is past the top";
+}
+
+TEST_F(MainTrackViewTest, AnEmptyMainTrackShowsTheHintAndTheAddPadAtTheStart)
+{
+    show();
+    EXPECT_TRUE(view().showsHint());
+    EXPECT_EQ(view().getAddChordButton().getBounds(), juce::Rectangle<int>(0, 0, 80, 52));
+
+    processor.addChords({ Testing::cMajor, Testing::gMajor });
+    processor.settle();
+    view().resized();
+    EXPECT_FALSE(view().showsHint());
+    EXPECT_EQ(view().getAddChordButton().getX(), 160);
+
+    Testing::saveScreenshot(*strip, "main_track_two_chords", 1.0f);
+    Testing::saveScreenshot(*strip, "main_track_two_chords", 2.0f);
+}
+
+TEST_F(MainTrackViewTest, TheAddPadAppendsAChordInOneUndoStep)
+{
+    processor.addChords({ Testing::cMajor });
+    show();
+    Testing::Ui::click(view().getAddChordButton());
+    processor.settle();
+    EXPECT_EQ(processor.master().getPlacedClips().size(), 2u);
+    EXPECT_EQ(processor.master().getPlacedClips().back().start, bar);
+}
+
+TEST_F(MainTrackViewTest, ThePlayheadHidesOutsideTheVisibleRulerAndShowsNoSketchRowThatIsMissing)
+{
+    processor.addChords({ Testing::cMajor, Testing::gMajor });
+    show();
+    auto& playhead = content().getPlayhead();
+
+    processor->getTransport().setTransportPosition(4.0);
+    processor.settle();
+    content().showTrack(0);
+    EXPECT_TRUE(playhead.isVisible());
+    EXPECT_EQ(playhead.getBounds().getCentreX(), 80 + 3);
+
+    processor->getTransport().setTransportPosition(4.0 * 40);
+    processor.settle();
+    content().showTrack(0);
+    EXPECT_FALSE(playhead.isVisible()) << "bar 41 lies beyond the visible ruler";
+
+    content().showTrack(5);
+    EXPECT_EQ(content().getShownIndex(), 0);
+    EXPECT_EQ(content().getShownTrackView(), &view());
+    EXPECT_EQ(content().getBindZone(), 4);
+}
+} // namespace
+} // namespace Orvanta::UI::Layout
