@@ -5,6 +5,7 @@
 #include "core/sequencer/clips/Chord.h"
 #include "playback/keyboard/KeyboardStateManager.h"
 #include "playback/transport/SequencePlayer.h"
+#include "platform/FileChooser.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
@@ -341,6 +342,7 @@ void ChordComponent::mouseDown(const juce::MouseEvent& event)
         if (!isSelected())
             selectionChangedByUser(true);
 
+        createPopUpMenu();
         return;
     }
 
