@@ -137,9 +137,9 @@ private:
     std::vector<Uid> selectedUidsOnTrackSorted(const Core::Sequencer::Track& track) const;
     void addSelectionToNewScene();
     void removeSelectionGaps(Core::Sequencer::Track& track);
-    void extractVoicing(const Clip& shown);
+    void extractVoicingOf(const Clip& shown);
     void saveAsChordSet(const Clip& shown);
-    void removeDuplicateChords();
+    void removeDuplicatesOfDetection();
     void doubleSelectionLength(Core::Sequencer::Track& track);
     void halveSelectionLength(Core::Sequencer::Track& track);
     void moveOrDuplicateScene(const Clip& shown, bool duplicate);

@@ -24,9 +24,6 @@ namespace
 using namespace Core::Sequencer;
 namespace ClipActions = Utility::ClipActions;
 
-constexpr int menuMinimumWidth = 254;
-constexpr int menuItemHeight = 44;
-
 std::shared_ptr<Track> trackHolding(const Clip& clip)
 {
     const auto& arrangement = clip.getArrangement();
@@ -199,12 +196,8 @@ void ChordComponent::createPopUpMenu()
 {
     auto menu = buildPopUpMenu();
     menu.setLookAndFeel(&getLookAndFeel());
-    auto options = Style::defaultPopupMenuOptions(this)
-                       .withMinimumWidth(menuMinimumWidth)
-                       .withStandardItemHeight(menuItemHeight);
-
     // A sync message, a rebuild of the lane or a state restore can delete the pad while its menu is open.
-    Utility::showPopupMenuInEditor(menu, getTopLevelComponent(), options,
+    Utility::showPopupMenuInEditor(menu, processor.getActiveEditor(), Style::defaultPopupMenuOptions(this),
                                    [safe = juce::Component::SafePointer<ChordComponent>(this)](int result)
                                    {
                                        if (safe != nullptr)
@@ -293,7 +286,7 @@ void ChordComponent::handleMenu(int itemId)
             break;
 
         case extractVoicing:
-            extractVoicing(*shown);
+            extractVoicingOf(*shown);
             break;
 
         case applyExtractedVoicing:
@@ -308,7 +301,7 @@ void ChordComponent::handleMenu(int itemId)
             break;
 
         case removeDuplicateChords:
-            removeDuplicateChords();
+            removeDuplicatesOfDetection();
             break;
 
         case doubleLength:
@@ -368,7 +361,7 @@ void ChordComponent::removeSelectionGaps(Track& track)
         ClipActions::removeEmptySpaces(selectedUidsOnTrackSorted(track), track);
 }
 
-void ChordComponent::extractVoicing(const Clip& shown)
+void ChordComponent::extractVoicingOf(const Clip& shown)
 {
     const auto* sequence = shown.getNoteSequence();
     const auto transformed = sequence != nullptr ? sequence->getTransformedChord() : nullptr;
@@ -399,7 +392,7 @@ void ChordComponent::saveAsChordSet(const Clip& shown)
         { owner.saveChordSetFile(file, arrangementUid, uids); });
 }
 
-void ChordComponent::removeDuplicateChords()
+void ChordComponent::removeDuplicatesOfDetection()
 {
     const auto analyse = processor.getAnalyseArrangement();
     const auto master = analyse != nullptr ? analyse->getMasterTrack() : nullptr;

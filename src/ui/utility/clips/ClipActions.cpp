@@ -220,8 +220,7 @@ bool hasExtractedVoicing(const PluginAudioProcessor& processor)
 {
     using Core::Sequencer::Voicing::Data;
     const auto& voicing = processor.getProject().getExtractedVoicing();
-    return voicing.lowestNote != Data::noNote && voicing.highestNote != Data::noNote
-           && !voicing.pitchToOctaves.empty();
+    return voicing.lowestNote != Data::noNote && voicing.highestNote != Data::noNote && !voicing.pitchToOctaves.empty();
 }
 
 void applyExtractedVoicing(const Clips& clips)

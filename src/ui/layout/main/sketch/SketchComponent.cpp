@@ -30,8 +30,6 @@ constexpr int rowPitch = 64;
 constexpr float labelFontHeight = 12.0f;
 constexpr int menuButtonSize = 30;
 constexpr int menuButtonRightInset = 41;
-constexpr int menuMinimumWidth = 254;
-constexpr int menuItemHeight = 44;
 constexpr int firstSketchZone = static_cast<int>(Bind::Zone::createSketchTrack1);
 
 /** Where each control of a row sits, relative to the row's line y. The menu button is placed from the right edge. */
@@ -44,7 +42,7 @@ struct RowLayout
     juce::Rectangle<int> bind { 1048, -7, 44, 44 };
 };
 
-constexpr RowLayout rowLayout;
+const RowLayout rowLayout;
 
 void styleLabel(juce::TextEditor& label, const juce::String& text)
 {
@@ -65,9 +63,9 @@ void styleLabel(juce::TextEditor& label, const juce::String& text)
 std::unique_ptr<juce::Button> makeMenuButton()
 {
     using namespace Resources::Artwork;
-    auto button = std::make_unique<Components::IconButton>(Components::makeIconImages(
-        menuButtonSize, menuButtonSize, menu_on_icon_png, menu_on_icon_pngSize, menu_off_icon_png,
-        menu_off_icon_pngSize));
+    auto button = std::make_unique<Components::IconButton>(
+        Components::makeIconImages(menuButtonSize, menuButtonSize, menu_on_icon_png, menu_on_icon_pngSize,
+                                   menu_off_icon_png, menu_off_icon_pngSize));
     button->setTooltip(Tooltips::MainTrack::rowMenu);
     return button;
 }
@@ -302,11 +300,7 @@ void SketchComponent::createLaneMenu(int row)
     if (!menu)
         return;
 
-    auto options = Style::defaultPopupMenuOptions(this)
-                       .withMinimumWidth(menuMinimumWidth)
-                       .withStandardItemHeight(menuItemHeight);
-
-    Utility::showPopupMenuInEditor(*menu, getTopLevelComponent(), options,
+    Utility::showPopupMenuInEditor(*menu, processor->getActiveEditor(), Style::defaultPopupMenuOptions(this),
                                    [safe = juce::Component::SafePointer<SketchComponent>(this), row](int result)
                                    {
                                        if (safe != nullptr && result != 0)

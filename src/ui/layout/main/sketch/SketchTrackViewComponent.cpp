@@ -73,7 +73,7 @@ int SketchTrackViewComponent::slotOfLastClip() const
 }
 
 //======================================================================================================================
-void SketchTrackViewComponent::paintSlots(juce::Graphics& g, juce::Rectangle<float> area) const
+void SketchTrackViewComponent::paintSlots(juce::Graphics& g, juce::Rectangle<float> area)
 {
     if (!getLane().isLengthLimited())
         return;
@@ -148,7 +148,6 @@ void SketchTrackViewComponent::placeAddChordButton()
     const auto top = static_cast<float>(getLane().getLocalBounds().getY());
     addChordButton.setBounds(juce::Rectangle<float>(x, top, w, Base::TrackComponent::laneHeight).toNearestInt());
     addChordButton.setVisible(shownTrack.lock() != nullptr && last + 1 < numSlots);
-    addChordButton.toFront(false);
 }
 
 void SketchTrackViewComponent::resized()

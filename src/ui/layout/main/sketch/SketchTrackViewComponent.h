@@ -35,7 +35,7 @@ private:
     int slotOfLastClip() const;
     void setHoveredSlot(std::optional<int> slot);
     void placeAddChordButton();
-    void paintSlots(juce::Graphics& g, juce::Rectangle<float> area) const;
+    void paintSlots(juce::Graphics& g, juce::Rectangle<float> area);
     void trimToEightSlotsAsync();
 
     std::weak_ptr<Track> shownTrack;
