@@ -184,6 +184,35 @@ TEST_F(ChordMenuTest, SaveAsChordSetTakesTheWholeStripForOnePadAndOnlyItsOwnSele
     EXPECT_EQ(savedChordCount({ clip(chords[2]), clip(chords[0]), foreign }, chords[0]), 2);
 }
 
+TEST_F(ChordMenuTest, RemovingDuplicateDetectedChordsKeepsTheFirstOfEachAndClosesTheGaps)
+{
+    auto& detected = *processor->getAnalyseArrangement();
+    auto& track = *detected.getMasterTrack();
+    std::vector<Uid> uids;
+    {
+        const UndoManager::ScopedTransaction transaction(processor->getUndoManager(), "Detect");
+        for (const auto& keys : { Testing::cMajor, Testing::gMajor, Testing::cMajor, Testing::aMinor })
+        {
+            const auto uid = detected.createClip("Chord", true, ActionContext::userEdit());
+            detected.getClip(uid)->getNoteSequence()->setChord(keys, ActionContext::userEdit());
+            track.attachClip(uid, static_cast<double>(uids.size()) * bar, bar, ActionContext::userEdit());
+            uids.push_back(uid);
+        }
+    }
+    show(track);
+    auto& pad = dynamic_cast<ChordComponent&>(*lane().findCellForClip(detected.getClip(uids[0])));
+    select({ detected.getClip(uids[0]) });
+    EXPECT_TRUE(itemsOf(pad.buildPopUpMenu()).contains(ChordComponent::removeDuplicateChords));
+
+    pad.handleMenu(ChordComponent::removeDuplicateChords);
+
+    EXPECT_EQ(track.getClipUidsSortedByStart(), (std::vector { uids[0], uids[1], uids[3] }));
+    EXPECT_EQ(spansOf(track), (std::vector<Span> { { 0, bar }, { bar, bar }, { 2 * bar, bar } }));
+
+    processor->getUndoManager().undo();
+    EXPECT_EQ(track.getClipUidsSortedByStart(), uids);
+}
+
 TEST_F(ChordMenuTest, AMenuWhosePadWentWhileItWasOpenDoesNothing)
 {
     const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor });
