@@ -3,6 +3,7 @@
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/clips/Chord.h"
+#include "platform/FileChooser.h"
 #include "playback/keyboard/KeyboardStateManager.h"
 #include "playback/transport/SequencePlayer.h"
 #include "plugin/PluginAudioProcessor.h"
@@ -341,6 +342,7 @@ void ChordComponent::mouseDown(const juce::MouseEvent& event)
         if (!isSelected())
             selectionChangedByUser(true);
 
+        createPopUpMenu();
         return;
     }
 

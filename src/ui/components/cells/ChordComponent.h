@@ -4,6 +4,11 @@
 #include "playback/live/LivePlaybackEngine.h"
 #include "ui/components/cells/ClipComponent.h"
 
+namespace Orvanta::Platform
+{
+class FileChooser;
+}
+
 namespace Orvanta::UI::Components
 {
 /** A chord pad: the cell of a chord clip on a master track. It names the chord and its degree, is coloured by how the
@@ -46,6 +51,51 @@ public:
     /** A spelling such as "C#/Db maj" shows one of its two names. */
     static juce::String shortenName(const juce::String& name, bool preferSecondEnharmonic);
 
+    /** The ids of the context menu. The sketch rows take the ids from firstSketch on, one for each row. */
+    enum MenuItem
+    {
+        selectAll = 1,
+        detect = 2,
+        editChord = 3,
+        insertAtPlayhead = 6,
+        replaceAtPlayhead = 7,
+        unselectAll = 8,
+        deleteChord = 9,
+        addToNewScene = 10,
+        appendToMain = 11,
+        firstSketch = 12,
+        lastSketch = 19,
+        removeEmptySpaces = 20,
+        extractVoicing = 21,
+        applyExtractedVoicing = 22,
+        saveAsUserChordSet = 23,
+        removeDuplicateChords = 24,
+        doubleLength = 25,
+        halfLength = 26,
+        moveSceneToPlayhead = 27,
+        duplicateSceneAtPlayhead = 28
+    };
+
+    /** Builds the context menu from the current selection and shows it; returns at once. */
+    void createPopUpMenu();
+
+    /** The menu that createPopUpMenu() shows. */
+    juce::PopupMenu buildPopUpMenu() const;
+
+    /** Carries out a menu item. Does nothing for 0, unknown ids, a gone clip or a pad without a selection. May
+        destroy this pad. */
+    void handleMenu(int itemId);
+
+    bool isInAnalyseArrangement() const;
+
+    /** Every selected clip lies on the master track of this pad's arrangement. */
+    bool isSelectionOnMasterTrack() const;
+
+    /** All selected clips lie on this pad's track, and more than one of them is not followed directly by another. */
+    bool selectionHasGaps() const;
+
+    std::optional<Uid> getSceneOfClip() const;
+
     /** Moves the later chords of the detection track left, then deletes as every cell does. */
     void deleteButtonPressed() override;
     int getDragThreshold() const override { return dragThreshold; }
@@ -84,6 +134,16 @@ private:
     bool isRound() const { return cellSizeClass >= 1 && cellSizeClass <= 4; }
     bool hasGradient() const { return cellSizeClass >= 2 && cellSizeClass <= 7; }
 
+    std::vector<Uid> selectedUidsOnTrackSorted(const Core::Sequencer::Track& track) const;
+    void addSelectionToNewScene();
+    void removeSelectionGaps(Core::Sequencer::Track& track);
+    void extractVoicingOf(const Clip& shown);
+    void saveAsChordSet(const Clip& shown);
+    void removeDuplicatesOfDetection();
+    void doubleSelectionLength(Core::Sequencer::Track& track);
+    void halveSelectionLength(Core::Sequencer::Track& track);
+    void moveOrDuplicateScene(const Clip& shown, bool duplicate);
+
     bool onMainTrack = false;
     bool inEditableLane = false;
 
@@ -101,6 +161,9 @@ private:
     juce::String chordName;
     juce::String degreeText;
     ScrollableLabel degreeLabel;
+
+    // Kept while a save dialog of the menu is open.
+    std::unique_ptr<Platform::FileChooser> fileChooser;
 
     juce::SharedResourcePointer<Ticker> ticker;
     Core::Sequencer::ScopedObserver<ChordComponent, Playback::LivePlaybackEngine> liveObserver;

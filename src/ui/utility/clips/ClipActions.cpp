@@ -4,6 +4,7 @@
 #include "core/parameters/ParameterIds.h"
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/arrangement/Project.h"
 #include "core/sequencer/arrangement/Track.h"
 #include "core/sequencer/base/Ticks.h"
 #include "core/sequencer/base/UndoManager.h"
@@ -213,6 +214,13 @@ void removeEmptySpaces(const std::vector<Uid>& clipUids, Track& track)
         track.setClipStart(uid, start, ActionContext::userEdit());
         start += track.getClipLength(uid);
     }
+}
+
+bool hasExtractedVoicing(const PluginAudioProcessor& processor)
+{
+    using Core::Sequencer::Voicing::Data;
+    const auto& voicing = processor.getProject().getExtractedVoicing();
+    return voicing.lowestNote != Data::noNote && voicing.highestNote != Data::noNote && !voicing.pitchToOctaves.empty();
 }
 
 void applyExtractedVoicing(const Clips& clips)

@@ -82,6 +82,9 @@ void removeEmptySpaces(const std::vector<Uid>& clipUids, Track& track);
  */
 void applyExtractedVoicing(const Clips& clips);
 
+/** A voicing was extracted that applyExtractedVoicing() can lay over chords. */
+bool hasExtractedVoicing(const Plugin::PluginAudioProcessor& processor);
+
 /** Has the Browse page list the scales that fit the chords of the clips, and select the best. */
 void detectScaleOfClips(Plugin::PluginAudioProcessor& processor, const Clips& clips);
 
