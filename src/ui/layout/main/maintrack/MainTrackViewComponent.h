@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/base/tracks/TrackViewComponent.h"
-#include "ui/layout/main/maintrack/AddChordButton.h"
+#include "ui/components/buttons/AddChordButton.h"
 
 namespace Orvanta::UI::Components
 {
@@ -40,7 +40,7 @@ private:
     float loopStartTicks = 0.0f;
     float loopEndTicks = 0.0f;
     juce::Image hintIcon;
-    AddChordButton addChordButton { AddChordButton::Kind::outlined };
+    AddChordButton addChordButton { AddChordButton::Style::outlined };
     float wheelZoomRemainder = 0.0f;
 };
 } // namespace Orvanta::UI::Components

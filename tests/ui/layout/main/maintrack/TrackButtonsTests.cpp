@@ -1,4 +1,3 @@
-#include "ui/layout/main/maintrack/AddChordButton.h"
 #include "ui/layout/main/maintrack/MainTrackFixture.h"
 #include "ui/style/Palette.h"
 #include "ui/utility/timeline/DraggedItemInfo.h"
@@ -7,33 +6,7 @@ namespace Orvanta::UI::Layout
 {
 namespace
 {
-using Components::AddChordButton;
 using Testing::bar;
-
-TEST(AddChordButton, OnlyTheOutlinedStyleDrawsItsDashedFrameInsideAOnePixelMargin)
-{
-    for (const auto kind : { AddChordButton::Kind::outlined, AddChordButton::Kind::iconOnly })
-    {
-        AddChordButton button(kind);
-        button.setSize(80, 52);
-        const auto image = button.createComponentSnapshot(button.getLocalBounds(), true, 1.0f);
-        const auto outlined = kind == AddChordButton::Kind::outlined;
-
-        EXPECT_EQ(image.getPixelAt(0, 26).getAlpha(), 0) << "the margin stays clear";
-        EXPECT_EQ(image.getPixelAt(3, 26).getAlpha() > 0, outlined) << "the tinted fill";
-
-        // The frame runs along x = 2, in dashes: some rows of that column are brighter than the fill.
-        auto brighter = 0;
-        for (int y = 6; y < 46; ++y)
-            brighter += image.getPixelAt(2, y).getBrightness() > image.getPixelAt(5, 26).getBrightness() + 0.1f;
-
-        EXPECT_EQ(brighter > 0 && brighter < 40, outlined) << brighter;
-        EXPECT_GT(image.getPixelAt(40, 26).getAlpha(), 0) << "the icon is drawn in the middle";
-        EXPECT_EQ(image.getPixelAt(20, 26).getAlpha() > 0, outlined);
-        EXPECT_EQ(button.getTooltip(), "Add an empty chord and edit it in Suggest Variations");
-        EXPECT_FALSE(button.getWantsKeyboardFocus());
-    }
-}
 
 struct DragHandleTest : MainTrackFixture
 {
