@@ -120,8 +120,12 @@ TEST(Fretboard, ADragPlaysEachNoteInTurnAndReleasesTheLast)
     {
         // Straight to the board: the board's timer follows the system pointer, which a driven drag leaves behind.
         Testing::HeldPress press(*fixture.fretboard, fixture.centreOf(0, 1));
+        fixture.processor.run(960.0);
         for (const auto fret : { 2, 3, 4 })
+        {
             press.moveTo(fixture.centreOf(0, fret));
+            fixture.processor.run(960.0);
+        }
     }
     fixture.processor.run(960.0);
 
