@@ -67,12 +67,48 @@ void PlaybackEngine::attachTrack(std::shared_ptr<Track> newTrack)
 
 void PlaybackEngine::updateSequence()
 {
+    sequenceIsStale = false;
+    cancelPendingUpdate();
+
     if (track == nullptr)
         return;
 
     juce::MidiMessageSequence sequence;
     track->renderToMidiSequence(sequence);
     midi.setSequence(sequence);
+}
+
+void PlaybackEngine::requestSequenceUpdate()
+{
+    if (track == nullptr)
+        return;
+
+    auto& undoManager = track->getUndoManager();
+
+    if (!undoManager.isEditInProgress())
+    {
+        updateSequence();
+        return;
+    }
+
+    if (std::exchange(sequenceIsStale, true))
+        return;
+
+    undoManager.runWhenEditEnds(
+        [engine = juce::WeakReference<PlaybackEngine>(this)]
+        {
+            if (engine != nullptr && engine->sequenceIsStale)
+                engine->updateSequence();
+        });
+
+    // An edit can stay open across messages, as a drag does; it is heard as it goes.
+    triggerAsyncUpdate();
+}
+
+void PlaybackEngine::handleAsyncUpdate()
+{
+    if (sequenceIsStale)
+        updateSequence();
 }
 
 void PlaybackEngine::loadDefaultSound()

@@ -26,7 +26,8 @@ class PlaybackEngine final : public EngineKeys,
                              public Core::Sequencer::Serializable,
                              public Core::Sequencer::Track::Observer,
                              public Core::Sequencer::Properties::Observer,
-                             public Core::Parameters::IAttachment::Observer
+                             public Core::Parameters::IAttachment::Observer,
+                             private juce::AsyncUpdater
 {
 public:
     using Uid = Core::Sequencer::Uid;
@@ -124,6 +125,7 @@ public:
     juce::String getMidiOutputName() const { return liveState.outputName; }
     void setMidiOutputName(const juce::String& name);
 
+    /** Renders the track for the audio thread to play, at once. */
     void updateSequence();
 
     /** For an engine that is no longer rendered because its track is deleted. It lets go of the track, its devices and
@@ -215,11 +217,16 @@ private:
     void deliverPluginStates();
     void finishRestore(const Core::Sequencer::DeferredStep& announceProperties);
 
-    void onClipAttached(Track&, Uid) override { updateSequence(); }
-    void onClipDetached(Track&, Uid) override { updateSequence(); }
-    void onClipMoved(Track&, Uid) override { updateSequence(); }
-    void onClipResized(Track&, Uid) override { updateSequence(); }
-    void onClipChanged(Track&, Uid) override { updateSequence(); }
+    /** Renders once the edit under way is complete, so that pasting or undoing many chords renders the track once
+        rather than once for each, and the audio thread never plays a half-made edit. */
+    void requestSequenceUpdate();
+    void handleAsyncUpdate() override;
+
+    void onClipAttached(Track&, Uid) override { requestSequenceUpdate(); }
+    void onClipDetached(Track&, Uid) override { requestSequenceUpdate(); }
+    void onClipMoved(Track&, Uid) override { requestSequenceUpdate(); }
+    void onClipResized(Track&, Uid) override { requestSequenceUpdate(); }
+    void onClipChanged(Track&, Uid) override { requestSequenceUpdate(); }
     void onAttachmentParameterChanged(IAttachment& attachment, float value, bool startsChange) override;
     void onPropertyChanged(const Properties&, const std::string& key, const std::any& value,
                            const std::optional<std::any>& previous) override;
@@ -245,6 +252,9 @@ private:
 
     std::shared_ptr<Track> track;
     std::optional<Observation<Track>> trackObserver;
+
+    /** The track has changed since it was last rendered, and a render is on its way. */
+    bool sequenceIsStale = false;
 
     std::atomic<bool> soloed { false };
     std::atomic<bool> muted { false };

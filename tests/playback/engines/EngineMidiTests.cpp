@@ -1,4 +1,5 @@
 #include "playback/engines/EngineTest.h"
+#include "support/MessageLoop.h"
 
 namespace Orvanta::Playback
 {
@@ -98,6 +99,36 @@ TEST_F(EngineMidi, AnEditKeepsTheNotesThatStillSoundAndEndsTheOthers)
     track.detachClip(clip, ActionContext::userEdit());
 
     EXPECT_THAT(play(3000), ElementsAre("0 off 60", "2000 off 64"));
+}
+
+TEST_F(EngineMidi, AnEditIsHeardOnceItsStepIsCompleteAndAnUndoAtOnce)
+{
+    using Core::Sequencer::UndoManager;
+    startPlaying({ { 0, 60, 100 }, { 60, 64, 10 } });
+    auto& history = track.getUndoManager();
+    EXPECT_THAT(play(500), ElementsAre("0 on 60"));
+
+    {
+        const UndoManager::ScopedTransaction transaction(history, "Take away");
+        track.detachClip(clip, ActionContext::userEdit());
+        EXPECT_THAT(play(500), IsEmpty());
+    }
+
+    EXPECT_THAT(play(250), ElementsAre("0 off 60"));
+
+    history.undo();
+    EXPECT_THAT(play(1000), ElementsAre("250 on 64", "500 off 64"));
+}
+
+TEST_F(EngineMidi, AnEditThatStaysOpenAcrossMessagesIsHeardAsItGoes)
+{
+    startPlaying({ { 0, 60, 100 } });
+    play(500);
+    const Core::Sequencer::UndoManager::ScopedTransaction drag(track.getUndoManager(), "Drag");
+    track.detachClip(clip, ActionContext::userEdit());
+    pumpPendingMessages();
+
+    EXPECT_THAT(play(500), ElementsAre("0 off 60"));
 }
 
 TEST_F(EngineMidi, AResetEndsOldNotesButNotThoseThatArriveWithIt)

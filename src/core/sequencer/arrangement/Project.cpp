@@ -36,8 +36,12 @@ void Project::setScaleId(const MusicTheory::ScaleId& scaleId)
 void Project::onPropertyChanged(const Properties&, const std::string& key, const std::any&,
                                 const std::optional<std::any>&)
 {
-    if (key == Keys::scaleId)
-        notifyObservers(&Observer::onScaleChanged, *this, getScaleId());
+    if (key != Keys::scaleId)
+        return;
+
+    const auto scaleId = getScaleId();
+    scaleFollowers.notifyObservers(&ScaleFollowers::Observer::onScaleChanged, *this, scaleId);
+    notifyObservers(&Observer::onScaleChanged, *this, scaleId);
 }
 
 void Project::setExtractedVoicing(const Voicing::Data& voicing)

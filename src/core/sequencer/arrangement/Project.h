@@ -44,6 +44,18 @@ public:
         virtual void onScaleChanged(Project&, const MusicTheory::ScaleId&) {}
     };
 
+    /** The note sequences that follow the project's scale. They are as many as the clips, so they are told apart
+        from the observers above, which hear of every transform that is made or removed. */
+    class ScaleFollowers final : public ISubject
+    {
+    public:
+        class Observer : public IObserver
+        {
+        public:
+            virtual void onScaleChanged(Project&, const MusicTheory::ScaleId&) = 0;
+        };
+    };
+
     struct Keys
     {
         static constexpr auto scaleId = "scaleId";
@@ -72,6 +84,7 @@ public:
     /** Null until a scale has been chosen. */
     MusicTheory::ScaleId getScaleId() const;
     void setScaleId(const MusicTheory::ScaleId& scaleId);
+    ScaleFollowers& getScaleFollowers() { return scaleFollowers; }
 
     /** The shape that the "Extracted" voicing lays over chords. Setting it is neither recorded nor announced. */
     const Voicing::Data& getExtractedVoicing() const { return *extractedVoicing; }
@@ -193,6 +206,7 @@ private:
     void onPropertyChanged(const Properties&, const std::string& key, const std::any& value,
                            const std::optional<std::any>& previous) override;
 
+    ScaleFollowers scaleFollowers;
     Properties properties;
     ScopedObserver<Project, Properties> propertiesObserver { *this, properties };
 

@@ -225,10 +225,11 @@ void Track::addClip(const ActionContext& context, Uid clipUid, const ClipPlaceme
     if (clip == nullptr)
         return;
 
+    unlistPlacement(clipUid);
     auto& slot = placements[clipUid];
     slot.meta.timeInterval = { placement.start, placement.length };
     slot.meta.contentOffset = placement.contentOffset;
-    sortedPlacements.reset();
+    listPlacement(clipUid, slot.meta);
 
     giveMasterTransform(clipUid);
 
@@ -241,10 +242,10 @@ void Track::addClip(const ActionContext& context, Uid clipUid, const ClipPlaceme
 
 void Track::removeClip(const ActionContext& context, Uid clipUid)
 {
+    unlistPlacement(clipUid);
+
     if (placements.erase(clipUid) == 0)
         return;
-
-    sortedPlacements.reset();
     arrangement.getProject().removeMasterTransforms(arrangement.getUid(), clipUid);
 
     if (const auto otherTrack = arrangement.getTrack(arrangement.getTrackUidOfClip(clipUid)))
@@ -255,31 +256,24 @@ void Track::removeClip(const ActionContext& context, Uid clipUid)
 
 void Track::moveClip(const ActionContext& context, Uid clipUid, double start)
 {
-    if (auto* meta = editPlacement(clipUid))
-    {
-        meta->timeInterval.start = start;
+    if (changePlacement(clipUid, [start](ClipMeta& meta) { meta.timeInterval.start = start; }))
         announce(context, &Observer::onClipMoved, clipUid);
-    }
 }
 
 void Track::resizeClip(const ActionContext& context, Uid clipUid, double length)
 {
-    if (auto* meta = editPlacement(clipUid))
-    {
-        meta->timeInterval.length = length;
+    if (changePlacement(clipUid, [length](ClipMeta& meta) { meta.timeInterval.length = length; }))
         announce(context, &Observer::onClipResized, clipUid);
-    }
 }
 
 void Track::setContentOffset(const ActionContext& context, Uid clipUid, double contentOffset)
 {
     const auto clip = arrangement.getClip(clipUid);
-    auto* meta = editPlacement(clipUid);
 
-    if (clip == nullptr || meta == nullptr)
+    if (clip == nullptr
+        || !changePlacement(clipUid,
+                            [contentOffset](ClipMeta& meta) { meta.contentOffset = std::max(contentOffset, 0.0); }))
         return;
-
-    meta->contentOffset = std::max(contentOffset, 0.0);
 
     if (contentOffset < 0.0 && context.notify)
         clip->notifyContentChanged();
@@ -288,15 +282,58 @@ void Track::setContentOffset(const ActionContext& context, Uid clipUid, double c
     announce(context, &Observer::onClipContentOffsetChanged, clipUid);
 }
 
-Track::ClipMeta* Track::editPlacement(Uid clipUid)
+bool Track::changePlacement(Uid clipUid, const std::function<void(ClipMeta&)>& change)
 {
     const auto found = placements.find(clipUid);
 
     if (found == placements.end())
-        return nullptr;
+        return false;
 
-    sortedPlacements.reset();
-    return &found->second.meta;
+    unlistPlacement(clipUid);
+    change(found->second.meta);
+    listPlacement(clipUid, found->second.meta);
+    return true;
+}
+
+namespace
+{
+/** The order of the sorted list: by start, then by uid. */
+std::pair<double, Uid> sortKey(const Track::PlacedClip& placed)
+{
+    return { placed.start, placed.clipUid };
+}
+} // namespace
+
+// The sorted list is kept up to date rather than built again, or placing many clips one by one would sort the track
+// once for each.
+void Track::unlistPlacement(Uid clipUid)
+{
+    const auto found = placements.find(clipUid);
+
+    if (!sortedPlacements || found == placements.end())
+        return;
+
+    auto& sorted = *sortedPlacements;
+    const auto key = std::pair(found->second.meta.timeInterval.start, clipUid);
+
+    if (const auto entry = std::ranges::lower_bound(sorted, key, {}, sortKey);
+        entry != sorted.end() && entry->clipUid == clipUid)
+        sorted.erase(entry);
+    else
+        sortedPlacements.reset();
+}
+
+void Track::listPlacement(Uid clipUid, const ClipMeta& meta)
+{
+    if (!sortedPlacements)
+        return;
+
+    auto& sorted = *sortedPlacements;
+    const PlacedClip placed { clipUid, meta.timeInterval.start, meta.timeInterval.length, meta.contentOffset };
+    sorted.insert(std::ranges::lower_bound(sorted, sortKey(placed), {}, sortKey), placed);
+
+    // A reach that has grown too long only costs time; it shrinks again when the list is next built.
+    longestPlacement = std::max(longestPlacement, placed.length);
 }
 
 void Track::giveMasterTransform(Uid clipUid)

@@ -246,8 +246,10 @@ private:
     void resizeClip(const ActionContext&, Uid clipUid, double length);
     void setContentOffset(const ActionContext&, Uid clipUid, double contentOffset);
 
-    /** Null when the clip is not placed. Drops the sorted list. */
-    ClipMeta* editPlacement(Uid clipUid);
+    /** False when the clip is not placed. Keeps the sorted list in order. */
+    bool changePlacement(Uid clipUid, const std::function<void(ClipMeta&)>& change);
+    void unlistPlacement(Uid clipUid);
+    void listPlacement(Uid clipUid, const ClipMeta& meta);
 
     void giveMasterTransform(Uid clipUid);
     bool observeClip(Uid clipUid);

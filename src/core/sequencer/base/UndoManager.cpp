@@ -29,6 +29,43 @@ void UndoManager::closeCurrentTransaction()
         beginNewTransaction();
 }
 
+bool UndoManager::undo()
+{
+    const ScopedEdit edit(*this);
+    return juce::UndoManager::undo();
+}
+
+bool UndoManager::redo()
+{
+    const ScopedEdit edit(*this);
+    return juce::UndoManager::redo();
+}
+
+bool UndoManager::undoCurrentTransactionOnly()
+{
+    const ScopedEdit edit(*this);
+    return juce::UndoManager::undoCurrentTransactionOnly();
+}
+
+void UndoManager::runWhenEditEnds(std::function<void()> job)
+{
+    if (isEditInProgress())
+        jobsAtEndOfEdit.push_back(std::move(job));
+    else
+        job();
+}
+
+void UndoManager::endEdit()
+{
+    if (--editDepth > 0)
+        return;
+
+    // A job may edit again, and what that edit leaves behind runs in the same loop.
+    while (!jobsAtEndOfEdit.empty())
+        for (const auto& job : std::exchange(jobsAtEndOfEdit, {}))
+            job();
+}
+
 void UndoManager::beginTransactionIfDue(const ActionContext& context, const juce::String& name)
 {
     if (pendingTransaction)
@@ -51,6 +88,8 @@ UndoManager::ScopedTransaction::ScopedTransaction(UndoManager& undoManager, cons
                                                   const ActionContext& context)
     : manager(undoManager), ownsTransaction(context.newTransaction && !undoManager.pendingTransaction)
 {
+    ++manager.editDepth;
+
     if (ownsTransaction)
         manager.pendingTransaction = PendingTransaction { name };
 }
@@ -59,6 +98,18 @@ UndoManager::ScopedTransaction::~ScopedTransaction()
 {
     if (ownsTransaction)
         manager.pendingTransaction.reset();
+
+    manager.endEdit();
+}
+
+UndoManager::ScopedEdit::ScopedEdit(UndoManager& undoManager) : manager(undoManager)
+{
+    ++manager.editDepth;
+}
+
+UndoManager::ScopedEdit::~ScopedEdit()
+{
+    manager.endEdit();
 }
 
 UndoManager::ScopedSuspend::ScopedSuspend(UndoManager& undoManager) : manager(undoManager)

@@ -2,8 +2,10 @@
 
 #include "core/sequencer/base/SequencerAction.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -15,7 +17,8 @@ class UndoManager : public juce::UndoManager, private Utilities::NonCopyable
 {
 public:
     /** Gathers everything recorded during its life into one named undo step. Inside another one it does nothing,
-        and a scope in which nothing is recorded leaves no trace in the history.
+        and a scope in which nothing is recorded leaves no trace in the history. Every one, recording or not, is also
+        an edit for runWhenEditEnds().
     */
     class ScopedTransaction final : private Utilities::NonCopyable
     {
@@ -30,6 +33,17 @@ public:
     private:
         UndoManager& manager;
         const bool ownsTransaction;
+    };
+
+    /** Makes the changes made during its life one edit, for runWhenEditEnds(), without touching the history. */
+    class ScopedEdit final : private Utilities::NonCopyable
+    {
+    public:
+        explicit ScopedEdit(UndoManager& undoManager);
+        ~ScopedEdit();
+
+    private:
+        UndoManager& manager;
     };
 
     /** While one exists, actions are performed without being recorded. */
@@ -63,6 +77,20 @@ public:
 
     bool isSuspended() const { return suspendCount > 0; }
 
+    /** These hide JUCE's, so that each step they take back or again is one edit. */
+    bool undo();
+    bool redo();
+    bool undoCurrentTransactionOnly();
+
+    /** True while a transaction, an undo or a redo is under way. */
+    bool isEditInProgress() const { return editDepth > 0; }
+
+    /** Runs a job once the edit in progress is complete, or at once when there is none. For those who derive
+        something costly from the document and need it only when a whole step has been made. A transaction may stay
+        open across several messages, as during a drag, so a job must not be the only way its work gets done.
+    */
+    void runWhenEditEnds(std::function<void()> job);
+
 private:
     struct PendingTransaction
     {
@@ -71,9 +99,12 @@ private:
     };
 
     void beginTransactionIfDue(const ActionContext& context, const juce::String& name);
+    void endEdit();
 
     std::optional<PendingTransaction> pendingTransaction;
     int suspendCount = 0;
+    int editDepth = 0;
+    std::vector<std::function<void()>> jobsAtEndOfEdit;
 };
 
 /** Keeps no history. For transforms that live outside the document: templates and previews. */

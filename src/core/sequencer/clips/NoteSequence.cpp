@@ -14,16 +14,19 @@ constexpr auto defaultScaleName = "C Major scale";
 } // namespace
 
 /** Passes changes of the project's scale on to a sequence that follows it. */
-class NoteSequence::ProjectObserver final : public Project::Observer
+class NoteSequence::ProjectObserver final : public Project::ScaleFollowers::Observer
 {
 public:
-    explicit ProjectObserver(NoteSequence& owner) : sequence(owner), registration(*this, owner.getProject()) {}
+    explicit ProjectObserver(NoteSequence& owner)
+        : sequence(owner), registration(*this, owner.getProject().getScaleFollowers())
+    {
+    }
 
     void onScaleChanged(Project&, const MusicTheory::ScaleId&) override { sequence.applyScale(); }
 
 private:
     NoteSequence& sequence;
-    ScopedObserver<ProjectObserver, Project> registration;
+    ScopedObserver<ProjectObserver, Project::ScaleFollowers> registration;
 };
 
 NoteSequence::NoteSequence(Arrangement& owner, UndoManager& undoManager, const Config& config)

@@ -166,6 +166,43 @@ TEST_F(TrackTest, FindsTheClipsThatOverlapAnIntervalButNotThoseThatTouchIt)
     EXPECT_EQ(track.getClipUidAt(3 * bar), noUid);
 }
 
+TEST_F(TrackTest, KeepsItsClipsInOrderOfStartThenUidThroughEveryKindOfEdit)
+{
+    std::vector<Uid> uids;
+
+    for (int index = 0; index < 6; ++index)
+        uids.push_back(addFollower(track, index * bar, bar));
+
+    const auto listed = [this]
+    {
+        std::vector<std::tuple<Uid, double, double>> entries;
+
+        for (const auto& placed : track.getPlacedClips())
+            entries.emplace_back(placed.clipUid, placed.start, placed.length);
+
+        return entries;
+    };
+    const auto before = listed();
+
+    track.setClipStart(uids[0], 3 * bar, {});
+    track.setClipStart(uids[5], 0.0, {});
+    track.setClipLength(uids[1], beat, {});
+    track.detachClip(uids[4], {});
+    track.detachClip(uids[2], {});
+    track.attachClip(uids[2], 4 * bar, bar, {});
+
+    using Entry = std::tuple<Uid, double, double>;
+    EXPECT_THAT(listed(),
+                ElementsAre(Entry { uids[5], 0.0, bar }, Entry { uids[1], bar, beat }, Entry { uids[0], 3 * bar, bar },
+                            Entry { uids[3], 3 * bar, bar }, Entry { uids[2], 4 * bar, bar }));
+    EXPECT_EQ(track.getClipUidAt(bar + 2 * beat), noUid);
+
+    for (int step = 0; step < 6; ++step)
+        undoManager.undo();
+
+    EXPECT_EQ(listed(), before);
+}
+
 TEST_F(TrackTest, RendersARangeFromWhereItBeginsAndLeavesOutMutedClips)
 {
     addPhrase(track, bar, bar, scaleRun);

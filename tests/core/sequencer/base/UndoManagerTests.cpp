@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace Orvanta::Core::Sequencer
 {
 namespace
@@ -96,6 +98,61 @@ TEST_F(UndoHistory, AScopeThatRecordsNothingOrIsNotAskedForStartsNoStep)
     type('b', ActionContext::partOfEdit());
 
     EXPECT_EQ(undo(), "");
+}
+
+/** Types a letter and, once the edit is complete, notes what the text has become. */
+struct LetterAndLookAction : TypeAction
+{
+    LetterAndLookAction(UndoManager& undoManager, std::string& target, char letterToType,
+                        std::vector<std::string>& seenTexts)
+        : TypeAction(target, letterToType, ActionContext::userEdit()), history(undoManager), seen(seenTexts)
+    {
+    }
+
+    bool perform() override { return TypeAction::perform() && look(); }
+    bool undo() override { return TypeAction::undo() && look(); }
+
+    bool look()
+    {
+        history.runWhenEditEnds([this] { seen.push_back(text); });
+        return true;
+    }
+
+    UndoManager& history;
+    std::vector<std::string>& seen;
+};
+
+TEST_F(UndoHistory, JobsWaitForTheWholeEditToBeDoneOrUndone)
+{
+    std::vector<std::string> seen;
+    const auto typeAndLook = [&](char letter)
+    { history.perform(std::make_unique<LetterAndLookAction>(history, text, letter, seen), "look"); };
+
+    typeAndLook('a');
+    EXPECT_EQ(seen, std::vector<std::string> { "a" });
+
+    {
+        const UndoManager::ScopedTransaction outer(history, "outer");
+
+        {
+            // One that records nothing still belongs to the edit.
+            const UndoManager::ScopedTransaction inner(history, "inner", ActionContext::unrecorded());
+            typeAndLook('b');
+        }
+
+        typeAndLook('c');
+        EXPECT_EQ(seen.size(), 1u);
+    }
+
+    EXPECT_EQ(seen, (std::vector<std::string> { "a", "abc", "abc" }));
+
+    seen.clear();
+    history.undo();
+    EXPECT_EQ(seen, (std::vector<std::string> { "a", "a" }));
+
+    seen.clear();
+    history.redo();
+    EXPECT_EQ(seen, (std::vector<std::string> { "abc", "abc" }));
 }
 
 TEST_F(UndoHistory, RecordsNothingUntilTheLastSuspensionEnds)
