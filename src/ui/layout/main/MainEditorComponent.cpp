@@ -15,7 +15,10 @@
 #include "plugin/PluginAudioProcessor.h"
 #include "plugin/presets/PresetManager.h"
 #include "state/browse/Browse.h"
+#include "ui/base/tracks/TrackComponent.h"
 #include "ui/layout/main/PopUpManager.h"
+#include "ui/layout/main/keyboard/KeyboardComponent.h"
+#include "ui/layout/main/maintrack/MainTrackComponent.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
 #include "ui/utility/TooltipTexts.h"
@@ -80,8 +83,25 @@ juce::Rectangle<int> place(const HeaderSlot& slot, int areaWidth)
 
 MainEditorComponent::PageTable MainEditorComponent::standardPages()
 {
-    // Each page's milestone fills its row here.
-    return {};
+    // The Browse, Create, Arrange and Suggest pages add their rows with their milestones.
+    PageTable table;
+
+    table[static_cast<size_t>(Page::mainTrack)].make =
+        [](const PageContext& context) -> std::unique_ptr<juce::Component>
+    {
+        const auto* arrangement = context.processor.getMainArrangement();
+        const auto master = arrangement != nullptr ? arrangement->getMasterTrack() : nullptr;
+
+        if (master == nullptr)
+            return nullptr;
+
+        return std::make_unique<MainTrackComponent>(context.processor, master, &context.clipSelection);
+    };
+
+    table[static_cast<size_t>(Page::keyboard)].make = [](const PageContext& context)
+    { return std::make_unique<KeyboardComponent>(context.processor); };
+
+    return table;
 }
 
 MainEditorComponent::MainEditorComponent(Plugin::PluginAudioProcessor& owner, PopUpManager& manager, PageTable table)
@@ -606,14 +626,30 @@ void MainEditorComponent::timerCallback()
         && (processor.getLivePlaybackEngine().getPlaybackProgress() < 0.0f || processor.getTransport().isPlaying()))
         clearChordLabel();
 
-    // The main track's drop preview takes the position over, once that page is here.
-    transportLabel.setPosition(static_cast<float>(processor.getTransport().getPositionInQuarterNotes()));
+    transportLabel.setPosition(
+        static_cast<float>(dropPreviewQuarterNotes().value_or(processor.getTransport().getPositionInQuarterNotes())));
 
     const auto soloed = isAnyTrackSoloed();
     unsoloToggle.setToggleState(soloed, juce::dontSendNotification);
     unsoloToggle.setVisible(soloed);
 
     playBlinker.update(processor.getRecorder().getState() == MidiSequenceRecorder::State::armed);
+}
+
+std::optional<double> MainEditorComponent::dropPreviewQuarterNotes() const
+{
+    auto* strip = dynamic_cast<MainTrackComponent*>(getPage(Page::mainTrack));
+    const auto* lane = strip != nullptr ? strip->getContent().getShownLane() : nullptr;
+
+    if (lane == nullptr || !lane->isDragOver())
+        return std::nullopt;
+
+    const auto tick = lane->getLastPreviewTick();
+
+    if (!tick.has_value() || *tick < 0.0)
+        return std::nullopt;
+
+    return *tick / Utility::ITimeline::ticksPerQuarterNote;
 }
 
 bool MainEditorComponent::isAnyTrackSoloed() const

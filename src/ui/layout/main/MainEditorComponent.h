@@ -18,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace Orvanta::Plugin
 {
@@ -159,6 +160,7 @@ public:
 
     bool shouldDropFilesWhenDraggedExternally(const juce::DragAndDropTarget::SourceDetails& details,
                                               juce::StringArray& files, bool& canMoveFiles) override;
+    void dragOperationStarted(const juce::DragAndDropTarget::SourceDetails& details) override;
     void dragOperationEnded(const juce::DragAndDropTarget::SourceDetails& details) override;
 
     /** Writes the MIDI file of these clips for the drag that starts now, which carries it out of the window. False,
@@ -173,6 +175,7 @@ public:
     Components::IconButton& getUndoButton() { return undoButton; }
     Components::IconButton& getRedoButton() { return redoButton; }
     juce::ImageComponent& getLogo() { return logo; }
+    const Components::TransportLabelComponent& getTransportLabel() const { return transportLabel; }
     MetronomeVolumeItem& getMetronomeVolumeItem() { return metronomeVolumeItem; }
 
 private:
@@ -194,6 +197,9 @@ private:
     juce::Component* ensurePage(Page page);
     void deletePage(Page page);
     void layOutPages(juce::Rectangle<int> area);
+    /** Where a clip dragged over the main track's shown lane would land, in quarter notes; none without a valid
+        preview. */
+    std::optional<double> dropPreviewQuarterNotes() const;
     bool isAnyTrackSoloed() const;
     void unsoloAllTracks();
     void selectAnalysisMode(int mode);

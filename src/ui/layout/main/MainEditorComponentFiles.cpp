@@ -8,6 +8,7 @@
 #include "plugin/PluginAudioProcessor.h"
 #include "ui/layout/main/MainEditorComponent.h"
 #include "ui/layout/main/MidiDragExport.h"
+#include "ui/utility/timeline/DraggedItemInfo.h"
 
 namespace Orvanta::UI::Layout
 {
@@ -145,6 +146,19 @@ bool MainEditorComponent::shouldDropFilesWhenDraggedExternally(const juce::DragA
     files.add(exportDragFile.path);
     canMoveFiles = false;
     return true;
+}
+
+void MainEditorComponent::dragOperationStarted(const juce::DragAndDropTarget::SourceDetails& details)
+{
+    if (details.sourceComponent == nullptr)
+        return;
+
+    std::vector<MidiDragExport::Entry> entries;
+
+    for (const auto& ref : Utility::DraggedItemInfo::fromVar(details.description).entries)
+        entries.push_back({ ref.arrangementId, ref.trackId, ref.clipId });
+
+    prepareDragOutFile(entries);
 }
 
 void MainEditorComponent::dragOperationEnded(const juce::DragAndDropTarget::SourceDetails&)

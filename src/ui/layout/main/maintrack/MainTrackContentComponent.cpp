@@ -2,6 +2,8 @@
 
 #include "core/parameters/ParameterIds.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "state/create/CreateArrangementManager.h"
+#include "ui/layout/main/sketch/SketchTrackViewComponent.h"
 #include "ui/utility/TooltipTexts.h"
 
 #include <cmath>
@@ -68,6 +70,26 @@ MainTrackContentComponent::MainTrackContentComponent(Plugin::PluginAudioProcesso
 
     view.setScrollbarMarginEnabled(false);
     addAndMakeVisible(sceneContainer);
+
+    if (const auto manager = processor.getCreateArrangementManager())
+    {
+        for (int row = 0; row < numSketchRows; ++row)
+        {
+            const auto arrangement = manager->getSketchTrack(row).lock();
+            const auto track = arrangement != nullptr ? arrangement->getMasterTrack() : nullptr;
+
+            if (track == nullptr)
+                continue;
+
+            auto sketch = std::make_unique<SketchTrackViewComponent>(processor, track, selection);
+            sketch->setAcceptsAnyArrangement(true);
+            sketch->setLengthLimited(true);
+            sketch->updateClipComponents();
+            addChildComponent(*sketch);
+            sketchViews[static_cast<size_t>(row)] = std::move(sketch);
+        }
+    }
+
     playhead.toFront(false);
 
     auto& parameters = processor.getParameterManager();

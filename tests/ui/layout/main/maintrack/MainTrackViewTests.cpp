@@ -145,7 +145,7 @@ TEST_F(MainTrackViewTest, TheAddPadAppendsAChordInOneUndoStep)
     EXPECT_EQ(processor.master().getPlacedClips().back().start, bar);
 }
 
-TEST_F(MainTrackViewTest, ThePlayheadHidesOutsideTheVisibleRulerAndShowsNoSketchRowThatIsMissing)
+TEST_F(MainTrackViewTest, ThePlayheadHidesOutsideTheVisibleRulerAndWhileASketchRowIsShown)
 {
     processor.addChords({ Testing::cMajor, Testing::gMajor });
     show();
@@ -162,10 +162,20 @@ TEST_F(MainTrackViewTest, ThePlayheadHidesOutsideTheVisibleRulerAndShowsNoSketch
     content().showTrack(0);
     EXPECT_FALSE(playhead.isVisible()) << "bar 41 lies beyond the visible ruler";
 
+    processor->getTransport().setTransportPosition(4.0);
+    processor.settle();
     content().showTrack(5);
+    EXPECT_EQ(content().getShownIndex(), 5);
+    EXPECT_NE(content().getShownTrackView(), &view());
+    EXPECT_EQ(content().getBindZone(), 35);
+    EXPECT_FALSE(playhead.isVisible());
+
+    // A row past the last sketch is the main track.
+    content().showTrack(8);
     EXPECT_EQ(content().getShownIndex(), 0);
     EXPECT_EQ(content().getShownTrackView(), &view());
     EXPECT_EQ(content().getBindZone(), 4);
+    EXPECT_TRUE(playhead.isVisible());
 }
 } // namespace
 } // namespace Orvanta::UI::Layout
