@@ -145,7 +145,17 @@ TEST(Fretboard, WhileAChordIsEditedAPressTogglesOneNoteAndADragPlaysNoOther)
     fixture.processor.settle();
     ASSERT_TRUE(Testing::pumpUntil([&] { return editing.isEditing(); }));
 
-    Testing::Ui::drag(*fixture.fretboard, fixture.centreOf(0, 1), fixture.centreOf(0, 4));
+    {
+        // Audio runs between the steps, as under a hand: the keyboard state drops a press that waited over half a
+        // second for its block, which a slow build's driven drag can take.
+        Testing::HeldPress press(*fixture.fretboard, fixture.centreOf(0, 1));
+        fixture.processor.run(960.0);
+        for (const auto fret : { 2, 3, 4 })
+        {
+            press.moveTo(fixture.centreOf(0, fret));
+            fixture.processor.run(960.0);
+        }
+    }
     fixture.processor.run(960.0);
 
     EXPECT_EQ(keysOf(fixture.played()), (std::vector { 65 }));
