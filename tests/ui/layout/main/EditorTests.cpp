@@ -3,8 +3,11 @@
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
+#include "ui/base/tracks/TrackComponent.h"
+#include "ui/components/cells/ChordComponent.h"
 #include "ui/layout/main/MainEditorComponent.h"
 #include "ui/layout/main/PluginEditor.h"
+#include "ui/layout/main/maintrack/MainTrackComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +252,57 @@ TEST_F(Editors, StayOpenThroughARestore)
     processor.restore(saved);
     EXPECT_EQ(processor->getMainArrangement()->getMasterTrack()->getClipUidsSortedByStart().size(), 2u);
     EXPECT_TRUE(editor->getMainEditor().isShowing());
+}
+
+TEST_F(Editors, ComeThroughARestoreWithAMenuOrAPromptOpen)
+{
+    using UI::Components::ChordComponent;
+    using UI::Layout::MainTrackComponent;
+    const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor });
+    const auto saved = processor.save();
+    const auto editor = openEditor();
+    Testing::TestWindow window(*editor);
+    auto& layout = editor->getMainEditor();
+    const auto strip = [&]
+    { return dynamic_cast<MainTrackComponent*>(layout.getPage(UI::Layout::MainEditorComponent::Page::mainTrack)); };
+    const auto lengths = [&]
+    {
+        std::vector<double> found;
+        for (const auto& placed : processor->getMainArrangement()->getMasterTrack()->getPlacedClips())
+            found.push_back(placed.length);
+        return found;
+    };
+    ASSERT_NE(strip(), nullptr);
+
+    // A restore rebuilds the strip under the pad's menu; a choice made afterwards has nothing left to act on.
+    auto* pad = dynamic_cast<ChordComponent*>(strip()->getContent().getMainTrackView().getLane().findCellForClip(
+        processor->getMainArrangement()->getClip(chords[0])));
+    ASSERT_NE(pad, nullptr);
+    Testing::Ui::rightClick(*pad);
+    const auto padMenu = pad->buildPopUpMenu();
+    processor.restore(saved);
+    Testing::Ui::pickMenuItem(padMenu, ChordComponent::doubleLength);
+    Testing::pumpPendingMessages();
+    EXPECT_EQ(lengths(), (std::vector { Testing::bar, Testing::bar }));
+
+    // The same for the strip's own menu.
+    ASSERT_NE(strip(), nullptr);
+    strip()->createPopUpMenu();
+    const auto stripMenu = strip()->buildPopUpMenu();
+    processor.restore(saved);
+    Testing::Ui::pickMenuItem(stripMenu, MainTrackComponent::clearTrack);
+    Testing::pumpPendingMessages();
+    EXPECT_EQ(lengths(), (std::vector { Testing::bar, Testing::bar }));
+
+    // A prompt stays with the window, which a restore keeps, and its answer still reaches it.
+    processor.addChords({ Testing::aMinor });
+    layout.startNewSession();
+    ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() != nullptr; }));
+    processor.restore(saved);
+    ASSERT_NE(openAlert(), nullptr);
+    openAlert()->exitModalState(0);
+    Testing::pumpPendingMessages();
+    EXPECT_EQ(lengths(), (std::vector { Testing::bar, Testing::bar }));
 }
 
 TEST_F(Editors, OfTwoInstancesKeepToThemselves)

@@ -135,6 +135,9 @@ KeyboardComponent::KeyboardComponent(Plugin::PluginAudioProcessor& owner)
     setUpCaption(voiceGroupingCaption, "Voice Grouping");
     setUpCaption(transposeCaption, "Semi");
     motionCaption.setInterceptsMouseClicks(true, false);
+    // The motion's kind can be longer than its slot ("Performance"): narrow it a little rather than cut it.
+    motionCaption.setMinimumHorizontalScale(0.75f);
+    motionCaption.setBorderSize({ 1, 2, 1, 2 });
     motionNameLabel.setInterceptsMouseClicks(true, false);
     motionNameLabel.setJustificationType(juce::Justification::centredLeft);
 
