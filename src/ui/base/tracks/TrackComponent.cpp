@@ -490,8 +490,10 @@ void TrackComponent::startEdgeDrag(const juce::MouseEvent& event, const juce::Re
     edgeIsLeft = pressed != nullptr && &edge == pressed->getLeftResizer();
     edgeDragPlacements.clear();
 
+    // Placements are recorded by uid, which counts only within one arrangement: clips selected in another one (a
+    // sketch row's, say) keep out of this drag.
     for (const auto& clip : *selection)
-        if (const auto owner = clip != nullptr ? trackOf(*clip) : nullptr)
+        if (const auto owner = clip != nullptr ? ownTrackOf(*clip) : nullptr)
             for (const auto& placed : owner->getPlacedClips())
                 edgeDragPlacements[placed.clipUid] = { placed.start, placed.length, placed.contentOffset };
 
@@ -519,7 +521,7 @@ void TrackComponent::dragEdge(const juce::MouseEvent& event)
 
     for (const auto& clip : *selection)
     {
-        const auto owner = clip != nullptr ? trackOf(*clip) : nullptr;
+        const auto owner = clip != nullptr ? ownTrackOf(*clip) : nullptr;
 
         if (owner == nullptr)
             continue;
@@ -567,8 +569,18 @@ void TrackComponent::dragEdge(const juce::MouseEvent& event)
 
     if (selection->size() == 1)
         if (const auto& clip = *selection->begin())
-            if (const auto owner = trackOf(*clip))
+            if (const auto owner = ownTrackOf(*clip))
                 trimNeighbours(*owner, clip->getUid());
+}
+
+std::shared_ptr<Track> TrackComponent::ownTrackOf(const Clip& clip) const
+{
+    const auto shown = track.lock();
+
+    if (shown == nullptr || &clip.getArrangement() != &shown->getArrangement())
+        return nullptr;
+
+    return trackOf(clip);
 }
 
 void TrackComponent::trimNeighbours(Track& owner, Uid draggedUid)

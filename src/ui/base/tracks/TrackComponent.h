@@ -140,6 +140,8 @@ private:
     void startEdgeDrag(const juce::MouseEvent& event, const juce::ResizableEdgeComponent& edge);
     void dragEdge(const juce::MouseEvent& event);
     void trimNeighbours(Track& shown, Uid draggedUid);
+    /** The track of a clip of this lane's arrangement; null for a clip of another arrangement. */
+    std::shared_ptr<Track> ownTrackOf(const Clip& clip) const;
     void restorePlacement(Track& shown, Uid uid, const Placement& recorded);
 
     // The drop side.

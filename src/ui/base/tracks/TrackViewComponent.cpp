@@ -180,7 +180,7 @@ void TrackViewComponent::onClipAttached(Track&, Uid)
 
     for (int i = 0; i < lane.getNumClipComponents(); ++i)
         if (const auto* cell = lane.getClipComponent(i))
-            beyond = beyond || cell->getRight() - viewport.getViewPositionX() > viewport.getWidth();
+            beyond = beyond || cell->getRight() > viewport.getWidth();
 
     viewport.setShowScrollbarsOnHover(beyond);
 }

@@ -75,6 +75,7 @@ public:
     void setScrollbarOpacity(float newOpacity);
     float getScrollbarOpacity() const { return opacity; }
     void setShowScrollbarsOnHover(bool show) { showOnHover = show; }
+    bool getShowScrollbarsOnHover() const { return showOnHover; }
     void setScrollbarsResizable(bool resizable);
     void setVerticalScrollbarResizable(bool resizable);
     void setLargeScrollbars(bool large);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/RestorableEditor.h"
+#include "ui/components/CornerResizer.h"
 #include "ui/layout/main/MinAspectRatioConstrainer.h"
 #include "ui/layout/main/PopUpManager.h"
 #include "ui/layout/main/UpdateService.h"
@@ -73,7 +74,7 @@ private:
     PluginAudioProcessor& processor;
     UI::Layout::PopUpManager popUpManager;
     UI::Components::MinAspectRatioConstrainer constrainer;
-    juce::ResizableCornerComponent cornerResizer { this, &constrainer };
+    UI::Components::CornerResizer cornerResizer { this, &constrainer };
     juce::Rectangle<int> lastUserArea;
     UI::Style::OrvantaLnf lookAndFeel { this };
     std::unique_ptr<UI::Layout::MainEditorComponent> mainEditor;

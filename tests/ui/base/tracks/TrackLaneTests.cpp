@@ -126,6 +126,29 @@ TEST_F(TrackLaneTest, AnEdgeNeverCrossesTheNextSelectedClipNorShrinksBelowTheGri
     EXPECT_EQ(track.getClipLength(first), beat);
 }
 
+TEST_F(TrackLaneTest, AnEdgeDragLeavesClipsSelectedInAnotherArrangementAlone)
+{
+    processor.set(ParameterIds::gridSize, -2.0f);
+    auto& track = processor.addTrack({ .detached = true });
+    const auto first = processor.addPhrase(track, 0.0, bar, phrase(60));
+    show(track);
+
+    // A pad of the chord-set row, selected beside this lane's clip.
+    auto& elsewhere = *processor->getChordSetArrangement();
+    const auto context = Core::Sequencer::ActionContext::userEdit();
+    const auto copied = elsewhere.copyClip(clip(first), context);
+    ASSERT_NE(copied, Core::Sequencer::noUid);
+    auto& otherTrack = *elsewhere.getMasterTrack();
+    otherTrack.attachClip(copied, { 0.0, bar, 0.0 }, context);
+    selection.addItem(clip(first), Utility::SelectionGesture::continues);
+    selection.addItem(elsewhere.getClip(copied), Utility::SelectionGesture::finished);
+
+    const auto rightEdgeOfFirst = at(bar) - juce::Point<int>(3, 0);
+    Testing::Ui::drag(*view, rightEdgeOfFirst, rightEdgeOfFirst + juce::Point<int>(40, 0));
+    EXPECT_EQ(track.getClipLength(first), 1.5 * bar);
+    EXPECT_EQ(otherTrack.getClipLength(copied), bar);
+}
+
 TEST_F(TrackLaneTest, AClickOnEmptySpaceClearsTheSelectionUnlessShiftIsHeld)
 {
     const auto chords = processor.addChords({ Testing::cMajor });

@@ -36,6 +36,19 @@ TEST_F(TrackViewTest, AnyOtherStripIsAtLeastAsWideAsTheView)
     EXPECT_EQ(lane().getWidth(), width);
 }
 
+TEST_F(TrackViewTest, TheMainStripOffersItsScrollbarWhileItsChordsOutgrowTheView)
+{
+    show(processor.master());
+    processor.addChords({ Testing::cMajor, Testing::gMajor });
+    EXPECT_FALSE(view->getViewport().getShowScrollbarsOnHover());
+
+    // Wider than the view's ten bars, and seen from the end: the scrollbar is still the way back.
+    processor.addChords(std::vector<Testing::Keys>(10, Testing::aMinor));
+    view->getViewport().setViewPosition(lane().getWidth() - width, 0);
+    processor.addChords({ Testing::cMajor });
+    EXPECT_TRUE(view->getViewport().getShowScrollbarsOnHover());
+}
+
 TEST_F(TrackViewTest, TheThumbHandlesZoomOnlyWhileTheyAreHeld)
 {
     processor.addChords({ Testing::cMajor, Testing::gMajor });
