@@ -39,6 +39,7 @@ inline const juce::String savePreset { "Save the current preset" };
 namespace MainTrack
 {
 inline const juce::String addChord { "Add an empty chord and edit it in Suggest Variations" };
+inline const juce::String sectionSelector { "Track selection for Section C" };
 inline const juce::String bind {
     "Bind chords from Main Track to MIDI trigger notes, highlighted in yellow on keyboard"
 };

@@ -3,6 +3,7 @@
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
+#include "sync/SyncTestKit.h"
 #include "ui/base/tracks/TrackComponent.h"
 #include "ui/components/cells/ChordComponent.h"
 #include "ui/layout/main/MainEditorComponent.h"
@@ -303,6 +304,46 @@ TEST_F(Editors, ComeThroughARestoreWithAMenuOrAPromptOpen)
     openAlert()->exitModalState(0);
     Testing::pumpPendingMessages();
     EXPECT_EQ(lengths(), (std::vector { Testing::bar, Testing::bar }));
+}
+
+TEST_F(Editors, OfAFollowerAskBeforeAnEditLeavesLiveSyncAndCancelBringsTheLeadersChordsBack)
+{
+    using UI::Components::ChordComponent;
+    Testing::TestProcessor leader;
+    leader.addChords({ Testing::cMajor, Testing::gMajor, Testing::aMinor });
+    ASSERT_TRUE(Testing::makeLeader(leader));
+    auto& sync = processor->getSyncManager();
+    const auto followsLeader = [&]
+    { return sync.isFollowing() && Testing::mainTrackNotes(processor) == Testing::mainTrackNotes(leader); };
+    ASSERT_TRUE(Testing::pumpUntil(followsLeader));
+
+    const auto editor = openEditor();
+    Testing::TestWindow window(*editor);
+    auto* strip = dynamic_cast<UI::Layout::MainTrackComponent*>(
+        editor->getMainEditor().getPage(UI::Layout::MainEditorComponent::Page::mainTrack));
+    ASSERT_NE(strip, nullptr);
+    auto& lane = strip->getContent().getMainTrackView().getLane();
+    const auto first = processor->getMainArrangement()->getMasterTrack()->getClipUidsSortedByStart().front();
+    auto* pad = dynamic_cast<ChordComponent*>(lane.findCellForClip(processor->getMainArrangement()->getClip(first)));
+    ASSERT_NE(pad, nullptr);
+
+    // The pad's own menu deletes it: the follower leaves, and asks in its own window.
+    Testing::Ui::rightClick(*pad);
+    ASSERT_TRUE(Testing::Ui::pickMenuItem(pad->buildPopUpMenu(), ChordComponent::deleteChord));
+    ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() != nullptr; }));
+    auto* alert = openAlert();
+    EXPECT_EQ(alert->getName(), "Disconnect From Live Sync");
+    EXPECT_TRUE(editor->getMainEditor().isParentOf(alert));
+    EXPECT_FALSE(sync.isFollowing());
+    EXPECT_EQ(processor->getMainArrangement()->getMasterTrack()->getClipUidsSortedByStart().size(), 2u);
+
+    juce::Button* cancel = nullptr;
+    for (auto* child : alert->getChildren())
+        if (auto* button = dynamic_cast<juce::Button*>(child); button != nullptr && button->getButtonText() == "Cancel")
+            cancel = button;
+    ASSERT_NE(cancel, nullptr);
+    Testing::Ui::click(*cancel);
+    EXPECT_TRUE(Testing::pumpUntil(followsLeader));
 }
 
 TEST_F(Editors, OfTwoInstancesKeepToThemselves)

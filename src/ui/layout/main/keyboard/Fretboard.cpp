@@ -90,9 +90,11 @@ void Fretboard::setTuning(int tuningId)
             if (openPitch == Core::Data::InstrumentData::Tuning::missingString)
                 continue;
 
+            // A string keeps the number of its row in the tuning, missing strings included; the board finds it by its
+            // place among the strings made.
             const auto index = static_cast<int>(strings.size());
             auto& string = *strings.emplace_back(std::make_unique<FretboardString>(
-                notes->getNote(Core::MusicTheory::pitchClassOf(openPitch)), openPitch, index, leftHanded));
+                notes->getNote(Core::MusicTheory::pitchClassOf(openPitch)), openPitch, row, leftHanded));
 
             for (int fret = 0; fret < FretboardString::numCells; ++fret)
                 pitchMap[string.getCell(fret).getPitch()].push_back({ index, fret });

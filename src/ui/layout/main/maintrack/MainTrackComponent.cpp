@@ -76,7 +76,7 @@ MainTrackComponent::MainTrackComponent(Plugin::PluginAudioProcessor& processorTo
     sectionSelector.setStyle(PopUpComboBox::Style::pill);
     sectionSelector.font = Style::getMediumTypeface().withPointHeight(sectionPointHeight);
     sectionSelector.setTitle("Track selection");
-    sectionSelector.setTooltip("Track selection for Section C");
+    sectionSelector.setTooltip(Tooltips::MainTrack::sectionSelector);
     sectionSelector.textForIndex = [this](int index) { return sectionText(index); };
     sectionSelector.updateText();
     addAndMakeVisible(sectionSelector);
