@@ -202,6 +202,28 @@ void appendChordsToMainTrack(PluginAudioProcessor& processor, const Clips& clips
         copyClipsToTrack(sortClips(clips), *main, chordSlotTicks(processor));
 }
 
+void deleteAllClips(Track& track, ClipSelection* selection)
+{
+    auto& arrangement = track.getArrangement();
+    const auto context = Core::Sequencer::ActionContext::userEdit();
+    auto deselected = false;
+
+    for (const auto uid : track.getClipUidsSortedByStart())
+    {
+        if (const auto clip = arrangement.getClip(uid);
+            selection != nullptr && clip != nullptr && selection->contains(clip))
+        {
+            selection->removeItem(clip, SelectionGesture::continues);
+            deselected = true;
+        }
+
+        arrangement.deleteClip(uid, context);
+    }
+
+    if (deselected)
+        selection->finishSelectionGesture();
+}
+
 void removeEmptySpaces(const std::vector<Uid>& clipUids, Track& track)
 {
     if (clipUids.empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sequencer/base/UidOwner.h"
+#include "ui/utility/ClipSelection.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -77,6 +78,10 @@ void appendChordsToMainTrack(Plugin::PluginAudioProcessor& processor, const Clip
 /** Moves the clips, given in order, to follow each other from where the first one starts. Opens no undo step of its
     own. */
 void removeEmptySpaces(const std::vector<Uid>& clipUids, Track& track);
+
+/** Deletes every clip of the track, and takes those that were selected out of the selection first. Opens no undo step
+    of its own. */
+void deleteAllClips(Track& track, ClipSelection* selection);
 
 /** Sets the voice grouping of the chord clips to the voicing that was extracted last. Opens no undo step of its own.
  */

@@ -340,7 +340,7 @@ void MainTrackComponent::mouseDown(const juce::MouseEvent& event)
         const auto x = event.getEventRelativeTo(view).position.x;
         pastePosition = std::max(0.0, view->pixelsToSnappedTicks(std::max(0.0f, x)));
         hasPastePosition = true;
-        createPopUpMenu();
+        createPopUpMenu(true);
         return;
     }
 

@@ -48,7 +48,8 @@ public:
                        Utility::ClipSelection* selection);
     ~MainTrackComponent() override;
 
-    void createPopUpMenu();
+    /** Shows the track menu below the menu button, or at the mouse for a press on the row itself. */
+    void createPopUpMenu(bool atMouse = false);
     /** The menu that createPopUpMenu shows, built from the current state. */
     juce::PopupMenu buildPopUpMenu();
     void handleMenu(int itemId);

@@ -210,13 +210,15 @@ void MainTrackComponent::addSyncMenu(juce::PopupMenu& menu)
     menu.addSubMenu("Live Sync", live);
 }
 
-void MainTrackComponent::createPopUpMenu()
+void MainTrackComponent::createPopUpMenu(bool atMouse)
 {
     auto menu = buildPopUpMenu();
-    const auto options = Style::defaultPopupMenuOptions(this)
-                             .withStandardItemHeight(menuItemHeight)
-                             .withMinimumWidth(menuMinimumWidth)
-                             .withTargetComponent(&menuButton);
+    auto options =
+        Style::defaultPopupMenuOptions(this).withStandardItemHeight(menuItemHeight).withMinimumWidth(menuMinimumWidth);
+
+    // A right press on the row opens the menu where it was pressed, as its paste position is there.
+    if (!atMouse)
+        options = options.withTargetComponent(&menuButton);
 
     Utility::showPopupMenuInEditor(menu, processor.getActiveEditor(), options,
                                    [safe = self, shown = std::weak_ptr<Track>(getShownTrack())](int result)
@@ -318,9 +320,7 @@ void MainTrackComponent::clearShownTrack(Track& track)
     const UndoManager::ScopedTransaction transaction(processor.getUndoManager(), "Clear Track");
     const auto context = ActionContext::userEdit();
 
-    for (const auto uid : track.getClipUidsSortedByStart())
-        arrangement.deleteClip(uid, context);
-
+    Utility::ClipActions::deleteAllClips(track, selection);
     arrangement.cleanupEmptyScenes(context);
 }
 

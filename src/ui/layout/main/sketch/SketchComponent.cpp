@@ -346,9 +346,7 @@ void SketchComponent::handleLaneMenu(int row, int itemId)
         {
             const UndoManager::ScopedTransaction transaction(undo, "SketchComponent::DeleteAll");
 
-            for (const auto uid : track->getClipUidsSortedByStart())
-                arrangement.deleteClip(uid, ActionContext::userEdit());
-
+            ClipActions::deleteAllClips(*track, selection);
             break;
         }
 

@@ -121,11 +121,12 @@ TEST_F(MainTrackMenuTest, ClearTrackAndSelectAllTakeEveryChordOfTheRow)
     strip->handleMenu(MainTrackComponent::selectAll);
     EXPECT_EQ(selection.size(), 3u);
 
-    selection.clearSelection(Utility::SelectionGesture::finished);
+    // Cleared chords leave the selection with the row.
     strip->handleMenu(MainTrackComponent::clearTrack);
     processor.settle();
     EXPECT_TRUE(starts().empty());
     EXPECT_EQ(lane().getNumClipComponents(), 0);
+    EXPECT_TRUE(selection.empty());
 
     undo();
     EXPECT_EQ(starts(), (std::vector<double> { 0, bar, 2 * bar }));

@@ -150,8 +150,10 @@ TEST_F(SketchTest, DeleteAllAndRemoveEmptySpacesAreEachOneUndoStep)
     sketch.handleLaneMenu(1, SketchComponent::removeEmptySpaces);
     EXPECT_EQ(startsOf(1), (std::vector<double> { 0, 1, 2 }));
 
+    sketch.handleLaneMenu(1, SketchComponent::selectAll);
     sketch.handleLaneMenu(1, SketchComponent::deleteAll);
     EXPECT_TRUE(track(1).getPlacedClips().empty());
+    EXPECT_TRUE(processor->getClipSelection().empty()) << "deleted chords leave the selection";
 
     processor->getUndoManager().undo();
     EXPECT_EQ(startsOf(1), (std::vector<double> { 0, 1, 2 }));
