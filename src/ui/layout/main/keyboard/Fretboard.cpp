@@ -182,6 +182,8 @@ void Fretboard::paint(juce::Graphics& g)
     const auto height = getHeight();
     const auto stripHeight = std::min(height, bottomStripHeight);
 
+    // The panel's header reaches a little way down behind the board: the board covers it, as the keys do.
+    g.fillAll(Palette::grey1F);
     g.setColour(Palette::grey35);
     g.fillRect(0, height - stripHeight, width, stripHeight);
 
