@@ -145,6 +145,31 @@ TEST(MotionPreview, APressOnAClipThatIsGonePlaysNothing)
     EXPECT_TRUE(processor.getSentNotes().empty());
 }
 
+TEST(MotionPreview, DuringATrackPreviewLightsOnlyOnceTheTrackReachesItsClip)
+{
+    TestProcessor processor;
+    makePreviewClip(processor, { 60, 64, 67 }, true, 0.0);
+    const auto second = makePreviewClip(processor, { 62, 65, 69 }, true, 4.0 * beat);
+    MotionPreviewComponent preview(*processor, second);
+    preview.setSize(147, 44);
+    Testing::TestWindow window(preview);
+
+    auto& arrangement = *processor->getPreviewArrangement();
+    processor->getLivePlaybackEngine().playTrack(arrangement.getUid(), arrangement.getMasterTrack()->getUid());
+
+    // Halfway through the first clip the second follows the track, but none of it is lit.
+    processor.run(2.0 * beat);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return preview.isPlaying(); }));
+    Testing::pumpPendingMessages();
+    EXPECT_EQ(preview.getProgress(), 0.0f);
+
+    // A beat into the second clip, a quarter of it is lit.
+    processor.run(3.0 * beat);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return preview.isPlaying() && preview.getProgress() > 0.2f; }));
+    Testing::pumpPendingMessages();
+    EXPECT_LT(preview.getProgress(), 0.3f);
+}
+
 /** A list whose owner counts the clips it hands out. */
 struct CountedList
 {

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace Orvanta::UI::Layout
 {
 namespace
@@ -598,6 +600,66 @@ TEST_F(MotionBrowser, TheArrowsRunThroughTheWholeCatalogueFromEveryMotion)
     EXPECT_EQ(anyGlobalMotion(), atEnd);
     EXPECT_EQ(atEnd->getProperties().get("expressionSelectionPath", std::string()),
               catalogue.back().text.toStdString());
+}
+
+TEST_F(MotionBrowser, FavouritesComeFromTheMainTreeAndTheirPreviewsPlayApart)
+{
+    auto& panel = browser();
+    const auto& catalogue = panel.getCatalogue();
+    const auto arpeggio = catalogue[3];
+    const auto strum = catalogue[static_cast<size_t>(
+        catalogueIndexOf(juce::String(juce::CharPointer_UTF8("Articulations \xc2\xb7 Strumming \xc2\xb7 Fast"))))];
+
+    // A set that the moods list as well: starred once, it is offered once.
+    const auto moodEntry =
+        std::ranges::find_if(catalogue, [](const Entry& entry)
+                             { return payloadOf(entry).path.section == static_cast<int>(Section::moods); });
+    ASSERT_NE(moodEntry, catalogue.end());
+
+    auto& favourites = processor->getFavoriteMotions();
+    for (const auto& entry : { arpeggio, strum, *moodEntry })
+        favourites.setFavorite(entry.favouriteId, {}, true);
+
+    open();
+    clickColumnRow(0, "Favourites");
+    auto& list = panel.getPreviewList();
+    ASSERT_TRUE(Testing::pumpUntil([&] { return list.isVisible(); }));
+
+    juce::StringArray shown;
+    for (const auto& entry : list.getVisibleEntries())
+    {
+        shown.add(entry.text);
+        EXPECT_TRUE(entry.value) << entry.text;
+    }
+
+    const auto mainTreeCopies = std::ranges::count_if(
+        catalogue, [&](const Entry& entry) { return entry.favouriteId == moodEntry->favouriteId && entry.value; });
+    EXPECT_EQ(shown.size(), 2 + static_cast<int>(mainTreeCopies));
+    EXPECT_TRUE(shown.contains(arpeggio.text));
+    EXPECT_TRUE(shown.contains(strum.text));
+    EXPECT_FALSE(shown.contains(moodEntry->text));
+
+    // Arpeggio pattern 3 and strumming speed 3 are both the fourth of their kind; their clips must not overlap, or
+    // each would play the other's chord too.
+    auto& preview = *processor->getPreviewArrangement();
+    const auto& track = *preview.getMasterTrack();
+    std::vector<std::pair<double, double>> placed;
+
+    for (const auto uid : track.getClipUidsSortedByStart())
+        placed.emplace_back(track.getClipStart(uid), track.getClipStart(uid) + track.getClipLength(uid));
+
+    ASSERT_GE(placed.size(), 2u);
+    for (size_t i = 1; i < placed.size(); ++i)
+        EXPECT_LE(placed[i - 1].second, placed[i].first) << i;
+
+    const auto* arpeggioRow = list.getComponentForRow(shown.indexOf(arpeggio.text));
+    ASSERT_NE(arpeggioRow, nullptr);
+    ASSERT_NE(arpeggioRow->getPreview(), nullptr);
+    std::set<int> keys;
+    for (const auto* event : arpeggioRow->getPreview()->getNotes())
+        if (event->message.isNoteOn())
+            keys.insert(event->message.getNoteNumber());
+    EXPECT_EQ(keys, (std::set { 48, 52, 55, 59 }));
 }
 
 TEST_F(MotionBrowser, StaysOpenOnAClickOutsideItsPanel)
