@@ -48,6 +48,12 @@ MotionPreviewComponent::MotionPreviewComponent(Plugin::PluginAudioProcessor& own
 MotionPreviewComponent::~MotionPreviewComponent()
 {
     stopTimer();
+
+    // A list that refreshes under a held press takes the drawing away before the release: a chord without a motion
+    // would sound on.
+    if (pressed)
+        if (const auto arrangement = processor.getPreviewArrangement())
+            processor.getLivePlaybackEngine().stopPreview(arrangement->getUid(), previewClipUid);
 }
 
 bool MotionPreviewComponent::clipExists() const
@@ -138,13 +144,18 @@ void MotionPreviewComponent::mouseDown(const juce::MouseEvent& event)
         return;
 
     if (const auto arrangement = processor.getPreviewArrangement())
+    {
         processor.getLivePlaybackEngine().playClip(arrangement->getUid(), previewClipUid, false);
+        pressed = true;
+    }
 }
 
 void MotionPreviewComponent::mouseUp(const juce::MouseEvent& event)
 {
     if (event.getNumberOfClicks() >= 2)
         return;
+
+    pressed = false;
 
     if (const auto arrangement = processor.getPreviewArrangement())
         processor.getLivePlaybackEngine().stopPreview(arrangement->getUid(), previewClipUid);

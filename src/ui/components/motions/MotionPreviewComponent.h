@@ -65,6 +65,7 @@ private:
     juce::RectangleList<float> noteRectangles;
     juce::Path notePath;
     bool playing = false;
+    bool pressed = false;
     float progress = 0.0f;
     Core::Sequencer::ScopedObserver<MotionPreviewComponent, Playback::LivePlaybackEngine> engineObserver;
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace Orvanta::UI::Components
@@ -123,6 +124,33 @@ TEST(MotionPreview, PlaysItsClipWhilePressedAndLightsWhatHasPlayed)
     const auto lastEnd = std::ranges::max(notes, {}, [](const auto& note) { return note.start + note.length; });
     EXPECT_LE(lastEnd.start + lastEnd.length, notes[0].start + 2.0 * beat + beat / 2.0);
     EXPECT_TRUE(Testing::pumpUntil([&] { return !preview.isPlaying(); }));
+}
+
+TEST(MotionPreview, ADrawingTakenAwayUnderAHeldPressEndsWhatItStarted)
+{
+    TestProcessor processor;
+
+    // A chord without a motion sounds until it is stopped.
+    auto preview =
+        std::make_unique<MotionPreviewComponent>(*processor, makePreviewClip(processor, { 60, 64, 67 }, false));
+    preview->setSize(147, 44);
+    Testing::TestWindow window(*preview);
+
+    processor.clearSentMidi();
+    Testing::HeldPress press(*preview, { 30, 22 });
+    processor.run(beat);
+    press.forget();
+    preview.reset();
+    processor.run(beat);
+
+    std::map<int, int> sounding;
+    for (const auto* event : processor.sentMidi)
+        if (event->message.isNoteOnOrOff())
+            sounding[event->message.getNoteNumber()] += event->message.isNoteOn() ? 1 : -1;
+
+    ASSERT_FALSE(sounding.empty());
+    for (const auto& [key, count] : sounding)
+        EXPECT_EQ(count, 0) << key;
 }
 
 TEST(MotionPreview, APressOnAClipThatIsGonePlaysNothing)

@@ -306,7 +306,7 @@ void MotionPopUpComponent::selectSection(int section)
     deselectPreviewList();
     hidePreviewList();
     clearSearchField();
-    previewList.setSearchText({});
+    previewList.searchText.clear();
     columns[2]->setVisible(false);
     columns[3]->setVisible(false);
 
@@ -463,7 +463,7 @@ void MotionPopUpComponent::showFinalSelectionList()
 {
     previewList.showMainText = false;
     searchField.setEnabled(true);
-    previewList.setSearchText({});
+    previewList.searchText.clear();
 
     const auto where = path;
     previewList.filter = [where](const PreviewListEntry& entry)
@@ -488,7 +488,7 @@ void MotionPopUpComponent::showFavoritesList()
 {
     previewList.showMainText = true;
     clearSearchField();
-    previewList.setSearchText({});
+    previewList.searchText.clear();
 
     previewList.filter = [&favourites = processor.getFavoriteMotions()](const PreviewListEntry& entry)
     { return entry.value && favourites.contains(entry.favouriteId); };
