@@ -149,6 +149,10 @@ MotionPopUpComponent::~MotionPopUpComponent()
 {
     processor.getFavoriteMotions().removeListener(this);
     searchField.removeListener(this);
+
+    // An editor closed with the browser open: previews and live chords play where they did before it opened.
+    if (isVisible())
+        processor.getLivePlaybackEngine().setMotionTrackUid(Core::Sequencer::noUid);
 }
 
 const juce::StringArray& MotionPopUpComponent::getArticulationCategories()
