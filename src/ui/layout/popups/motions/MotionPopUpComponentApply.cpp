@@ -33,7 +33,7 @@ constexpr auto transactionName = "Track::Add Motion Track";
 constexpr auto edit = ActionContext::userEdit();
 
 /** A new global transform's first speed is not an edit of the user's. */
-constexpr auto initialValue = ActionContext::silent();
+constexpr auto initialValue = ActionContext::unrecorded();
 
 /** The parts of a motion that depend only on its class T and the arguments it is made with. */
 template <typename T, typename... Arguments>
