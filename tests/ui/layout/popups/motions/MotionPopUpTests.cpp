@@ -9,6 +9,7 @@
 #include "core/sequencer/transforms/motions/Divisi.h"
 #include "core/sequencer/transforms/motions/StrummingTransform.h"
 #include "core/sequencer/transforms/motions/library/ExpressionTransform.h"
+#include "core/sequencer/transforms/motions/library/PassagesTransform.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
@@ -660,6 +661,42 @@ TEST_F(MotionBrowser, FavouritesComeFromTheMainTreeAndTheirPreviewsPlayApart)
         if (event->message.isNoteOn())
             keys.insert(event->message.getNoteNumber());
     EXPECT_EQ(keys, (std::set { 48, 52, 55, 59 }));
+}
+
+TEST_F(MotionBrowser, ASetThatTheLibraryLacksIsNeitherAppliedNorShownAsCurrent)
+{
+    // The library answers an unknown id with its first set; the browser must not take that one for it.
+    auto& panel = browser();
+    const auto before = anyGlobalMotion();
+    const auto beforePattern = before->getProperties().get(Transform::Keys::pattern, juce::Uuid::null());
+    const auto& firstSet =
+        *std::ranges::find_if(panel.getCatalogue(), [](const Entry& entry)
+                              { return payloadOf(entry).path.section == static_cast<int>(Section::expressions); });
+
+    auto missing = payloadOf(firstSet);
+    missing.uuid = juce::Uuid();
+    panel.performSelectionAction(false, false, missing.path, missing);
+    EXPECT_EQ(anyGlobalMotion(), before);
+    EXPECT_EQ(before->getProperties().get(Transform::Keys::pattern, juce::Uuid::null()), beforePattern);
+
+    // A new track for it still comes, with clips that play no motion.
+    processor.addChords({ Testing::cMajor });
+    Options options;
+    options.targetUid = static_cast<int>(processor->getMainArrangement()->getUid());
+    panel.setOptions(options);
+    panel.performSelectionAction(true, false, missing.path, missing);
+    const auto& track = *processor->getMainArrangement()->getTracks().back();
+    ASSERT_EQ(track.getClipUidsSortedByStart().size(), 1u);
+    EXPECT_EQ(track.getDefaultTransformFactory(), nullptr);
+    const auto clip = processor->getMainArrangement()->getClip(track.getClipUidsSortedByStart().front());
+    EXPECT_TRUE(clip->getNoteSequence()->getMotionTransform(TransformScope::nonGlobal).expired());
+
+    // A passage whose set is gone shows its category, but no entry as the current one.
+    processor->getProject().createGlobalTransform<Passages::Transform>({}, juce::Uuid());
+    panel.setOptions({});
+    EXPECT_EQ(panel.findCurrentRow(true, 0), static_cast<int>(Section::articulations));
+    EXPECT_EQ(panel.findCurrentRow(true, 1), 1);
+    EXPECT_EQ(panel.findCurrentRow(true, 4), -1);
 }
 
 TEST_F(MotionBrowser, StaysOpenOnAClickOutsideItsPanel)
