@@ -753,6 +753,14 @@ TEST_F(MotionBrowser, PreviewsInViewPlayWhilePressedAndFollowARestore)
     EXPECT_TRUE(panel.isVisible());
     EXPECT_EQ(processor->getProject().getGlobalTransformUids(), globals);
 
+    // The star stars the motion, and neither selects nor applies it.
+    auto* first = list.getComponentForRow(0);
+    ASSERT_NE(first->getStar(), nullptr);
+    Testing::Ui::click(*first->getStar());
+    EXPECT_TRUE(processor->getFavoriteMotions().contains("motion_arpeggioTransform_0"));
+    EXPECT_EQ(list.getSelectedRow(), -1);
+    EXPECT_TRUE(panel.isVisible());
+
     // After a restore the rows in view hold new clips of the new preview arrangement, and no others are left.
     processor.restore(processor.save());
     Testing::pumpPendingMessages();
