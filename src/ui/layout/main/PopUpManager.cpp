@@ -1,11 +1,24 @@
 #include "ui/layout/main/PopUpManager.h"
 
+#include "ui/layout/popups/motions/MotionPopUpComponent.h"
+
 namespace Orvanta::UI::Layout
 {
 PopUpManager::PanelTable PopUpManager::standardPanels()
 {
     // Each panel's milestone fills its row here.
-    return {};
+    PanelTable table;
+
+    table[Motion] = { .make = [](auto& owner) { return std::make_unique<MotionPopUpComponent>(owner); },
+                      .options = OptionsUse::required,
+                      .prepare =
+                          [](auto&, PopUpComponent& panel, const Options* options)
+                      {
+                          if (auto* motions = dynamic_cast<MotionPopUpComponent*>(&panel); motions && options)
+                              motions->setOffersNewTracks(options->offersNewTracks);
+                      } };
+
+    return table;
 }
 
 PopUpManager::PopUpManager(Plugin::PluginAudioProcessor& owner, PanelTable table)
@@ -86,6 +99,11 @@ juce::Array<PopUpManager::PopUpComponent*> PopUpManager::getPopUps() const
             made.add(panel.get());
 
     return made;
+}
+
+PopUpManager::PopUpComponent* PopUpManager::getPopUp(int type)
+{
+    return type >= 0 && type < numPopUpTypes ? getOrMake(type) : nullptr;
 }
 
 PopUpManager::PopUpComponent* PopUpManager::getVisiblePopUp() const

@@ -82,6 +82,9 @@ public:
     /** The panels made so far, in the order of their types. */
     juce::Array<PopUpComponent*> getPopUps() const;
 
+    /** The panel of this type, made now if need be, and left as it is; null when this build has none. */
+    PopUpComponent* getPopUp(int type);
+
     /** The visible panel, if any. */
     PopUpComponent* getVisiblePopUp() const;
 

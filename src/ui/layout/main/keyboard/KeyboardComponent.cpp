@@ -9,6 +9,8 @@
 #include "core/sequencer/transforms/motions/library/ExpressionTransform.h"
 #include "core/sequencer/transforms/motions/library/PassagesTransform.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "ui/layout/main/PopUpManager.h"
+#include "ui/layout/popups/motions/MotionPopUpComponent.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
 #include "ui/utility/TooltipTexts.h"
@@ -168,6 +170,8 @@ KeyboardComponent::KeyboardComponent(Plugin::PluginAudioProcessor& owner)
     humanizePower.onClick = [this] { humanizePowerClicked(); };
     keysLockPower.onClick = [this] { showKeysLockState(); };
     voiceGroupingPower.onClick = [this] { voiceGroupingClicked(); };
+    previousMotion->onClick = [this] { stepMotion(-1); };
+    nextMotion->onClick = [this] { stepMotion(1); };
     transposeDown.onClick = [this] { transposeMainTrack(-1); };
     transposeUp.onClick = [this] { transposeMainTrack(1); };
 
@@ -306,6 +310,32 @@ void KeyboardComponent::mouseUp(const juce::MouseEvent& event)
     {
         setViewMode(ViewMode::collapsed);
     }
+}
+
+void KeyboardComponent::mouseDown(const juce::MouseEvent& event)
+{
+    // What the panel names is the global motion: no arrangement, no track.
+    if (event.eventComponent == &motionNameLabel)
+        if (auto* popUps = PopUpManager::of(processor))
+            popUps->showPopUp(PopUpManager::Motion, PopUpManager::Options {});
+}
+
+void KeyboardComponent::stepMotion(int direction)
+{
+    auto* popUps = PopUpManager::of(processor);
+    auto* motions =
+        popUps != nullptr ? dynamic_cast<MotionPopUpComponent*>(popUps->getPopUp(PopUpManager::Motion)) : nullptr;
+
+    if (motions == nullptr)
+        return;
+
+    // The browser may have been opened for the clips of a track since; the arrows step the global motion.
+    motions->setOptions({});
+
+    if (direction > 0)
+        motions->selectNext(true, false, false);
+    else
+        motions->selectPrevious(true, false, false);
 }
 
 void KeyboardComponent::mouseMove(const juce::MouseEvent& event)

@@ -68,6 +68,9 @@ public:
     /** Moves every chord of the shown track by a semitone up (+1) or down (-1), as one undo step. */
     void transposeMainTrack(int step);
 
+    /** Has the motion browser step the global motion to its neighbour in the catalogue (+1 or -1). */
+    void stepMotion(int direction);
+
     /** Shows the names of the global motion. */
     void updateMotionLabels();
 
@@ -105,6 +108,7 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    void mouseDown(const juce::MouseEvent& event) override;
     void mouseMove(const juce::MouseEvent& event) override;
     void mouseExit(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
