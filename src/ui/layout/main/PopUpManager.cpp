@@ -1,11 +1,19 @@
 #include "ui/layout/main/PopUpManager.h"
 
+#include "ui/layout/popups/colours/ColoursPopUpComponent.h"
+
 namespace Orvanta::UI::Layout
 {
 PopUpManager::PanelTable PopUpManager::standardPanels()
 {
     // Each panel's milestone fills its row here.
-    return {};
+    PanelTable table;
+
+    table[Colours] = { .make = [](Plugin::PluginAudioProcessor& owner) -> std::unique_ptr<PopUpComponent>
+                       { return std::make_unique<ColoursPopUpComponent>(owner); },
+                       .options = OptionsUse::optional };
+
+    return table;
 }
 
 PopUpManager::PopUpManager(Plugin::PluginAudioProcessor& owner, PanelTable table)

@@ -6,6 +6,9 @@
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
+#include "ui/layout/main/PluginEditor.h"
+#include "ui/layout/main/PopUpManager.h"
+#include "ui/layout/popups/colours/ColoursPopUpComponent.h"
 
 #include <gmock/gmock.h>
 
@@ -88,6 +91,20 @@ TEST_F(CurrentScaleTest, TheOctaveMovesTheScaleChordsAndADoubleClickPutsItBack)
     EXPECT_EQ(slider.getValue(), 2.0);
     EXPECT_EQ(processor->getBrowse().getOctave(), 2);
     EXPECT_EQ(lowestKey(), before);
+}
+TEST_F(CurrentScaleTest, AClickOnTheVoicingOpensTheColoursOfTheScaleRowInTheEditor)
+{
+    // As a host does, so that the editor is the processor's active one.
+    const std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditorIfNeeded());
+    auto* popUps = PopUpManager::of(*processor);
+    ASSERT_NE(popUps, nullptr);
+
+    Testing::Ui::click(panel.getColorsCombo(), juce::Point<int> { 20, 17 });
+    auto* colours = dynamic_cast<ColoursPopUpComponent*>(popUps->getVisiblePopUp());
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(colours->getOptions().targetUid, static_cast<int>(processor->getScaleChordSetArrangement()->getUid()));
+    EXPECT_EQ(colours->getCategoryColumn().getSelectedIndex(),
+              static_cast<int>(processor->getBrowse().getColourSettings().category));
 }
 } // namespace
 } // namespace Orvanta::UI::Layout
