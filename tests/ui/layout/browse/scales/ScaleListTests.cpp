@@ -95,6 +95,17 @@ TEST_F(ScaleListTest, AllScalesShowInTheirOrderYetOnlyAScreenfulHasRowComponents
     EXPECT_EQ(row->getEntry().noteMatch, "3/7");
     EXPECT_EQ(row->getEntry().chordMatch, "2/4");
     list.setViewPosition(0, 0);
+
+    // The pointer rests on the list under a row, which tells the row's notes.
+    auto* peer = list.getPeer();
+    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, { 300.0f, 22.0f }, {},
+                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                           juce::Time::currentTimeMillis());
+    Testing::pumpPendingMessages();
+    auto* under =
+        dynamic_cast<juce::TooltipClient*>(juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse());
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->getTooltip(), "Scale Notes : C D E F G A B");
     Testing::saveScreenshot(list, "scale_list", 1.0f);
     Testing::saveScreenshot(list, "scale_list", 2.0f);
 }
