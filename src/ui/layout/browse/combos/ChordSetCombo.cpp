@@ -55,8 +55,8 @@ ChordSetCombo::ChordSetCombo(Plugin::PluginAudioProcessor& processorToUse)
     processor.getBrowse().addListener(this);
     processor.getParameterManager().addListener(ParameterIds::sectionATrackType, this);
 
-    if (processor.getBrowse().getSelectedChordSet() != nullptr)
-        triggerAsyncUpdate();
+    // Also without a chosen set: the panel may open on the detection track, which the caption must say.
+    triggerAsyncUpdate();
 }
 
 ChordSetCombo::~ChordSetCombo()

@@ -104,6 +104,14 @@ TEST_F(ComboTest, ChordSetComboCutsLongNamesAndSaysWhenItDetects)
     EXPECT_FALSE(combo.getPreviousButton().isVisible());
 }
 
+TEST_F(ComboTest, ChordSetComboMadeWhileDetectingSaysSoAtOnce)
+{
+    processor.set(ParameterIds::sectionATrackType, 1.0);
+    ChordSetCombo combo(*processor);
+    show(combo, 182, 34);
+    EXPECT_TRUE(pumpUntil([&] { return combo.getLabel().getText() == "Detect mode"; }));
+}
+
 TEST_F(ComboTest, ChordSetComboArrowsRunTheOwnersSteps)
 {
     ChordSetCombo combo(*processor);
