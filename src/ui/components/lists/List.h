@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace Orvanta::UI::Components
@@ -186,8 +187,10 @@ protected:
     const std::map<int, std::unique_ptr<Row>>& getActiveRows() const { return activeRows; }
 
 private:
-    struct Content final : juce::Component
+    /** Rows take no clicks, so the pointer rests on the content: it shows the tooltip of the row beneath. */
+    struct Content final : juce::Component, juce::TooltipClient
     {
+        juce::String getTooltip() override { return owner->tooltipOfRow(owner->hoveredRow); }
         void mouseDown(const juce::MouseEvent& e) override { owner->rowPressed(owner->rowAt(e.y)); }
         void mouseMove(const juce::MouseEvent& e) override { owner->setHoveredRow(owner->rowAt(e.y)); }
         void mouseDrag(const juce::MouseEvent& e) override
@@ -204,6 +207,14 @@ private:
     {
         stopTimer();
         refreshRows();
+    }
+
+    juce::String tooltipOfRow(int row) const
+    {
+        if constexpr (std::is_base_of_v<juce::TooltipClient, Row>)
+            if (auto* component = getComponentForRow(row))
+                return component->getTooltip();
+        return {};
     }
 
     int rowAt(int y) const

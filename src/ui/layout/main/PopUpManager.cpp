@@ -1,12 +1,13 @@
 #include "ui/layout/main/PopUpManager.h"
 
+#include "ui/layout/popups/colours/ColoursPopUpComponent.h"
 #include "ui/layout/popups/motions/MotionPopUpComponent.h"
 
 namespace Orvanta::UI::Layout
 {
 PopUpManager::PanelTable PopUpManager::standardPanels()
 {
-    // Each panel's milestone fills its row here.
+    // One row for each kind of panel; a kind without a row is not shown.
     PanelTable table;
 
     table[Motion] = { .make = [](auto& owner) { return std::make_unique<MotionPopUpComponent>(owner); },
@@ -17,6 +18,9 @@ PopUpManager::PanelTable PopUpManager::standardPanels()
                           if (auto* motions = dynamic_cast<MotionPopUpComponent*>(&panel); motions && options)
                               motions->setOffersNewTracks(options->offersNewTracks);
                       } };
+    table[Colours] = { .make = [](Plugin::PluginAudioProcessor& owner) -> std::unique_ptr<PopUpComponent>
+                       { return std::make_unique<ColoursPopUpComponent>(owner); },
+                       .options = OptionsUse::optional };
 
     return table;
 }
