@@ -27,6 +27,9 @@ constexpr int streamBufferSize = 32 * 1024;
 constexpr float dragOffsetX = -20.0f;
 constexpr auto saveTitle = "Save MIDI File";
 
+/** Small enough for "Capturing MIDI..." and "Click to stop" to fit their places whole. */
+constexpr float textPointHeight = 12.5f;
+
 #define ORVANTA_REC_ICON(name)                                                                                         \
     makeIconImages(controlSize, controlSize, Artwork::rec_##name##_on_icon_png, Artwork::rec_##name##_on_icon_pngSize, \
                    Artwork::rec_##name##_off_icon_png, Artwork::rec_##name##_off_icon_pngSize)
@@ -226,7 +229,7 @@ void RecordingComponent::paint(juce::Graphics& g)
 
     // Brighter than the outline, which the status would share, so that it can be read.
     g.setColour(Palette::whiteAt90);
-    g.setFont(Style::getRegularTypeface().withPointHeight(14.0f));
+    g.setFont(Style::getRegularTypeface().withPointHeight(textPointHeight));
     g.drawText(getStatusText(), juce::Rectangle<int>(margin, getHeight() / 2 - 14, statusWidth, 28),
                juce::Justification::centred, false);
 

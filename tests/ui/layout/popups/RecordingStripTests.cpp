@@ -1,7 +1,9 @@
 #include "playback/recording/MidiCaptureBuffer.h"
 #include "support/TemporaryHome.h"
+#include "ui/base/tracks/TrackComponent.h"
 #include "ui/components/recording/RecordingComponent.h"
 #include "ui/layout/popups/PopUpTestSupport.h"
+#include "ui/utility/timeline/DraggedItemInfo.h"
 
 #include "platform/FileChooser.h"
 
@@ -133,5 +135,35 @@ TEST_F(RecordingStrip, SavesTheCaptureAfterAskingAndReportsAFailedWrite)
 
         EXPECT_EQ(noteOns, 2);
     }
+}
+TEST_F(RecordingStrip, ALaneThatTakesTheCaptureHasTheStripLetItGo)
+{
+    openEditor();
+    captureTwoNotes();
+
+    UI::Base::TrackComponent* lane = nullptr;
+    std::function<void(juce::Component&)> find = [&](juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (lane == nullptr)
+                lane = dynamic_cast<UI::Base::TrackComponent*>(child);
+
+            find(*child);
+        }
+    };
+    find(layout());
+    ASSERT_NE(lane, nullptr);
+
+    UI::Utility::DraggedItemInfo capture;
+    capture.isTrackDrag = true;
+    const auto before = processor.master().getClipUidsSortedByStart().size();
+    lane->itemDropped({ capture.toVar(), &strip(), { 10, 10 } });
+    EXPECT_EQ(processor.master().getClipUidsSortedByStart().size(), before + 1) << "the clip \"imported\"";
+
+    processor.settle();
+    EXPECT_EQ(processor->getRecording(), nullptr) << "taken once";
+    strip().timerCallback();
+    EXPECT_FALSE(strip().getDragHandle().isVisible());
 }
 } // namespace
