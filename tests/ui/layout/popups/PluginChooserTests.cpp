@@ -6,6 +6,8 @@
 #include "support/TemporaryHome.h"
 #include "support/plugins/ScanWatcher.h"
 #include "support/plugins/TestPlugins.h"
+#include "ui/components/mixer/PluginCombo.h"
+#include "ui/layout/main/maintrack/MainTrackComponent.h"
 #include "ui/layout/popups/PopUpTestSupport.h"
 #include "ui/layout/popups/sounds/PluginsPopUpComponent.h"
 
@@ -162,5 +164,29 @@ TEST_F(PluginChooser, ListsEachModesEntriesInTheirOrder)
     entriesOf(clearing, "AudioFX");
     ASSERT_TRUE(clickRow(clearing.getEntryList(), Chooser::noInsert));
     EXPECT_EQ(engine().getInsertId(2), "");
+}
+TEST_F(PluginChooser, TheMainTrackComboAndTheMixerSlotsOpenItForTheirEngineAndSlot)
+{
+    auto* mainTrack = dynamic_cast<UI::Layout::MainTrackComponent*>(
+        layout().getPage(UI::Layout::MainEditorComponent::Page::mainTrack));
+    ASSERT_NE(mainTrack, nullptr);
+    Testing::Ui::click(mainTrack->getSoundCombo(), juce::Point<int>(30, 17));
+
+    auto* chooser = dynamic_cast<Chooser*>(popUps().getVisiblePopUp());
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->isForInstrument());
+    EXPECT_EQ(chooser->getOptions().engineUid, static_cast<int>(engine().getUid()));
+    popUps().hideAll();
+
+    UI::Components::PluginCombo slot(*processor, processor.master().getUid(), false, 3, true);
+    slot.setSize(160, 27);
+    Testing::TestWindow slotWindow(slot);
+    Testing::Ui::click(slot, juce::Point<int>(80, 13));
+
+    chooser = dynamic_cast<Chooser*>(popUps().getVisiblePopUp());
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_FALSE(chooser->isForInstrument());
+    EXPECT_EQ(chooser->getOptions().insertSlot, 3);
+    EXPECT_EQ(chooser->getCategoryList().getNumRows(), 4) << "the effects' categories";
 }
 } // namespace

@@ -181,6 +181,23 @@ TEST_F(PresetBrowser, LoadsAnImportedPresetOnRequestAndCloses)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.joinIntoString("\n");
 }
 
+TEST_F(PresetBrowser, SaysSoWhenTheImportedPresetCannotBeLoaded)
+{
+    const auto chosen = savePreset(outside.getChildFile("Fragile.o3p"), 133.0f);
+    auto& browser = openBrowser();
+    import(browser, chosen);
+
+    // The file is damaged before the user answers; the load goes through a confirmation, so it must be checked first.
+    ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() != nullptr; }));
+    ASSERT_TRUE(userPreset("Fragile").replaceWithText("damaged"));
+    EXPECT_EQ(answer("Load"), "Load Imported Preset?");
+
+    EXPECT_EQ(warnings,
+              texts({ juce::String(Browser::importTitle) + ": The preset was imported, but it could not be loaded." }));
+    EXPECT_TRUE(browser.isVisible());
+    EXPECT_NE(presets().getCurrentPreset().file, userPreset("Fragile"));
+}
+
 TEST_F(PresetBrowser, ShowsTheCurrentUserPresetByNameWithoutLoadingItAgain)
 {
     savePreset(userPreset("Alpha"), 100.0f);

@@ -1,3 +1,4 @@
+#include "core/AppConstants.h"
 #include "plugin/parameters/ProcessorParameters.h"
 #include "plugin/preferences/Preferences.h"
 #include "support/TemporaryHome.h"
@@ -129,6 +130,11 @@ TEST_F(SettingsPanel, UseFactoryWaitsForADefaultStateAndRescanStartsTheScanner)
     Testing::Ui::click(*useFactory);
     EXPECT_FALSE(Plugin::PluginAudioProcessor::hasDefaultStateFile());
     EXPECT_FALSE(useFactory->isEnabled());
+
+    // "Save" keeps the editor's present size for new editors.
+    processor->getParameterManager().getState().setProperty(AppConstants::PreferenceKeys::editorScale, 1.25, nullptr);
+    Testing::Ui::click(*preferencesPage.findControl("Set Current Size As Default"));
+    EXPECT_EQ(static_cast<double>(processor->getPreferences().get(AppConstants::PreferenceKeys::editorScale)), 1.25);
 
     // The scanner is a program of its own, which runs on while the settings stay open.
     const auto marker = Testing::testHome().getChildFile("scanner ran");
