@@ -8,7 +8,7 @@ namespace Orvanta::Platform
 {
 namespace
 {
-constexpr auto makerFolderName = "Orvanta";
+constexpr auto makerFolderName = makerName;
 
 std::optional<juce::File> overriddenHome()
 {

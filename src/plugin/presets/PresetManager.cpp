@@ -64,6 +64,18 @@ bool PresetManager::isPresetFile(const juce::File& file)
     return file.hasFileExtension(presetExtension);
 }
 
+bool PresetManager::holdsState(const juce::MemoryBlock& data)
+{
+    return data.getSize() > Plugin::StateBlock::magic.size()
+           && Plugin::StateBlock::read(data.getData(), data.getSize()).isValid();
+}
+
+bool PresetManager::holdsState(const juce::File& file)
+{
+    juce::MemoryBlock data;
+    return file.existsAsFile() && file.loadFileAsData(data) && holdsState(data);
+}
+
 bool PresetManager::loadPreset(const Preset& preset, Load load)
 {
     if (load == Load::direct || !onConfirmLoad)
@@ -176,7 +188,8 @@ std::optional<juce::File> PresetManager::importPreset(juce::InputStream& source,
     juce::MemoryBlock data;
     source.readIntoMemoryBlock(data);
 
-    if (data.isEmpty() || Platform::replaceFileWithData(target, data.getData(), data.getSize()).failed())
+    // A file that is no preset must not take the place of one.
+    if (!holdsState(data) || Platform::replaceFileWithData(target, data.getData(), data.getSize()).failed())
         return std::nullopt;
 
     return target;

@@ -61,6 +61,10 @@ public:
     Preset makePreset(const juce::File& file) const { return folder.makePreset(file); }
     static bool isPresetFile(const juce::File& file);
 
+    /** Whether the bytes, or the file's, are the magic and a whole state: what a preset must hold to be loaded. */
+    static bool holdsState(const juce::MemoryBlock& data);
+    static bool holdsState(const juce::File& file);
+
     /** False, and nothing changes, when the file holds no state. A load left to onConfirmLoad counts as a success. */
     bool loadPreset(const Preset& preset, Load load);
 
@@ -74,7 +78,8 @@ public:
         returns false at once. */
     bool savePreset(const juce::File& file, MakeCurrent makeCurrent);
 
-    /** Copies a preset into the user's folder. Returns the new file, or nothing if the folder is left as it was. */
+    /** Copies a preset into the user's folder. Returns the new file, or nothing if the folder is left as it was, as for
+        data that holds no state. */
     std::optional<juce::File> importPreset(juce::InputStream& source, const juce::String& sourceName, ImportMode mode);
 
     void resetCurrentPreset() { setCurrent({}); }

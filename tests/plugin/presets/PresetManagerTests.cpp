@@ -66,10 +66,32 @@ struct Presets : testing::Test, PresetManager::PresetManagerListener
         return labels.joinIntoString(" ");
     }
 
+    /** Imports a preset whose property "sound" is the contents; no contents give an empty file. */
     std::optional<juce::File> import(const juce::String& name, const juce::String& contents, ImportMode mode)
     {
-        juce::MemoryInputStream source(contents.toRawUTF8(), contents.getNumBytesAsUTF8(), false);
+        juce::MemoryBlock data;
+
+        if (contents.isNotEmpty())
+        {
+            juce::ValueTree state { StateIds::root };
+            state.setProperty("sound", contents, nullptr);
+            data = StateBlock::write(state);
+        }
+
+        return importBytes(name, data, mode);
+    }
+
+    std::optional<juce::File> importBytes(const juce::String& name, const juce::MemoryBlock& data, ImportMode mode)
+    {
+        juce::MemoryInputStream source(data, false);
         return manager.importPreset(source, name, mode);
+    }
+
+    static juce::String soundOf(const juce::File& preset)
+    {
+        juce::MemoryBlock data;
+        preset.loadFileAsData(data);
+        return StateBlock::read(data.getData(), data.getSize())["sound"].toString();
     }
 
     const juce::File root = Testing::testHome().getChildFile("Presets");
@@ -226,6 +248,13 @@ TEST_F(Presets, ImportsIntoTheUsersFolderOnly)
     EXPECT_FALSE(import("My Preset.o3p", "five", ImportMode::cancel));
     EXPECT_FALSE(import("My Preset.txt", "six", ImportMode::replace));
 
-    EXPECT_EQ(file("User/My Preset").loadFileAsString(), "three");
+    // Bytes that are no state, even behind the magic, never take the place of a preset.
+    const juce::String magicOnly(StateBlock::magic.data(), StateBlock::magic.size());
+    for (const auto& bytes : { juce::String("not a preset"), magicOnly, magicOnly + "garbage" })
+        EXPECT_FALSE(
+            importBytes("My Preset.o3p", { bytes.toRawUTF8(), bytes.getNumBytesAsUTF8() }, ImportMode::replace))
+            << bytes;
+
+    EXPECT_EQ(soundOf(file("User/My Preset")), "three");
     EXPECT_EQ(root.findChildFiles(juce::File::findFiles, true).size(), 3);
 }

@@ -7,6 +7,7 @@
 #include "plugin/PluginAudioProcessor.h"
 #include "ui/base/tracks/TrackComponent.h"
 #include "ui/style/Palette.h"
+#include "ui/utility/CapturedMidiHolder.h"
 
 #include <cmath>
 
@@ -641,6 +642,11 @@ void TrackComponent::importCapturedMidi()
     const auto& placed = shown->getPlacedClips();
     const auto start = placed.empty() ? 0.0 : placed.back().getEnd();
     shown->attachClip(clipUid, start, latestEnd, context);
+
+    // Taken once: the layout that offered the capture lets it go.
+    for (auto* parent = getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+        if (auto* holder = dynamic_cast<Utility::CapturedMidiHolder*>(parent))
+            holder->clearCapturedMidi();
 }
 
 void TrackComponent::copyTrackDragClips(const Utility::DraggedItemInfo& info, float dropX)

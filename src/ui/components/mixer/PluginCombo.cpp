@@ -6,6 +6,8 @@
 #include "playback/sampler/SoundManager.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "pluginmanager/PluginManager.h"
+#include "ui/components/popups/PopUpComponent.h"
+#include "ui/layout/main/PopUpManager.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
 #include "ui/utility/TooltipTexts.h"
@@ -141,7 +143,40 @@ void PluginCombo::openEditor()
 
     // A built-in sound has no window of its own: its settings are a pop-up panel.
     if (Core::Sampler::SoundManager::getInternalInstrumentIndex(engine->getInstrumentId().toStdString()) == 0)
+    {
         engine->showInstrumentEditor();
+        return;
+    }
+
+    if (auto* popUps = PopUpOpener::of(processor))
+    {
+        PopUpComponent::Options options;
+        options.forInstrument = 0;
+        options.trackUid = static_cast<int>(engine->getTrackUid());
+
+        if (const auto* arrangement = processor.getMainArrangement())
+            options.targetUid = static_cast<int>(arrangement->getUid());
+
+        popUps->showPopUp(Layout::PopUpManager::PianoSettings, std::move(options));
+    }
+}
+
+void PluginCombo::mouseUp(const juce::MouseEvent& e)
+{
+    if (e.eventComponent != this || !e.mouseWasClicked() || e.mods.isRightButtonDown())
+        return;
+
+    auto* engine = findEngine();
+    auto* popUps = PopUpOpener::of(processor);
+
+    if (engine == nullptr || popUps == nullptr)
+        return;
+
+    PopUpComponent::Options options;
+    options.forInstrument = instrumentSlot ? 1 : 0;
+    options.engineUid = static_cast<int>(engine->getUid());
+    options.insertSlot = insertSlot;
+    popUps->showPopUp(Layout::PopUpManager::Plugins, std::move(options));
 }
 
 void PluginCombo::paint(juce::Graphics& g)

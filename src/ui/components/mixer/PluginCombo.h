@@ -34,6 +34,8 @@ public:
     const juce::Label& getNameLabel() const { return nameLabel; }
     juce::Button& getPowerToggle() { return powerToggle; }
 
+    /** A left click on the name opens the plug-in chooser for this slot. */
+    void mouseUp(const juce::MouseEvent& e) override;
     void paint(juce::Graphics&) override;
     void paintOverChildren(juce::Graphics&) override;
     void resized() override;

@@ -139,4 +139,9 @@ void PopUpComponent::mouseDown(const juce::MouseEvent& e)
     setVisible(false);
 }
 
+PopUpOpener* PopUpOpener::of(juce::AudioProcessor& processor)
+{
+    return dynamic_cast<PopUpOpener*>(processor.getActiveEditor());
+}
+
 } // namespace Orvanta::UI::Components

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Orvanta::Plugin
@@ -96,6 +97,19 @@ private:
     bool modeless = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PopUpComponent)
+};
+
+/** What lets a control that lives outside the editor's main layout open one of the editor's pop-up panels. The
+    editor's window is one; the types are those of the editor's pop-up manager. Message thread only. */
+class PopUpOpener
+{
+public:
+    virtual ~PopUpOpener() = default;
+
+    virtual void showPopUp(int type, std::optional<PopUpComponent::Options> options) = 0;
+
+    /** The open editor of the processor, when it can show panels; null otherwise. */
+    static PopUpOpener* of(juce::AudioProcessor& processor);
 };
 
 } // namespace Orvanta::UI::Components

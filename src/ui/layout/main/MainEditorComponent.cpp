@@ -1,5 +1,6 @@
 #include "ui/layout/main/MainEditorComponent.h"
 
+#include "core/AppConstants.h"
 #include "core/music_theory/Chord.h"
 #include "core/music_theory/Scale.h"
 #include "core/parameters/ParameterIds.h"
@@ -13,6 +14,7 @@
 #include "playback/engines/PlaybackEngineManager.h"
 #include "playback/recording/MidiSequenceRecorder.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "plugin/preferences/FavoritesManager.h"
 #include "plugin/presets/PresetManager.h"
 #include "state/browse/Browse.h"
 #include "ui/base/tracks/TrackComponent.h"
@@ -59,6 +61,7 @@ struct HeaderSlot
 
 constexpr HeaderSlot logoSlot { 17, 12, 110, 25 };
 constexpr HeaderSlot pageSelectorSlot { 134, 8, 146, 43 };
+constexpr HeaderSlot presetComboSlot { 305, 0, 236, 48 };
 constexpr HeaderSlot unsoloSlot { 279, 11, 30, 30 };
 constexpr HeaderSlot rewindSlot { 563, 11, 28, 28 };
 constexpr HeaderSlot playSlot { 595, 11, 28, 28 };
@@ -110,6 +113,7 @@ MainEditorComponent::MainEditorComponent(Plugin::PluginAudioProcessor& owner, Po
       popUpManager(manager),
       pageTable(std::move(table)),
       pageSelector(owner.getParameterManager(), ParameterIds::mainTabs),
+      presetCombo(owner.getPresetManager(), owner.getFavoritePresets()),
       rewindButton(ORVANTA_ICON(14, 14, rewind_on_icon_png, rewind_off_icon_png)),
       playToggle(ORVANTA_ICON(15, 18, main_play_on_icon_png, main_play_off_icon_png)),
       detectToggle(ORVANTA_ICON(16, 16, record_detection_on_png, record_detection_off_png)),
@@ -133,6 +137,7 @@ MainEditorComponent::MainEditorComponent(Plugin::PluginAudioProcessor& owner, Po
       bpmSlider(owner.getParameterManager(), ParameterIds::bpm),
       outputMeter(owner),
       clipSelection(owner.getClipSelection()),
+      recordingWindow(owner),
       listenedParameters { ParameterIds::mainTabs,
                            ParameterIds::suggestOpen,
                            ParameterIds::keyFretMode,
@@ -155,6 +160,11 @@ MainEditorComponent::MainEditorComponent(Plugin::PluginAudioProcessor& owner, Po
     setUpHeader();
 
     popUpManager.setHost(this);
+
+    addChildComponent(recordingWindow);
+    recordingWindow.setAlwaysOnTop(true);
+    recordingWindow.onClose = [this] { detectToggle.setToggleState(false, juce::dontSendNotification); };
+    recordingWindow.makeDragOutFile = [] { return makeTempExportFile(AppConstants::FileNames::draggedMidi, ".mid"); };
 
     tooltipWindow.setMillisecondsBeforeTipAppears(tooltipDelayMs);
     addAndMakeVisible(tooltipWindow);
@@ -212,8 +222,20 @@ void MainEditorComponent::setUpHeader()
     playToggle.setTooltip(Tips::play);
     playToggle.setToggleState(transport.isPlaying(), juce::dontSendNotification);
 
+    addAndMakeVisible(presetCombo);
+    presetCombo.onClick = [this] { popUpManager.showPopUp(PopUpManager::MainPresets); };
+
     addAndMakeVisible(detectToggle);
     detectToggle.setTooltip(Tips::detectWindow);
+
+    // Opening the window is the user's request for a new capture; anything else that shows it keeps the last one.
+    detectToggle.onClick = [this]
+    {
+        if (detectToggle.getToggleState())
+            recordingWindow.openByUser();
+        else
+            recordingWindow.close();
+    };
 
     addAndMakeVisible(loopToggle);
     loopToggle.setTooltip(Tips::loopRegion);
@@ -405,6 +427,11 @@ void MainEditorComponent::handleAsyncUpdate()
     tooltipWindow.setShowTooltips(processor.getParameterManager().getValue(ParameterIds::showTooltips) != 0.0f);
 }
 
+void MainEditorComponent::clearCapturedMidi()
+{
+    recordingWindow.clearCapture();
+}
+
 //======================================================================================================================
 // Layout and painting
 
@@ -417,6 +444,7 @@ void MainEditorComponent::resized()
 
     logo.setBounds(place(logoSlot, width));
     pageSelector.setBounds(place(pageSelectorSlot, width));
+    presetCombo.setBounds(place(presetComboSlot, width));
     unsoloToggle.setBounds(place(unsoloSlot, width));
     rewindButton.setBounds(place(rewindSlot, width));
     playToggle.setBounds(place(playSlot, width));
@@ -433,6 +461,10 @@ void MainEditorComponent::resized()
     redoButton.setBounds(place(redoSlot, width));
     outputMeter.setBounds(place(outputMeterSlot, width));
     settingsToggle.setBounds(place(settingsSlot, width));
+
+    const auto recordingArea = presetCombo.getBounds().getUnion(loopToggle.getBounds());
+    recordingWindow.setBounds(recordingArea.getX() - 3, recordingArea.getY() + 6, 290,
+                              std::max(0, recordingArea.getHeight() - 10));
 
     layOutPages(area);
 }

@@ -10,10 +10,13 @@
 #include "ui/components/horizontal/HorizontalSlider.h"
 #include "ui/components/horizontal/SliderAttachedLabel.h"
 #include "ui/components/meters/OutputMeterComponent.h"
+#include "ui/components/presets/PresetCombo.h"
+#include "ui/components/recording/RecordingComponent.h"
 #include "ui/components/switches/ThreeWayToggle.h"
 #include "ui/components/tooltips/TooltipWindowComponent.h"
 #include "ui/components/transport/TransportDisplays.h"
 #include "ui/layout/main/MidiDragExport.h"
+#include "ui/utility/CapturedMidiHolder.h"
 #include "ui/utility/ClipSelection.h"
 
 #include <array>
@@ -41,7 +44,8 @@ class MainEditorComponent final : public juce::Component,
                                   public juce::DragAndDropContainer,
                                   public Core::Analysis::MidiAnalyser::Observer,
                                   public Playback::LivePlaybackEngine::Observer,
-                                  public juce::FileDragAndDropTarget
+                                  public juce::FileDragAndDropTarget,
+                                  public Utility::CapturedMidiHolder
 {
 public:
     using Uid = Core::Sequencer::Uid;
@@ -118,6 +122,9 @@ public:
 
     juce::Component* getPage(Page page) const { return pages[static_cast<size_t>(page)].get(); }
 
+    /** Has the recording window drop the captured MIDI, once a lane has taken it. */
+    void clearCapturedMidi() override;
+
     void showChordInLabel(const Core::MusicTheory::ChordPtr& chord);
     void clearChordLabel();
     const juce::Label& getChordLabel() const { return chordLabel; }
@@ -169,6 +176,9 @@ public:
 
     // The header's controls, for tests and for the pages.
     Components::IconToggle& getPlayToggle() { return playToggle; }
+    Components::IconToggle& getDetectToggle() { return detectToggle; }
+    Components::PresetCombo& getPresetCombo() { return presetCombo; }
+    Components::RecordingComponent& getRecordingWindow() { return recordingWindow; }
     Components::IconToggle& getMetronomeToggle() { return metronomeToggle; }
     Components::IconToggle& getSettingsToggle() { return settingsToggle; }
     Components::IconToggle& getUnsoloToggle() { return unsoloToggle; }
@@ -212,6 +222,7 @@ private:
 
     juce::ImageComponent logo;
     Components::ThreeWayToggle pageSelector;
+    Components::PresetCombo presetCombo;
     Components::IconButton rewindButton;
     Components::IconToggle playToggle;
     Components::IconToggle detectToggle;
@@ -241,6 +252,7 @@ private:
 
     std::array<std::unique_ptr<juce::Component>, numPages> pages;
     int keyboardPanelHeight = collapsedKeyboardHeight;
+    Components::RecordingComponent recordingWindow;
     Components::TooltipWindowComponent tooltipWindow;
 
     bool pagesLoaded = false;

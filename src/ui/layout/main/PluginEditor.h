@@ -21,7 +21,10 @@ class PluginAudioProcessor;
 /** The window of one instance. It draws the main layout at a fixed logical height and scales it to the window,
     remembers scale and width with the instance's state, keeps its size within the display, checks for updates once per
     process and turns Ctrl+Z and Ctrl+Shift+Z into undo and redo. Message thread only. */
-class PluginEditor final : public juce::AudioProcessorEditor, public RestorableEditor, private juce::KeyListener
+class PluginEditor final : public juce::AudioProcessorEditor,
+                           public RestorableEditor,
+                           public UI::Components::PopUpOpener,
+                           private juce::KeyListener
 {
 public:
     static constexpr int logicalHeight = 855;
@@ -40,6 +43,11 @@ public:
     ~PluginEditor() override;
 
     UI::Layout::PopUpManager& getPopUpManager() { return popUpManager; }
+
+    void showPopUp(int type, std::optional<UI::Components::PopUpComponent::Options> options) override
+    {
+        popUpManager.showPopUp(type, std::move(options));
+    }
     UI::Layout::MainEditorComponent& getMainEditor() { return *mainEditor; }
 
     /** Asks the update service for a newer release and offers it in an alert. `onDone` may be empty; it is called once

@@ -1,10 +1,39 @@
 #include "ui/layout/main/PopUpManager.h"
 
+#include "playback/engines/PlaybackEngineManager.h"
+#include "plugin/PluginAudioProcessor.h"
 #include "ui/layout/popups/colours/ColoursPopUpComponent.h"
 #include "ui/layout/popups/motions/MotionPopUpComponent.h"
+#include "ui/layout/popups/presets/MainPresetsPopUpComponent.h"
+#include "ui/layout/popups/settings/SettingsPopUpComponent.h"
+#include "ui/layout/popups/sounds/PianoSettingsPopUpComponent.h"
+#include "ui/layout/popups/sounds/PluginsPopUpComponent.h"
 
 namespace Orvanta::UI::Layout
 {
+namespace
+{
+template <typename Panel>
+std::unique_ptr<PopUpManager::PopUpComponent> make(Plugin::PluginAudioProcessor& processor)
+{
+    return std::make_unique<Panel>(processor);
+}
+
+/** Points the sound settings at the engine of the options' track; a track without one leaves no controls. */
+void prepareSoundSettings(Plugin::PluginAudioProcessor& processor, PopUpManager::PopUpComponent& panel,
+                          const PopUpManager::Options* options)
+{
+    if (options == nullptr)
+        return;
+
+    const auto engines = processor.getPlaybackEngineManager();
+    auto* engine = engines != nullptr
+                       ? engines->findEngineForTrack(static_cast<Core::Sequencer::Uid>(options->trackUid))
+                       : nullptr;
+    dynamic_cast<PianoSettingsPopUpComponent&>(panel).setEngine(engine);
+}
+} // namespace
+
 PopUpManager::PanelTable PopUpManager::standardPanels()
 {
     // One row for each kind of panel; a kind without a row is not shown.
@@ -21,6 +50,12 @@ PopUpManager::PanelTable PopUpManager::standardPanels()
     table[Colours] = { .make = [](Plugin::PluginAudioProcessor& owner) -> std::unique_ptr<PopUpComponent>
                        { return std::make_unique<ColoursPopUpComponent>(owner); },
                        .options = OptionsUse::optional };
+    table[MainPresets] = { .make = make<MainPresetsPopUpComponent> };
+    table[Plugins] = { .make = make<PluginsPopUpComponent>, .options = OptionsUse::required };
+    table[PianoSettings] = { .make = make<PianoSettingsPopUpComponent>,
+                             .options = OptionsUse::optional,
+                             .prepare = prepareSoundSettings };
+    table[Settings] = { .make = make<SettingsPopUpComponent> };
 
     return table;
 }

@@ -6,6 +6,7 @@
 #include "playback/sampler/SoundManager.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "pluginmanager/PluginManager.h"
+#include "ui/layout/main/PopUpManager.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
 #include "ui/utility/TooltipTexts.h"
@@ -217,9 +218,21 @@ void MainTrackCombo::openInstrumentEditor()
     if (engine == nullptr)
         return;
 
-    // A built-in sound has its settings in a pop-up, which the pop-up manager opens; a plug-in its own window.
+    // A built-in sound has its settings in a pop-up; a plug-in its own window.
     if (Core::Sampler::SoundManager::getInternalInstrumentIndex(engine->getInstrumentId().toStdString()) == 0)
+    {
         engine->showInstrumentEditor();
+        return;
+    }
+
+    if (auto* popUps = PopUpOpener::of(processor))
+    {
+        PopUpComponent::Options options;
+        options.forInstrument = 0;
+        options.trackUid = static_cast<int>(engine->getTrackUid());
+        options.targetUid = static_cast<int>(processor.getMainArrangement()->getUid());
+        popUps->showPopUp(Layout::PopUpManager::PianoSettings, std::move(options));
+    }
 }
 
 //======================================================================================================================
@@ -228,7 +241,16 @@ void MainTrackCombo::mouseDown(const juce::MouseEvent& event)
     if (event.eventComponent != this)
         return;
 
-    // The plug-in chooser for the main track's engine opens here through the pop-up manager.
+    auto* engine = findMainEngine();
+    auto* popUps = PopUpOpener::of(processor);
+
+    if (engine == nullptr || popUps == nullptr)
+        return;
+
+    PopUpComponent::Options options;
+    options.forInstrument = 1;
+    options.engineUid = static_cast<int>(engine->getUid());
+    popUps->showPopUp(Layout::PopUpManager::Plugins, std::move(options));
 }
 
 void MainTrackCombo::mouseEnter(const juce::MouseEvent&)
