@@ -1,4 +1,5 @@
 #include "core/data/chord_sets/ChordSets.h"
+#include "platform/Files.h"
 #include "plugin/DataFolders.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "ui/components/AlertWindow.h"
@@ -49,7 +50,8 @@ std::optional<juce::File> BrowseComponent::ChordSetList::MenuComponent::findUser
 bool BrowseComponent::ChordSetList::MenuComponent::isAcceptableFolderName(const juce::File& userFolder,
                                                                           const juce::String& name)
 {
-    if (name.trim().isEmpty() || name == "." || name == ".." || juce::File::createLegalFileName(name) != name)
+    // As typed, it must already be the one legal file name that it would become: no path, no leading dot or tilde.
+    if (name.isEmpty() || Platform::legalFileName(name, {}) != name)
         return false;
 
     const auto target = childNamed(userFolder, name);

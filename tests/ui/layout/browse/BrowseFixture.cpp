@@ -48,13 +48,34 @@ UI::Layout::ChordSetComponent& BrowsePage::chordSetPanel() const
     return *panel;
 }
 
+namespace
+{
+/** Scrolls the column's viewport until the row is in view, as the user would first. */
+void scrollIntoView(juce::Component& column, juce::Rectangle<float> row)
+{
+    if (auto* viewport = column.findParentComponentOfClass<juce::Viewport>())
+    {
+        const auto top = viewport->getViewPositionY();
+        const auto height = viewport->getViewHeight();
+
+        if (row.getY() < static_cast<float>(top))
+            viewport->setViewPosition(0, juce::roundToInt(row.getY()));
+        else if (row.getBottom() > static_cast<float>(top + height))
+            viewport->setViewPosition(0, juce::roundToInt(row.getBottom()) - height);
+    }
+}
+} // namespace
+
 void BrowsePage::clickRow(MenuComponent& column, int row)
 {
+    scrollIntoView(column, column.getRowBounds(row));
     Ui::click(column, column.getRowBounds(row).getCentre().toInt());
 }
 
 void BrowsePage::clickRow(EntriesComponent& column, int row)
 {
+    scrollIntoView(column, column.getRowBounds(row));
+
     // Left of the star, which has a click of its own.
     Ui::click(column, column.getRowBounds(row).getCentre().toInt().withX(100));
 }
@@ -71,7 +92,6 @@ void BrowsePage::chooseCommonProgression(const juce::String& subfolderText) cons
     const auto row = subfolders.getItems().indexOf(subfolderText);
     ASSERT_GE(row, 0) << subfolderText;
 
-    list().getSubfoldersViewport().setViewPosition(0, row * ChordSetList::rowHeight);
     clickRow(subfolders, row);
     ASSERT_FALSE(list().getEntriesColumn().getEntries().empty());
     clickRow(list().getEntriesColumn(), 0);
