@@ -59,9 +59,10 @@ public:
     void resized() override;
 
 private:
+    /** In the header's own fill, so that the divider beside the chord-set controls goes with them. */
     struct SeparatorsOverlay final : juce::Component
     {
-        void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0xFF353535)); }
+        void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0xFF212121)); }
     };
 
     void parameterChanged(const juce::String& id, float value) override;

@@ -293,6 +293,7 @@ void BrowseComponent::ChordSetList::chooseCategory(int index)
     categoryChangeInProgress = true;
     currentCategory = categoryNames[index];
     currentCategoryIndex = index;
+    categories->setSelectedIndex(index);
 
     if (noCategoryChosenYet)
     {

@@ -5,8 +5,11 @@
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/arrangement/Track.h"
 #include "support/Screenshot.h"
+#include "ui/base/tracks/TrackComponent.h"
 #include "ui/base/tracks/TrackViewComponent.h"
+#include "ui/components/cells/ClipComponent.h"
 #include "ui/layout/main/MainEditorComponent.h"
+#include "ui/layout/main/keyboard/HeldPress.h"
 
 namespace
 {
@@ -32,6 +35,24 @@ TEST_F(BrowsePage, ChooseACommonProgressionAndFindItAgainAfterARestore)
     EXPECT_EQ(clipsOf(processor->getChordSetArrangement()).size(), chosen->voicings.size());
     EXPECT_TRUE(page().getChordSetTrackView()->isShowing());
     EXPECT_EQ(processor.get(ParameterIds::sectionATrackType), 0.0f);
+
+    // Its first pad sounds C major while it is held.
+    processor.set(ParameterIds::captureMidi, 1);
+    {
+        auto* pad = page().getChordSetTrackView()->getLane().getClipComponent(0);
+        ASSERT_NE(pad, nullptr);
+        const Testing::HeldPress press(*pad, pad->getLocalBounds().getCentre());
+        processor.run(960.0);
+    }
+    processor.run(960.0);
+    processor.set(ParameterIds::captureMidi, 0);
+    ASSERT_NE(processor->getRecording(), nullptr);
+    std::set<int> pitchClasses;
+
+    for (const auto& note : Testing::toPlayedNotes(*processor->getRecording()))
+        pitchClasses.insert(note.key % 12);
+
+    EXPECT_EQ(pitchClasses, (std::set<int> { 0, 4, 7 }));
 
     Testing::saveScreenshot(*editor, "browse_common_progression", 1.0f);
     Testing::saveScreenshot(*editor, "browse_common_progression", 2.0f);
