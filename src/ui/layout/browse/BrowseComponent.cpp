@@ -124,6 +124,7 @@ void BrowseComponent::load()
 
     chordSetComponent = std::make_unique<ChordSetComponent>(processor);
     chordSetList = std::make_unique<ChordSetList>(processor, std::exchange(showWelcome, false));
+    allScalesVisibility = std::make_unique<AllScalesVisibilityManager>(*chordSetList, *scaleComponent);
 
     chordSetTrackView = makeTrackView(processor, masterOf(processor.getChordSetArrangement()), clipSelection);
     analyseTrackView = makeTrackView(processor, masterOf(processor.getAnalyseArrangement().get()), clipSelection);
@@ -168,6 +169,7 @@ void BrowseComponent::unload()
 
     chordSetTrackView.reset();
     analyseTrackView.reset();
+    allScalesVisibility.reset();
     chordSetList.reset();
     chordSetComponent.reset();
     lassoedCells.clear();
@@ -298,7 +300,29 @@ void BrowseComponent::scaleAnalysisChanged(const State::Browse::ScaleAnalysis&)
 
 void BrowseComponent::visibilityChanged()
 {
-    // The welcome panel arrives with its own change; nothing else hides with the page.
+    if (!isVisible() && chordSetList != nullptr)
+        chordSetList->hideWelcome();
+}
+
+//======================================================================================================================
+BrowseComponent::AllScalesVisibilityManager::AllScalesVisibilityManager(ChordSetList& list, ScaleComponent& scales)
+    : chordSetList(list), scaleComponent(scales)
+{
+    chordSetList.getAllScalesViewport().addComponentListener(this);
+    update();
+
+    chordSetList.getAllScalesBrowser().onSearchTextChanged = [&scales](const juce::String& text)
+    { scales.getAllScalesList().setFilterText(text); };
+}
+
+BrowseComponent::AllScalesVisibilityManager::~AllScalesVisibilityManager()
+{
+    chordSetList.getAllScalesViewport().removeComponentListener(this);
+}
+
+void BrowseComponent::AllScalesVisibilityManager::update()
+{
+    scaleComponent.showAllScalesList(chordSetList.getAllScalesViewport().isVisible());
 }
 
 //======================================================================================================================

@@ -43,6 +43,22 @@ public:
     class ChordSetList;
     class ScaleComponent;
 
+    /** Shows the list of all scales in the scale panel exactly while the chord-set list shows the scale browser,
+        and hands the browser's search text to that list. */
+    class AllScalesVisibilityManager final : private juce::ComponentListener
+    {
+    public:
+        AllScalesVisibilityManager(ChordSetList& list, ScaleComponent& scales);
+        ~AllScalesVisibilityManager() override;
+
+    private:
+        void componentVisibilityChanged(juce::Component&) override { update(); }
+        void update();
+
+        ChordSetList& chordSetList;
+        ScaleComponent& scaleComponent;
+    };
+
     using Cell = Components::ClipComponent;
     using Track = Core::Sequencer::Track;
 
@@ -123,6 +139,7 @@ private:
     std::unique_ptr<ScaleComponent> scaleComponent;
     std::unique_ptr<ChordSetComponent> chordSetComponent;
     std::unique_ptr<ChordSetList> chordSetList;
+    std::unique_ptr<AllScalesVisibilityManager> allScalesVisibility;
 
     Components::IconButton trackMenuButton;
     std::unique_ptr<Base::TrackViewComponent> chordSetTrackView;

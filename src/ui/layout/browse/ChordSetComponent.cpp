@@ -26,6 +26,7 @@ enum class RecMode
     detectAudio = 1
 };
 
+const juce::Rectangle<int> chordSetComboArea { 192, 22, 172, 34 };
 const juce::Rectangle<int> liveDetectionArea { 118, 23, 30, 30 };
 const juce::Rectangle<int> recModeArea { 184, 22, 180, 34 };
 constexpr int detectFileButtonSize = 28;
@@ -48,6 +49,8 @@ const std::array listenedParameters { ParameterIds::chordSetLock, ParameterIds::
 ChordSetComponent::ChordSetComponent(Plugin::PluginAudioProcessor& processorToUse)
     : HeaderComponent(processorToUse, Bind::Zone::chordSet),
       processor(processorToUse),
+      chordSetCombo(processorToUse),
+      recModeCombo(processorToUse),
       liveDetectionToggle(Components::makeIconImages(30, 30, record_detection_on_png, record_detection_on_pngSize,
                                                      record_detection_off_png, record_detection_off_pngSize)),
       liveDetectionAttachment(processorToUse.getParameterManager(), ParameterIds::detectRecording, liveDetectionToggle),
@@ -68,8 +71,14 @@ ChordSetComponent::ChordSetComponent(Plugin::PluginAudioProcessor& processorToUs
     setImage(juce::ImageCache::getFromMemory(a_icon_png, a_icon_pngSize));
     setTitle("Chord Set");
 
+    addAndMakeVisible(chordSetCombo);
+    chordSetCombo.setTooltip(Tips::chordSetName);
+
     addChildComponent(liveDetectionToggle);
     liveDetectionToggle.setTooltip(Tips::liveDetection);
+
+    addChildComponent(recModeCombo);
+    recModeCombo.setTooltip(Tips::detectionSource);
 
     addChildComponent(detectFileButton);
     detectFileButton.setTooltip(Tips::detectFromFile);
@@ -128,13 +137,13 @@ void ChordSetComponent::setMode(Mode newMode)
 void ChordSetComponent::setNextChordSetFunction(std::function<void()> function)
 {
     if (function)
-        onNextChordSet = std::move(function);
+        chordSetCombo.onNextChordSet = std::move(function);
 }
 
 void ChordSetComponent::setPreviousChordSetFunction(std::function<void()> function)
 {
     if (function)
-        onPreviousChordSet = std::move(function);
+        chordSetCombo.onPreviousChordSet = std::move(function);
 }
 
 void ChordSetComponent::setSemisChangedFunction(std::function<void(int)> function)
@@ -212,9 +221,11 @@ void ChordSetComponent::handleAsyncUpdate()
 
     const auto detecting = parameters.getInt(ParameterIds::sectionATrackType) != 0;
     setTitle(detecting ? "Detect" : "Chord Set");
+    chordSetCombo.setVisible(!detecting);
     lockToggle.setVisible(!detecting);
     semitoneSlider.setVisible(!detecting);
     liveDetectionToggle.setVisible(detecting);
+    recModeCombo.setVisible(detecting);
     detectFileButton.setVisible(detecting);
 
     if (detecting)
@@ -247,7 +258,9 @@ void ChordSetComponent::resized()
     HeaderComponent::resized();
     const auto width = getWidth();
 
+    chordSetCombo.setBounds(chordSetComboArea);
     liveDetectionToggle.setBounds(liveDetectionArea);
+    recModeCombo.setBounds(recModeArea);
     detectFileButton.setBounds(detectFileButtonArea());
     lockToggle.setBounds(width - lockRight, 15, 44, 44);
     semitoneSlider.setBounds(width - semitoneRight, 26, 26, 23);

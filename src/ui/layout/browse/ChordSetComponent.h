@@ -6,6 +6,8 @@
 #include "ui/components/buttons/IconButtons.h"
 #include "ui/components/headers/HeaderComponent.h"
 #include "ui/components/sliders/SmallTextSlider.h"
+#include "ui/layout/browse/combos/ChordSetCombo.h"
+#include "ui/layout/browse/combos/RecModeCombo.h"
 
 namespace Orvanta::UI::Layout
 {
@@ -47,6 +49,8 @@ public:
     /** The patterns that the chooser offers now. */
     juce::String getDetectFilePatterns() const;
 
+    Components::ChordSetCombo& getChordSetCombo() { return chordSetCombo; }
+    Components::RecModeCombo& getRecModeCombo() { return recModeCombo; }
     Components::IconToggle& getLiveDetectionToggle() { return liveDetectionToggle; }
     Components::IconButton& getDetectFileButton() { return detectFileButton; }
     Components::IconButton& getDeleteAllButton() { return deleteAllButton; }
@@ -72,14 +76,14 @@ private:
     void pointPlayToggleAt(Core::Sequencer::Arrangement* arrangement);
 
     Plugin::PluginAudioProcessor& processor;
+    Components::ChordSetCombo chordSetCombo;
+    Components::RecModeCombo recModeCombo;
     Components::IconToggle liveDetectionToggle;
     Core::Parameters::ButtonAttachment liveDetectionAttachment;
     Components::BlinkAnimator liveDetectionBlinker;
     Components::IconButton detectFileButton;
     Components::IconButton deleteAllButton;
     std::function<void()> onDetectionCleared;
-    std::function<void()> onNextChordSet;
-    std::function<void()> onPreviousChordSet;
     Components::IconToggle lockToggle;
     Components::SmallTextSlider semitoneSlider;
     std::unique_ptr<Platform::FileChooser> fileChooser;

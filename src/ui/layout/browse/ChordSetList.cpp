@@ -101,7 +101,9 @@ BrowseComponent::ChordSetList::ChordSetList(Plugin::PluginAudioProcessor& proces
       categories(std::make_unique<MenuComponent>(processorToUse)),
       subfolders(std::make_unique<MenuComponent>(processorToUse)),
       entries(std::make_unique<EntriesComponent>(processorToUse)),
-      searchList(processorToUse, processorToUse.getFavoriteChordSets())
+      allScalesBrowser(processorToUse.getAllScalesFilters()),
+      searchList(processorToUse, processorToUse.getFavoriteChordSets()),
+      welcomePanel(processorToUse)
 {
     selectCategoryLabel.setText("Select a Category", juce::dontSendNotification);
     selectCategoryLabel.setFont(Style::getMediumTypeface().withHeight(selectCategoryFontHeight));
@@ -180,12 +182,12 @@ BrowseComponent::ChordSetList::ChordSetList(Plugin::PluginAudioProcessor& proces
     setColumnViewport(entriesViewport, *entries);
     addChildComponent(entriesViewport);
 
-    allScalesViewport.setScrollbarsResizable(false);
-    allScalesViewport.setScrollbarMargin(columnViewportMargin);
+    setColumnViewport(allScalesViewport, allScalesBrowser);
     addChildComponent(allScalesViewport);
 
     addChildComponent(searchList);
     searchList.setEntries(getSearchEntries());
+    addChildComponent(welcomePanel);
 
     categories->refresh();
 
@@ -196,7 +198,7 @@ BrowseComponent::ChordSetList::ChordSetList(Plugin::PluginAudioProcessor& proces
         categories->onSelect(indexOf(Category::detect));
 
     scrollToSelectedRows();
-    juce::ignoreUnused(showWelcome);
+    welcomePanel.setVisible(showWelcome);
 }
 
 BrowseComponent::ChordSetList::~ChordSetList()
@@ -836,7 +838,7 @@ void BrowseComponent::ChordSetList::leaveAllScalesView()
 
 void BrowseComponent::ChordSetList::hideWelcome()
 {
-    // The welcome panel comes with its own change; until then there is nothing to hide.
+    welcomePanel.setVisible(false);
 }
 
 //======================================================================================================================
@@ -994,13 +996,10 @@ void BrowseComponent::ChordSetList::resized()
     searchList.setBounds(searchX, rowHeight, std::max(0, width - searchX), belowHeader);
 
     if (allScalesViewport.isVisible())
-    {
-        allScalesViewport.setBounds(columnWidth, 0, std::max(0, width - columnWidth), height);
+        setViewportBounds(allScalesViewport, { columnWidth, 0, std::max(0, width - columnWidth), height },
+                          allScalesBrowser.getNumRows() * allScalesRowHeight + allScalesRowHeight);
 
-        if (auto* browser = allScalesViewport.getViewedComponent())
-            browser->setSize(allScalesViewport.getWidth(), browser->getHeight());
-    }
-
-    juce::ignoreUnused(welcomeLeft, allScalesRowHeight);
+    const auto welcomeX = std::min(width, welcomeLeft);
+    welcomePanel.setBounds(welcomeX, 0, width - welcomeX, height < 4 ? 0 : height - 3);
 }
 } // namespace Orvanta::UI::Layout

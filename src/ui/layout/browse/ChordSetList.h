@@ -9,6 +9,8 @@
 #include "ui/components/lists/TextFavoriteList.h"
 #include "ui/components/scrolling/ViewportWithScrollbar.h"
 #include "ui/layout/browse/BrowseComponent.h"
+#include "ui/layout/browse/panels/WelcomeComponent.h"
+#include "ui/layout/browse/scales/AllScalesComponent.h"
 
 namespace Orvanta::UI::Layout
 {
@@ -104,6 +106,9 @@ public:
     Components::ViewportWithScrollbar& getSubfoldersViewport() { return subfoldersViewport; }
     Components::ViewportWithScrollbar& getEntriesViewport() { return entriesViewport; }
     Components::ViewportWithScrollbar& getAllScalesViewport() { return allScalesViewport; }
+    Components::AllScalesComponent& getAllScalesBrowser() { return allScalesBrowser; }
+    Components::WelcomeComponent& getWelcomePanel() { return welcomePanel; }
+    void hideWelcome();
     Components::SearchTextEditor& getSearchField() { return searchField; }
     Components::TextFavoriteList& getSearchList() { return searchList; }
     Components::TextPillButton& getImportButton() { return importButton; }
@@ -133,7 +138,6 @@ private:
     Core::Data::ChordSetPtrs getEntriesToShow() const;
     void moveSelection(int step);
     void updateFocusHighlight();
-    void hideWelcome();
     void scrollToSelectedRows();
     void storeChoice(const juce::String& category, const juce::String& subfolder);
 
@@ -171,6 +175,7 @@ private:
     std::unique_ptr<EntriesComponent> entries;
 
     Components::ViewportWithScrollbar allScalesViewport { true, false };
+    Components::AllScalesComponent allScalesBrowser;
 
     Components::TextPillButton importButton { "Import Chord Sets" };
     std::unique_ptr<Platform::FileChooser> importChooser;
@@ -180,6 +185,7 @@ private:
     bool categoryChangeInProgress = false;
 
     Components::TextFavoriteList searchList;
+    Components::WelcomeComponent welcomePanel;
 
     std::optional<std::vector<Components::TextFavoriteListEntry>> searchEntries;
     std::optional<std::set<juce::Uuid>> moodSetIds;

@@ -1,11 +1,15 @@
 #include "ui/layout/browse/ScaleComponent.h"
 
+#include "core/music_theory/Scale.h"
+#include "core/music_theory/ScaleType.h"
+#include "core/music_theory/tables/ScalesData.h"
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "ui/base/tracks/TrackComponent.h"
 #include "ui/base/tracks/TrackViewComponent.h"
 #include "ui/components/headers/ExtensibleHeader.h"
+#include "ui/layout/browse/ChordSetList.h"
 #include "ui/style/Fonts.h"
 
 namespace Orvanta::UI::Layout
@@ -24,11 +28,110 @@ constexpr int trackViewRightInset = 725;
 constexpr int trackViewHeight = 60;
 constexpr int autoScrollBorder = 20;
 constexpr int autoScrollSpeed = 10;
+const juce::Rectangle<int> searchFieldArea { 184, 22, 180, 34 };
+constexpr int keysLockHeaderY = 109;
+constexpr int keysLockHeaderHeight = 48;
+constexpr int listsBottomInset = 116;
+
+using Core::MusicTheory::AnalyseResult;
+using Core::MusicTheory::ScalePtr;
+
+/** A row of a scale, with the counts of its result in the analysis; zeros without one. */
+void addRowFor(ScaleList& list, const ScalePtr& scale, const AnalyseResult* result)
+{
+    const auto& type = *scale->getScaleType();
+
+    if (result == nullptr)
+    {
+        list.addRow(scale, scale->getName(), 0, 0, 0, 0, type.getModeLabel(), type.getStyles());
+        return;
+    }
+
+    const auto analysedNotes =
+        result->recordedData != nullptr ? static_cast<int>(result->recordedData->notes.size()) : 0;
+    list.addRow(scale, scale->getName(), static_cast<int>(result->matchedNotes.size()), analysedNotes,
+                static_cast<int>(result->chordsInScale.size()), result->consideredChordCount, type.getModeLabel(),
+                type.getStyles());
+}
+
+bool sameScale(const ScalePtr& a, const ScalePtr& b)
+{
+    return a != nullptr && b != nullptr && a->getId() == b->getId();
+}
 } // namespace
+
+//======================================================================================================================
+BrowseComponent::ScaleComponent::AllScalesListManager::AllScalesListManager(ScaleList& listToFill,
+                                                                            State::AllScalesFilters& filtersToFollow,
+                                                                            State::Browse& browseState)
+    : list(listToFill), filters(filtersToFollow), browse(browseState)
+{
+    filters.addListener(this);
+    browse.addListener(this);
+    analysis = browse.getScaleAnalysis();
+    filteredScales = filters.getFilteredScales();
+    rebuild();
+    startTimer(intervalMs);
+}
+
+BrowseComponent::ScaleComponent::AllScalesListManager::~AllScalesListManager()
+{
+    filters.removeListener(this);
+    browse.removeListener(this);
+    stopTimer();
+}
+
+void BrowseComponent::ScaleComponent::AllScalesListManager::filteredScalesChanged(
+    const State::AllScalesFilters::ScaleList& scales)
+{
+    filteredScales = scales;
+    dirty = true;
+}
+
+void BrowseComponent::ScaleComponent::AllScalesListManager::scaleAnalysisChanged(
+    const State::Browse::ScaleAnalysis& results)
+{
+    analysis = results;
+    dirty = true;
+}
+
+void BrowseComponent::ScaleComponent::AllScalesListManager::timerCallback()
+{
+    if (list.isVisible() && dirty.exchange(false))
+        rebuild();
+}
+
+void BrowseComponent::ScaleComponent::AllScalesListManager::rebuild()
+{
+    list.clear();
+
+    for (const auto& scale : filteredScales)
+    {
+        const AnalyseResult* found = nullptr;
+
+        if (analysis != nullptr)
+            for (const auto& result : *analysis)
+                if (result.scale == scale)
+                {
+                    found = &result;
+                    break;
+                }
+
+        addRowFor(list, scale, found);
+    }
+
+    list.refresh();
+}
 
 BrowseComponent::ScaleComponent::ScaleComponent(Plugin::PluginAudioProcessor& processorToUse,
                                                 Utility::ClipSelection* selection)
-    : processor(processorToUse), clipSelection(selection)
+    : processor(processorToUse),
+      analysedList(processorToUse),
+      allScalesList(processorToUse),
+      allScalesListManager(allScalesList, processorToUse.getAllScalesFilters(), processorToUse.getBrowse()),
+      currentScale(processorToUse, true),
+      keysLockHeader(processorToUse),
+      clipSelection(selection)
 {
     if (const auto* arrangement = processor.getScaleChordSetArrangement())
     {
@@ -41,11 +144,39 @@ BrowseComponent::ScaleComponent::ScaleComponent(Plugin::PluginAudioProcessor& pr
     }
 
     processor.getBrowse().addListener(this);
+    analysedList.setWantsKeyboardFocus(true);
+    addAndMakeVisible(analysedList);
+    addAndMakeVisible(allScalesList);
+
+    analysedList.onRowSelected = [this](int row) { chooseScale(analysedList, row); };
+    allScalesList.onRowSelected = [this](int row) { chooseScale(allScalesList, row); };
+    analysedList.onAnalysisChanged = [this](const std::vector<AnalyseResult>& results) { refillAnalysedList(results); };
+    allScalesList.onFilterApplied = [this] { resized(); };
+
+    addChildComponent(keysLockHeader);
+    keysLockHeader.onScaleClicked = [this](const ScalePtr& scale)
+    {
+        if (scale != nullptr)
+            processor.getBrowse().setSelectedScale(scale->getId());
+    };
+
+    addAndMakeVisible(currentScale);
 
     if (scaleTrackView != nullptr)
         addAndMakeVisible(*scaleTrackView);
 
     addAndMakeVisible(resizer);
+
+    for (const auto& scale : Core::MusicTheory::ScalesData::getInstance()->getAllScales())
+        addRowFor(analysedList, scale, nullptr);
+
+    analysedList.refresh();
+
+    if (const auto analysis = processor.getBrowse().getScaleAnalysis(); analysis != nullptr && !analysis->empty())
+        scaleAnalysisChanged(analysis);
+
+    if (const auto scale = processor.getBrowse().getSelectedScale())
+        selectedScaleChanged(scale);
 
     if (clipSelection != nullptr)
         selectionRegistration.emplace(*this, *clipSelection);
@@ -53,11 +184,14 @@ BrowseComponent::ScaleComponent::ScaleComponent(Plugin::PluginAudioProcessor& pr
     addMouseListener(&panelMouse, true);
     addChildComponent(lasso);
     lassoSelection.addChangeListener(this);
+    addChildComponent(searchField);
+    searchField.addListener(this);
 }
 
 BrowseComponent::ScaleComponent::~ScaleComponent()
 {
     processor.getBrowse().removeListener(this);
+    searchField.removeListener(this);
     lassoSelection.removeChangeListener(this);
     removeMouseListener(&panelMouse);
 }
@@ -87,8 +221,116 @@ void BrowseComponent::ScaleComponent::resized()
     const auto width = getWidth();
     resizer.setBounds(resizerInset, 0, width < 25 ? 0 : width - 2 * resizerInset, resizerHeight);
 
+    currentScale.setBounds(0, 0, width, currentScaleHeight);
+    searchField.setBounds(searchFieldArea);
+
     if (scaleTrackView != nullptr)
         scaleTrackView->setBounds(trackViewX, trackViewY, std::max(0, width - trackViewRightInset), trackViewHeight);
+
+    keysLockHeader.setBounds(0, keysLockHeaderY, width, keysLockHeaderHeight);
+    const auto headerShown = keysLockHeader.isVisible();
+    const auto top = headerShown ? keysLockHeaderY + keysLockHeaderHeight : keysLockHeaderY;
+    const auto inset = headerShown ? keysLockHeaderHeight : 0;
+    const auto listHeight = std::max(0, getHeight() - inset - listsBottomInset);
+
+    for (auto* list : { &analysedList, &allScalesList })
+        list->setBounds(0, top, width, listHeight);
+}
+
+//======================================================================================================================
+// The lists.
+
+void BrowseComponent::ScaleComponent::showAllScalesList(bool shouldShowAllScales)
+{
+    allScalesList.setVisible(shouldShowAllScales);
+    analysedList.setVisible(!shouldShowAllScales);
+}
+
+void BrowseComponent::ScaleComponent::chooseScale(ScaleList& list, int row)
+{
+    if (row < 0)
+        return;
+
+    if (const auto scale = list.getScale(row))
+        processor.getBrowse().setSelectedScale(scale->getId());
+}
+
+void BrowseComponent::ScaleComponent::refillAnalysedList(const std::vector<AnalyseResult>& results)
+{
+    const auto remembered = analysedList.getScale(analysedList.getSelectedRow());
+    int rowToSelect = -1;
+    analysedList.clear();
+
+    for (size_t index = 0; index < results.size(); ++index)
+    {
+        addRowFor(analysedList, results[index].scale, &results[index]);
+
+        if (sameScale(results[index].scale, remembered))
+            rowToSelect = static_cast<int>(index);
+    }
+
+    analysedList.refresh();
+    analysedList.selectRow(rowToSelect, false);
+}
+
+void BrowseComponent::ScaleComponent::scaleAnalysisChanged(const State::Browse::ScaleAnalysis& results)
+{
+    if (results == nullptr)
+        return;
+
+    analysedList.onAnalysisChanged(*results);
+
+    if (auto* page = findParentComponentOfClass<BrowseComponent>())
+        if (auto* list = page->getChordSetList())
+            list->leaveAllScalesView();
+
+    resized();
+}
+
+void BrowseComponent::ScaleComponent::selectedScaleChanged(const State::Browse::ScalePtr& scale)
+{
+    const auto rowOf = [&scale](ScaleList& list)
+    {
+        for (int row = 0; row < list.getNumRows(); ++row)
+            if (sameScale(list.getScale(row), scale))
+                return row;
+
+        return -1;
+    };
+
+    currentScaleName = scale != nullptr ? scale->getName() : juce::String();
+    currentScaleRow = rowOf(analysedList);
+    analysedList.selectRow(currentScaleRow, false);
+    allScalesList.selectRow(rowOf(allScalesList), false);
+}
+
+//======================================================================================================================
+// The search, which takes the place of the scale's name while it is in use.
+
+void BrowseComponent::ScaleComponent::openSearch()
+{
+    searchField.setVisible(true);
+    searchField.grabKeyboardFocus();
+    currentScale.getScaleCombo().setVisible(false);
+    analysedList.setFilterText(searchField.getText());
+}
+
+void BrowseComponent::ScaleComponent::textEditorTextChanged(juce::TextEditor&)
+{
+    for (auto* list : { &analysedList, &allScalesList })
+        list->setFilterText(searchField.getText());
+}
+
+void BrowseComponent::ScaleComponent::closeSearchWhenEmpty()
+{
+    if (searchField.getText().isNotEmpty())
+        return;
+
+    for (auto* list : { &analysedList, &allScalesList })
+        list->setFilterText({});
+
+    currentScale.getScaleCombo().setVisible(true);
+    searchField.setVisible(false);
 }
 
 //======================================================================================================================
@@ -114,6 +356,13 @@ bool BrowseComponent::ScaleComponent::isLassoPress(const juce::MouseEvent& event
 
 void BrowseComponent::ScaleComponent::pressed(const juce::MouseEvent& event)
 {
+    if (auto& combo = currentScale.getScaleCombo();
+        event.originalComponent == &combo || combo.isParentOf(event.originalComponent))
+    {
+        openSearch();
+        return;
+    }
+
     if (event.originalComponent == &resizer || !event.mods.isLeftButtonDown() || !isLassoPress(event))
         return;
 
@@ -127,7 +376,8 @@ void BrowseComponent::ScaleComponent::dragged(const juce::MouseEvent& event)
         return;
 
     lasso.dragLasso(event.getEventRelativeTo(this));
-    juce::ignoreUnused(autoScrollBorder, autoScrollSpeed);
+    const auto mouse = event.getEventRelativeTo(&analysedList).getPosition();
+    analysedList.autoScroll(mouse.x, mouse.y, autoScrollBorder, autoScrollSpeed);
 }
 
 void BrowseComponent::ScaleComponent::released(const juce::MouseEvent& event)

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "state/browse/AllScalesFilters.h"
+#include "ui/components/fields/SearchTextEditor.h"
 #include "ui/components/headers/EdgeResizer.h"
 #include "ui/layout/browse/BrowseComponent.h"
+#include "ui/layout/browse/scales/CurrentScaleComponent.h"
+#include "ui/layout/browse/scales/KeysLockChordScaleHeader.h"
+#include "ui/layout/browse/scales/ScaleList.h"
 
 namespace Orvanta::UI::Layout
 {
@@ -12,9 +17,38 @@ class BrowseComponent::ScaleComponent final : public juce::Component,
                                               private State::Browse::Listener,
                                               public Utility::ClipSelection::Observer,
                                               public juce::LassoSource<Components::ClipComponent*>,
-                                              private juce::ChangeListener
+                                              private juce::ChangeListener,
+                                              private juce::TextEditor::Listener
 {
 public:
+    /** Keeps the list of all scales in step with the scale browser's filters and with the Browse analysis, while it
+        shows: changes are gathered and applied by a timer. */
+    class AllScalesListManager final : private State::AllScalesFilters::Listener,
+                                       private State::Browse::Listener,
+                                       private juce::Timer
+    {
+    public:
+        static constexpr int intervalMs = 30;
+
+        AllScalesListManager(ScaleList& list, State::AllScalesFilters& filters, State::Browse& browse);
+        ~AllScalesListManager() override;
+
+        /** Fills the list again now. */
+        void rebuild();
+
+    private:
+        void filteredScalesChanged(const State::AllScalesFilters::ScaleList& scales) override;
+        void scaleAnalysisChanged(const State::Browse::ScaleAnalysis& results) override;
+        void timerCallback() override;
+
+        ScaleList& list;
+        State::AllScalesFilters& filters;
+        State::Browse& browse;
+        State::Browse::ScaleAnalysis analysis;
+        State::AllScalesFilters::ScaleList filteredScales;
+        std::atomic<bool> dirty { false };
+    };
+
     static constexpr int titleBandHeight = 33;
     static constexpr int currentScaleHeight = 81;
     static constexpr float titleFontHeight = 10.0f;
@@ -38,6 +72,15 @@ public:
     Components::EdgeResizer& getResizer() { return resizer; }
     juce::ComponentBoundsConstrainer& getConstrainer() { return constrainer; }
     Base::TrackViewComponent* getScaleTrackView() const { return scaleTrackView.get(); }
+    ScaleList& getAnalysedList() { return analysedList; }
+    ScaleList& getAllScalesList() { return allScalesList; }
+    CurrentScaleComponent& getCurrentScale() { return currentScale; }
+    Components::SearchTextEditor& getSearchField() { return searchField; }
+    Components::KeysLockChordScaleHeader& getKeysLockHeader() { return keysLockHeader; }
+    const juce::String& getCurrentScaleName() const { return currentScaleName; }
+
+    /** The list of all scales in place of the analysed one, or back. */
+    void showAllScalesList(bool shouldShowAllScales);
 
     void onSelectedItemsChanged(const std::shared_ptr<Core::Sequencer::Clip>&, bool) override { repaint(); }
     void findLassoItemsInArea(juce::Array<Cell*>& results, const juce::Rectangle<int>& area) override;
@@ -47,6 +90,16 @@ public:
     void resized() override;
 
 private:
+    void selectedScaleChanged(const State::Browse::ScalePtr& scale) override;
+    void scaleAnalysisChanged(const State::Browse::ScaleAnalysis& results) override;
+    void textEditorTextChanged(juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed(juce::TextEditor&) override { closeSearchWhenEmpty(); }
+    void textEditorFocusLost(juce::TextEditor&) override { closeSearchWhenEmpty(); }
+    void refillAnalysedList(const std::vector<Core::MusicTheory::AnalyseResult>& results);
+    void openSearch();
+    void closeSearchWhenEmpty();
+    void chooseScale(ScaleList& list, int row);
+
     /** Hears the presses on the panel and on every child, once each. */
     struct PanelMouse final : juce::MouseListener
     {
@@ -67,8 +120,16 @@ private:
     void endLasso();
 
     Plugin::PluginAudioProcessor& processor;
+    ScaleList analysedList;
+    ScaleList allScalesList;
+    AllScalesListManager allScalesListManager;
     juce::ComponentBoundsConstrainer constrainer;
     Components::EdgeResizer resizer { this, &constrainer, juce::ResizableEdgeComponent::topEdge };
+    juce::String currentScaleName;
+    int currentScaleRow = -1;
+    CurrentScaleComponent currentScale;
+    Components::SearchTextEditor searchField { "Search..." };
+    Components::KeysLockChordScaleHeader keysLockHeader;
     std::unique_ptr<Base::TrackViewComponent> scaleTrackView;
 
     Utility::ClipSelection* clipSelection;

@@ -90,6 +90,16 @@ TEST_F(BrowsePage, RankTheScalesOfTheSetAndFollowATranspositionOfIt)
     EXPECT_EQ(best.consideredChordCount, 4);
     EXPECT_EQ(processor->getBrowse().getSelectedScale()->getName(), "C Major scale");
 
+    // The scale panel shows the ranking, its best row chosen.
+    auto& ranked = page().getScaleComponent()->getAnalysedList();
+    ASSERT_GT(ranked.getNumRows(), 0);
+    const auto& top = ranked.getVisibleEntries()[0];
+    EXPECT_EQ(top.name, "C Major scale");
+    EXPECT_EQ(top.noteMatch, "7/7");
+    EXPECT_EQ(top.chordMatch, "4/4");
+    EXPECT_EQ(ranked.getSelectedRow(), 0);
+    EXPECT_EQ(page().getScaleComponent()->getCurrentScaleName(), "C Major scale");
+
     // Dragged up by two steps of the transposer.
     auto& slider = chordSetPanel().getSemitoneSlider();
     const auto centre = slider.getLocalBounds().getCentre();
@@ -98,6 +108,7 @@ TEST_F(BrowsePage, RankTheScalesOfTheSetAndFollowATranspositionOfIt)
     ASSERT_EQ(processor.get(ParameterIds::chordSetSemitones), 2.0f);
 
     EXPECT_EQ(rankedScaleNames()[0], "D Major scale");
+    EXPECT_EQ(ranked.getVisibleEntries()[0].name, "D Major scale");
     EXPECT_EQ(page().getSemitones(), 2);
 
     // The transposition keeps the chosen scale; choosing a set again follows the ranking.
