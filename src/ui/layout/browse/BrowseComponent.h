@@ -122,6 +122,7 @@ private:
     void selectedChordSetChanged(const State::Browse::ChordSetPtr& chordSet) override;
     void scaleAnalysisChanged(const State::Browse::ScaleAnalysis& results) override;
 
+    static std::shared_ptr<Track> masterOf(const Core::Sequencer::Arrangement* arrangement);
     void layOutChordSetList();
     void resetSplit();
     void storeSplit();

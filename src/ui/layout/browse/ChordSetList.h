@@ -17,6 +17,12 @@ namespace Orvanta::UI::Layout
 /** What a row of the search and favourites list carries. */
 struct BrowseFinalEntry
 {
+    /** The payload of a row; null for a row that carries none. */
+    static const BrowseFinalEntry* of(const Components::TextFavoriteListEntry& entry)
+    {
+        return std::any_cast<BrowseFinalEntry>(&entry.payload);
+    }
+
     juce::String browseCategory;
     Core::Data::ChordSetPtr chordSet;
     bool isChordSet = true;
@@ -55,6 +61,8 @@ public:
         subfolders = 1,
         categories = 2
     };
+
+    static constexpr int indexOf(Category category) { return static_cast<int>(category); }
 
     static constexpr int rowHeight = 44;
     static constexpr int categoriesWidth = 300;

@@ -68,6 +68,10 @@ TEST_F(BrowsePage, OpenOnDetectAndShowWhatEveryCategoryHolds)
 
         if (sets)
             EXPECT_FALSE(list().getEntriesColumn().getEntries().empty());
+
+        if (category == Category::detect || category == Category::allScales || category == Category::user)
+            for (const auto scale : { 1.0f, 2.0f })
+                Testing::saveScreenshot(*editor, "browse_category_" + juce::String(index), scale);
     }
 
     // The detections are listed as the library has them, the newest first.
@@ -102,6 +106,8 @@ TEST_F(BrowsePage, SearchWithinTheChosenCategoryAndReturnToItsColumns)
 
     for (const auto& entry : results.getVisibleEntries())
         EXPECT_EQ(std::any_cast<UI::Layout::BrowseFinalEntry>(entry.payload).browseCategory, "Genres") << entry.text;
+
+    Testing::saveScreenshot(*editor, "browse_search", 1.0f);
 
     // A chosen result becomes the Browse set, with its category and subfolder remembered.
     const auto chosen = std::any_cast<UI::Layout::BrowseFinalEntry>(results.getVisibleEntries()[0].payload).chordSet;

@@ -1,6 +1,7 @@
 #include "BrowseFixture.h"
 
 #include "core/music_theory/Scale.h"
+#include "support/Screenshot.h"
 
 namespace
 {
@@ -31,6 +32,7 @@ TEST_F(BrowsePage, SearchTheScalesFromTheCurrentScaleName)
     auto& ranked = panel.getAnalysedList();
     ASSERT_TRUE(Testing::pumpUntil([&] { return ranked.getNumRows() > 0 && ranked.getNumRows() < 20; }));
 
+    Testing::saveScreenshot(*editor, "browse_scale_search", 1.0f);
     juce::StringArray found;
 
     for (const auto& entry : ranked.getVisibleEntries())

@@ -3,6 +3,7 @@
 #include "core/data/chord_sets/ChordSets.h"
 #include "platform/FileChooser.h"
 #include "plugin/DataFolders.h"
+#include "support/Screenshot.h"
 #include "support/TemporaryHome.h"
 #include "ui/components/AlertWindow.h"
 
@@ -53,6 +54,9 @@ protected:
         clickRow(folders(), row);
         ASSERT_EQ(folders().getSelectedIndex(), row);
         Testing::Ui::click(folders(), folders().getMenuIconBounds(row).getCentre().toInt());
+        ASSERT_TRUE(
+            Testing::pumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
+        Testing::saveScreenshot(*editor, "browse_folder_menu", 1.0f);
         ASSERT_TRUE(Testing::Ui::pickMenuItem(folders().getFolderMenu(), static_cast<int>(item)));
     }
 
@@ -64,6 +68,7 @@ protected:
         auto* field = alert->getTextEditor("folderName");
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->getText(), folder);
+        Testing::saveScreenshot(*editor, "browse_rename_folder", 1.0f);
         field->setText(typed, juce::sendNotificationSync);
         Testing::Ui::press(*field, juce::KeyPress(juce::KeyPress::returnKey));
         ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() == nullptr; }));
