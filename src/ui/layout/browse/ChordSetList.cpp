@@ -587,6 +587,8 @@ void BrowseComponent::ChordSetList::detectionSaved(const juce::Uuid& chordSetUui
     if (chordSetUuid.isNull())
         return;
 
+    searchEntries.reset();
+
     categories->setSelectedIndex(indexOf(Category::detect));
     categories->onSelect(indexOf(Category::detect));
 

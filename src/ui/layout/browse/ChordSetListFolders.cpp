@@ -193,6 +193,7 @@ void BrowseComponent::ChordSetList::importChordSets()
                 return;
 
             reloadUserFolder(list->processor);
+            list->searchEntries.reset();
             list->subfolders->refresh();
 
             if (const auto row = list->subfolders->getItems().indexOf(importedFolders[0]);

@@ -1,5 +1,7 @@
 #include "BrowseFixture.h"
 
+#include "analysis/audio/TestAudio.h"
+#include "analysis/detection/AudioAnalyser.h"
 #include "core/data/chord_sets/ChordSets.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/arrangement/Track.h"
@@ -66,6 +68,21 @@ TEST_F(BrowsePage, TurnAChosenMidiFileIntoADetection)
     const auto& entries = list().getEntriesColumn();
     EXPECT_EQ(entries.getEntries()[static_cast<size_t>(entries.getSelectedIndex())]->uuid, detection->uuid);
     EXPECT_EQ(processor->getAnalyseArrangement()->getMasterTrack()->getClipUidsSortedByStart().size(), 3u);
+}
+
+TEST_F(BrowsePage, TurnAChosenAudioFileIntoADetection)
+{
+    const auto file = Testing::testHome().getChildFile("song.wav");
+    Testing::writeWav(file, Testing::sineProgression(44100.0), 44100.0);
+    processor.set(ParameterIds::recordingModes, 1);
+
+    const Platform::FileChooser::ScopedScript answer(file);
+    Testing::Ui::click(chordSetPanel().getDetectFileButton());
+
+    const auto& library = processor->getChordSetLibrary();
+    ASSERT_TRUE(Testing::pumpUntil([&] { return !library.getDetectionSets().empty(); }, std::chrono::minutes(2)));
+    EXPECT_EQ(library.getDetectionSets().front()->voicings.size(), 4u);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return list().getEntriesColumn().getSelectedIndex() >= 0; }));
 }
 
 TEST_F(BrowsePage, OfferTheFilesOfTheChosenDetectionAndStopLiveDetectionEvenOnCancel)
