@@ -110,8 +110,15 @@ TEST_F(UserFolders, DeleteOnlyTheFolderThatTheListShows)
     const auto home = Testing::testHome().getChildFile("home");
     const auto keepsake = home.getChildFile("keepsake.txt");
     ASSERT_TRUE(keepsake.create().wasOk());
-    const auto oldHome = juce::SystemStats::getEnvironmentVariable("HOME", {});
-    Testing::setEnvironmentVariable("HOME", home.getFullPathName());
+    struct HomeFor
+    {
+        explicit HomeFor(const juce::File& folder)
+        {
+            Testing::setEnvironmentVariable("HOME", folder.getFullPathName());
+        }
+        ~HomeFor() { Testing::setEnvironmentVariable("HOME", previous); }
+        const juce::String previous = juce::SystemStats::getEnvironmentVariable("HOME", {});
+    } const homeForTheTest(home);
 
     showFolders({ "~", "Other" });
     writeSet(juce::File(userFolder.getFullPathName() + "/~/Set.xml"));
@@ -120,7 +127,6 @@ TEST_F(UserFolders, DeleteOnlyTheFolderThatTheListShows)
     EXPECT_TRUE(keepsake.existsAsFile());
     EXPECT_FALSE(juce::File(userFolder.getFullPathName() + "/~").exists());
     EXPECT_EQ(folders().getItems(), juce::StringArray { "Other" });
-    Testing::setEnvironmentVariable("HOME", oldHome);
 }
 
 TEST_F(UserFolders, CreateTheFirstFreeNewFolderAndSelectIt)
