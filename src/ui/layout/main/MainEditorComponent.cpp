@@ -18,6 +18,7 @@
 #include "plugin/presets/PresetManager.h"
 #include "state/browse/Browse.h"
 #include "ui/base/tracks/TrackComponent.h"
+#include "ui/layout/browse/BrowseComponent.h"
 #include "ui/layout/main/PopUpManager.h"
 #include "ui/layout/main/keyboard/KeyboardComponent.h"
 #include "ui/layout/main/maintrack/MainTrackComponent.h"
@@ -88,6 +89,13 @@ MainEditorComponent::PageTable MainEditorComponent::standardPages()
 {
     // The Browse, Create, Arrange and Suggest pages add their rows with their milestones.
     PageTable table;
+
+    table[static_cast<size_t>(Page::browse)] = {
+        .make = [](const PageContext& context) -> std::unique_ptr<juce::Component>
+        { return std::make_unique<BrowseComponent>(context.processor, &context.clipSelection, context.firstLoad); },
+        .load = [](juce::Component& page) { static_cast<BrowseComponent&>(page).load(); },
+        .unload = [](juce::Component& page) { static_cast<BrowseComponent&>(page).unload(); },
+    };
 
     table[static_cast<size_t>(Page::mainTrack)].make =
         [](const PageContext& context) -> std::unique_ptr<juce::Component>

@@ -2,6 +2,7 @@
 #include "support/TemporaryHome.h"
 #include "ui/base/tracks/TrackComponent.h"
 #include "ui/components/recording/RecordingComponent.h"
+#include "ui/layout/main/maintrack/MainTrackComponent.h"
 #include "ui/layout/popups/PopUpTestSupport.h"
 #include "ui/utility/timeline/DraggedItemInfo.h"
 
@@ -141,18 +142,10 @@ TEST_F(RecordingStrip, ALaneThatTakesTheCaptureHasTheStripLetItGo)
     openEditor();
     captureTwoNotes();
 
-    UI::Base::TrackComponent* lane = nullptr;
-    std::function<void(juce::Component&)> find = [&](juce::Component& parent)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (lane == nullptr)
-                lane = dynamic_cast<UI::Base::TrackComponent*>(child);
-
-            find(*child);
-        }
-    };
-    find(layout());
+    auto* mainTrack = dynamic_cast<UI::Layout::MainTrackComponent*>(
+        layout().getPage(UI::Layout::MainEditorComponent::Page::mainTrack));
+    ASSERT_NE(mainTrack, nullptr);
+    auto* lane = &mainTrack->getContent().getMainTrackView().getLane();
     ASSERT_NE(lane, nullptr);
 
     UI::Utility::DraggedItemInfo capture;

@@ -9,4 +9,12 @@ Semitones::Semitones(Uid uid, Project& owner, UndoManager& undoManager, bool ser
 {
 }
 
+void Semitones::setSemitones(int semitones, const ActionContext& context)
+{
+    auto& properties = getProperties();
+
+    if (properties.get(Keys::semitones, 0) != semitones)
+        properties.setAny(Keys::semitones, semitones, context);
+}
+
 } // namespace Orvanta::Core::Sequencer::Transforms::Modifiers

@@ -17,6 +17,9 @@ public:
     Semitones(Uid uid, Project& owner, UndoManager& undoManager, bool serialize);
 
     TransformType getTypeIndex() const override { return TransformType::semitones; }
+
+    /** Records nothing when the shift is that already; a missing value counts as none. */
+    void setSemitones(int semitones, const ActionContext& context);
 };
 
 } // namespace Orvanta::Core::Sequencer::Transforms::Modifiers

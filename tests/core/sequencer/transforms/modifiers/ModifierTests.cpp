@@ -37,6 +37,34 @@ TEST_F(Modifier, EachIsMadeByItsNameAndStartsOutNeutral)
     }
 }
 
+TEST_F(Modifier, SemitonesRecordAStepOnlyWhenTheShiftChanges)
+{
+    setScale("C Major scale");
+    const auto transform = std::dynamic_pointer_cast<Semitones>(
+        createTransformByTypeName(project, history, "semitonesModifierTransform", 1, juce::Uuid::null(), true));
+    ASSERT_NE(transform, nullptr);
+
+    const auto shiftOf = [&] { return transform->getProperties().get(Semitones::Keys::semitones, 0); };
+    const auto steps = [&] { return history.getUndoDescriptions().size(); };
+    const auto before = steps();
+
+    transform->setSemitones(0, ActionContext::userEdit());
+    EXPECT_EQ(steps(), before);
+
+    transform->setSemitones(2, ActionContext::userEdit());
+    transform->setSemitones(2, ActionContext::userEdit());
+    EXPECT_EQ(shiftOf(), 2);
+    EXPECT_EQ(steps(), before + 1);
+
+    auto notes = chord({ 60, 64, 67 });
+    transform->applyIfActive(notes);
+    EXPECT_EQ(keysOf(notes), (KeyList { 62, 66, 69 }));
+
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(shiftOf(), 0);
+    EXPECT_EQ(steps(), before);
+}
+
 TEST_F(Modifier, SettingsFromDamagedStateStillGivePlayableNotes)
 {
     setScale("C Major scale");

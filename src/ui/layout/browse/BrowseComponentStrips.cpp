@@ -1,0 +1,306 @@
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/arrangement/Track.h"
+#include "core/sequencer/base/UndoManager.h"
+#include "core/sequencer/clips/Clip.h"
+#include "plugin/PluginAudioProcessor.h"
+#include "ui/base/PopupMenus.h"
+#include "ui/base/tracks/TrackViewComponent.h"
+#include "ui/components/headers/ExtensibleHeader.h"
+#include "ui/layout/browse/BrowseComponent.h"
+#include "ui/layout/browse/ChordSetList.h"
+#include "ui/layout/browse/ScaleComponent.h"
+
+#include <set>
+
+// The Browse strips: their Track Menu, and the lasso that selects their chords.
+
+namespace Orvanta::UI::Layout
+{
+namespace
+{
+using Core::Sequencer::ActionContext;
+using Core::Sequencer::Clip;
+using Core::Sequencer::UndoManager;
+
+constexpr int menuItemHeight = 44;
+constexpr int menuMinimumWidth = 254;
+constexpr int autoRepeatMs = 33;
+constexpr int autoScrollBorder = 20;
+constexpr int autoScrollSpeed = 10;
+
+bool isInside(const juce::Component* component, const juce::Component* ancestor)
+{
+    return component != nullptr && ancestor != nullptr && (component == ancestor || ancestor->isParentOf(component));
+}
+} // namespace
+
+//======================================================================================================================
+// The Track Menu.
+
+std::shared_ptr<Core::Sequencer::Track> BrowseComponent::getChordSetTrack() const
+{
+    return masterOf(processor.getChordSetArrangement());
+}
+
+std::shared_ptr<Core::Sequencer::Track> BrowseComponent::getAnalyseTrack() const
+{
+    return masterOf(processor.getAnalyseArrangement().get());
+}
+
+juce::PopupMenu BrowseComponent::createTrackMenu() const
+{
+    const auto* chordSetArrangement = processor.getChordSetArrangement();
+    const auto analyseArrangement = processor.getAnalyseArrangement();
+    const auto fromBrowseTracks =
+        clipSelection != nullptr
+        && std::ranges::any_of(*clipSelection,
+                               [&](const std::shared_ptr<Clip>& clip)
+                               {
+                                   const auto* owner = &clip->getArrangement();
+                                   return owner == chordSetArrangement || owner == analyseArrangement.get();
+                               });
+
+    juce::PopupMenu menu;
+    menu.addItem(static_cast<int>(TrackMenuItem::selectAll), "Select All");
+    menu.addItem(static_cast<int>(TrackMenuItem::addToMainTrack), "Add to Main Track", fromBrowseTracks);
+    return menu;
+}
+
+void BrowseComponent::showTrackMenu()
+{
+    shownMenu = createTrackMenu();
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent(&trackMenuButton)
+                             .withStandardItemHeight(menuItemHeight)
+                             .withMinimumWidth(menuMinimumWidth);
+
+    Utility::showPopupMenuInEditor(shownMenu, processor.getActiveEditor(), options,
+                                   [safe = juce::WeakReference<BrowseComponent>(this)](int itemId)
+                                   {
+                                       if (auto* page = safe.get())
+                                           page->handleMenu(itemId);
+                                   });
+}
+
+void BrowseComponent::handleMenu(int itemId)
+{
+    switch (static_cast<TrackMenuItem>(itemId))
+    {
+        case TrackMenuItem::selectAll:
+            selectAll();
+            break;
+
+        case TrackMenuItem::addToMainTrack:
+            addSelectionToMainTrack();
+            break;
+    }
+}
+
+void BrowseComponent::selectAll()
+{
+    const auto chordSetShown = chordSetTrackView != nullptr && chordSetTrackView->isVisible();
+    const auto track = chordSetShown ? getChordSetTrack() : getAnalyseTrack();
+
+    if (clipSelection == nullptr || track == nullptr)
+        return;
+
+    clipSelection->clearSelection(Utility::SelectionGesture::finished);
+
+    for (const auto uid : track->getClipUidsSortedByStart())
+        if (auto clip = track->getArrangement().getClip(uid))
+            clipSelection->addItem(std::move(clip), Utility::SelectionGesture::finished);
+}
+
+void BrowseComponent::addSelectionToMainTrack()
+{
+    const UndoManager::ScopedTransaction transaction(processor.getUndoManager(), "BrowseComponent::handleMenu");
+    auto* main = processor.getMainArrangement();
+    const auto mainTrack = masterOf(main);
+
+    if (clipSelection == nullptr || mainTrack == nullptr)
+        return;
+
+    const auto startOnOwnTrack = [](const std::shared_ptr<Clip>& clip)
+    {
+        auto& arrangement = clip->getArrangement();
+        const auto track = arrangement.getTrack(arrangement.getTrackUidOfClip(clip->getUid()));
+        return track != nullptr ? track->getClipStart(clip->getUid()) : 0.0;
+    };
+
+    // A clip that lies on no track counts as if it started at 0.
+    std::vector<std::shared_ptr<Clip>> clips(clipSelection->begin(), clipSelection->end());
+    std::ranges::stable_sort(clips, {}, startOnOwnTrack);
+
+    const auto chordLength = processor.getChordDurationInPpq() * Core::Sequencer::ticksPerQuarterNote;
+
+    for (const auto& clip : clips)
+    {
+        const auto uid = main->copyClip(clip, ActionContext::partOfEdit());
+
+        if (uid == 0)
+            break;
+
+        auto length = chordLength;
+
+        if (length < 0.0)
+        {
+            auto& arrangement = clip->getArrangement();
+            const auto track = arrangement.getTrack(arrangement.getTrackUidOfClip(clip->getUid()));
+            length = track != nullptr ? track->getClipLength(clip->getUid()) : 0.0;
+        }
+
+        const auto placed = mainTrack->getClipUidsSortedByStart();
+        const auto start =
+            placed.empty() ? 0.0 : mainTrack->getClipStart(placed.back()) + mainTrack->getClipLength(placed.back());
+        mainTrack->attachClip(uid, start, length, ActionContext::partOfEdit());
+    }
+}
+
+//======================================================================================================================
+// The lasso over the Browse strips.
+
+Base::TrackViewComponent* BrowseComponent::getVisibleTrackView() const
+{
+    if (chordSetTrackView != nullptr && chordSetTrackView->isVisible())
+        return chordSetTrackView.get();
+
+    return analyseTrackView.get();
+}
+
+bool BrowseComponent::isLassoPress(const juce::MouseEvent& event) const
+{
+    const auto* component = event.originalComponent;
+
+    for (auto* view : { chordSetTrackView.get(), analyseTrackView.get() })
+        if (view != nullptr && (component == view || component == view->getViewport().getViewedComponent()))
+            return true;
+
+    return dynamic_cast<const juce::ImageComponent*>(component) != nullptr
+           || dynamic_cast<const Components::ExtensibleHeader*>(component) != nullptr;
+}
+
+void BrowseComponent::mouseDown(const juce::MouseEvent& event)
+{
+    draggingSplit = scaleComponent != nullptr && event.originalComponent == &scaleComponent->getResizer();
+
+    if (!event.mods.isLeftButtonDown() || !isLassoPress(event))
+        return;
+
+    if (auto* view = getVisibleTrackView())
+        lassoStartViewX = static_cast<float>(view->getViewport().getViewPositionX());
+
+    lasso.beginLasso(event.getEventRelativeTo(this), this);
+    lassoActive = true;
+}
+
+void BrowseComponent::mouseDrag(const juce::MouseEvent& event)
+{
+    if (scaleComponent != nullptr && isInside(event.originalComponent, scaleComponent.get()))
+    {
+        layOutChordSetList();
+
+        if (draggingSplit)
+            storeSplit();
+    }
+
+    if (!lassoActive)
+        return;
+
+    lasso.dragLasso(event.getEventRelativeTo(this));
+    beginDragAutoRepeat(autoRepeatMs);
+
+    for (auto* view : { chordSetTrackView.get(), analyseTrackView.get() })
+    {
+        if (view == nullptr)
+            continue;
+
+        const auto mouse = event.getEventRelativeTo(&view->getViewport()).getPosition();
+        view->getViewport().autoScroll(mouse.x, mouse.y, autoScrollBorder, autoScrollSpeed);
+    }
+}
+
+void BrowseComponent::mouseUp(const juce::MouseEvent&)
+{
+    draggingSplit = false;
+    endLasso();
+}
+
+void BrowseComponent::endLasso()
+{
+    if (lassoActive)
+        lasso.endLasso();
+
+    lasso.setVisible(false);
+    lassoActive = false;
+}
+
+void BrowseComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const juce::Rectangle<int>& area)
+{
+    auto widened = area;
+
+    if (auto* view = getVisibleTrackView())
+    {
+        const auto moved = static_cast<int>(view->getViewport().getViewPositionX() - lassoStartViewX);
+
+        if (moved > 0)
+            widened = widened.withX(widened.getX() - moved).withWidth(widened.getWidth() + moved);
+        else if (moved < 0)
+            widened = widened.withWidth(widened.getWidth() - moved);
+    }
+
+    for (auto* view : { chordSetTrackView.get(), analyseTrackView.get() })
+    {
+        if (view == nullptr || !view->isVisible())
+            continue;
+
+        auto& lane = view->getLane();
+
+        for (int i = 0; i < lane.getNumClipComponents(); ++i)
+        {
+            auto* cell = lane.getClipComponent(i);
+
+            if (cell == nullptr || !cell->isVisible() || results.contains(cell))
+                continue;
+
+            const auto bounds = getLocalArea(cell, cell->getLocalBounds());
+
+            if (!bounds.isEmpty() && !widened.isEmpty() && bounds.intersects(widened))
+            {
+                results.add(cell);
+                lassoedCells[cell] = cell;
+            }
+        }
+    }
+}
+
+void BrowseComponent::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    if (clipSelection != nullptr)
+        syncSelectionWithLasso(*clipSelection, lassoSelection, lassoedCells);
+}
+
+void BrowseComponent::syncSelectionWithLasso(Utility::ClipSelection& selection,
+                                             const juce::SelectedItemSet<Cell*>& lassoed,
+                                             std::map<Cell*, juce::Component::SafePointer<Cell>>& cells)
+{
+    std::set<std::shared_ptr<Clip>> clips;
+
+    for (auto* cell : lassoed)
+        if (const auto found = cells.find(cell); found != cells.end() && found->second != nullptr)
+            if (auto clip = found->second->getClip())
+                clips.insert(std::move(clip));
+
+    std::erase_if(cells, [&lassoed](const auto& entry)
+                  { return entry.second == nullptr || !lassoed.isSelected(entry.first); });
+
+    for (const auto& clip : std::vector(selection.begin(), selection.end()))
+        if (!clips.contains(clip))
+            selection.removeItem(clip, Utility::SelectionGesture::continues);
+
+    for (const auto& clip : clips)
+        if (!selection.contains(clip))
+            selection.addItem(clip, Utility::SelectionGesture::continues);
+
+    selection.finishSelectionGesture();
+}
+} // namespace Orvanta::UI::Layout

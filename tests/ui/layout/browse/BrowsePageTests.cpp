@@ -1,0 +1,189 @@
+#include "BrowseFixture.h"
+
+#include "core/data/chord_sets/ChordSets.h"
+#include "core/music_theory/Scale.h"
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/arrangement/Track.h"
+#include "support/Screenshot.h"
+#include "ui/base/tracks/TrackComponent.h"
+#include "ui/base/tracks/TrackViewComponent.h"
+#include "ui/components/cells/ClipComponent.h"
+#include "ui/layout/main/MainEditorComponent.h"
+#include "ui/layout/main/keyboard/HeldPress.h"
+
+namespace
+{
+using namespace Orvanta;
+using Testing::BrowsePage;
+
+constexpr auto popProgression = "I-V-vi-IV (Pop)";
+
+std::vector<Core::Sequencer::Uid> clipsOf(const Core::Sequencer::Arrangement* arrangement)
+{
+    return arrangement->getMasterTrack()->getClipUidsSortedByStart();
+}
+
+TEST_F(BrowsePage, ChooseACommonProgressionAndFindItAgainAfterARestore)
+{
+    clickCategory(Category::commonProgressions);
+    EXPECT_TRUE(list().getSubfoldersColumn().getItems().contains(popProgression));
+
+    chooseCommonProgression(popProgression);
+    const auto chosen = processor->getBrowse().getSelectedChordSet();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(list().getEntriesColumn().getSelectedIndex(), 0);
+    EXPECT_EQ(clipsOf(processor->getChordSetArrangement()).size(), chosen->voicings.size());
+    EXPECT_TRUE(page().getChordSetTrackView()->isShowing());
+    EXPECT_EQ(processor.get(ParameterIds::sectionATrackType), 0.0f);
+
+    // Its first pad sounds C major while it is held.
+    processor.set(ParameterIds::captureMidi, 1);
+    {
+        auto* pad = page().getChordSetTrackView()->getLane().getClipComponent(0);
+        ASSERT_NE(pad, nullptr);
+        const Testing::HeldPress press(*pad, pad->getLocalBounds().getCentre());
+        processor.run(960.0);
+    }
+    processor.run(960.0);
+    processor.set(ParameterIds::captureMidi, 0);
+    ASSERT_NE(processor->getRecording(), nullptr);
+    std::set<int> pitchClasses;
+
+    for (const auto& note : Testing::toPlayedNotes(*processor->getRecording()))
+        pitchClasses.insert(note.key % 12);
+
+    EXPECT_EQ(pitchClasses, (std::set<int> { 0, 4, 7 }));
+
+    Testing::saveScreenshot(*editor, "browse_common_progression", 1.0f);
+    Testing::saveScreenshot(*editor, "browse_common_progression", 2.0f);
+
+    const auto saved = processor.save();
+    clickCategory(Category::genres);
+    processor.restore(saved);
+
+    auto& restored = list();
+    EXPECT_EQ(restored.getCurrentCategory(), "Common Progressions");
+    EXPECT_EQ(restored.getCategoriesColumn().getSelectedIndex(), static_cast<int>(Category::commonProgressions));
+    EXPECT_EQ(restored.getCurrentSubfolder(), popProgression);
+    const auto& subfolders = restored.getSubfoldersColumn();
+    EXPECT_EQ(subfolders.getItems()[subfolders.getSelectedIndex()], popProgression);
+    EXPECT_TRUE(restored.getSubfoldersViewport().isVisible());
+    ASSERT_TRUE(restored.getEntriesViewport().isVisible());
+    EXPECT_EQ(restored.getEntriesColumn().getSelectedIndex(), 0);
+    EXPECT_EQ(processor->getBrowse().getSelectedChordSet()->uuid, chosen->uuid);
+}
+
+TEST_F(BrowsePage, RankTheScalesOfTheSetAndFollowATranspositionOfIt)
+{
+    chooseCommonProgression(popProgression);
+    const auto chosen = processor->getBrowse().getSelectedChordSet();
+    ASSERT_NE(chosen, nullptr);
+
+    // The set is C, G, Am and F: every note of C major, and all four chords.
+    const auto results = processor->getBrowse().getScaleAnalysis();
+    ASSERT_FALSE(results->empty());
+    const auto& best = results->front();
+    EXPECT_EQ(best.scale->getName(), "C Major scale");
+    EXPECT_EQ(best.matchedNotes.size(), 7u);
+    EXPECT_EQ(best.recordedData->notes.size(), 7u);
+    EXPECT_EQ(best.chordsInScale.size(), 4u);
+    EXPECT_EQ(best.consideredChordCount, 4);
+    EXPECT_EQ(processor->getBrowse().getSelectedScale()->getName(), "C Major scale");
+
+    // The scale panel shows the ranking, its best row chosen.
+    auto& ranked = page().getScaleComponent()->getAnalysedList();
+    ASSERT_GT(ranked.getNumRows(), 0);
+    const auto& top = ranked.getVisibleEntries()[0];
+    EXPECT_EQ(top.name, "C Major scale");
+    EXPECT_EQ(top.noteMatch, "7/7");
+    EXPECT_EQ(top.chordMatch, "4/4");
+    EXPECT_EQ(ranked.getSelectedRow(), 0);
+    EXPECT_EQ(page().getScaleComponent()->getCurrentScaleName(), "C Major scale");
+
+    // Dragged up by two steps of the transposer.
+    auto& slider = chordSetPanel().getSemitoneSlider();
+    const auto centre = slider.getLocalBounds().getCentre();
+    const auto perStep = UI::Layout::ChordSetComponent::semitoneDragDistance / 48.0;
+    Testing::Ui::drag(slider, centre, centre.translated(0, -juce::roundToInt(2.2 * perStep)));
+    ASSERT_EQ(processor.get(ParameterIds::chordSetSemitones), 2.0f);
+
+    EXPECT_EQ(rankedScaleNames()[0], "D Major scale");
+    EXPECT_EQ(ranked.getVisibleEntries()[0].name, "D Major scale");
+    EXPECT_EQ(page().getSemitones(), 2);
+
+    // The transposition keeps the chosen scale; choosing a set again follows the ranking.
+    EXPECT_EQ(processor->getBrowse().getSelectedScale()->getName(), "C Major scale");
+    clickRow(list().getEntriesColumn(), 0);
+    EXPECT_EQ(processor->getBrowse().getSelectedScale()->getName(), "D Major scale");
+
+    // Undoing the transposition is one step, and the strip sounds as written again.
+    Testing::Ui::doubleClick(slider);
+    EXPECT_EQ(processor.get(ParameterIds::chordSetSemitones), 0.0f);
+    EXPECT_EQ(rankedScaleNames()[0], "C Major scale");
+}
+
+TEST_F(BrowsePage, CopyTheWholeStripOntoTheMainTrackInOneUndoStep)
+{
+    chooseCommonProgression(popProgression);
+    ASSERT_EQ(clipsOf(processor->getChordSetArrangement()).size(), 4u);
+    ASSERT_TRUE(mainTrackStarts().empty());
+
+    auto& button = page().getTrackMenuButton();
+    Testing::Ui::click(button);
+    ASSERT_TRUE(Testing::Ui::pickMenuItem(page().createTrackMenu(), 1));
+    EXPECT_EQ(processor->getClipSelection().size(), 4u);
+
+    Testing::Ui::click(button);
+    ASSERT_TRUE(Testing::Ui::pickMenuItem(page().createTrackMenu(), 2));
+    EXPECT_EQ(mainTrackStarts(), (std::vector<double> { 0.0, 3840.0, 7680.0, 11520.0 }));
+
+    Testing::Ui::click(layout().getUndoButton());
+    EXPECT_TRUE(mainTrackStarts().empty());
+}
+
+TEST_F(BrowsePage, OfferAddingToTheMainTrackOnlyForChordsOfTheBrowseStrips)
+{
+    const auto enabledOf = [this](int id)
+    {
+        const auto menu = page().createTrackMenu();
+
+        for (juce::PopupMenu::MenuItemIterator items(menu); items.next();)
+            if (items.getItem().itemID == id)
+                return items.getItem().isEnabled;
+
+        return false;
+    };
+
+    EXPECT_TRUE(enabledOf(1));
+    EXPECT_FALSE(enabledOf(2));
+
+    processor.addChords({ Testing::cMajor });
+    const auto mainClip = processor->getMainArrangement()->getClip(
+        mainTrackStarts().empty() ? 0 : clipsOf(processor->getMainArrangement())[0]);
+    processor->getClipSelection().addItem(mainClip, UI::Utility::SelectionGesture::finished);
+    EXPECT_FALSE(enabledOf(2));
+
+    chooseCommonProgression(popProgression);
+    const auto* strip = processor->getChordSetArrangement();
+    processor->getClipSelection().addItem(strip->getClip(clipsOf(strip)[0]), UI::Utility::SelectionGesture::finished);
+    EXPECT_TRUE(enabledOf(2));
+}
+
+TEST_F(BrowsePage, LassoTheChordsOfTheStripIntoTheSelection)
+{
+    chooseCommonProgression(popProgression);
+    auto* view = page().getChordSetTrackView();
+    ASSERT_NE(view, nullptr);
+    auto& lane = view->getLane();
+    ASSERT_EQ(lane.getNumClipComponents(), 4);
+
+    // From the empty end of the strip back into its second chord.
+    const auto cellArea = [&](int index)
+    { return page().getLocalArea(lane.getClipComponent(index), lane.getClipComponent(index)->getLocalBounds()); };
+    const juce::Point<int> from { cellArea(3).getRight() + 20, cellArea(3).getY() + 10 };
+    ASSERT_LT(from.x, view->getRight());
+    Testing::Ui::drag(page(), from, cellArea(1).getCentre());
+
+    EXPECT_EQ(processor->getClipSelection().size(), 3u);
+}
+} // namespace

@@ -1,0 +1,145 @@
+#include "BrowseFixture.h"
+
+#include "analysis/audio/TestAudio.h"
+#include "analysis/detection/AudioAnalyser.h"
+#include "core/data/chord_sets/ChordSets.h"
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/arrangement/Track.h"
+#include "platform/FileChooser.h"
+#include "support/TemporaryHome.h"
+
+namespace
+{
+using namespace Orvanta;
+using Testing::BrowsePage;
+
+void writeMidiChords(const juce::File& file, const std::vector<std::vector<int>>& chords)
+{
+    juce::MidiMessageSequence sequence;
+    constexpr int ticksPerChord = 960;
+
+    for (size_t index = 0; index < chords.size(); ++index)
+    {
+        const auto start = static_cast<double>(index * ticksPerChord);
+
+        for (const auto key : chords[index])
+        {
+            sequence.addEvent(juce::MidiMessage::noteOn(1, key, 0.8f), start);
+            sequence.addEvent(juce::MidiMessage::noteOff(1, key), start + ticksPerChord);
+        }
+    }
+
+    juce::MidiFile midi;
+    midi.setTicksPerQuarterNote(ticksPerChord);
+    midi.addTrack(sequence);
+    file.deleteFile();
+    juce::FileOutputStream stream(file);
+    ASSERT_TRUE(midi.writeTo(stream));
+}
+
+TEST_F(BrowsePage, TurnAChosenMidiFileIntoADetection)
+{
+    const auto file = Testing::testHome().getChildFile("song.mid");
+    writeMidiChords(file, { { 60, 64, 67 }, { 65, 69, 72 }, { 67, 71, 74 } });
+    processor.set(ParameterIds::recordingModes, 0);
+    processor.set(ParameterIds::detectRecording, 1);
+
+    juce::String offered;
+    const Platform::FileChooser::ScopedScript answer(
+        [&](const Platform::FileChooser::Request& request)
+        {
+            offered = request.patterns;
+            return juce::Array<juce::File> { file };
+        });
+
+    auto& panel = chordSetPanel();
+    ASSERT_TRUE(panel.getDetectFileButton().isShowing());
+    Testing::Ui::click(panel.getDetectFileButton());
+    EXPECT_EQ(processor.get(ParameterIds::detectRecording), 0.0f);
+
+    const auto& library = processor->getChordSetLibrary();
+    ASSERT_TRUE(Testing::pumpUntil([&] { return !library.getDetectionSets().empty(); }));
+    const auto detection = library.getDetectionSets().front();
+    EXPECT_EQ(offered, "*.mid;*.midi");
+    EXPECT_EQ(detection->voicings.size(), 3u);
+
+    // The list shows it at once, chosen, and the detection track holds its chords.
+    ASSERT_TRUE(Testing::pumpUntil([&] { return list().getEntriesColumn().getSelectedIndex() >= 0; }));
+    const auto& entries = list().getEntriesColumn();
+    EXPECT_EQ(entries.getEntries()[static_cast<size_t>(entries.getSelectedIndex())]->uuid, detection->uuid);
+    EXPECT_EQ(processor->getAnalyseArrangement()->getMasterTrack()->getClipUidsSortedByStart().size(), 3u);
+}
+
+TEST_F(BrowsePage, TurnAChosenAudioFileIntoADetection)
+{
+    const auto file = Testing::testHome().getChildFile("song.wav");
+    Testing::writeWav(file, Testing::sineProgression(44100.0), 44100.0);
+    processor.set(ParameterIds::recordingModes, 1);
+
+    const Platform::FileChooser::ScopedScript answer(file);
+    Testing::Ui::click(chordSetPanel().getDetectFileButton());
+
+    const auto& library = processor->getChordSetLibrary();
+    ASSERT_TRUE(Testing::pumpUntil([&] { return !library.getDetectionSets().empty(); }, std::chrono::minutes(2)));
+    EXPECT_EQ(library.getDetectionSets().front()->voicings.size(), 4u);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return list().getEntriesColumn().getSelectedIndex() >= 0; }));
+}
+
+TEST_F(BrowsePage, OfferTheFilesOfTheChosenDetectionAndStopLiveDetectionEvenOnCancel)
+{
+    const struct
+    {
+        int recMode;
+        const char* patterns;
+    } cases[] { { 0, "*.mid;*.midi" }, { 1, "*.wav;*.mp3;*.aiff;*.flac" } };
+
+    for (const auto& [recMode, patterns] : cases)
+    {
+        processor.set(ParameterIds::recordingModes, recMode);
+        processor.set(ParameterIds::detectRecording, 1);
+        juce::String offered;
+        bool asked = false;
+        const Platform::FileChooser::ScopedScript cancel(
+            [&](const Platform::FileChooser::Request& request)
+            {
+                offered = request.patterns;
+                asked = true;
+                return juce::Array<juce::File>();
+            });
+
+        Testing::Ui::click(chordSetPanel().getDetectFileButton());
+        ASSERT_TRUE(Testing::pumpUntil([&] { return asked; }));
+        EXPECT_EQ(offered, patterns) << recMode;
+        EXPECT_EQ(processor.get(ParameterIds::detectRecording), 0.0f) << recMode;
+        EXPECT_TRUE(processor->getChordSetLibrary().getDetectionSets().empty()) << recMode;
+    }
+}
+
+TEST_F(BrowsePage, ShowTheControlsOfTheStripThatIsShown)
+{
+    auto& panel = chordSetPanel();
+    const auto shown = [](juce::Component& control) { return control.isVisible(); };
+
+    EXPECT_EQ(panel.getTitle(), "Detect");
+    EXPECT_TRUE(shown(panel.getLiveDetectionToggle()));
+    EXPECT_TRUE(shown(panel.getDetectFileButton()));
+    EXPECT_TRUE(shown(panel.getDeleteAllButton()));
+    EXPECT_TRUE(shown(panel.getSeparatorsOverlay()));
+    EXPECT_FALSE(shown(panel.getLockToggle()));
+    EXPECT_FALSE(shown(panel.getSemitoneSlider()));
+
+    clickCategory(Category::genres);
+    EXPECT_EQ(panel.getTitle(), "Chord Set");
+    EXPECT_FALSE(shown(panel.getLiveDetectionToggle()));
+    EXPECT_FALSE(shown(panel.getDetectFileButton()));
+    EXPECT_FALSE(shown(panel.getDeleteAllButton()));
+    EXPECT_FALSE(shown(panel.getSeparatorsOverlay()));
+    EXPECT_TRUE(shown(panel.getLockToggle()));
+    EXPECT_TRUE(shown(panel.getSemitoneSlider()));
+
+    Testing::Ui::click(panel.getLockToggle());
+    EXPECT_EQ(processor.get(ParameterIds::chordSetLock), 1.0f);
+    processor.set(ParameterIds::chordSetLock, 0);
+    EXPECT_FALSE(panel.getLockToggle().getToggleState());
+}
+} // namespace

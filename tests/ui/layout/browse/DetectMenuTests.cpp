@@ -1,0 +1,118 @@
+#include "BrowseFixture.h"
+
+#include "core/data/chord_sets/ChordSets.h"
+#include "plugin/DataFolders.h"
+#include "ui/components/AlertWindow.h"
+#include "ui/layout/browse/BrowseComponentDetectMenuActions.h"
+
+namespace
+{
+using namespace Orvanta;
+using Item = UI::Layout::BrowseComponentDetectMenuActions::DetectMenuItem;
+
+UI::Components::AlertWindow* openAlert()
+{
+    auto& modal = *juce::ModalComponentManager::getInstance();
+
+    for (int index = 0; index < modal.getNumModalComponents(); ++index)
+        if (auto* alert = dynamic_cast<UI::Components::AlertWindow*>(modal.getModalComponent(index)))
+            return alert;
+
+    return nullptr;
+}
+
+/** "Detect" with two detections saved in the detection folder. */
+class DetectionEntries : public Testing::BrowsePage
+{
+protected:
+    DetectionEntries()
+    {
+        for (const auto* name : { "Detection One", "Detection Two" })
+            folder.getChildFile(juce::String(name) + ".xml")
+                .replaceWithText(
+                    "<CHORDSET version=\"2\" name=\"" + juce::String(name) + "\" uuid=\""
+                    + juce::Uuid().toDashedString()
+                    + "\"><CHORD><NOTE MIDI=\"60\"/><NOTE MIDI=\"64\"/><NOTE MIDI=\"67\"/></CHORD></CHORDSET>");
+
+        list().reloadDetectionChordSets();
+    }
+
+    EntriesComponent& entries() const { return list().getEntriesColumn(); }
+
+    juce::StringArray names() const
+    {
+        juce::StringArray shown;
+
+        for (const auto& set : entries().getEntries())
+            shown.add(set->name);
+
+        shown.sort(false);
+        return shown;
+    }
+
+    void pick(int row, Item item)
+    {
+        Testing::Ui::click(entries(), entries().getMenuIconBounds(row).getCentre().toInt());
+        ASSERT_TRUE(Testing::Ui::pickMenuItem(UI::Layout::BrowseComponentDetectMenuActions::createMenu(),
+                                              static_cast<int>(item)));
+    }
+
+    const juce::File folder = Plugin::getDetectionFolder();
+};
+
+TEST_F(DetectionEntries, RenameADetectionOnlyToANewName)
+{
+    ASSERT_EQ(names(), (juce::StringArray { "Detection One", "Detection Two" }));
+    const auto rowOf = [this](const juce::String& name)
+    {
+        const auto& shown = entries().getEntries();
+        const auto found = std::ranges::find_if(shown, [&](const auto& set) { return set->name == name; });
+        return static_cast<int>(std::distance(shown.begin(), found));
+    };
+
+    const struct
+    {
+        const char* typed;
+        const char* expected;
+    } cases[] { { "", "Detection One" },
+                { "   ", "Detection One" },
+                { "Detection One", "Detection One" },
+                { "  Verse  ", "Verse" } };
+
+    // Only the last renames; until then the first detection keeps its name.
+
+    for (const auto& [typed, expected] : cases)
+    {
+        pick(rowOf("Detection One"), Item::rename);
+        auto* alert = openAlert();
+        ASSERT_NE(alert, nullptr) << typed;
+        alert->getTextEditor("detectionName")->setText(typed, juce::sendNotificationSync);
+        Testing::Ui::press(*alert->getTextEditor("detectionName"), juce::KeyPress(juce::KeyPress::returnKey));
+        ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() == nullptr; }));
+
+        EXPECT_TRUE(names().contains(expected)) << typed;
+        EXPECT_TRUE(folder.getChildFile(juce::String(expected) + ".xml").existsAsFile()) << typed;
+    }
+}
+
+TEST_F(DetectionEntries, DeleteOneDetectionAndThenAll)
+{
+    pick(0, Item::remove);
+    EXPECT_EQ(entries().getEntries().size(), 1u);
+    EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false, "*.xml").size(), 1);
+
+    pick(0, Item::removeAll);
+    EXPECT_TRUE(entries().getEntries().empty());
+    EXPECT_TRUE(folder.findChildFiles(juce::File::findFiles, false, "*.xml").isEmpty());
+}
+
+TEST_F(DetectionEntries, OpenNoMenuForADetectionWhoseFileIsGone)
+{
+    folder.getChildFile("Detection One.xml").deleteFile();
+    folder.getChildFile("Detection Two.xml").deleteFile();
+
+    Testing::Ui::click(entries(), entries().getMenuIconBounds(0).getCentre().toInt());
+    Testing::pumpPendingMessages();
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+} // namespace

@@ -1,0 +1,169 @@
+#include "BrowseFixture.h"
+
+#include "core/data/chord_sets/ChordSets.h"
+#include "platform/FileChooser.h"
+#include "plugin/DataFolders.h"
+#include "support/Screenshot.h"
+#include "support/TemporaryHome.h"
+#include "ui/components/AlertWindow.h"
+
+namespace
+{
+using namespace Orvanta;
+using MenuItem = UI::Layout::BrowseComponent::ChordSetList::MenuComponent::FolderMenuItem;
+
+juce::File writeSet(const juce::File& file)
+{
+    file.create();
+    file.replaceWithText("<CHORDSET version=\"2\" uuid=\"" + juce::Uuid().toDashedString()
+                         + "\"><CHORD><NOTE MIDI=\"60\"/><NOTE MIDI=\"64\"/><NOTE MIDI=\"67\"/></CHORD></CHORDSET>");
+    return file;
+}
+
+UI::Components::AlertWindow* openAlert()
+{
+    auto& modal = *juce::ModalComponentManager::getInstance();
+
+    for (int index = 0; index < modal.getNumModalComponents(); ++index)
+        if (auto* alert = dynamic_cast<UI::Components::AlertWindow*>(modal.getModalComponent(index)))
+            return alert;
+
+    return nullptr;
+}
+
+/** The "User" category with these folders in the user chord-set folder. */
+class UserFolders : public Testing::BrowsePage
+{
+protected:
+    void showFolders(std::initializer_list<const char*> names)
+    {
+        for (const auto* name : names)
+            ASSERT_TRUE(juce::File(userFolder.getFullPathName() + "/" + name).createDirectory().wasOk()) << name;
+
+        processor->getChordSetLibrary().loadFolder(Core::Data::ChordSets::FolderKind::User, userFolder);
+        clickCategory(Category::user);
+    }
+
+    MenuComponent& folders() const { return list().getSubfoldersColumn(); }
+
+    /** Selects the folder's row, then opens its menu from the dots and picks the item. */
+    void pickFromFolderMenu(const juce::String& folder, MenuItem item)
+    {
+        const auto row = folders().getItems().indexOf(folder);
+        ASSERT_GE(row, 0) << folder;
+        clickRow(folders(), row);
+        ASSERT_EQ(folders().getSelectedIndex(), row);
+        Testing::Ui::click(folders(), folders().getMenuIconBounds(row).getCentre().toInt());
+        ASSERT_TRUE(
+            Testing::pumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
+        Testing::saveScreenshot(*editor, "browse_folder_menu", 1.0f);
+        ASSERT_TRUE(Testing::Ui::pickMenuItem(folders().getFolderMenu(), static_cast<int>(item)));
+    }
+
+    void renameTo(const juce::String& folder, const juce::String& typed)
+    {
+        pickFromFolderMenu(folder, MenuItem::rename);
+        auto* alert = openAlert();
+        ASSERT_NE(alert, nullptr);
+        auto* field = alert->getTextEditor("folderName");
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->getText(), folder);
+        Testing::saveScreenshot(*editor, "browse_rename_folder", 1.0f);
+        field->setText(typed, juce::sendNotificationSync);
+        Testing::Ui::press(*field, juce::KeyPress(juce::KeyPress::returnKey));
+        ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() == nullptr; }));
+    }
+
+    const juce::File userFolder = Plugin::getChordSetsFolder();
+};
+
+TEST_F(UserFolders, RenameAFolderOnlyToANewNameBesideTheOthers)
+{
+    const auto elsewhere = Testing::testHome().getChildFile("Elsewhere");
+    const struct
+    {
+        juce::String typed;
+        bool moves;
+    } cases[] {
+        { "", false },  { "Beta", false }, { "../Escaped", false }, { elsewhere.getFullPathName(), false },
+        { "~", false }, { "Gamma", true },
+    };
+
+    showFolders({ "Alpha", "Beta" });
+
+    for (const auto& [typed, moves] : cases)
+    {
+        SCOPED_TRACE(typed);
+        renameTo("Alpha", typed);
+
+        EXPECT_EQ(userFolder.getChildFile("Alpha").isDirectory(), !moves);
+        EXPECT_FALSE(userFolder.getSiblingFile("Escaped").exists());
+        EXPECT_FALSE(elsewhere.exists());
+        EXPECT_EQ(folders().getItems().contains("Gamma"), moves);
+        EXPECT_TRUE(userFolder.getChildFile("Beta").isDirectory());
+    }
+}
+
+TEST_F(UserFolders, DeleteOnlyTheFolderThatTheListShows)
+{
+    // A folder named "~" is what JUCE would read as the home folder; give this test a home of its own to lose.
+    const auto home = Testing::testHome().getChildFile("home");
+    const auto keepsake = home.getChildFile("keepsake.txt");
+    ASSERT_TRUE(keepsake.create().wasOk());
+    struct HomeFor
+    {
+        explicit HomeFor(const juce::File& folder)
+        {
+            Testing::setEnvironmentVariable("HOME", folder.getFullPathName());
+        }
+        ~HomeFor() { Testing::setEnvironmentVariable("HOME", previous); }
+        const juce::String previous = juce::SystemStats::getEnvironmentVariable("HOME", {});
+    } const homeForTheTest(home);
+
+    showFolders({ "~", "Other" });
+    writeSet(juce::File(userFolder.getFullPathName() + "/~/Set.xml"));
+    pickFromFolderMenu("~", MenuItem::remove);
+
+    EXPECT_TRUE(keepsake.existsAsFile());
+    EXPECT_FALSE(juce::File(userFolder.getFullPathName() + "/~").exists());
+    EXPECT_EQ(folders().getItems(), juce::StringArray { "Other" });
+}
+
+TEST_F(UserFolders, CreateTheFirstFreeNewFolderAndSelectIt)
+{
+    showFolders({ "New Folder 1", "New Folder 3" });
+    pickFromFolderMenu("New Folder 1", MenuItem::create);
+
+    EXPECT_TRUE(userFolder.getChildFile("New Folder 2").isDirectory());
+    EXPECT_EQ(folders().getItems()[folders().getSelectedIndex()], "New Folder 2");
+    EXPECT_EQ(list().getCurrentSubfolder(), "New Folder 2");
+}
+
+TEST_F(UserFolders, ImportTwoFoldersAndSelectTheFirst)
+{
+    showFolders({ "Alpha" });
+    const auto packs = Testing::testHome().getChildFile("Packs");
+    writeSet(packs.getChildFile("Keys/One.xml"));
+    writeSet(packs.getChildFile("Strings/Two.xml"));
+    const auto loose = writeSet(packs.getChildFile("Loose.xml"));
+
+    const Platform::FileChooser::ScopedScript answer(
+        [&](const Platform::FileChooser::Request& request)
+        {
+            EXPECT_EQ(request.title, "Import file");
+            EXPECT_EQ(request.patterns, "*.xml");
+            return juce::Array<juce::File> { packs.getChildFile("Keys"), packs.getChildFile("Strings"), loose };
+        });
+
+    Testing::Ui::click(list().getImportButton());
+    ASSERT_TRUE(Testing::pumpUntil([&] { return folders().getItems().contains("Strings"); }));
+
+    EXPECT_EQ(folders().getItems()[folders().getSelectedIndex()], "Keys");
+    EXPECT_EQ(list().getCurrentSubfolder(), "Keys");
+    ASSERT_EQ(list().getEntriesColumn().getEntries().size(), 1u);
+    EXPECT_EQ(list().getEntriesColumn().getEntries()[0]->name, "One");
+
+    // The loose file goes into the folder that was shown when the import began.
+    EXPECT_TRUE(userFolder.getChildFile("Alpha/Loose.xml").existsAsFile());
+}
+} // namespace
