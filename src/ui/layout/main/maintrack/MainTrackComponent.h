@@ -105,7 +105,9 @@ private:
     void selectAllOf(Track& track);
     void toggleLead();
     void toggleFollow();
-    void askThenLead(const juce::String& title, const juce::String& message);
+    /** A warning with "Ok" and "Cancel"; "Ok" runs the action on the strip, if it still exists. */
+    void askOkCancel(const juce::String& title, const juce::String& message,
+                     std::function<void(MainTrackComponent&)> onOk);
     std::set<std::shared_ptr<Core::Sequencer::Clip>> clipsOf(const Track& track) const;
 
     Plugin::PluginAudioProcessor& processor;
