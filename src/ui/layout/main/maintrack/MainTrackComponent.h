@@ -131,6 +131,7 @@ private:
     bool listening = false;
     Components::DragTrackButton dragHandle { nullptr };
     int vblankCount = 0;
+    juce::String shownSyncLabel;
     juce::VBlankAttachment vblank;
     // Made on the message thread, so that news from another thread only copies it.
     juce::Component::SafePointer<MainTrackComponent> self { this };
