@@ -32,6 +32,7 @@ public:
         juce::String version;
     };
 
+    /** May come on another thread, and must not wait there for the message thread: that may be ending the query. */
     using Answer = std::function<void(Status, Release)>;
 
     /** While it exists, the answer may still come; once destroyed, it never does. */
