@@ -8,6 +8,7 @@
 #include "state/create/Create.h"
 #include "state/create/CreateArrangementManager.h"
 #include "support/TestProcessor.h"
+#include "support/TrackSpans.h"
 #include "ui/utility/clips/CopyClipsToTrack.h"
 
 #include <gtest/gtest.h>
@@ -24,26 +25,6 @@ using Core::Sequencer::Uid;
 using Core::Sequencer::UndoManager;
 namespace ClipActions = UI::Utility::ClipActions;
 using ClipActions::PasteMode;
-
-struct Span
-{
-    double start = 0.0;
-    double length = 0.0;
-    bool operator==(const Span&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& stream, const Span& span)
-{
-    return stream << "[" << span.start << ", +" << span.length << "]";
-}
-
-std::vector<Span> spansOf(const Track& track)
-{
-    std::vector<Span> spans;
-    for (const auto& placed : track.getPlacedClips())
-        spans.push_back({ placed.start, placed.length });
-    return spans;
-}
 
 /** The lowest key of each clip on the track, in the order of their starts: which chord went where. */
 std::vector<int> rootsOf(const Track& track)

@@ -3,6 +3,8 @@
 #include "support/TestProcessor.h"
 #include "ui/base/tracks/TrackViewComponent.h"
 
+#include <chrono>
+
 namespace Orvanta::UI::Base
 {
 namespace
@@ -71,8 +73,13 @@ void pasteAndUndoTwoHundredFiftySixChords(benchmark::State& state)
     for (const auto& placed : source.processor.master().getPlacedClips())
         clips.push_back(source.processor.arrangement().getClip(placed.clipUid));
 
+    using Clock = std::chrono::steady_clock;
+    Clock::duration pasting {}, undoing {};
+
     for (auto _ : state)
     {
+        const auto before = Clock::now();
+
         {
             const UndoManager::ScopedTransaction transaction(shown.processor->getUndoManager(), "Paste");
             auto start = 0.0;
@@ -85,9 +92,17 @@ void pasteAndUndoTwoHundredFiftySixChords(benchmark::State& state)
             }
         }
 
+        const auto pasted = Clock::now();
         shown.processor->getUndoManager().undo();
+        pasting += pasted - before;
+        undoing += Clock::now() - pasted;
     }
 
+    // The paste and its undo, apart.
+    const auto milliseconds = [&](Clock::duration total)
+    { return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations()); };
+    state.counters["paste_ms"] = milliseconds(pasting);
+    state.counters["undo_ms"] = milliseconds(undoing);
     setTarget(state, "under 50 ms each");
 }
 

@@ -5,6 +5,12 @@
 
 #include <ctime>
 
+namespace juce
+{
+// One step of JUCE's own message loop, which sleeps until a message or an event comes, as a host's loop does.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace Orvanta::Plugin
 {
 namespace
@@ -38,7 +44,8 @@ void openTheEditor(benchmark::State& state)
     setTarget(state, "under 300 ms");
 }
 
-/** The share of one core that the whole process takes while nothing happens, from its CPU time. */
+/** The share of one core that the whole process takes while nothing happens, from its CPU time. The loop waits for
+    messages as a host's does: runDispatchLoopUntil() polls every millisecond, which costs more than all of ours. */
 double idleCoreShare()
 {
     constexpr auto idleTime = std::chrono::seconds(2);
@@ -47,7 +54,7 @@ double idleCoreShare()
     const auto end = wallBefore + idleTime;
 
     while (std::chrono::steady_clock::now() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+        juce::dispatchNextMessageOnSystemQueue(false);
 
     const auto cpuSeconds = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
     const std::chrono::duration<double> wallSeconds = std::chrono::steady_clock::now() - wallBefore;

@@ -9,6 +9,7 @@
 
 #include <ArtworkResources.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orvanta::UI::Base
@@ -125,68 +126,165 @@ std::unique_ptr<TrackComponent::Cell> TrackComponent::createClipComponent(const 
     return cell;
 }
 
-void TrackComponent::rebuildIndex()
+void TrackComponent::styleCell(Cell& cell, int index) const
 {
-    cellsByUid.clear();
+    cell.setEditTool(toolMode);
 
-    for (const auto& cell : cells)
-        if (const auto clip = cell->getClip())
-            cellsByUid[clip->getUid()] = cell.get();
+    if (auto* pad = dynamic_cast<Components::ChordComponent*>(&cell))
+    {
+        pad->setOnMainTrack(isMainMasterTrack());
+        pad->setCellSizeClass(sizeClassFor(cellSizeMode, index));
+        pad->setInEditableLane(lengthLimited);
+    }
 }
 
 void TrackComponent::updateCellClasses()
 {
-    const auto onMainTrack = isMainMasterTrack();
-
     for (std::size_t index = 0; index < cells.size(); ++index)
-        if (auto* pad = dynamic_cast<Components::ChordComponent*>(cells[index].get()))
-        {
-            pad->setOnMainTrack(onMainTrack);
-            pad->setCellSizeClass(sizeClassFor(cellSizeMode, static_cast<int>(index)));
-            pad->setInEditableLane(lengthLimited);
-        }
+        styleCell(*cells[index], static_cast<int>(index));
 }
 
-void TrackComponent::deleteCellsOfGoneClips(const Track& shown)
+void TrackComponent::addCellFor(const Track& shown, Uid uid)
 {
-    std::erase_if(cells,
-                  [&shown](const auto& cell)
-                  {
-                      const auto clip = cell->getClip();
-                      return clip == nullptr || !shown.hasClip(clip->getUid());
-                  });
+    const auto clip = shown.getArrangement().getClip(uid);
+
+    if (clip == nullptr || !shown.hasClip(uid))
+        return;
+
+    if (const auto found = cellsByUid.find(uid); found != cellsByUid.end())
+    {
+        if (found->second->getClip() == clip)
+        {
+            positionCell(*found->second, shown);
+            return;
+        }
+
+        removeCellFor(uid);
+    }
+
+    auto cell = createClipComponent(clip);
+    styleCell(*cell, static_cast<int>(cells.size()));
+    positionCell(*cell, shown);
+    cellsByUid[uid] = cell.get();
+    cells.push_back(std::move(cell));
+}
+
+void TrackComponent::removeCellFor(Uid uid)
+{
+    const auto found = cellsByUid.find(uid);
+
+    if (found == cellsByUid.end())
+        return;
+
+    auto* gone = found->second;
+    cellsByUid.erase(found);
+    const auto place =
+        std::find_if(cells.begin(), cells.end(), [gone](const auto& cell) { return cell.get() == gone; });
+
+    if (place == cells.end())
+        return;
+
+    // The cell goes once the lane's lists no longer hold it.
+    const auto cell = std::move(*place);
+    cells.erase(place);
 }
 
 void TrackComponent::updateClipComponents(bool shouldRelayout)
 {
+    settlePending = false;
+    settleReconciles = false;
+    settler.cancelPendingUpdate();
+
     const auto shown = getTrack();
 
     if (shown == nullptr)
         return;
 
-    // A lane that follows only explicit rebuilds makes all of its cells anew, so that each clip has one cell.
+    // A lane that follows only explicit rebuilds makes all of its cells anew, so that each shows its clip as it is now.
     if (ignoreTrackNotifications)
     {
         cellsByUid.clear();
         cells.clear();
     }
 
+    // Cells of clips that are still on the track are kept; a second cell of one clip, or a cell whose clip has gone,
+    // is deleted with the rest of what is left over.
+    std::unordered_map<Uid, std::unique_ptr<Cell>> previous;
+    previous.reserve(cells.size());
+
+    for (auto& cell : cells)
+        if (const auto clip = cell->getClip())
+            previous.try_emplace(clip->getUid(), std::move(cell));
+
+    std::vector<std::unique_ptr<Cell>> leftOver = std::exchange(cells, {});
+    cellsByUid.clear();
     auto& arrangement = shown->getArrangement();
 
-    for (const auto uid : shown->getClipUidsSortedByStart())
-        if (!cellsByUid.contains(uid))
-            if (const auto clip = arrangement.getClip(uid))
-                cells.push_back(createClipComponent(clip));
+    for (const auto& placed : shown->getPlacedClips())
+    {
+        const auto clip = arrangement.getClip(placed.clipUid);
 
-    deleteCellsOfGoneClips(*shown);
-    rebuildIndex();
+        if (clip == nullptr || cellsByUid.contains(placed.clipUid))
+            continue;
+
+        const auto kept = previous.find(placed.clipUid);
+        auto cell = kept != previous.end() && kept->second->getClip() == clip ? std::move(kept->second)
+                                                                              : createClipComponent(clip);
+        cellsByUid[placed.clipUid] = cell.get();
+        cells.push_back(std::move(cell));
+    }
+
+    previous.clear();
+    leftOver.clear();
     updateCellClasses();
-    resized();
+    updateTimelinePosition(false);
 
     if (shouldRelayout && timeline != nullptr)
         timeline->timelineLayoutChanged();
+}
 
-    setToolMode(toolMode);
+void TrackComponent::scheduleSettle(bool reconcile)
+{
+    settleReconciles = settleReconciles || reconcile;
+
+    if (std::exchange(settlePending, true))
+        return;
+
+    const auto shown = getTrack();
+    auto& undoManager = shown != nullptr ? shown->getUndoManager() : processor.getUndoManager();
+
+    if (!undoManager.isEditInProgress())
+    {
+        settle();
+        return;
+    }
+
+    undoManager.runWhenEditEnds(
+        [safe = juce::Component::SafePointer<TrackComponent>(this)]
+        {
+            if (safe != nullptr)
+                safe->settle();
+        });
+
+    // An edit can stay open across messages, as a drag does; the lane follows it as it goes.
+    settler.triggerAsyncUpdate();
+}
+
+void TrackComponent::settle()
+{
+    if (!settlePending)
+        return;
+
+    if (settleReconciles && !ignoreTrackNotifications)
+    {
+        updateClipComponents(true);
+        return;
+    }
+
+    settlePending = false;
+    settleReconciles = false;
+    settler.cancelPendingUpdate();
+    relayout();
 }
 
 TrackComponent::Cell* TrackComponent::findCellForClip(const ClipPtr& clip) const
@@ -242,6 +340,18 @@ bool TrackComponent::fitNewClipLength(double start, double& length) const
     return false;
 }
 
+void TrackComponent::positionCell(Cell& cell, const Track& shown) const
+{
+    const auto clip = cell.getClip();
+
+    if (clip == nullptr || timeline == nullptr || !shown.hasClip(clip->getUid()))
+        return;
+
+    const auto placement = shown.getClipPlacement(clip->getUid());
+    cell.setFloatBounds({ timeline->ticksToPixels(placement.start) + 1.0f, cellTop,
+                          std::max(timeline->ticksToPixels(placement.length) - 2.0f, 0.0f), cellHeight });
+}
+
 void TrackComponent::updateTimelinePosition(bool)
 {
     const auto shown = getTrack();
@@ -250,16 +360,7 @@ void TrackComponent::updateTimelinePosition(bool)
         return;
 
     for (const auto& cell : cells)
-    {
-        const auto clip = cell->getClip();
-
-        if (clip == nullptr || !shown->hasClip(clip->getUid()))
-            continue;
-
-        const auto placement = shown->getClipPlacement(clip->getUid());
-        cell->setFloatBounds({ timeline->ticksToPixels(placement.start) + 1.0f, cellTop,
-                               std::max(timeline->ticksToPixels(placement.length) - 2.0f, 0.0f), cellHeight });
-    }
+        positionCell(*cell, *shown);
 }
 
 void TrackComponent::resized()
@@ -276,40 +377,59 @@ void TrackComponent::relayout()
 }
 
 //======================================================================================================================
-void TrackComponent::onClipAttached(Track&, Uid)
+void TrackComponent::onClipAttached(Track& shown, Uid clipUid)
 {
-    if (!ignoreTrackNotifications)
-        updateClipComponents(true);
+    if (ignoreTrackNotifications)
+        return;
+
+    addCellFor(shown, clipUid);
+    scheduleSettle(true);
 }
 
-void TrackComponent::onClipDetached(Track&, Uid)
+void TrackComponent::onClipDetached(Track&, Uid clipUid)
 {
-    if (!ignoreTrackNotifications)
-        updateClipComponents(true);
+    if (ignoreTrackNotifications)
+        return;
+
+    removeCellFor(clipUid);
+    scheduleSettle(true);
 }
 
-void TrackComponent::onClipChanged(Track&, Uid)
+void TrackComponent::onClipChanged(Track& shown, Uid clipUid)
 {
-    if (!ignoreTrackNotifications)
-        updateClipComponents(true);
+    if (ignoreTrackNotifications)
+        return;
+
+    addCellFor(shown, clipUid);
+    scheduleSettle(true);
 }
 
-void TrackComponent::onClipMoved(Track&, Uid)
-{
-    relayout();
-}
-
-void TrackComponent::onClipResized(Track&, Uid)
-{
-    relayout();
-}
-
-void TrackComponent::onClipContentOffsetChanged(Track&, Uid clipUid)
+void TrackComponent::onClipMoved(Track& shown, Uid clipUid)
 {
     if (const auto found = cellsByUid.find(clipUid); found != cellsByUid.end())
-        found->second->refreshContent();
+        positionCell(*found->second, shown);
 
-    relayout();
+    // The order of the cells follows their starts.
+    scheduleSettle(true);
+}
+
+void TrackComponent::onClipResized(Track& shown, Uid clipUid)
+{
+    if (const auto found = cellsByUid.find(clipUid); found != cellsByUid.end())
+        positionCell(*found->second, shown);
+
+    scheduleSettle(false);
+}
+
+void TrackComponent::onClipContentOffsetChanged(Track& shown, Uid clipUid)
+{
+    if (const auto found = cellsByUid.find(clipUid); found != cellsByUid.end())
+    {
+        found->second->refreshContent();
+        positionCell(*found->second, shown);
+    }
+
+    scheduleSettle(true);
 }
 
 void TrackComponent::selectedScaleChanged(const State::Browse::ScalePtr&)

@@ -69,6 +69,8 @@ public:
     void setIgnoreTrackNotifications(bool ignore) { ignoreTrackNotifications = ignore; }
     void setToolMode(int mode);
 
+    /** Brings the cells in line with the track at once: one cell for each clip, in the order of their starts. The lane
+        does this by itself at the end of each edit. */
     void updateClipComponents(bool relayout);
     Cell* findCellForClip(const ClipPtr& clip) const;
     Cell* cellAtPixel(float x) const;
@@ -129,10 +131,14 @@ private:
     bool isMainMasterTrack() const;
     Cell* cellUnderMouse(const juce::MouseEvent& event) const;
     std::unique_ptr<Cell> createClipComponent(const ClipPtr& clip);
-    void deleteCellsOfGoneClips(const Track& shown);
-    void rebuildIndex();
+    void addCellFor(const Track& shown, Uid uid);
+    void removeCellFor(Uid uid);
+    void positionCell(Cell& cell, const Track& shown) const;
+    void styleCell(Cell& cell, int index) const;
     void updateCellClasses();
     void relayout();
+    void scheduleSettle(bool reconcile);
+    void settle();
 
     void addClipInSlot();
     void splitClip(const ClipPtr& clip, float x);
@@ -155,6 +161,14 @@ private:
     void drawDropPreview(juce::Graphics& g);
     void importCapturedMidi();
     void copyTrackDragClips(const Utility::DraggedItemInfo& info, float dropX);
+
+    /** Finishes the lane's update within the edit that is under way, for an edit that stays open across messages. */
+    struct Settler final : juce::AsyncUpdater
+    {
+        explicit Settler(TrackComponent& laneToSettle) : lane(laneToSettle) {}
+        void handleAsyncUpdate() override { lane.settle(); }
+        TrackComponent& lane;
+    };
 
     std::weak_ptr<Track> track;
     std::vector<std::unique_ptr<Cell>> cells;
@@ -182,6 +196,12 @@ private:
     int toolMode = 0;
     bool pressBeganOnCell = false;
     juce::Image addIcon;
+
+    // A notification changes only the cells of its clip; the order, the classes and the layout of all of them follow
+    // once, when the edit ends.
+    bool settlePending = false;
+    bool settleReconciles = false;
+    Settler settler { *this };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(TrackComponent)
 };

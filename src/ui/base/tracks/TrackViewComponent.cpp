@@ -168,8 +168,23 @@ void TrackViewComponent::endHandleZoom()
 }
 
 //======================================================================================================================
-void TrackViewComponent::onClipAttached(Track&, Uid)
+void TrackViewComponent::onClipAttached(Track& shown, Uid)
 {
+    if (std::exchange(scrollbarCheckPending, true))
+        return;
+
+    // Once for a whole edit, when the lane has all of its cells.
+    shown.getUndoManager().runWhenEditEnds(
+        [safe = juce::Component::SafePointer<TrackViewComponent>(this)]
+        {
+            if (safe != nullptr)
+                safe->showScrollbarsIfCellsAreBeyond();
+        });
+}
+
+void TrackViewComponent::showScrollbarsIfCellsAreBeyond()
+{
+    scrollbarCheckPending = false;
     const auto shown = track.lock();
     auto* chordSets = processor.getChordSetArrangement();
 

@@ -59,11 +59,14 @@ protected:
     void appendRestChordAndEditAsync(std::optional<double> tick = {});
 
 private:
+    void showScrollbarsIfCellsAreBeyond();
+
     Utility::HoveredItem<std::shared_ptr<Core::Sequencer::Clip>> hover;
     std::weak_ptr<Track> track;
     TrackComponent lane;
     Components::ViewportWithScrollbar viewport { false, true };
     int lastLaneWidth = 0;
+    bool scrollbarCheckPending = false;
     std::optional<Core::Sequencer::ScopedObserver<TrackViewComponent, Track>> trackRegistration;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(TrackViewComponent)

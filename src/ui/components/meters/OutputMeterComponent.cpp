@@ -8,10 +8,18 @@ namespace Orvanta::UI::Components
 
 namespace Palette = Style::Palette;
 
+namespace
+{
+constexpr int soundingHz = 60;
+
+/** While the bars are empty only the start of a sound is awaited, which needs no 60 looks a second. */
+constexpr int silentHz = 15;
+} // namespace
+
 OutputMeterComponent::OutputMeterComponent(Plugin::PluginAudioProcessor& processorToShow) : processor(processorToShow)
 {
     setPaintingIsUnclipped(true);
-    startTimer(1000 / 60);
+    startTimerHz(soundingHz);
 }
 
 OutputMeterComponent::~OutputMeterComponent()
@@ -30,6 +38,11 @@ void OutputMeterComponent::timerCallback()
 {
     float left = 0.0f, right = 0.0f;
     processor.getOutputLevels(left, right);
+
+    const auto rate = proportionOf(left) > 0.0f || proportionOf(right) > 0.0f ? soundingHz : silentHz;
+    if (getTimerInterval() != 1000 / rate)
+        startTimerHz(rate);
+
     if (juce::approximatelyEqual(left, leftLevel) && juce::approximatelyEqual(right, rightLevel))
         return;
     leftLevel = left;

@@ -11,7 +11,8 @@ namespace Orvanta::UI::Components
 {
 
 /** The stereo peak meter of the header: the left channel on top, the right below, from -60 to +6 dB. It polls the
-    processor 60 times a second and repaints only when a level changed. */
+    processor 60 times a second while a bar shows a level, less often while both are empty, and repaints only when a
+    level changed. */
 class OutputMeterComponent final : public juce::Component, public juce::Timer, public juce::SettableTooltipClient
 {
 public:

@@ -1,4 +1,5 @@
 #include "core/music_theory/tables/ScalesData.h"
+#include "support/MessageLoop.h"
 #include "ui/base/tracks/LaneFixture.h"
 
 namespace Orvanta::UI::Base
@@ -58,6 +59,58 @@ TEST_F(TrackLaneTest, ShowsOneCellPerClipWhereverItsUpdatesComeFrom)
 
     EXPECT_EQ(cells.size(), 3u);
     EXPECT_FALSE(cells.contains(nullptr));
+}
+
+TEST_F(TrackLaneTest, FollowsAWholeEditWithOneCellPerClipInTheOrderOfTheirStarts)
+{
+    const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor });
+    auto& master = processor.master();
+    auto& undoManager = processor->getUndoManager();
+    show(master);
+
+    const auto cellsInOrder = [this]
+    {
+        std::vector<Uid> uids;
+
+        for (int i = 0; i < lane().getNumClipComponents(); ++i)
+            uids.push_back(lane().getClipComponent(i)->getClip()->getUid());
+
+        return uids;
+    };
+    const auto copyAt = [&](double start)
+    {
+        const auto copy = processor.arrangement().copyClip(clip(chords[1]), ActionContext::userEdit());
+        master.attachClip(copy, start, bar, ActionContext::userEdit());
+        return copy;
+    };
+
+    // As a paste does: the first chord goes, and copies come after the second and in its place.
+    {
+        const UndoManager::ScopedTransaction transaction(undoManager, "Paste");
+        master.detachClip(chords[0], ActionContext::userEdit());
+
+        for (const auto start : { 3.0, 2.0, 4.0, 0.0 })
+            copyAt(start * bar);
+    }
+
+    const auto pasted = master.getClipUidsSortedByStart();
+    ASSERT_EQ(pasted.size(), 5u);
+    EXPECT_EQ(cellsInOrder(), pasted);
+    EXPECT_EQ(cellOf(pasted[3])->getFloatBoundsInParent(), juce::Rectangle<float>(241.0f, 1.0f, 78.0f, 50.0f));
+
+    undoManager.undo();
+    EXPECT_EQ(cellsInOrder(), chords);
+    undoManager.redo();
+    EXPECT_EQ(cellsInOrder(), pasted);
+
+    // A drag keeps its step open across messages, and the lane follows it before it ends.
+    const UndoManager::ScopedTransaction drag(undoManager, "Drag");
+    master.setClipLength(pasted[4], 2 * bar, ActionContext::userEdit());
+    master.detachClip(pasted[0], ActionContext::userEdit());
+    const auto first = copyAt(0.0);
+    EXPECT_EQ(cellOf(first)->getFloatBoundsInParent(), juce::Rectangle<float>(1.0f, 1.0f, 78.0f, 50.0f));
+    EXPECT_TRUE(Testing::pumpUntil([&] { return cellsInOrder() == master.getClipUidsSortedByStart(); }));
+    EXPECT_EQ(cellOf(pasted[4])->getFloatBoundsInParent(), juce::Rectangle<float>(321.0f, 1.0f, 158.0f, 50.0f));
 }
 
 TEST_F(TrackLaneTest, AClickInTheSlotUnderAChordAddsAClipOfItsLength)

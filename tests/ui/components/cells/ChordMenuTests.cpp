@@ -3,6 +3,7 @@
 #include "plugin/DataFolders.h"
 #include "state/create/CreateArrangementManager.h"
 #include "support/MessageLoop.h"
+#include "support/TrackSpans.h"
 #include "ui/base/tracks/LaneFixture.h"
 #include "ui/utility/clips/ClipActions.h"
 
@@ -12,26 +13,8 @@ namespace
 {
 using namespace Core::Sequencer;
 using Testing::bar;
-
-struct Span
-{
-    double start = 0.0;
-    double length = 0.0;
-    bool operator==(const Span&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& stream, const Span& span)
-{
-    return stream << "[" << span.start << ", +" << span.length << "]";
-}
-
-std::vector<Span> spansOf(const Track& track)
-{
-    std::vector<Span> spans;
-    for (const auto& placed : track.getPlacedClips())
-        spans.push_back({ placed.start, placed.length });
-    return spans;
-}
+using Testing::Span;
+using Testing::spansOf;
 
 /** The ids of the menu's items at its top level, and of those in its sub-menus after them, with whether each is on. */
 std::map<int, bool> itemsOf(const juce::PopupMenu& menu)

@@ -36,7 +36,6 @@ Fretboard::Fretboard(Plugin::PluginAudioProcessor& owner, juce::MidiKeyboardStat
 
     keyboardState.addListener(this);
     processor.getBrowse().addListener(this);
-    startTimerHz(timerHz);
 
     // The strings copy the handedness when they are made, so it has to be known first.
     auto& model = processor.getFretboardModel();
@@ -375,6 +374,25 @@ void Fretboard::mouseEnter(const juce::MouseEvent& event)
 void Fretboard::mouseExit(const juce::MouseEvent& event)
 {
     updateNoteUnderMouse(event.position, false, event.source.getIndex());
+}
+
+void Fretboard::visibilityChanged()
+{
+    // A hidden board has nothing to follow; when it shows again it catches up at once.
+    if (isVisible())
+    {
+        keyboardStateChanged = true;
+        startTimerHz(timerHz);
+    }
+    else
+    {
+        stopTimer();
+    }
+}
+
+void Fretboard::parentHierarchyChanged()
+{
+    visibilityChanged();
 }
 
 void Fretboard::timerCallback()

@@ -37,7 +37,6 @@ constexpr int motionLabelHoverWidth = 64;
 constexpr int lastSmoothHumanizeType = 3;
 constexpr int guitarStripWidth = 58;
 constexpr int guitarStripInset = 8;
-constexpr int refreshIntervalMs = 20;
 const juce::Rectangle<float> motionArea { 120.0f, 0.0f, 230.0f, 48.0f };
 
 /** Mode 15 follows mode 8, so that the open voicings stand together. */
@@ -198,7 +197,6 @@ KeyboardComponent::KeyboardComponent(Plugin::PluginAudioProcessor& owner)
     handleAsyncUpdate();
     setActiveColour(keysLockCaption, keysLockActive);
     keysLockType.setEnabled(keysLockActive);
-    startTimer(refreshIntervalMs);
 }
 
 KeyboardComponent::~KeyboardComponent()
@@ -476,11 +474,6 @@ void KeyboardComponent::followChordEditing()
     refreshKeysLockState();
     voiceGroupingPower.setEnabled(!processor.getEditChordManager().isEditing());
     voiceGroupingClicked();
-}
-
-void KeyboardComponent::timerCallback()
-{
-    refreshKeysLockState();
 }
 
 void KeyboardComponent::transposeMainTrack(int step)

@@ -31,7 +31,6 @@ class KeyboardComponent final : public juce::Component,
                                 public Core::Sequencer::Project::Observer,
                                 public Core::Sequencer::Transform::Observer,
                                 public State::EditChordManager::Observer,
-                                private juce::Timer,
                                 private juce::KeyListener
 {
 public:
@@ -123,7 +122,6 @@ public:
 private:
     void parameterChanged(const juce::String& id, float value) override;
     void handleAsyncUpdate() override;
-    void timerCallback() override;
     bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
     void setUpCaption(juce::Label& label, const juce::String& text);

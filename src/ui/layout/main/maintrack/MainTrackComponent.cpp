@@ -491,10 +491,16 @@ void MainTrackComponent::paintOverChildren(juce::Graphics& g)
 
 void MainTrackComponent::onVBlank()
 {
-    if (++vblankCount > vblanksPerRepaint)
+    if (++vblankCount <= vblanksPerRepaint)
+        return;
+
+    vblankCount = 0;
+
+    // The sync manager tells nobody when the role changes; only the label's own area is drawn again, when it does.
+    if (auto text = getSyncLabel(); text != shownSyncLabel)
     {
-        vblankCount = 0;
-        repaint();
+        shownSyncLabel = std::move(text);
+        repaint(syncLabelArea);
     }
 }
 } // namespace Orvanta::UI::Layout

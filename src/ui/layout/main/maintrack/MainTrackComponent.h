@@ -106,7 +106,9 @@ private:
     void selectAllOf(Track& track);
     void toggleLead();
     void toggleFollow();
-    void askThenLead(const juce::String& title, const juce::String& message);
+    /** A warning with "Ok" and "Cancel"; "Ok" runs the action on the strip, if it still exists. */
+    void askOkCancel(const juce::String& title, const juce::String& message,
+                     std::function<void(MainTrackComponent&)> onOk);
     std::set<std::shared_ptr<Core::Sequencer::Clip>> clipsOf(const Track& track) const;
 
     Plugin::PluginAudioProcessor& processor;
@@ -130,6 +132,7 @@ private:
     bool listening = false;
     Components::DragTrackButton dragHandle { nullptr };
     int vblankCount = 0;
+    juce::String shownSyncLabel;
     juce::VBlankAttachment vblank;
     // Made on the message thread, so that news from another thread only copies it.
     juce::Component::SafePointer<MainTrackComponent> self { this };

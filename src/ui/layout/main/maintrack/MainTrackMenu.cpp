@@ -345,23 +345,24 @@ void MainTrackComponent::selectAllOf(Track& track)
 }
 
 //======================================================================================================================
-void MainTrackComponent::askThenLead(const juce::String& titleText, const juce::String& message)
+void MainTrackComponent::askOkCancel(const juce::String& titleText, const juce::String& message,
+                                     std::function<void(MainTrackComponent&)> onOk)
 {
     const auto options = juce::MessageBoxOptions()
                              .withIconType(juce::MessageBoxIconType::WarningIcon)
                              .withTitle(titleText)
                              .withMessage(message)
                              .withButton("Ok")
-                             .withButton("Cancel")
-                             .withAssociatedComponent(processor.getActiveEditor());
+                             .withButton("Cancel");
 
+    // The strip may be gone by the time the answer comes.
     Plugin::showPrompt(processor.getActiveEditor(), options,
-                       [safe = self](int result)
+                       [safe = self, onOk = std::move(onOk)](int result)
                        {
                            if (safe == nullptr || result != 1)
                                return;
 
-                           safe->processor.getSyncManager().setLeading(true);
+                           onOk(*safe);
                            safe->repaint();
                        });
 }
@@ -376,12 +377,14 @@ void MainTrackComponent::toggleLead()
         return;
     }
 
+    const auto lead = [](MainTrackComponent& strip) { strip.processor.getSyncManager().setLeading(true); };
+
     if (sync.hasLeader())
-        askThenLead("Existing Leader Detected",
-                    "Setting this instance as the Leader will cause all other instances to follow.");
+        askOkCancel("Existing Leader Detected",
+                    "Setting this instance as the Leader will cause all other instances to follow.", lead);
     else
-        askThenLead("Activate Leader Mode",
-                    "All other instances with Auto Sync enabled will follow this instance's main-track chords.");
+        askOkCancel("Activate Leader Mode",
+                    "All other instances with Auto Sync enabled will follow this instance's main-track chords.", lead);
 }
 
 void MainTrackComponent::toggleFollow()
@@ -394,22 +397,7 @@ void MainTrackComponent::toggleFollow()
         return;
     }
 
-    const auto options = juce::MessageBoxOptions()
-                             .withIconType(juce::MessageBoxIconType::WarningIcon)
-                             .withTitle("Replace Chords?")
-                             .withMessage("Making this instance a follower will replace all chords on the main track.")
-                             .withButton("Ok")
-                             .withButton("Cancel")
-                             .withAssociatedComponent(processor.getActiveEditor());
-
-    Plugin::showPrompt(processor.getActiveEditor(), options,
-                       [safe = self](int result)
-                       {
-                           if (safe == nullptr || result != 1)
-                               return;
-
-                           safe->processor.getSyncManager().follow();
-                           safe->repaint();
-                       });
+    askOkCancel("Replace Chords?", "Making this instance a follower will replace all chords on the main track.",
+                [](MainTrackComponent& strip) { strip.processor.getSyncManager().follow(); });
 }
 } // namespace Orvanta::UI::Layout
