@@ -99,7 +99,24 @@ MainEditorComponent::PageTable MainEditorComponent::standardPages()
     };
 
     table[static_cast<size_t>(Page::keyboard)].make = [](const PageContext& context)
-    { return std::make_unique<KeyboardComponent>(context.processor); };
+    {
+        auto keyboard = std::make_unique<KeyboardComponent>(context.processor);
+        auto& guitarTools = keyboard->getGuitarSettings();
+        auto& owner = context.processor;
+
+        guitarTools.onShowChordCharts = [&owner]
+        {
+            if (auto* manager = PopUpManager::of(owner))
+                manager->showPopUp(PopUpManager::GuitarChords);
+        };
+        guitarTools.onShowFretboardTools = [&owner]
+        {
+            if (auto* manager = PopUpManager::of(owner))
+                manager->showPopUp(PopUpManager::GuitarSettings);
+        };
+
+        return keyboard;
+    };
 
     return table;
 }

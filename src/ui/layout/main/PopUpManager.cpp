@@ -1,11 +1,57 @@
 #include "ui/layout/main/PopUpManager.h"
 
+#include "plugin/PluginAudioProcessor.h"
+#include "ui/layout/main/PluginEditor.h"
+#include "ui/layout/popups/about/AboutPopUpComponent.h"
+#include "ui/layout/popups/about/CommunityPopUpComponent.h"
+#include "ui/layout/popups/export/ExportPopUpComponent.h"
+#include "ui/layout/popups/guitar/GuitarChordsPopUpComponent.h"
+#include "ui/layout/popups/guitar/GuitarSettingsPopUpComponent.h"
+
 namespace Orvanta::UI::Layout
 {
 PopUpManager::PanelTable PopUpManager::standardPanels()
 {
     // Each panel's milestone fills its row here.
-    return {};
+    PanelTable table;
+
+    table[Community].make = [](Plugin::PluginAudioProcessor& owner)
+    { return std::make_unique<CommunityPopUpComponent>(owner); };
+
+    table[Export].make = [](Plugin::PluginAudioProcessor& owner)
+    { return std::make_unique<ExportPopUpComponent>(owner); };
+
+    table[GuitarSettings].make = [](Plugin::PluginAudioProcessor& owner)
+    { return std::make_unique<GuitarSettingsPopUpComponent>(owner); };
+
+    table[GuitarChords].make = [](Plugin::PluginAudioProcessor& owner)
+    { return std::make_unique<GuitarChordsPopUpComponent>(owner); };
+
+    table[About].make = [](Plugin::PluginAudioProcessor& owner)
+    {
+        auto about = std::make_unique<AboutPopUpComponent>(owner);
+        about->getAboutComponent().setActions({
+            .checkForUpdate =
+                [&owner](std::function<void()> onDone)
+            {
+                auto* editor = dynamic_cast<Plugin::PluginEditor*>(owner.getActiveEditor());
+
+                if (editor == nullptr)
+                    return false;
+
+                editor->checkForUpdate(std::move(onDone));
+                return true;
+            },
+        });
+        return about;
+    };
+    table[About].selectTab = [](PopUpComponent& panel, int tab)
+    {
+        if (auto* about = dynamic_cast<AboutPopUpComponent*>(&panel))
+            about->selectTab(tab);
+    };
+
+    return table;
 }
 
 PopUpManager::PopUpManager(Plugin::PluginAudioProcessor& owner, PanelTable table)
