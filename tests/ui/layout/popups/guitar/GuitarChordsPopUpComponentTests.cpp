@@ -1,11 +1,17 @@
 #include "ui/layout/popups/guitar/GuitarChordsPopUpComponent.h"
 
 #include "core/data/chord_sets/ChordSets.h"
+#include "core/parameters/ParameterIds.h"
 #include "core/sequencer/clips/Chord.h"
 #include "core/sequencer/clips/NoteSequence.h"
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
+#include "ui/layout/main/MainEditorComponent.h"
+#include "ui/layout/main/PluginEditor.h"
+#include "ui/layout/main/PopUpManager.h"
+#include "ui/layout/main/keyboard/KeyboardComponent.h"
+#include "ui/layout/popups/guitar/GuitarSettingsPopUpComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +149,47 @@ TEST_F(ChordCharts, StayOpenWhenTheUserClicksOutsideThePanel)
     Ui::click(host, outside);
     EXPECT_EQ(behind.clicks, 1);
     EXPECT_TRUE(popUp.isVisible());
+}
+} // namespace
+} // namespace Orvanta::UI::Layout
+
+namespace Orvanta::UI::Layout
+{
+namespace
+{
+TEST(GuitarToolsInTheEditor, OpenTheChordChartsAndTheGuitarSettingsAndSeeTheEditorBehindTheCharts)
+{
+    Testing::TestProcessor processor;
+    processor.addChords({ Testing::cMajor, Testing::aMinor, Testing::gMajor });
+    processor.set(ParameterIds::keyFretMode, 2);
+    const std::unique_ptr<Plugin::PluginEditor> editor(
+        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+    ASSERT_NE(editor, nullptr);
+    editor->setSize(1292, 855);
+    Testing::TestWindow window(*editor);
+    Testing::pumpPendingMessages();
+
+    auto* keyboard =
+        dynamic_cast<KeyboardComponent*>(editor->getMainEditor().getPage(MainEditorComponent::Page::keyboard));
+    ASSERT_NE(keyboard, nullptr);
+    auto& tools = keyboard->getGuitarSettings();
+    auto& popUps = editor->getPopUpManager();
+
+    Ui::click(tools.fretboardToolsToggle);
+    EXPECT_NE(dynamic_cast<GuitarSettingsPopUpComponent*>(popUps.getVisiblePopUp()), nullptr);
+    EXPECT_FALSE(tools.fretboardToolsToggle.getToggleState());
+    Testing::saveScreenshot(*editor, "editor_guitar_settings");
+
+    // The first click lands outside the settings' panel and closes them.
+    Ui::click(tools.chordChartsToggle);
+    EXPECT_EQ(popUps.getVisiblePopUp(), nullptr);
+    Ui::click(tools.chordChartsToggle);
+    auto* charts = dynamic_cast<GuitarChordsPopUpComponent*>(popUps.getVisiblePopUp());
+    ASSERT_NE(charts, nullptr);
+    EXPECT_EQ(charts->getCharts().size(), 3u);
+    EXPECT_FALSE(tools.chordChartsToggle.getToggleState());
+    Testing::saveScreenshot(*editor, "editor_chord_charts");
+    Testing::saveScreenshot(*editor, "editor_chord_charts", 2.0f);
 }
 } // namespace
 } // namespace Orvanta::UI::Layout
