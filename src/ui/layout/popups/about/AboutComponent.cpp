@@ -125,6 +125,12 @@ void AboutComponent::showTab()
     repaint();
 }
 
+void AboutComponent::setActions(Actions newActions)
+{
+    actions = std::move(newActions);
+    updateEnablement();
+}
+
 void AboutComponent::updateEnablement()
 {
     for (size_t index = 0; index < helpButtons.size(); ++index)

@@ -48,7 +48,10 @@ public:
 
     explicit AboutComponent(Plugin::PluginAudioProcessor& processor);
 
-    void setActions(Actions newActions) { actions = std::move(newActions); }
+    void setActions(Actions newActions);
+
+    /** Enables the buttons whose targets are set now; the preferences may have changed since the last showing. */
+    void updateEnablement();
 
     void setTab(int newTab) { tab = newTab; }
     int getTab() const { return tab; }
@@ -68,7 +71,6 @@ private:
     void openGuide() const;
     juce::String addressOf(const juce::Identifier& key) const;
     juce::File userGuide() const;
-    void updateEnablement();
 
     Plugin::PluginAudioProcessor& processor;
     int tab = help;

@@ -63,6 +63,12 @@ void AboutPopUpComponent::selectTab(int tab)
         tabMenu.setSelectedIndex(static_cast<int>(std::distance(tabs.begin(), row)), true);
 }
 
+void AboutPopUpComponent::visibilityChanged()
+{
+    if (isVisible())
+        aboutComponent.updateEnablement();
+}
+
 void AboutPopUpComponent::resized()
 {
     PopUpComponent::resized();

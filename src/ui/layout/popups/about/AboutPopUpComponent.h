@@ -22,6 +22,7 @@ public:
     Components::ViewportWithScrollbar& getContentViewport() { return contentViewport; }
     juce::Label& getVersionLabel() { return versionLabel; }
 
+    void visibilityChanged() override;
     void resized() override;
 
 private:

@@ -42,9 +42,12 @@ protected:
 TEST_F(AboutPopUp, OpensOnlyTheAddressesThatTheSettingsGive)
 {
     std::vector<juce::String> opened;
-    processor->getPreferences().set(EditorSettings::communityForumAddress, "https://forum.invalid/");
     about().setActions({ .openAddress = [&](const juce::URL& url) { opened.push_back(url.toString(false)); } });
-    popUp.selectTab(AboutComponent::help);
+    EXPECT_FALSE(button(AboutComponent::communityForum).isEnabled());
+
+    processor->getPreferences().set(EditorSettings::communityForumAddress, "https://forum.invalid/");
+    popUp.setVisible(false);
+    popUp.setVisible(true);
 
     EXPECT_TRUE(button(AboutComponent::communityForum).isEnabled());
     for (const auto index :
@@ -118,7 +121,8 @@ TEST(AboutInTheEditor, ChecksForUpdatesThroughTheEditorUntilTheAnswerComes)
     editor->setUpdateService(std::move(service));
     Testing::TestWindow window(*editor);
 
-    editor->getPopUpManager().showAbout(AboutComponent::help);
+    // The logo opens the pop-up without choosing a tab.
+    editor->getPopUpManager().showPopUp(PopUpManager::About);
     auto* popUp = dynamic_cast<AboutPopUpComponent*>(editor->getPopUpManager().getVisiblePopUp());
     ASSERT_NE(popUp, nullptr);
     auto& check = popUp->getAboutComponent().getHelpButton(AboutComponent::checkForUpdates);
