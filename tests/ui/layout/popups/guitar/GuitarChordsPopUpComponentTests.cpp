@@ -1,6 +1,7 @@
 #include "ui/layout/popups/guitar/GuitarChordsPopUpComponent.h"
 
 #include "core/data/chord_sets/ChordSets.h"
+#include "core/music_theory/tables/ScalesData.h"
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/clips/Chord.h"
 #include "core/sequencer/clips/NoteSequence.h"
@@ -111,8 +112,9 @@ TEST_F(ChordCharts, KeepTheChosenShapesWhenClipsComeAndForgetThemWithTheScale)
     ASSERT_EQ(popUp.getCharts().size(), 3u);
     EXPECT_EQ(popUp.getCharts()[0]->getPositionIndex(), 2);
 
-    const auto scales = processor->getBrowse().getSelectedScale();
-    popUp.selectedScaleChanged(scales);
+    processor->getBrowse().setSelectedScale(
+        Core::MusicTheory::ScalesData::getInstance()->getScale("D Major scale")->getId());
+    processor.settle();
     EXPECT_EQ(popUp.getCharts()[0]->getPositionIndex(), 0);
 }
 
