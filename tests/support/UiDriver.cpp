@@ -12,6 +12,10 @@ TestWindow::TestWindow(juce::Component& shown) : content(shown)
     setOpaque(true);
     addToDesktop(juce::ComponentPeer::windowIsTemporary);
     setVisible(true);
+
+    // As a window the user has just opened: in front, with the keyboard focus. The display is shared by every test,
+    // and a menu of a program without the focus closes at once.
+    toFront(true);
     pumpPendingMessages();
 }
 

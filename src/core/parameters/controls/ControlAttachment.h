@@ -13,6 +13,10 @@ namespace Orvanta::Core::Parameters
 */
 class ControlAttachment : public IAttachment::Observer
 {
+public:
+    /** True while the control is being set from the value: what the control reports then is no edit of the user's. */
+    bool isUpdating() const { return updating; }
+
 protected:
     explicit ControlAttachment(std::shared_ptr<IAttachment> attachmentToObserve);
 
@@ -23,7 +27,6 @@ protected:
 
     /** Runs an update of one side, during which whatever comes back from the control is no edit of the user's. */
     void whileUpdating(const std::function<void()>& update);
-    bool isUpdating() const { return updating; }
 
 private:
     const std::shared_ptr<IAttachment> attachment;

@@ -612,10 +612,25 @@ void BrowseComponent::ChordSetList::reloadUserChordSets()
     processor.getChordSetLibrary().loadFolder(ChordSets::FolderKind::User, Plugin::getChordSetsFolder());
     searchEntries.reset();
 
-    if (currentCategoryIndex == indexOf(Category::user))
-        categories->onSelect(indexOf(Category::user));
-    else
+    if (currentCategoryIndex != indexOf(Category::user))
+    {
         subfolders->refresh();
+        return;
+    }
+
+    // The folders are listed afresh; the one that was chosen stays chosen while it is there, as after the program's
+    // own create, rename or import, which the folder watcher reports a moment later.
+    const auto& items = subfolders->getItems();
+    const auto chosen = subfolders->getSelectedIndex();
+    const auto chosenName = chosen >= 0 && chosen < items.size() ? items[chosen] : juce::String();
+    categories->onSelect(indexOf(Category::user));
+
+    if (const auto row = subfolders->getItems().indexOf(chosenName);
+        chosenName.isNotEmpty() && row >= 0 && row != subfolders->getSelectedIndex())
+    {
+        subfolders->setSelectedIndex(row);
+        subfolders->onSelect(row);
+    }
 }
 
 void BrowseComponent::ChordSetList::reloadDetectionChordSets()

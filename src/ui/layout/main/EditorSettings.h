@@ -10,3 +10,15 @@ inline const juce::Identifier updateServiceAddress { "update_service_address" };
 /** What "Install" opens when an update is offered. */
 inline const juce::Identifier accountPageAddress { "account_page_address" };
 } // namespace Orvanta::UI::Layout::EditorSettings
+
+/** Where the About pop-up's help buttons lead; a button whose address is empty is disabled. */
+namespace Orvanta::UI::Layout::EditorSettings
+{
+inline const juce::Identifier videoTutorialsAddress { "video_tutorials_address" };
+inline const juce::Identifier communityForumAddress { "community_forum_address" };
+inline const juce::Identifier supportChatAddress { "support_chat_address" };
+
+/** The folder that holds the user guide. */
+inline const juce::Identifier userGuideFolder { "user_guide_folder" };
+inline constexpr auto userGuideFileName = "Orvanta 3 User Guide.pdf";
+} // namespace Orvanta::UI::Layout::EditorSettings

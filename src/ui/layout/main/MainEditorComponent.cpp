@@ -110,7 +110,24 @@ MainEditorComponent::PageTable MainEditorComponent::standardPages()
     };
 
     table[static_cast<size_t>(Page::keyboard)].make = [](const PageContext& context)
-    { return std::make_unique<KeyboardComponent>(context.processor); };
+    {
+        auto keyboard = std::make_unique<KeyboardComponent>(context.processor);
+        auto& guitarTools = keyboard->getGuitarSettings();
+        auto& owner = context.processor;
+
+        guitarTools.onShowChordCharts = [&owner]
+        {
+            if (auto* manager = PopUpManager::of(owner))
+                manager->showPopUp(PopUpManager::GuitarChords);
+        };
+        guitarTools.onShowFretboardTools = [&owner]
+        {
+            if (auto* manager = PopUpManager::of(owner))
+                manager->showPopUp(PopUpManager::GuitarSettings);
+        };
+
+        return keyboard;
+    };
 
     return table;
 }
@@ -239,6 +256,10 @@ void MainEditorComponent::setUpHeader()
     // Opening the window is the user's request for a new capture; anything else that shows it keeps the last one.
     detectToggle.onClick = [this]
     {
+        // Only the user's own click starts a capture: a restored or loaded value shows or hides the strip by itself.
+        if (detectAttachment.isUpdating())
+            return;
+
         if (detectToggle.getToggleState())
             recordingWindow.openByUser();
         else

@@ -2,7 +2,13 @@
 
 #include "playback/engines/PlaybackEngineManager.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "ui/layout/main/PluginEditor.h"
+#include "ui/layout/popups/about/AboutPopUpComponent.h"
+#include "ui/layout/popups/about/CommunityPopUpComponent.h"
 #include "ui/layout/popups/colours/ColoursPopUpComponent.h"
+#include "ui/layout/popups/export/ExportPopUpComponent.h"
+#include "ui/layout/popups/guitar/GuitarChordsPopUpComponent.h"
+#include "ui/layout/popups/guitar/GuitarSettingsPopUpComponent.h"
 #include "ui/layout/popups/motions/MotionPopUpComponent.h"
 #include "ui/layout/popups/presets/MainPresetsPopUpComponent.h"
 #include "ui/layout/popups/settings/SettingsPopUpComponent.h"
@@ -56,6 +62,33 @@ PopUpManager::PanelTable PopUpManager::standardPanels()
                              .options = OptionsUse::optional,
                              .prepare = prepareSoundSettings };
     table[Settings] = { .make = make<SettingsPopUpComponent> };
+    table[Community].make = make<CommunityPopUpComponent>;
+    table[Export].make = make<ExportPopUpComponent>;
+    table[GuitarSettings].make = make<GuitarSettingsPopUpComponent>;
+    table[GuitarChords].make = make<GuitarChordsPopUpComponent>;
+    table[About].make = [](Plugin::PluginAudioProcessor& owner) -> std::unique_ptr<PopUpComponent>
+    {
+        auto about = std::make_unique<AboutPopUpComponent>(owner);
+        about->getAboutComponent().setActions({
+            .checkForUpdate =
+                [&owner](std::function<void()> onDone)
+            {
+                auto* editor = dynamic_cast<Plugin::PluginEditor*>(owner.getActiveEditor());
+
+                if (editor == nullptr)
+                    return false;
+
+                editor->checkForUpdate(std::move(onDone));
+                return true;
+            },
+        });
+        return about;
+    };
+    table[About].selectTab = [](PopUpComponent& panel, int tab)
+    {
+        if (auto* about = dynamic_cast<AboutPopUpComponent*>(&panel))
+            about->selectTab(tab);
+    };
 
     return table;
 }

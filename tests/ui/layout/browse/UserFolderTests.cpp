@@ -137,6 +137,11 @@ TEST_F(UserFolders, CreateTheFirstFreeNewFolderAndSelectIt)
     EXPECT_TRUE(userFolder.getChildFile("New Folder 2").isDirectory());
     EXPECT_EQ(folders().getItems()[folders().getSelectedIndex()], "New Folder 2");
     EXPECT_EQ(list().getCurrentSubfolder(), "New Folder 2");
+
+    // The folder watcher reports the new folder a moment later: the choice stays.
+    list().reloadUserChordSets();
+    EXPECT_EQ(folders().getItems()[folders().getSelectedIndex()], "New Folder 2");
+    EXPECT_EQ(list().getCurrentSubfolder(), "New Folder 2");
 }
 
 TEST_F(UserFolders, ImportTwoFoldersAndSelectTheFirst)

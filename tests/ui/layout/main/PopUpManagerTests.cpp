@@ -197,10 +197,29 @@ TEST_F(PopUpManagers, GiveLaterPanelsTheBoundsSetBefore)
 
 TEST_F(PopUpManagers, ShowNothingOfAPanelThisBuildLacks)
 {
-    PopUpManager bare { *processor };
+    PopUpManager bare { *processor, {} };
     bare.setHost(&host);
     bare.showPopUp(PopUpManager::Settings);
     bare.showAbout(2);
     EXPECT_EQ(bare.getVisiblePopUp(), nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST(StandardPopUps, ShowTheirPanelsOfEveryType)
+{
+    Orvanta::Testing::TestProcessor processor;
+    juce::Component host;
+    host.setSize(1292, 855);
+    PopUpManager manager { *processor };
+    manager.setHost(&host);
+
+    for (const auto type : { PopUpManager::Community, PopUpManager::Export, PopUpManager::GuitarSettings,
+                             PopUpManager::GuitarChords, PopUpManager::About })
+    {
+        manager.showPopUp(type);
+        EXPECT_NE(manager.getVisiblePopUp(), nullptr) << type;
+    }
 }
 } // namespace

@@ -85,6 +85,14 @@ TEST_F(RecordingStrip, AFinishedTakeSurvivesTheEditorOpeningWithTheStripShown)
     EXPECT_TRUE(strip().isVisible());
     EXPECT_FALSE(isOn(ParameterIds::captureMidi)) << "showing the strip again starts no capture";
     EXPECT_NE(processor->getRecording(), nullptr) << "the take is still there";
+
+    // A restore or a preset sets the value with the editor open: the strip follows it, and still captures nothing.
+    processor.set(ParameterIds::recordingComponentOpen, 0.0);
+    processor.set(ParameterIds::recordingComponentOpen, 1.0);
+    processor.settle();
+    EXPECT_TRUE(strip().isVisible());
+    EXPECT_FALSE(isOn(ParameterIds::captureMidi));
+    EXPECT_NE(processor->getRecording(), nullptr);
 }
 
 TEST_F(RecordingStrip, SavesTheCaptureAfterAskingAndReportsAFailedWrite)

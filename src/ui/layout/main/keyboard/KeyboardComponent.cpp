@@ -64,12 +64,27 @@ KeyboardComponent::GuitarSettingsComponent::GuitarSettingsComponent()
     chordChartsToggle.setTooltip(Tips::chordCharts);
     fretboardToolsToggle.setTooltip(Tips::fretboardTools);
 
-    // Each opens a pop-up, and so lights only while it is pressed.
-    for (auto* toggle : { &chordChartsToggle, &fretboardToolsToggle })
-    {
-        toggle->onClick = [toggle] { toggle->setToggleState(false, juce::dontSendNotification); };
-        addAndMakeVisible(*toggle);
-    }
+    chordChartsToggle.onClick = [this] { showChordCharts(); };
+    fretboardToolsToggle.onClick = [this] { showFretboardTools(); };
+    addAndMakeVisible(chordChartsToggle);
+    addAndMakeVisible(fretboardToolsToggle);
+}
+
+// Each opens a pop-up, and so lights only while it is pressed.
+void KeyboardComponent::GuitarSettingsComponent::showChordCharts()
+{
+    if (onShowChordCharts)
+        onShowChordCharts();
+
+    chordChartsToggle.setToggleState(false, juce::dontSendNotification);
+}
+
+void KeyboardComponent::GuitarSettingsComponent::showFretboardTools()
+{
+    if (onShowFretboardTools)
+        onShowFretboardTools();
+
+    fretboardToolsToggle.setToggleState(false, juce::dontSendNotification);
 }
 
 void KeyboardComponent::GuitarSettingsComponent::paint(juce::Graphics& g)

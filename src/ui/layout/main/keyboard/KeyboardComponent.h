@@ -51,6 +51,13 @@ public:
     public:
         GuitarSettingsComponent();
 
+        /** Open the chord charts and the fretboard tools; the editor connects them to its pop-ups. */
+        std::function<void()> onShowChordCharts;
+        std::function<void()> onShowFretboardTools;
+
+        void showChordCharts();
+        void showFretboardTools();
+
         void paint(juce::Graphics& g) override;
         void resized() override;
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace Orvanta::Plugin
+{
+class PluginAudioProcessor;
+}
+
+namespace Orvanta::UI::Layout::ExportFiles
+{
+/** The flags of the export panels' save dialogs. JUCE's own browser wants to be told that files may be chosen. The
+    panels ask before replacing a file themselves, since the file they write is not always the one the dialog saw. */
+inline constexpr int saveDialogFlags =
+    juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
+
+/** Calls `proceed` at once when nothing lies at `target`; otherwise asks the user, in the processor's editor, whether
+    to replace it, and calls `proceed` only on "Replace", while `asker` still exists. Message thread only. */
+void confirmReplacing(Plugin::PluginAudioProcessor& processor, juce::Component& asker, const juce::File& target,
+                      std::function<void()> proceed);
+
+/** Lays the option rows, each a label and a combo, out in the upper part of a panel, and returns the row of the
+    export button below them, 256 x 32 and centred. */
+juce::Rectangle<int> layOutPanel(juce::Rectangle<int> localBounds,
+                                 const std::vector<std::pair<juce::Label*, juce::ComboBox*>>& rows);
+
+/** Gives a label and a combo of an export panel their look. */
+void styleOption(juce::Label& label, juce::ComboBox& combo);
+} // namespace Orvanta::UI::Layout::ExportFiles

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/arrangement/Track.h"
+#include "core/sequencer/base/ScopedObserver.h"
+#include "state/browse/Browse.h"
+#include "ui/components/guitar/GuitarChordComponent.h"
+#include "ui/components/popups/PopUpComponent.h"
+#include "ui/components/scrolling/ViewportWithScrollbar.h"
+
+#include <map>
+#include <optional>
+
+namespace Orvanta::UI::Layout
+{
+/** The "Chord Charts" pop-up: a guitar chart for every chord clip of the main track, in the order of the clips, in a
+    strip that scrolls sideways. It is modeless, so that it stays open while the user edits the track, and it follows
+    the track's clips and chords. Each chart keeps the shape the user stepped to until the Browse scale changes.
+    Message thread only. */
+class GuitarChordsPopUpComponent final : public Components::PopUpComponent,
+                                         public Core::Sequencer::Track::Observer,
+                                         public Core::Sequencer::Arrangement::Observer,
+                                         public State::Browse::Listener
+{
+public:
+    using Track = Core::Sequencer::Track;
+    using Arrangement = Core::Sequencer::Arrangement;
+    using Uid = Core::Sequencer::Uid;
+
+    explicit GuitarChordsPopUpComponent(Plugin::PluginAudioProcessor& processor);
+    ~GuitarChordsPopUpComponent() override;
+
+    /** Makes the charts anew; forgetting the positions returns every chart to its first shape. */
+    void rebuild(bool forgetPositions);
+
+    const std::vector<std::unique_ptr<Components::GuitarChordComponent>>& getCharts() const { return charts; }
+    Components::ViewportWithScrollbar& getViewport() { return viewport; }
+    juce::Component& getStrip() { return strip; }
+
+    void unload() override;
+    void load() override;
+
+    void visibilityChanged() override;
+    void resized() override;
+
+    void onClipAttached(Track&, Uid) override;
+    void onClipDetached(Track&, Uid) override;
+    void onClipMoved(Track&, Uid) override;
+    void onClipChanged(Track&, Uid) override;
+
+    void onClipAdded(Arrangement&, Uid) override;
+    void onClipRemoved(Arrangement&, const std::shared_ptr<Core::Sequencer::Clip>& clip) override;
+    void onTrackAdded(Arrangement&, Uid) override;
+    void onTrackDeleted(Arrangement&, const std::shared_ptr<Track>& track) override;
+    void onArrangementDeserialized(Arrangement&) override;
+
+    void selectedScaleChanged(const State::Browse::ScalePtr&) override;
+
+private:
+    void observeModel();
+    void layOutCharts();
+    std::unique_ptr<Components::GuitarChordComponent> makeChart(Uid clipUid);
+
+    Plugin::PluginAudioProcessor& processor;
+    std::optional<Core::Sequencer::ScopedObserver<GuitarChordsPopUpComponent, Track>> trackObserver;
+    std::optional<Core::Sequencer::ScopedObserver<GuitarChordsPopUpComponent, Arrangement>> arrangementObserver;
+    Components::ViewportWithScrollbar viewport { false, true };
+    juce::Component strip;
+    std::vector<std::unique_ptr<Components::GuitarChordComponent>> charts;
+    std::map<Uid, int> positions;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GuitarChordsPopUpComponent)
+};
+} // namespace Orvanta::UI::Layout
