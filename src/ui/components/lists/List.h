@@ -290,9 +290,11 @@ private:
     {
         if (row < 0)
             return;
-        if (row != selectedRow)
+        // A press on the row that is already chosen, however it was chosen, is a click on it again.
+        const auto again = row == selectedRow;
+        if (!again)
             selectRow(row);
-        itemClicked(row);
+        itemClicked(row, again);
     }
 
     std::optional<Entry> entryOf(int row) const
@@ -302,13 +304,12 @@ private:
         return std::nullopt;
     }
 
-    void itemClicked(int row)
+    void itemClicked(int row, bool again)
     {
-        if (onEntryClickedAgain && row == lastClickedRow)
+        if (onEntryClickedAgain && again)
             onEntryClickedAgain(entryOf(row));
         if (onEntryClicked)
             onEntryClicked(entryOf(row));
-        lastClickedRow = selectedRow;
     }
 
     void selectedRowsChanged(int lastRowSelected)
@@ -336,7 +337,6 @@ private:
     int rowHeight = 22;
     int selectedRow = -1;
     int hoveredRow = -1;
-    int lastClickedRow = -1;
 };
 
 } // namespace Orvanta::UI::Components

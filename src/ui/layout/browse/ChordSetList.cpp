@@ -157,6 +157,8 @@ BrowseComponent::ChordSetList::ChordSetList(Plugin::PluginAudioProcessor& proces
 
     subfolders->itemsProvider = [this] { return getSubfolderDisplayTexts(); };
     subfolders->onSelect = [this](int index) { chooseSubfolder(index); };
+    // The search lists the sets of the folders as they now are.
+    subfolders->onFoldersChanged = [this] { searchEntries.reset(); };
     setColumnViewport(subfoldersViewport, *subfolders);
     addChildComponent(subfoldersViewport);
 

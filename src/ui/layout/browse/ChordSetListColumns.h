@@ -38,6 +38,8 @@ public:
 
     std::function<void(int)> onSelect;
     std::function<juce::StringArray()> itemsProvider;
+    /** After the folder menu has made, renamed or deleted a folder and the library has read the folders again. */
+    std::function<void()> onFoldersChanged;
 
     /** Reads the items again and selects nothing. */
     void refresh();

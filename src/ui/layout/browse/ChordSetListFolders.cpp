@@ -125,7 +125,12 @@ void BrowseComponent::ChordSetList::MenuComponent::renameFolder(const juce::File
         reloadUserFolder(owner);
 
         if (auto* column = weak.get())
+        {
+            if (column->onFoldersChanged)
+                column->onFoldersChanged();
+
             column->refresh();
+        }
     };
 
     dialog->enterModalState(true, juce::ModalCallbackFunction::create(std::move(onClosed)), false);
@@ -134,6 +139,10 @@ void BrowseComponent::ChordSetList::MenuComponent::renameFolder(const juce::File
 void BrowseComponent::ChordSetList::MenuComponent::afterFolderChange(const juce::String& selectName)
 {
     reloadUserFolder(processor);
+
+    if (onFoldersChanged)
+        onFoldersChanged();
+
     refresh();
 
     if (selectName.isEmpty())

@@ -18,7 +18,7 @@ inline const juce::Identifier videoTutorialsAddress { "video_tutorials_address" 
 inline const juce::Identifier communityForumAddress { "community_forum_address" };
 inline const juce::Identifier supportChatAddress { "support_chat_address" };
 
-/** The folder that holds the user guide. */
+/** The folder that holds the user guide; unset, the program's documents folder. */
 inline const juce::Identifier userGuideFolder { "user_guide_folder" };
 inline constexpr auto userGuideFileName = "Orvanta 3 User Guide.pdf";
 } // namespace Orvanta::UI::Layout::EditorSettings

@@ -1,5 +1,6 @@
 #include "ui/layout/popups/about/AboutComponent.h"
 
+#include "platform/Folders.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "plugin/preferences/Preferences.h"
 #include "ui/layout/main/EditorSettings.h"
@@ -138,7 +139,7 @@ void AboutComponent::updateEnablement()
         const auto which = static_cast<HelpButtonIndex>(index);
         const auto* key = addressKeyOf(which);
         const auto enabled = key != nullptr             ? juce::URL::isProbablyAWebsiteURL(addressOf(*key))
-                             : which == openUserGuide   ? userGuide() != juce::File()
+                             : which == openUserGuide   ? userGuide().existsAsFile()
                              : which == checkForUpdates ? static_cast<bool>(actions.checkForUpdate)
                              : which == startTutorial   ? static_cast<bool>(actions.startTutorial)
                                                         : true;
@@ -177,7 +178,12 @@ void AboutComponent::openSetting(const juce::Identifier& addressKey) const
 
 juce::File AboutComponent::userGuide() const
 {
+    // Unless a folder is set, the guide is where the installer puts it, among the program's documents.
     const auto folder = addressOf(EditorSettings::userGuideFolder);
+
+    if (folder.isEmpty())
+        return Platform::documentsFolder().getChildFile(EditorSettings::userGuideFileName);
+
     return juce::File::isAbsolutePath(folder) ? juce::File(folder).getChildFile(EditorSettings::userGuideFileName)
                                               : juce::File();
 }

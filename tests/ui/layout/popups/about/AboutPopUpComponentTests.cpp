@@ -77,9 +77,22 @@ TEST_F(AboutPopUp, OpensTheUserGuideOnlyWhereItLies)
     const auto guide = folder.getChildFile(EditorSettings::userGuideFileName);
     ASSERT_TRUE(folder.createDirectory());
     ASSERT_TRUE(guide.replaceWithText("%PDF"));
+    popUp.setVisible(false);
+    popUp.setVisible(true);
     Ui::click(button(AboutComponent::openUserGuide));
     EXPECT_EQ(opened, std::vector<juce::File> { guide });
     folder.deleteRecursively();
+
+    // With no folder set, the guide is looked for among the program's documents, where it is installed.
+    processor->getPreferences().set(EditorSettings::userGuideFolder, juce::String());
+    const auto installed = Platform::documentsFolder().getChildFile(EditorSettings::userGuideFileName);
+    ASSERT_TRUE(installed.getParentDirectory().createDirectory());
+    ASSERT_TRUE(installed.replaceWithText("%PDF"));
+    popUp.setVisible(false);
+    popUp.setVisible(true);
+    Ui::click(button(AboutComponent::openUserGuide));
+    EXPECT_EQ(opened, (std::vector<juce::File> { guide, installed }));
+    installed.deleteFile();
 }
 
 TEST_F(AboutPopUp, TheLegalTabScrollsInTheShortPanel)

@@ -296,6 +296,12 @@ TEST_F(MotionBrowser, OpensOnTheGlobalMotionWithoutApplyingItAgain)
 
     EXPECT_EQ(processor->getUndoManager().getNumberOfUnitsTakenUpByStoredCommands(), steps);
     EXPECT_EQ(processor->getProject().getGlobalTransformUids(), before);
+
+    // The section that the browser chose itself counts as chosen: clicking it after a search brings its columns back.
+    Testing::Ui::type(panel.getSearchField(), "up");
+    ASSERT_TRUE(Testing::pumpUntil([&] { return !panel.getColumn(1).isVisible(); }));
+    clickColumnRow(0, "Articulations");
+    EXPECT_TRUE(Testing::pumpUntil([&] { return panel.getColumn(1).isVisible(); }, std::chrono::seconds(5)));
 }
 
 TEST_F(MotionBrowser, APickAppliesTheGlobalMotionAsOneUndoStepAndCloses)
