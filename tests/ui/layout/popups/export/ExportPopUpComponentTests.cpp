@@ -260,6 +260,36 @@ TEST_F(ExportPopUp, WarnsOfAFailedExportAndGivesTheButtonBack)
     EXPECT_TRUE(pumpUntil([&] { return processor.warnings.contains("Failed to export MIDI"); }));
 }
 
+TEST_F(ExportPopUp, AsksBeforeAnAudioExportReplacesAFile)
+{
+    processor.addChords({ Testing::cMajor });
+    processor->getTransport().setLoopPointInQuarterNotes(0.0f, 4.0f);
+    auto& panel = popUp.getAudioPanel();
+    const auto file = target("song.wav");
+    ASSERT_TRUE(file.replaceWithText("keep me"));
+    const FileChooser::ScopedScript chooser(file);
+
+    for (const auto replace : { false, true })
+    {
+        Ui::click(panel.getExportButton());
+        auto* alert = openAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->getName(), "File already exists");
+        answer(*alert, replace);
+        Testing::pumpPendingMessages();
+
+        if (replace)
+            ASSERT_TRUE(pumpUntil([&] { return panel.getProgress() >= 1.0; }, std::chrono::seconds(60)));
+
+        EXPECT_EQ(file.loadFileAsString() == "keep me", !replace);
+    }
+
+    const std::unique_ptr<juce::AudioFormatReader> reader(
+        juce::WavAudioFormat().createReaderFor(file.createInputStream().release(), true));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_GT(reader->lengthInSamples, 0);
+}
+
 TEST_F(ExportPopUp, WritesAType1MidiFileAndAsksBeforeReplacingOne)
 {
     processor.addChords({ Testing::cMajor, Testing::gMajor });
