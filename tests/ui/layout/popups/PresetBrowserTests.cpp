@@ -242,7 +242,13 @@ TEST_F(PresetBrowser, TheHeaderComboOffersItsButtonsOnHoverAndSharesTheStars)
     EXPECT_EQ(combo.getNameLabel().getText(), "Song");
     EXPECT_FALSE(combo.getSaveButton().isVisible());
 
-    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(combo.getScreenBounds().getCentre().toFloat());
+    // The pointer comes over the combo, as the window's own events bring it.
+    auto* peer = combo.getPeer();
+    ASSERT_NE(peer, nullptr);
+    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
+                           peer->getComponent().getLocalPoint(&combo, combo.getLocalBounds().getCentre()).toFloat(), {},
+                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                           juce::Time::currentTimeMillis());
     EXPECT_TRUE(Testing::pumpUntil([&] { return combo.getSaveButton().isVisible(); }));
     EXPECT_TRUE(combo.getSaveButton().isVisible() && combo.getNextButton().isVisible());
     EXPECT_EQ(combo.getNameLabel().getWidth(), UI::Components::PresetCombo::narrowedLabelWidth);
