@@ -3,6 +3,7 @@
 #include "state/bind/Zone.h"
 #include "support/TestProcessor.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -15,8 +16,28 @@ juce::File deliverable(const juce::String& name)
     return juce::File(ORVANTA_DIST_DIR).getChildFile(name);
 }
 
+/** The plug-in's code inside a deliverable: a VST3 bundle holds it in its architecture's folder. */
+juce::File sharedObjectOf(const juce::File& binary)
+{
+    if (!binary.isDirectory())
+        return binary;
+
+    return binary.getChildFile("Contents/x86_64-linux").getChildFile(binary.getFileNameWithoutExtension() + ".so");
+}
+
+/** Keeps a plug-in's code mapped until the process exits, however often the host unloads it. The leak check at exit
+    walks the thread-local storage of every module that was ever loaded, and one unloaded before can leave it a stale
+    entry to read. */
+bool keepLoadedUntilExit(const juce::File& binary)
+{
+    return dlopen(sharedObjectOf(binary).getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_NODELETE) != nullptr;
+}
+
 std::unique_ptr<juce::AudioPluginInstance> loadInHost(const juce::String& fileName)
 {
+    if (!keepLoadedUntilExit(deliverable(fileName)))
+        return nullptr;
+
     juce::AudioPluginFormatManager formats;
     formats.addDefaultFormats();
 
