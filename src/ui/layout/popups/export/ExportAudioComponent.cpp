@@ -128,26 +128,8 @@ void ExportAudioComponent::setupCombos()
 
 void ExportAudioComponent::chooseFileAndExport()
 {
-    const Platform::FileChooser::Request request {
-        .title = "Set Save Location",
-        .patterns = "*.wav",
-        .flags = ExportFiles::saveDialogFlags,
-        .parent = this,
-    };
-
-    chooser.chooseFile(request,
-                       [safeThis = SafePointer(this)](const juce::File& file)
-                       {
-                           if (safeThis == nullptr)
-                               return;
-
-                           ExportFiles::confirmReplacing(safeThis->processor, *safeThis, file,
-                                                         [safeThis, file]
-                                                         {
-                                                             if (safeThis != nullptr)
-                                                                 safeThis->startExport(file);
-                                                         });
-                       });
+    ExportFiles::chooseTargetAndWrite(processor, chooser, *this, "Set Save Location", "*.wav",
+                                      [this](const juce::File& file) { startExport(file); });
 }
 
 void ExportAudioComponent::startExport(const juce::File& file)

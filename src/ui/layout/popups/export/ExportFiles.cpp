@@ -54,6 +54,28 @@ void confirmReplacing(Plugin::PluginAudioProcessor& processor, juce::Component& 
         });
 }
 
+void chooseTargetAndWrite(Plugin::PluginAudioProcessor& processor, Platform::FileChooser& chooser,
+                          juce::Component& asker, const juce::String& title, const juce::String& patterns,
+                          std::function<void(const juce::File&)> write)
+{
+    const Platform::FileChooser::Request request {
+        .title = title,
+        .patterns = patterns,
+        .flags = saveDialogFlags,
+        .parent = &asker,
+    };
+
+    chooser.chooseFile(request,
+                       [&processor, safeAsker = juce::Component::SafePointer<juce::Component>(&asker),
+                        write = std::move(write)](const juce::File& file)
+                       {
+                           if (safeAsker == nullptr)
+                               return;
+
+                           confirmReplacing(processor, *safeAsker, file, [file, write] { write(file); });
+                       });
+}
+
 juce::Rectangle<int> layOutPanel(juce::Rectangle<int> localBounds,
                                  const std::vector<std::pair<juce::Label*, juce::ComboBox*>>& rows)
 {

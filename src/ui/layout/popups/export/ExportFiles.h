@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileChooser.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -20,6 +22,12 @@ inline constexpr int saveDialogFlags =
     to replace it, and calls `proceed` only on "Replace", while `asker` still exists. Message thread only. */
 void confirmReplacing(Plugin::PluginAudioProcessor& processor, juce::Component& asker, const juce::File& target,
                       std::function<void()> proceed);
+
+/** Asks for a file to save to in the dialog titled `title` that shows `patterns`, then, once `confirmReplacing` lets
+    it, calls `write` with that file while `asker` still exists. */
+void chooseTargetAndWrite(Plugin::PluginAudioProcessor& processor, Platform::FileChooser& chooser,
+                          juce::Component& asker, const juce::String& title, const juce::String& patterns,
+                          std::function<void(const juce::File&)> write);
 
 /** Lays the option rows, each a label and a combo, out in the upper part of a panel, and returns the row of the
     export button below them, 256 x 32 and centred. */

@@ -47,32 +47,16 @@ void ExportMidiComponent::setupCombos()
 
 void ExportMidiComponent::chooseFileAndExport()
 {
-    const Platform::FileChooser::Request request {
-        .title = "Save MIDI location:",
-        .patterns = "*.mid",
-        .flags = ExportFiles::saveDialogFlags,
-        .parent = this,
-    };
-
-    chooser.chooseFile(request,
-                       [safeThis = SafePointer(this)](const juce::File& file)
-                       {
-                           if (safeThis == nullptr)
-                               return;
-
-                           // The processor writes beside the file and tells the user when that fails.
-                           ExportFiles::confirmReplacing(
-                               safeThis->processor, *safeThis, file,
-                               [safeThis, file]
-                               {
-                                   if (safeThis != nullptr)
-                                       safeThis->processor.exportMidiFile({
-                                           .file = file,
-                                           .useLoopRange = safeThis->exportRange != arrangementRange,
-                                           .singleTrack = safeThis->trackFormat == singleTrackFormat,
-                                       });
-                               });
-                       });
+    // The processor writes beside the file and tells the user when that fails.
+    ExportFiles::chooseTargetAndWrite(processor, chooser, *this, "Save MIDI location:", "*.mid",
+                                      [this](const juce::File& file)
+                                      {
+                                          processor.exportMidiFile({
+                                              .file = file,
+                                              .useLoopRange = exportRange != arrangementRange,
+                                              .singleTrack = trackFormat == singleTrackFormat,
+                                          });
+                                      });
 }
 
 void ExportMidiComponent::paint(juce::Graphics& g)
