@@ -7,8 +7,6 @@
 #include "ui/utility/TooltipTexts.h"
 #include "ui/utility/ViewConstants.h"
 
-#include <ArtworkResources.h>
-
 namespace Orvanta::UI::Components
 {
 namespace
@@ -23,15 +21,7 @@ constexpr int captionInset = 12;
 ChordSetCombo::ChordSetCombo(Plugin::PluginAudioProcessor& processorToUse)
     : processor(processorToUse), previousButton(leftArrowIcon()), nextButton(rightArrowIcon())
 {
-    using namespace Resources::Artwork;
-
-    background.setImage(juce::ImageCache::getFromMemory(header_combo_bg_png, header_combo_bg_pngSize),
-                        juce::RectanglePlacement::stretchToFit);
-    background.setInterceptsMouseClicks(false, false);
-    addAndMakeVisible(background);
-
-    ComboLook::styleCaption(label);
-    addAndMakeVisible(label);
+    ComboLook::addBackgroundAndCaption(*this, background, label);
 
     previousButton.setTooltip(Tooltips::Browse::previousChordSet);
     nextButton.setTooltip(Tooltips::Browse::nextChordSet);

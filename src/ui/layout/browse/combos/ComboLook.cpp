@@ -4,6 +4,8 @@
 #include "ui/style/Palette.h"
 #include "ui/utility/ViewConstants.h"
 
+#include <ArtworkResources.h>
+
 namespace Orvanta::UI::Components::ComboLook
 {
 namespace
@@ -11,6 +13,19 @@ namespace
 constexpr float captionHeight = 12.0f;
 constexpr int lineHeight = 12;
 } // namespace
+
+void addBackgroundAndCaption(juce::Component& combo, juce::ImageComponent& background, juce::Label& caption)
+{
+    using namespace Resources::Artwork;
+
+    background.setImage(juce::ImageCache::getFromMemory(header_combo_bg_png, header_combo_bg_pngSize),
+                        juce::RectanglePlacement::stretchToFit);
+    background.setInterceptsMouseClicks(false, false);
+    combo.addAndMakeVisible(background);
+
+    styleCaption(caption);
+    combo.addAndMakeVisible(caption);
+}
 
 void styleCaption(juce::Label& label)
 {

@@ -5,6 +5,9 @@
 /** What the Browse page's combos share. Message thread only. */
 namespace Orvanta::UI::Components::ComboLook
 {
+/** Adds the combo's background picture, stretched and taking no clicks, and its styled caption above it. */
+void addBackgroundAndCaption(juce::Component& combo, juce::ImageComponent& background, juce::Label& caption);
+
 /** The caption: medium face at 12, white at 90 %, cut rather than squeezed, taking no clicks. */
 void styleCaption(juce::Label& label);
 

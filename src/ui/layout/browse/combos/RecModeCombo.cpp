@@ -23,13 +23,7 @@ RecModeCombo::RecModeCombo(Plugin::PluginAudioProcessor& processorToUse)
 
     processor.getParameterManager().addListener(ParameterIds::recordingModes, this);
 
-    background.setImage(juce::ImageCache::getFromMemory(header_combo_bg_png, header_combo_bg_pngSize),
-                        juce::RectanglePlacement::stretchToFit);
-    background.setInterceptsMouseClicks(false, false);
-    addAndMakeVisible(background);
-
-    ComboLook::styleCaption(label);
-    addAndMakeVisible(label);
+    ComboLook::addBackgroundAndCaption(*this, background, label);
 
     // The drop-down is invisible but takes every click, so that the whole combo opens the menu.
     comboBox.setTooltip(Tooltips::Browse::detectionSource);
