@@ -137,6 +137,12 @@ void drag(juce::Component& component, const std::vector<juce::Point<int>>& path,
     pumpPendingMessages();
 }
 
+void moveTo(juce::Component& component, juce::Point<int> at)
+{
+    send(component, at, {}, advance(withinGesture));
+    pumpPendingMessages();
+}
+
 void press(juce::Component& component, const juce::KeyPress& key)
 {
     component.grabKeyboardFocus();

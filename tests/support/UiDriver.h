@@ -37,6 +37,9 @@ void drag(juce::Component& component, juce::Point<int> from, juce::Point<int> to
 /** As above, through every point of the path in turn. */
 void drag(juce::Component& component, const std::vector<juce::Point<int>>& path, juce::ModifierKeys modifiers = {});
 
+/** Moves the pointer, with no button held, to a point of the component. */
+void moveTo(juce::Component& component, juce::Point<int> at);
+
 /** Gives the component the keyboard focus and types the text, one key at a time. */
 void type(juce::Component& component, const juce::String& text);
 void press(juce::Component& component, const juce::KeyPress& key);

@@ -205,8 +205,9 @@ KeyboardComponent::KeyboardComponent(Plugin::PluginAudioProcessor& owner)
     processor.getParameterManager().addListener(Ids::keyFretMode, this);
     addKeyListener(this);
 
-    for (juce::Component* source :
-         std::initializer_list<juce::Component*> { &keyboardToggle, &fretboardToggle, &motionNameLabel })
+    // The arrows too: the pointer can leave the motion area from them, or from the name, straight onto another control.
+    for (juce::Component* source : std::initializer_list<juce::Component*> {
+             &keyboardToggle, &fretboardToggle, &motionNameLabel, previousMotion.get(), nextMotion.get() })
         source->addMouseListener(this, false);
 
     handleAsyncUpdate();
@@ -359,8 +360,15 @@ void KeyboardComponent::mouseMove(const juce::MouseEvent& event)
 
 void KeyboardComponent::mouseExit(const juce::MouseEvent& event)
 {
-    if (event.eventComponent == this && motionHover)
+    if (!motionHover)
+        return;
+
+    // Leaving the panel ends the hover; leaving one of its listened children ends it unless the pointer is still over
+    // the motion area, as it is when it moves from the name onto an arrow.
+    if (event.eventComponent == this)
         setMotionHover(false);
+    else
+        updateMotionHover(event.getEventRelativeTo(this).getPosition());
 }
 
 void KeyboardComponent::updateMotionHover(juce::Point<int> position)

@@ -228,43 +228,25 @@ TEST(KeyboardPanel, OnlySwingAndQuantizeHaveADivisionAndAnAmount)
     EXPECT_FALSE(fixture.panel.getHumanizeAmountSlider().isEnabled());
 }
 
-/** A pointer that moves over the panel without a button held. */
-void moveOver(juce::Component& component, juce::Point<int> at)
-{
-    const auto now = juce::Time::getCurrentTime();
-    const auto position = at.toFloat();
-    component.mouseMove({ juce::Desktop::getInstance().getMainMouseSource(),
-                          position,
-                          {},
-                          1.0f,
-                          0.0f,
-                          0.0f,
-                          0.0f,
-                          0.0f,
-                          &component,
-                          &component,
-                          now,
-                          position,
-                          now,
-                          0,
-                          false });
-}
-
 TEST(KeyboardPanel, TheMotionArrowsShowOnHoverOnlyWhileMotionIsOn)
 {
     Panel fixture;
     fixture.processor.set(Ids::globalMotionPower, 0);
-    moveOver(fixture.panel, { 200, 20 });
+    Testing::Ui::moveTo(fixture.panel, { 200, 20 });
     EXPECT_FALSE(fixture.panel.isMotionHovered());
     EXPECT_FALSE(fixture.panel.getPreviousMotionButton().isVisible());
 
     Testing::Ui::click(fixture.panel.getMotionPowerToggle());
-    moveOver(fixture.panel, { 200, 20 });
+    Testing::Ui::moveTo(fixture.panel, { 200, 20 });
     EXPECT_TRUE(fixture.panel.getPreviousMotionButton().isVisible());
     EXPECT_TRUE(fixture.panel.getNextMotionButton().isVisible());
     EXPECT_EQ(fixture.panel.getMotionNameLabel().getWidth(), 64) << "narrowed to make room for the arrows";
 
-    moveOver(fixture.panel, { 600, 20 });
+    Testing::Ui::moveTo(fixture.panel, fixture.panel.getNextMotionButton().getBounds().getCentre());
+    EXPECT_TRUE(fixture.panel.getNextMotionButton().isVisible()) << "the pointer is on its way to an arrow";
+
+    // Straight from an arrow onto another control: the arrows go, as they do when the pointer leaves the panel.
+    Testing::Ui::moveTo(fixture.panel, { 600, 20 });
     EXPECT_FALSE(fixture.panel.getNextMotionButton().isVisible());
     EXPECT_EQ(fixture.panel.getMotionNameLabel().getWidth(), 112);
 }

@@ -52,28 +52,6 @@ juce::StringArray textsOf(const std::vector<Components::TextListEntry>& entries)
     return texts;
 }
 
-/** A pointer that moves over a component without a button held. */
-void moveOver(juce::Component& component, juce::Point<int> at)
-{
-    const auto now = juce::Time::getCurrentTime();
-    const auto position = at.toFloat();
-    component.mouseMove({ juce::Desktop::getInstance().getMainMouseSource(),
-                          position,
-                          {},
-                          1.0f,
-                          0.0f,
-                          0.0f,
-                          0.0f,
-                          0.0f,
-                          &component,
-                          &component,
-                          now,
-                          position,
-                          now,
-                          0,
-                          false });
-}
-
 /** The editor as a host opens it, in a window, with the browser reached through its pop-up manager. */
 class MotionBrowser : public testing::Test
 {
@@ -567,7 +545,7 @@ TEST_F(MotionBrowser, TheArrowsRunThroughTheWholeCatalogueFromEveryMotion)
 
     // The arrows show while the pointer is over the motion's name, and motion is on.
     processor.set(ParameterIds::globalMotionPower, 1);
-    moveOver(keyboardPanel(), { 200, 20 });
+    Testing::Ui::moveTo(keyboardPanel(), { 200, 20 });
     auto& next = keyboardPanel().getNextMotionButton();
     auto& previous = keyboardPanel().getPreviousMotionButton();
     ASSERT_TRUE(next.isShowing());
