@@ -2,6 +2,7 @@
 #include "support/Target.h"
 #include "support/TestProcessor.h"
 #include "ui/layout/create/explore/ExploreComponent.h"
+#include "ui/layout/create/rows/ToolStyle.h"
 
 namespace Orvanta::UI::Layout
 {
@@ -20,7 +21,7 @@ struct ShownTool
     {
         processor.set(ParameterIds::mainTabs, 1);
         tool.setBounds(0, 0, toolWidth, toolHeight);
-        tool.setContentOffset(52);
+        tool.setContentOffset(CreateRows::collapsedKeyboardOffset);
         tool.setVisible(true);
         tool.selectFirstChord();
         pumpPendingMessages();

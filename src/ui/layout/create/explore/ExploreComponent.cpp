@@ -9,8 +9,8 @@
 #include "plugin/PluginAudioProcessor.h"
 #include "state/browse/Browse.h"
 #include "state/create/CreateArrangementManager.h"
-#include "ui/base/Labels.h"
 #include "ui/base/PopupMenus.h"
+#include "ui/layout/create/rows/ToolStyle.h"
 
 #include <ArtworkResources.h>
 
@@ -32,9 +32,6 @@ const juce::String transpose { "Transpose Explore chords up or down in semitones
 } // namespace Tips
 
 const juce::String defaultScaleName { "C Major" };
-const juce::Colour background { 0xff1f1f1f };
-const juce::Colour captionColour = juce::Colours::white.withAlpha(0.45f);
-constexpr float captionHeight = 12.0f;
 
 constexpr int dynamicScaleIconSize = 12;
 constexpr int lockIconSize = 50;
@@ -133,7 +130,7 @@ ExploreComponent::ExploreComponent(Plugin::PluginAudioProcessor& processorToUse)
         lockAttachment = std::make_unique<Core::Parameters::ButtonAttachment>(
             parameters, ParameterIds::exploreScaleLock, lockToggle);
 
-        Utility::addCentredLabel(*this, semiLabel, captionColour, "Semi", captionHeight);
+        CreateRows::addRowLabel(*this, semiLabel, "Semi");
         semiLabel.setJustificationType(juce::Justification::centredLeft);
         addAndMakeVisible(transposeDownButton);
         addAndMakeVisible(transposeUpButton);
@@ -182,8 +179,8 @@ ExploreComponent::~ExploreComponent()
 
 void ExploreComponent::buildControls()
 {
-    Utility::addCentredLabel(*this, darkSideLabel, captionColour, "Dark Side", captionHeight);
-    Utility::addCentredLabel(*this, lightSideLabel, captionColour, "Light Side", captionHeight);
+    CreateRows::addRowLabel(*this, darkSideLabel, "Dark Side");
+    CreateRows::addRowLabel(*this, lightSideLabel, "Light Side");
     darkSideLabel.setVisible(false);
     lightSideLabel.setVisible(false);
 
@@ -195,12 +192,12 @@ void ExploreComponent::buildControls()
 
     addAndMakeVisible(genreBox);
     genreBox.setTooltip(Tips::genre);
-    Utility::addCentredLabel(*this, genreLabel, captionColour, "Genre", captionHeight);
+    CreateRows::addRowLabel(*this, genreLabel, "Genre");
     addAndMakeVisible(moodBox);
     moodBox.setTooltip(Tips::mood);
-    Utility::addCentredLabel(*this, moodLabel, captionColour, "Mood", captionHeight);
+    CreateRows::addRowLabel(*this, moodLabel, "Mood");
     addAndMakeVisible(scaleBox);
-    Utility::addCentredLabel(*this, dynamicScaleLabel, captionColour, "Dynamic Scale", captionHeight);
+    CreateRows::addRowLabel(*this, dynamicScaleLabel, "Dynamic Scale");
     addAndMakeVisible(dynamicScaleToggle);
     dynamicScaleToggle.setTooltip(Tips::dynamicScale);
 
@@ -526,7 +523,7 @@ void ExploreComponent::mouseMove(const juce::MouseEvent& event)
 
 void ExploreComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(background);
+    CreateRows::paintToolBackground(g, *this);
 }
 
 void ExploreComponent::resized()

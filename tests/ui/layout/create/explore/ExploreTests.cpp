@@ -8,6 +8,7 @@
 #include "support/UiDriver.h"
 #include "ui/components/cells/ChordComponent.h"
 #include "ui/layout/create/explore/ExploreComponent.h"
+#include "ui/layout/create/rows/ToolStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ using UI::Layout::ExploreComponent;
 // The tool's area on a Create page of the editor's own size, below the controls of the keyboard panel.
 constexpr int toolWidth = 1194;
 constexpr int toolHeight = 607;
-constexpr int contentOffset = 52;
+constexpr int contentOffset = UI::Layout::CreateRows::collapsedKeyboardOffset;
 
 /** Moves the pointer, with no button held, to a point of a component that is showing in a window. */
 void movePointer(juce::Component& component, juce::Point<int> at)
