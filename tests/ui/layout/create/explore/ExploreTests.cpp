@@ -251,6 +251,21 @@ TEST_F(ExploreTool, AReopenedEditorPassesOnTheLockAndShowsTheToolAsItWas)
 
     Testing::Ui::click(tool->getLockToggle());
     EXPECT_EQ(chords(), unlocked);
+
+    // A restored state makes the page again, and its tool shows the saved set and lock.
+    Testing::Ui::click(tool->getLockToggle());
+    const auto saved = processor.save();
+    pickGenre("Jazz");
+    Testing::Ui::click(tool->getLockToggle());
+    window.reset();
+    tool.reset();
+    processor.restore(saved);
+    open();
+    EXPECT_EQ(tool->getGenreBox().getText(), "Cinematic");
+    EXPECT_TRUE(tool->getLockToggle().getToggleState());
+    EXPECT_EQ(chords(), locked);
+    Testing::Ui::click(tool->getLockToggle());
+    EXPECT_EQ(chords(), unlocked);
 }
 
 TEST_F(ExploreTool, AChosenPadNamesItsScaleAndGivesItToEveryExploreChord)
