@@ -291,4 +291,56 @@ TEST_F(ExploreTool, AChosenPadNamesItsScaleAndGivesItToEveryExploreChord)
     for (const auto* sequence : explore()->getMasterSequences())
         EXPECT_EQ(sequence->getScaleId(), scaleNamed("C Major scale")->getId());
 }
+TEST_F(ExploreTool, APlayedPadNamesItsScaleEachTimeItPlays)
+{
+    pickGenre("Cinematic");
+    const auto scaleShownFor = [&](int position)
+    {
+        Testing::Ui::click(*lane().getClipComponent(position));
+        return tool->getScaleBox().getText();
+    };
+
+    // Two pads whose best scales differ.
+    const auto firstScale = scaleShownFor(0);
+    int other = 1;
+
+    while (other < 16 && scaleShownFor(other) == firstScale)
+        ++other;
+
+    ASSERT_LT(other, 16);
+    const auto otherScale = tool->getScaleBox().getText();
+    scaleShownFor(0);
+
+    // Bound to incoming notes, each key plays one pad in the order of their starts.
+    Testing::Ui::click(tool->getLinkToggle());
+    ASSERT_TRUE(Testing::pumpUntil(
+        [&]
+        {
+            processor.runBlock();
+            return processor->getBindModel().getBoundKeys().size() == 16;
+        }))
+        << processor->getBindModel().getBoundKeys().size() << " keys for zone "
+        << processor.get(ParameterIds::bindZone);
+    const auto keys = processor->getBindModel().getBoundKeys();
+
+    const auto playUntilShown = [&](int position, const juce::String& scale)
+    {
+        const auto key = keys[static_cast<std::size_t>(position)];
+        processor.runBlock(juce::MidiMessage::noteOn(1, key, 0.8f));
+        const auto shown = Testing::pumpUntil(
+            [&]
+            {
+                processor.runBlock();
+                return tool->getScaleBox().getText() == scale;
+            });
+        processor.runBlock(juce::MidiMessage::noteOff(1, key));
+        processor.run(Testing::bar);
+        return shown;
+    };
+
+    EXPECT_TRUE(playUntilShown(other, otherScale));
+
+    // The pad that is still selected is analysed again when it plays.
+    EXPECT_TRUE(playUntilShown(0, firstScale));
+}
 } // namespace
