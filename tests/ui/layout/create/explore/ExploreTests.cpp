@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 using namespace Orvanta;
@@ -214,6 +216,11 @@ TEST_F(ExploreTool, LockedToAMinorASetStartingOnDMajorMovesDownTwoSemitones)
 
     Testing::Ui::click(tool->getLockToggle());
     EXPECT_EQ(chords(), unlocked);
+
+    // The host may switch the lock from a thread of its own; the chords follow on the message thread.
+    std::thread host([&] { processor->getParameterManager().setValue(ParameterIds::exploreScaleLock, 1.0f); });
+    host.join();
+    EXPECT_TRUE(Testing::pumpUntil([&] { return chords() == shifted(unlocked, -2); }));
 }
 
 TEST_F(ExploreTool, TransposingWhileLockedMovesTheShownChordsAndUnlocks)
