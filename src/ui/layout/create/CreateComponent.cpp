@@ -13,6 +13,8 @@
 #include "ui/layout/browse/scales/CurrentScaleComponent.h"
 #include "ui/layout/create/circle/CircleFifthsComponent.h"
 #include "ui/layout/create/colours/ColoursComponent.h"
+#include "ui/layout/create/rows/RowLasso.h"
+#include "ui/layout/create/rows/ToolStyle.h"
 #include "ui/layout/main/sketch/SketchComponent.h"
 
 namespace Orvanta::UI::Layout
@@ -160,7 +162,7 @@ void CreateComponent::handleAsyncUpdate()
     if (const auto rows = processor.getCreateArrangementManager())
         rows->applyPendingBrowseScale();
 
-    setContentOffset(parameters.getValue(ParameterIds::keyFretMode) > 0.0f ? 0 : collapsedKeyboardOffset);
+    setContentOffset(parameters.getValue(ParameterIds::keyFretMode) > 0.0f ? 0 : CreateRows::collapsedKeyboardOffset);
 
     const auto mode = parameters.getValue(ParameterIds::createMode);
 
@@ -274,53 +276,26 @@ void CreateComponent::endLasso()
     lassoActive = false;
 }
 
-bool CreateComponent::addCellsOfLane(Base::TrackViewComponent& strip, juce::Array<Cell*>& results,
-                                     juce::Rectangle<int> area)
-{
-    auto& lane = strip.getLane();
-
-    if (lane.getNumClipComponents() == 0)
-        return false;
-
-    for (int i = 0; i < lane.getNumClipComponents(); ++i)
-    {
-        auto* cell = lane.getClipComponent(i);
-
-        if (cell == nullptr || results.contains(cell))
-            continue;
-
-        if (getLocalArea(cell, cell->getLocalBounds()).intersects(area))
-        {
-            results.add(cell);
-            lassoedCells[cell] = cell;
-        }
-    }
-
-    return true;
-}
-
 void CreateComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const juce::Rectangle<int>& area)
 {
+    namespace Lasso = CreateRows::Lasso;
+    auto found = false;
+
+    // The modulation tool's strips lie in its visible panel, and of the mediants only the last played row takes part;
+    // both join here with those tools.
     for (auto* tool : tools)
-    {
-        if (tool == nullptr || !tool->isVisible())
-            continue;
-
-        for (auto* child : tool->getChildren())
+        if (tool != nullptr && tool->isVisible() && Lasso::addCellsOfFirstStrip(*this, *tool, area, results))
         {
-            auto* strip = dynamic_cast<Base::TrackViewComponent*>(child);
-
-            if (strip == nullptr || !strip->isVisible() || !getLocalArea(tool, strip->getBounds()).intersects(area))
-                continue;
-
-            // Only one strip is ever selected from: the first that has cells.
-            if (addCellsOfLane(*strip, results, area))
-                return;
+            found = true;
+            break;
         }
-    }
 
-    if (scaleStrip != nullptr)
-        addCellsOfLane(*scaleStrip, results, area);
+    if (!found && scaleStrip != nullptr)
+        Lasso::addCellsInArea(*this, scaleStrip->getLane(), area, results);
+
+    // The selection follows later, when the cells may have gone with their clips: only live ones count then.
+    for (auto* cell : results)
+        lassoedCells[cell] = cell;
 }
 
 void CreateComponent::changeListenerCallback(juce::ChangeBroadcaster*)

@@ -62,9 +62,6 @@ public:
 
     static constexpr int numTools = 5;
 
-    /** How far the tools' content moves down while the keyboard panel is collapsed. */
-    static constexpr int collapsedKeyboardOffset = 52;
-
     CreateComponent(Plugin::PluginAudioProcessor& processor, Utility::ClipSelection* clipSelection);
     ~CreateComponent() override;
 
@@ -101,7 +98,6 @@ private:
     void keepOneChordSelected();
     bool startsLasso(const juce::MouseEvent& event) const;
     void endLasso();
-    bool addCellsOfLane(Base::TrackViewComponent& strip, juce::Array<Cell*>& results, juce::Rectangle<int> area);
 
     Plugin::PluginAudioProcessor& processor;
     Utility::ClipSelection* clipSelection;

@@ -13,7 +13,7 @@
 #include "plugin/PluginAudioProcessor.h"
 #include "state/create/Create.h"
 #include "state/create/CreateArrangementManager.h"
-#include "ui/base/Labels.h"
+#include "ui/layout/create/rows/ToolStyle.h"
 #include "ui/style/Palette.h"
 #include "ui/utility/TooltipTexts.h"
 
@@ -24,9 +24,7 @@ namespace Orvanta::UI::Layout
 namespace
 {
 using Core::Sequencer::TransformType;
-namespace Palette = Style::Palette;
 
-constexpr float labelHeight = 12.0f;
 constexpr int searchOctave = 2;
 constexpr int circleOfFifthsPage = 0;
 constexpr int createPage = 1;
@@ -108,13 +106,11 @@ CircleFifthsComponent::CircleFifthsComponent(Plugin::PluginAudioProcessor& proce
     if (selection != nullptr)
         selectionObserver.emplace(*this, *selection);
 
-    const auto captionColour = Palette::whiteAt45;
-
     for (size_t index = 0; index < modifierLabels.size(); ++index)
-        Utility::addCentredLabel(*this, modifierLabels[index], captionColour, modifierTitles[index], labelHeight);
+        CreateRows::addRowLabel(*this, modifierLabels[index], modifierTitles[index]);
 
     for (size_t index = 0; index < stripTitles.size(); ++index)
-        Utility::addCentredLabel(*this, stripTitles[index], captionColour, stripTitleTexts[index], labelHeight);
+        CreateRows::addRowLabel(*this, stripTitles[index], stripTitleTexts[index]);
 
     for (auto& strip : strips)
         if (strip != nullptr)
@@ -161,7 +157,7 @@ Components::CircleFifthsTrackViewComponent* CircleFifthsComponent::getStrip(Row 
 //======================================================================================================================
 void CircleFifthsComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(Palette::grey1F);
+    CreateRows::paintToolBackground(g, *this);
 }
 
 void CircleFifthsComponent::resized()

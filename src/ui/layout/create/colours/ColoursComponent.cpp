@@ -5,18 +5,14 @@
 #include "core/sequencer/arrangement/Track.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "state/create/CreateArrangementManager.h"
+#include "ui/layout/create/rows/ToolStyle.h"
 #include "ui/layout/main/PopUpManager.h"
-#include "ui/style/Fonts.h"
-#include "ui/style/Palette.h"
 #include "ui/utility/TooltipTexts.h"
 
 namespace Orvanta::UI::Layout
 {
 namespace
 {
-namespace Palette = Style::Palette;
-
-constexpr float octaveLabelHeight = 12.0f;
 constexpr int rowPitch = 88;
 constexpr int firstBindZone = static_cast<int>(Bind::Zone::createColoursTrack1);
 
@@ -32,7 +28,8 @@ const juce::Rectangle<int> stripBounds { 427, 54, 690, 60 };
 const juce::Rectangle<int> bindToggleBounds { 1125, 58, 44, 44 };
 
 /** The double lines between the rows: a dark one with a faint light one below it. */
-constexpr std::array separatorY { 123, 212, 299, 387 };
+constexpr std::array darkLineY { 123, 212, 299, 387 };
+constexpr std::array lightLineY { 124, 213, 300, 388 };
 
 void place(juce::Component* child, juce::Rectangle<int> bounds, int row, int offset)
 {
@@ -45,22 +42,16 @@ ColoursComponent::ColoursComponent(Plugin::PluginAudioProcessor& processorToUse,
     : processor(processorToUse), selection(clipSelection), createObserver(*this, processorToUse.getCreate())
 {
     for (auto& row : rows)
-    {
-        row.octaveLabel.setText("Oct", juce::dontSendNotification);
-        row.octaveLabel.setJustificationType(juce::Justification::centred);
-        row.octaveLabel.setFont(Style::getMediumTypeface().withPointHeight(octaveLabelHeight));
-        row.octaveLabel.setColour(juce::Label::textColourId, Palette::whiteAt45);
-        row.octaveLabel.setInterceptsMouseClicks(false, false);
-        addAndMakeVisible(row.octaveLabel);
-    }
+        CreateRows::addRowLabel(*this, row.octaveLabel, "Oct");
 
-    if (processor.getCreateArrangementManager() != nullptr)
-        for (int row = 0; row < numRows; ++row)
-            buildControls(row);
+    if (processor.getCreateArrangementManager() == nullptr)
+        return;
 
     for (int row = 0; row < numRows; ++row)
-        if (!buildStrip(row))
-            break;
+    {
+        buildControls(row);
+        buildPlayback(row);
+    }
 }
 
 ColoursComponent::~ColoursComponent() = default;
@@ -77,42 +68,38 @@ void ColoursComponent::buildControls(int index)
     row.combo->onPrevious = [this, index] { stepColour(index, false); };
     row.combo->onNext = [this, index] { stepColour(index, true); };
 
-    row.bindToggle = std::make_unique<Components::LinkToggle>(processor, Bind::Zone(firstBindZone + index));
-    addAndMakeVisible(*row.bindToggle);
-    row.bindToggle->setTooltip(Tooltips::MainTrack::bindRow);
+    const CreateRows::StripMaker<Components::ColoursTrackViewComponent> makeStrip =
+        [this](const CreateRows::TrackPtr& track)
+    {
+        auto strip = std::make_unique<Components::ColoursTrackViewComponent>(processor, track, selection);
+        strip->setShowScrollbarsOnHover(Components::ColoursTrackViewComponent::needsScrolling(*track));
+        strip->setScrollbarMarginEnabled(false);
+        return strip;
+    };
+
+    row.chords = std::make_unique<CreateRows::ChordRow<Components::ColoursTrackViewComponent>>(
+        processor, processor.getCreateArrangementManager()->getColoursTrack(index), Bind::Zone(firstBindZone + index),
+        makeStrip);
+    row.chords->addTo(*this);
 }
 
-bool ColoursComponent::buildStrip(int index)
+void ColoursComponent::buildPlayback(int index)
 {
     auto& row = rows[static_cast<size_t>(index)];
     row.playToggle = std::make_unique<Components::PlayToggle>(processor, Components::PlayToggle::Style::filled);
-    row.octaveControl = std::make_unique<Components::ArrowComboComponent>(processor.getParameterManager(), "");
     addAndMakeVisible(*row.playToggle);
     row.playToggle->setTooltip(Tooltips::Create::playColoursRow);
 
     const auto arrangement = arrangementOf(index);
-
-    if (arrangement == nullptr)
-    {
-        row.octaveControl.reset();
-        return true;
-    }
-
-    const auto track = arrangement->getMasterTrack();
+    const auto track = arrangement != nullptr ? arrangement->getMasterTrack() : nullptr;
 
     if (track == nullptr)
-    {
-        row.octaveControl.reset();
-        return false;
-    }
-
-    row.strip = std::make_unique<Components::ColoursTrackViewComponent>(processor, track, selection);
-    row.strip->setShowScrollbarsOnHover(Components::ColoursTrackViewComponent::needsScrolling(*track));
-    row.strip->setScrollbarMarginEnabled(false);
-    addAndMakeVisible(*row.strip);
+        return;
 
     row.playToggle->setTrack(arrangement->getUid(), track->getUid());
 
+    // Bound to no parameter: the row's octave lives in the Create state.
+    row.octaveControl = std::make_unique<Components::ArrowComboComponent>(processor.getParameterManager(), "");
     auto& octave = *row.octaveControl;
     octave.setRange(lowestOctave, highestOctave, 1.0);
     octave.setValue(processor.getCreate().getColoursRowOctave(index), juce::sendNotificationAsync);
@@ -120,16 +107,14 @@ bool ColoursComponent::buildStrip(int index)
     octave.onIncrement = [this, index] { setOctave(index, processor.getCreate().getColoursRowOctave(index) + 1); };
     octave.onDoubleClick = [this, index]
     {
-        auto& control = *rows[static_cast<size_t>(index)].octaveControl;
-        control.setValue(defaultOctave, juce::dontSendNotification);
+        rows[static_cast<size_t>(index)].octaveControl->setValue(defaultOctave, juce::dontSendNotification);
 
-        if (const auto arrangement = arrangementOf(index))
+        if (const auto shown = arrangementOf(index))
             if (const auto manager = processor.getCreateArrangementManager())
-                manager->setTrackOctave(arrangement->getUid(), defaultOctave);
+                manager->setTrackOctave(shown->getUid(), defaultOctave);
     };
     addAndMakeVisible(octave);
     octave.setTooltip(Tooltips::Create::rowOctave);
-    return true;
 }
 
 std::shared_ptr<Core::Sequencer::Arrangement> ColoursComponent::arrangementOf(int row) const
@@ -207,12 +192,18 @@ Components::PlayToggle* ColoursComponent::getPlayToggle(int row) const
 
 Components::ColoursTrackViewComponent* ColoursComponent::getStrip(int row) const
 {
-    return juce::isPositiveAndBelow(row, numRows) ? rows[static_cast<size_t>(row)].strip.get() : nullptr;
+    if (!juce::isPositiveAndBelow(row, numRows) || rows[static_cast<size_t>(row)].chords == nullptr)
+        return nullptr;
+
+    return rows[static_cast<size_t>(row)].chords->getStrip();
 }
 
 Components::LinkToggle* ColoursComponent::getBindToggle(int row) const
 {
-    return juce::isPositiveAndBelow(row, numRows) ? rows[static_cast<size_t>(row)].bindToggle.get() : nullptr;
+    if (!juce::isPositiveAndBelow(row, numRows) || rows[static_cast<size_t>(row)].chords == nullptr)
+        return nullptr;
+
+    return &rows[static_cast<size_t>(row)].chords->getBindToggle();
 }
 
 void ColoursComponent::setContentOffset(int offset)
@@ -223,17 +214,13 @@ void ColoursComponent::setContentOffset(int offset)
 
 void ColoursComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(Palette::grey1F);
-    const auto width = static_cast<float>(getWidth());
+    CreateRows::paintToolBackground(g, *this);
 
-    for (const auto y : separatorY)
-    {
-        const auto top = static_cast<float>(contentOffset + y);
-        g.setColour(Palette::blackAt40);
-        g.fillRect(0.0f, top, width, 1.0f);
-        g.setColour(Palette::whiteAt5);
-        g.fillRect(0.0f, top + 1.0f, width, 1.0f);
-    }
+    std::array<int, darkLineY.size()> dark {};
+    std::array<int, lightLineY.size()> light {};
+    std::ranges::transform(darkLineY, dark.begin(), [this](int y) { return y + contentOffset; });
+    std::ranges::transform(lightLineY, light.begin(), [this](int y) { return y + contentOffset; });
+    CreateRows::paintRowDividers(g, getWidth(), dark, light);
 }
 
 void ColoursComponent::resized()
@@ -245,8 +232,10 @@ void ColoursComponent::resized()
         place(row.combo.get(), comboBounds, index, contentOffset);
         place(row.octaveControl.get(), octaveControlBounds, index, contentOffset);
         place(row.playToggle.get(), playToggleBounds, index, contentOffset);
-        place(row.strip.get(), stripBounds, index, contentOffset);
-        place(row.bindToggle.get(), bindToggleBounds, index, contentOffset);
+
+        if (row.chords != nullptr)
+            row.chords->setBounds(stripBounds.translated(0, contentOffset + index * rowPitch),
+                                  bindToggleBounds.translated(0, contentOffset + index * rowPitch));
     }
 }
 } // namespace Orvanta::UI::Layout

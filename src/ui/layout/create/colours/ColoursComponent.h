@@ -7,6 +7,7 @@
 #include "ui/components/controls/LinkToggle.h"
 #include "ui/components/headers/PlayToggle.h"
 #include "ui/layout/create/colours/ColoursTrackViewComponent.h"
+#include "ui/layout/create/rows/ChordRow.h"
 #include "ui/utility/ClipSelection.h"
 
 #include <array>
@@ -49,14 +50,13 @@ private:
     {
         juce::Label octaveLabel;
         std::unique_ptr<Components::HighlightCombo> combo;
-        std::unique_ptr<Components::LinkToggle> bindToggle;
+        std::unique_ptr<CreateRows::ChordRow<Components::ColoursTrackViewComponent>> chords;
         std::unique_ptr<Components::PlayToggle> playToggle;
         std::unique_ptr<Components::ArrowComboComponent> octaveControl;
-        std::unique_ptr<Components::ColoursTrackViewComponent> strip;
     };
 
     void buildControls(int row);
-    bool buildStrip(int row);
+    void buildPlayback(int row);
     std::shared_ptr<Core::Sequencer::Arrangement> arrangementOf(int row) const;
     void openColours(int row) const;
     void stepColour(int row, bool forward) const;
