@@ -92,13 +92,6 @@ void CreateComponent::load()
 {
     unload();
 
-    circleOfFifths = std::make_unique<CircleFifthsComponent>(processor, clipSelection);
-    colours = std::make_unique<ColoursComponent>(processor, clipSelection);
-    sketch = std::make_unique<SketchComponent>(processor, clipSelection);
-
-    // The modulation and explore tools join here, at their places in the table.
-    tools = { circleOfFifths.get(), nullptr, nullptr, colours.get(), sketch.get() };
-
     leftMenu =
         std::make_unique<Components::LeftMenuComponent>(processor.getParameterManager(), ParameterIds::createMode);
     currentScale = std::make_unique<CurrentScaleComponent>(processor, false);
@@ -106,10 +99,6 @@ void CreateComponent::load()
     if (auto* arrangement = processor.getScaleChordSetArrangement())
         if (const auto track = arrangement->getMasterTrack())
             scaleStrip = std::make_unique<Base::TrackViewComponent>(processor, track, clipSelection, 0.0f, true);
-
-    for (auto* tool : tools)
-        if (tool != nullptr)
-            addChildComponent(*tool);
 
     addAndMakeVisible(*leftMenu);
     addAndMakeVisible(*currentScale);
@@ -120,9 +109,45 @@ void CreateComponent::load()
         scaleStrip->setShowScrollbarsOnHover(false);
     }
 
+    loaded = true;
     lasso.toFront(false);
     addParameterListeners();
     handleAsyncUpdate();
+}
+
+juce::Component* CreateComponent::ensureTool(int mode)
+{
+    if (!loaded || !juce::isPositiveAndBelow(mode, numTools))
+        return nullptr;
+
+    auto& slot = tools[static_cast<size_t>(mode)];
+
+    if (slot != nullptr)
+        return slot;
+
+    switch (Tool(mode))
+    {
+        case Tool::circleOfFifths:
+            circleOfFifths = std::make_unique<CircleFifthsComponent>(processor, clipSelection);
+            slot = circleOfFifths.get();
+            break;
+        case Tool::colours:
+            colours = std::make_unique<ColoursComponent>(processor, clipSelection);
+            slot = colours.get();
+            break;
+        case Tool::sketch:
+            sketch = std::make_unique<SketchComponent>(processor, clipSelection);
+            slot = sketch.get();
+            break;
+        case Tool::modulation:
+        case Tool::explore:
+            // These two join here with their tools.
+            return nullptr;
+    }
+
+    // Behind the menu, the header and the strip, which the tool overlaps at its edges.
+    addChildComponent(*slot, 0);
+    return slot;
 }
 
 void CreateComponent::unload()
@@ -137,6 +162,7 @@ void CreateComponent::unload()
             removeChildComponent(child);
 
     tools = {};
+    loaded = false;
     scaleStrip.reset();
     currentScale.reset();
     leftMenu.reset();
@@ -162,9 +188,13 @@ void CreateComponent::handleAsyncUpdate()
     if (const auto rows = processor.getCreateArrangementManager())
         rows->applyPendingBrowseScale();
 
-    setContentOffset(parameters.getValue(ParameterIds::keyFretMode) > 0.0f ? 0 : CreateRows::collapsedKeyboardOffset);
-
     const auto mode = parameters.getValue(ParameterIds::createMode);
+
+    // Each tool is made when it first shows.
+    if (const auto whole = static_cast<int>(mode); static_cast<float>(whole) == mode)
+        ensureTool(whole);
+
+    setContentOffset(parameters.getValue(ParameterIds::keyFretMode) > 0.0f ? 0 : CreateRows::collapsedKeyboardOffset);
 
     for (size_t index = 0; index < tools.size(); ++index)
         if (tools[index] != nullptr)

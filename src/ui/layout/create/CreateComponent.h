@@ -36,7 +36,8 @@ class SketchComponent;
 
 /** The Create page: the "Current Scale" header with a strip of the scale's chords over its middle, the menu of the
     five tools down the left, and the one tool that "create_mode" chooses. A lasso over the chord cells of the shown
-    tool's strips selects their chords. While the circle of fifths shows, exactly one chord stays selected.
+    tool's strips selects their chords. While the circle of fifths shows, exactly one chord stays selected. Each tool
+    is made when it first shows, and made afresh after a reload.
 
     The editor calls load() after making the page and again after each restore, and unload() before a restore replaces
     the model. Message thread only, except for the parameter callback. */
@@ -68,7 +69,7 @@ public:
     void load();
     void unload();
 
-    /** Null before load(), and for a tool that this build does not have. */
+    /** Null until the tool first shows, and for a tool that this build does not have. */
     juce::Component* getTool(Tool tool) const { return tools[static_cast<size_t>(tool)]; }
     CircleFifthsComponent* getCircleOfFifths() const { return circleOfFifths.get(); }
     ColoursComponent* getColours() const { return colours.get(); }
@@ -92,6 +93,8 @@ private:
     void handleAsyncUpdate() override;
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
 
+    /** Makes the tool of this mode if it is not there yet; null for a mode without a tool. */
+    juce::Component* ensureTool(int mode);
     void addParameterListeners();
     void removeParameterListeners();
     void setContentOffset(int offset);
@@ -118,6 +121,7 @@ private:
     std::map<Cell*, juce::Component::SafePointer<Cell>> lassoedCells;
     bool lassoActive = false;
     bool listening = false;
+    bool loaded = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CreateComponent)
 };

@@ -240,8 +240,14 @@ TEST_F(CreatePageTest, ShowsEachToolAsItWasAfterTheEditorIsClosedAndOpenedAgain)
         EXPECT_EQ(colours.getCombo(2)->getText(), label) << restore;
         EXPECT_EQ(processor->getCreate().getColoursRowOctave(2), octave) << restore;
         EXPECT_TRUE(Testing::pumpUntil([&] { return colours.getOctaveControl(2)->getValue() == octave; }));
-        EXPECT_TRUE(page().getCircleOfFifths()->getWheel().getMinorButton(4).getToggleState()) << restore;
         EXPECT_TRUE(page().getLeftMenu()->isEntryHighlighted(3)) << restore;
+
+        // The circle of fifths is made when it first shows, with its key.
+        EXPECT_EQ(page().getCircleOfFifths(), nullptr);
+        processor.set(ParameterIds::createMode, 0);
+        ASSERT_NE(page().getCircleOfFifths(), nullptr);
+        EXPECT_TRUE(page().getCircleOfFifths()->getWheel().getMinorButton(4).getToggleState()) << restore;
+        processor.set(ParameterIds::createMode, 3);
     }
 
     for (int scaleFactor : { 1, 2 })
