@@ -218,13 +218,11 @@ void CircleOfFifths::selectKey(const MusicTheory::NotePtr& key, bool minor)
     if (key == nullptr)
         return;
 
-    const auto found = MusicTheory::ChordsData::getInstance()->getChord(key->getName(), minor ? "min" : "maj");
+    const auto chord = MusicTheory::ChordsData::getInstance()->getChord(key->getName(), minor ? "min" : "maj");
 
-    if (found == nullptr)
+    if (chord == nullptr)
         return;
 
-    // The table's chords are shared by every instance; the preview takes its own copy.
-    auto chord = std::make_shared<MusicTheory::Chord>(*found);
     chord->setOctave(previewOctave);
     insertChord(chord);
 }
