@@ -165,6 +165,7 @@ private:
     void makeCopyCells();
     void deleteCopyCells();
     void highlightDraggedPitches();
+    void placeMovedCells(const std::vector<NoteComponentPtr>& cells, const NoteComponent& grabbed);
     double mouseTicks(float x) const;
 
     /** The largest part of the deltas that keeps every one of the notes within 0..127 and at or after `earliest`. */

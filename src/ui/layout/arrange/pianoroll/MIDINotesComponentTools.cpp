@@ -348,6 +348,24 @@ void MIDINotesComponent::deleteCopyCells()
     copyCells.clear();
 }
 
+/** JUCE asks the window whether it is minimised for every showing component that moves: a round trip to the display
+    server for each of thousands of dragged notes. Hidden while they move, they only ask to be repainted. */
+void MIDINotesComponent::placeMovedCells(const std::vector<NoteComponentPtr>& cells, const NoteComponent& grabbed)
+{
+    const auto* sequence = getSequence();
+    const auto chordClip = sequence != nullptr && sequence->isChord();
+
+    for (const auto& moved : cells)
+        if (moved.get() != &grabbed)
+            moved->setVisible(false);
+
+    for (const auto& moved : cells)
+        positionNoteComponent(moved->getNote(), *moved, chordClip);
+
+    for (const auto& moved : cells)
+        moved->setVisible(true);
+}
+
 void MIDINotesComponent::highlightDraggedPitches()
 {
     if (keys == nullptr)
@@ -767,6 +785,7 @@ void MIDINotesComponent::mouseDragNoteComponent(const juce::MouseEvent& event, c
             note.start += timeDelta;
         }
 
+        placeMovedCells(cells, *cell);
         updateTimelinePosition();
 
         if (pitchDelta != 0)
