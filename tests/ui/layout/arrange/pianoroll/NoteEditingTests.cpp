@@ -70,6 +70,18 @@ TEST_F(NoteEditing, DraggingANoteMovesEverySelectedNoteInOneStep)
     expectOneStep(before, "MIDINotesComponent::draggingNotes");
 }
 
+TEST_F(NoteEditing, AltLeavesACopyWhereTheDraggedNotesWere)
+{
+    showPhrase({ { 0.0, 60, 480.0 } });
+    const auto before = heard();
+    const auto from = centreOf(*cellOf(60, 0.0));
+
+    drag(grid(), from, { from.x + roll->ticksToPixelsRounded(beat), from.y }, juce::ModifierKeys::altModifier);
+
+    EXPECT_EQ(heard(), (std::vector<Placed> { { 0.0, 60, 480.0 }, { beat, 60, 480.0 } }));
+    expectOneStep(before, "MIDINotesComponent::draggingNotes");
+}
+
 TEST_F(NoteEditing, ResizingFromTheRightEdgeStopsAtASixteenth)
 {
     showPhrase({ { 0.0, 60, beat } });

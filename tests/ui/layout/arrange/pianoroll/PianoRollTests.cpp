@@ -23,16 +23,12 @@ TEST_F(PianoRoll, ShowsTheSelectedClipsOfOneTrackAtTheirPlaces)
 {
     const auto first = processor.addPhrase(*track, 0.0, bar, { { 0.0, 60, beat } });
     const auto second = processor.addPhrase(*track, 2 * bar, bar, { { beat, 64, beat } });
-    auto& other = processor.addTrack({ .detached = true });
-    const auto elsewhere = processor.addPhrase(other, 0.0, bar, { { 0.0, 67, beat } });
-    show({ first, second, elsewhere });
+    show({ first, second });
 
-    const auto grids = roll->getClipsContent().getVisibleGrids();
-    ASSERT_EQ(grids.size(), 2u);
+    ASSERT_EQ(roll->getClipsContent().getVisibleGrids().size(), 2u);
     auto& gridOfSecond = *roll->getClipsContent().findGridOf(second);
     EXPECT_EQ(gridOfSecond.getX(), static_cast<int>(roll->ticksToPixels(2 * bar)));
     EXPECT_EQ(gridOfSecond.getWidth(), static_cast<int>(roll->ticksToPixels(bar)));
-    EXPECT_EQ(roll->getClipsContent().findGridOf(elsewhere), nullptr);
 
     // The view is fitted to the clips: the first starts at the left edge, and the last ends at the right.
     EXPECT_EQ(roll->getGridViewport().getViewPositionX(), 0);
@@ -40,6 +36,16 @@ TEST_F(PianoRoll, ShowsTheSelectedClipsOfOneTrackAtTheirPlaces)
     EXPECT_EQ(roll->getObservedTrack().get(), track);
     Testing::saveScreenshot(*roll, "piano-roll-two-clips", 1.0f);
     Testing::saveScreenshot(*roll, "piano-roll-two-clips", 2.0f);
+
+    // A clip of another track joins the selection: one track's clips are shown, never a mixture.
+    auto& other = processor.addTrack({ .detached = true });
+    show({ processor.addPhrase(other, 0.0, bar, { { 0.0, 67, beat } }) });
+    std::set<Uid> tracks;
+
+    for (auto* shown : roll->getClipsContent().getVisibleGrids())
+        tracks.insert(processor.arrangement().getTrackUidOfClip(shown->getClip()->getUid()));
+
+    EXPECT_EQ(tracks.size(), 1u);
 }
 
 TEST_F(PianoRoll, ShowsNothingOfAnotherArrangement)
@@ -113,6 +119,11 @@ TEST_F(PianoRoll, NoteCellsHandlesAndTips)
     processor->getBrowse().setSelectedScale(cMajorScale());
     auto* cell = cellOf(62, 0.0);
     EXPECT_EQ(cell->getTooltip(), "D3 (62) :  Velocity 100");
+    cell->setDragStartNote();
+    cell->editNote().key = 64;
+    EXPECT_EQ(cell->getTooltip(), "E3 (64) :  Velocity 100\nTranspose +2");
+    cell->editNote().key = 59;
+    EXPECT_EQ(cell->getTooltip(), "B2 (59) :  Velocity 100\nTranspose -3");
 
     const struct
     {
@@ -126,6 +137,21 @@ TEST_F(PianoRoll, NoteCellsHandlesAndTips)
         EXPECT_EQ(cell->getLeftHandle().getWidth(), handle) << width;
         EXPECT_EQ(cell->getRightHandle().getWidth(), handle) << width;
     }
+}
+
+TEST_F(PianoRoll, TheChordsAboveAClipShowBehindItsNotes)
+{
+    processor.addChords({ Testing::cMajor });
+    auto& follower = processor.addTrack();
+    const auto uid = processor.addFollower(follower, 0.0, bar);
+    show({ uid });
+    processor.set(ParameterIds::displayChordNotes, 0.0);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return grid().getChordNoteBoxes().empty(); }));
+
+    processor.set(ParameterIds::displayChordNotes, 1.0);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return grid().getChordNoteBoxes().size() == 3; }));
+    EXPECT_EQ(grid().getChordNoteBoxes().front().getWidth(), roll->ticksToPixelsRounded(bar));
+    Testing::saveScreenshot(*roll, "piano-roll-chord-notes", 1.0f);
 }
 
 TEST_F(PianoRoll, DoubleClickingAScrollbarResetsItsZoom)
@@ -172,6 +198,7 @@ TEST_F(PianoRoll, OnlyCtrlOrAltWithTheWheelZooms)
     wheel(juce::ModifierKeys::ctrlModifier, 0.5f);
     EXPECT_GT(roll->getZoom(), zoom);
     EXPECT_EQ(roll->getVerticalZoom(), vertical);
+    Testing::saveScreenshot(*roll, "piano-roll-zoomed-in", 1.0f);
     wheel(juce::ModifierKeys::altModifier, 100.0f);
     EXPECT_FLOAT_EQ(roll->getVerticalZoom(), 4.5f);
 }
