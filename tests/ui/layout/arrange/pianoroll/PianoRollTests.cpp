@@ -262,6 +262,34 @@ TEST_F(PianoRoll, AClickOnTheRulerMovesThePlayPositionToTheNearestSnap)
     EXPECT_DOUBLE_EQ(transport.getPositionInQuarterNotes(), 3.0 * snap / beat);
 }
 
+TEST_F(PianoRoll, ThePlayheadShowsOnlyWhereTheRulerIsInView)
+{
+    const auto uid = processor.addPhrase(*track, 0.0, 4 * bar, { { 0.0, 60, beat } });
+    show({ uid });
+    roll->setZoom(4.0f);
+    roll->resized();
+    auto& transport = processor->getTransport();
+
+    const struct
+    {
+        double quarterNotes;
+        bool visible;
+    } cases[] { { 1.0, true }, { 8.0, false }, { 2.0, true } };
+
+    for (const auto& [quarterNotes, visible] : cases)
+    {
+        transport.setTransportPosition(quarterNotes);
+        processor.settle();
+        roll->timerCallback();
+        EXPECT_EQ(roll->getPlayhead().isVisible(), visible) << quarterNotes;
+        EXPECT_EQ(roll->getGridViewport().getViewPositionX(), 0) << "one clip: the view stays";
+
+        if (visible)
+            EXPECT_EQ(roll->getPlayhead().getBounds().getCentreX(),
+                      roll->getGridViewport().getX() + roll->ticksToPixelsRounded(quarterNotes * beat));
+    }
+}
+
 TEST_F(PianoRoll, TheRulerNumbersFewerBarsWhenTheyAreNarrow)
 {
     const auto uid = processor.addPhrase(*track, 0.0, bar, { { 0.0, 60, beat } });
