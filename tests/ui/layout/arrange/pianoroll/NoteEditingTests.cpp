@@ -55,6 +55,18 @@ TEST_F(NoteEditing, ThePencilDrawsOnTheSixteenthGridAndTheDragSetsTheLengthOfThi
     EXPECT_THAT(heard(), testing::Contains(Placed { 2 * beat, 64, 4 * sixteenth }));
 }
 
+TEST_F(NoteEditing, APencilDoubleClickOnANoteDeletesIt)
+{
+    showPhrase({ { 0.0, 60, beat }, { 2 * beat, 62, beat } }, NoteTool::draw);
+    const auto before = heard();
+
+    Testing::Ui::doubleClick(grid(), pointAt(100.0, 60));
+
+    EXPECT_EQ(heard(), (std::vector<Placed> { { 2 * beat, 62, beat } }));
+    EXPECT_TRUE(notes.empty());
+    expectOneStep(before, "MIDIEditor::deleteNote");
+}
+
 TEST_F(NoteEditing, DraggingANoteMovesEverySelectedNoteInOneStep)
 {
     showPhrase({ { 0.0, 60, beat }, { 2 * beat, 55, beat } });
