@@ -267,7 +267,7 @@ MIDIEditorComponent::MIDIEditorComponent(Plugin::PluginAudioProcessor& owner, Ut
     {
         keysViewport.setViewPosition(0, y);
         rulerViewport.setViewPosition(x, 0);
-        lastPosition = 1.0;
+        playheadNeedsPlacing = true;
     };
     gridViewport.onScrollbarResize = [this](float fraction, bool fromStart, bool horizontal)
     { applyZoom(fraction, fromStart, horizontal); };
@@ -411,7 +411,7 @@ void MIDIEditorComponent::resized()
     gridViewport.setBounds(keysWide, rulerHigh, width - keysWide, height - rulerHigh);
     gridViewport.setViewPosition(gridPosition);
 
-    lastPosition = 1.0;
+    playheadNeedsPlacing = true;
 }
 
 void MIDIEditorComponent::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
@@ -576,7 +576,7 @@ void MIDIEditorComponent::timerCallback()
         resized();
     }
 
-    if (samePosition(position, lastPosition))
+    if (!std::exchange(playheadNeedsPlacing, false) && samePosition(position, lastPosition))
     {
         wasPlaying = playing;
         return;

@@ -125,6 +125,9 @@ private:
     Components::ViewportWithScrollbar rulerViewport { false, true };
     Components::PlayheadComponent playhead;
     double lastPosition = 0.0;
+
+    /** The layout or the view changed: the next tick places the playhead even if the position did not change. */
+    bool playheadNeedsPlacing = true;
     bool wasPlaying = false;
     double lastLoopEnd = 0.0;
     int totalWidth = 0;
