@@ -1,0 +1,630 @@
+#include "ui/layout/arrange/pianoroll/MIDIEditorComponent.h"
+
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "plugin/PluginAudioProcessor.h"
+
+namespace Orvanta::UI::Layout
+{
+namespace
+{
+using namespace Core::Sequencer;
+
+/** Behind the keys, and where no clip is shown. */
+const juce::Colour emptyAreaColour { 0xFF121212 };
+
+constexpr float wheelUnit = 0.01f;
+constexpr float zoomPerWheelUnit = 0.001f;
+constexpr float minimumVerticalFraction = 0.15f;
+constexpr int playheadWidth = 9;
+constexpr int playheadHalf = 4;
+constexpr int scrollbarMargin = 4;
+constexpr int barsAtResetZoom = 4;
+
+bool samePosition(double a, double b)
+{
+    return std::abs(a - b) <= std::numeric_limits<double>::min()
+           || std::abs(a - b) <= std::numeric_limits<double>::epsilon() * std::max(std::abs(a), std::abs(b));
+}
+} // namespace
+
+//======================================================================================================================
+MIDIEditorComponent::SelectedMidiComponents::SelectedMidiComponents(Plugin::PluginAudioProcessor& owner,
+                                                                    Utility::ClipSelection* clips,
+                                                                    Utility::ITimeline* timelineToUse,
+                                                                    Components::NoteSelection* notes,
+                                                                    MIDIKeysComponent* keysColumn)
+    : processor(owner), clipSelection(clips), timeline(timelineToUse), noteSelection(notes), keys(keysColumn)
+{
+}
+
+std::shared_ptr<Track> MIDIEditorComponent::SelectedMidiComponents::trackOf(const MIDINotesComponent& grid) const
+{
+    const auto& clip = grid.getClip();
+
+    if (clip == nullptr)
+        return {};
+
+    auto& arrangement = clip->getArrangement();
+    return arrangement.getTrack(arrangement.getTrackUidOfClip(clip->getUid()));
+}
+
+void MIDIEditorComponent::SelectedMidiComponents::updateClips()
+{
+    std::vector<std::shared_ptr<Clip>> accepted;
+    bool trackChosen = false;
+
+    for (const auto& clip : selectMainArrangementClips(processor, clipSelection))
+    {
+        const auto clipTrack = clip->getArrangement().getTrackUidOfClip(clip->getUid());
+
+        if (clipTrack == 0)
+            continue;
+
+        if (!trackChosen)
+        {
+            trackChosen = true;
+
+            if (clipTrack != trackUid)
+            {
+                noteSelection->clearSelection(Utility::SelectionGesture::finished);
+                trackUid = clipTrack;
+            }
+        }
+        else if (clipTrack != trackUid)
+            continue;
+
+        accepted.push_back(clip);
+    }
+
+    for (std::size_t index = 0; index < accepted.size(); ++index)
+    {
+        if (index < grids.size())
+        {
+            grids[index]->setClip(accepted[index], true);
+            grids[index]->setVisible(true);
+        }
+        else
+        {
+            auto grid = std::make_unique<MIDINotesComponent>(processor, keys, timeline, clipSelection, noteSelection);
+            grid->setClip(accepted[index], false);
+            addAndMakeVisible(*grid);
+            grids.push_back(std::move(grid));
+        }
+    }
+
+    for (auto index = accepted.size(); index < grids.size(); ++index)
+    {
+        auto& grid = *grids[index];
+        grid.setClip(nullptr, false);
+        grid.updateNoteComponents();
+        grid.updateTimelinePosition();
+        grid.setVisible(false);
+    }
+
+    // A selected note whose grid no longer shows it would be edited by nobody.
+    for (const auto& cell : std::set(noteSelection->getItems()))
+    {
+        const auto held =
+            std::any_of(grids.begin(), grids.end(),
+                        [&cell](const auto& grid) { return grid->isVisible() && grid->holdsCell(cell.get()); });
+
+        if (!held)
+            noteSelection->removeItem(cell, Utility::SelectionGesture::finished);
+    }
+
+    Core::Sequencer::TransformedNotes shownNotes;
+
+    for (const auto& grid : grids)
+    {
+        if (grid->getSequence() == nullptr)
+            continue;
+
+        const auto& source = grid->getSourceNotes();
+        shownNotes.insert(shownNotes.end(), source.begin(), source.end());
+        grid->updateNoteComponents();
+        grid->updateTimelinePosition();
+    }
+
+    keys->notes = std::move(shownNotes);
+    keys->repaint();
+    setEditMode(editMode);
+}
+
+void MIDIEditorComponent::SelectedMidiComponents::setEditMode(int tool)
+{
+    editMode = tool;
+
+    for (const auto& grid : grids)
+        grid->setEditMode(tool);
+}
+
+std::vector<MIDINotesComponent*> MIDIEditorComponent::SelectedMidiComponents::getVisibleGrids() const
+{
+    std::vector<MIDINotesComponent*> visible;
+
+    for (const auto& grid : grids)
+        if (grid->isVisible() && grid->getClip() != nullptr)
+            visible.push_back(grid.get());
+
+    return visible;
+}
+
+MIDINotesComponent* MIDIEditorComponent::SelectedMidiComponents::findGridOf(Uid clipUid) const
+{
+    for (auto* grid : getVisibleGrids())
+        if (grid->getClip()->getUid() == clipUid)
+            return grid;
+
+    return nullptr;
+}
+
+void MIDIEditorComponent::SelectedMidiComponents::resized()
+{
+    for (auto* grid : getVisibleGrids())
+    {
+        if (grid->getSequence() == nullptr)
+            continue;
+
+        if (const auto track = trackOf(*grid))
+        {
+            const auto uid = grid->getClip()->getUid();
+            grid->setBounds(static_cast<int>(timeline->ticksToPixels(track->getClipStart(uid))), 0,
+                            static_cast<int>(timeline->ticksToPixels(track->getClipLength(uid))), getHeight());
+        }
+    }
+}
+
+void MIDIEditorComponent::SelectedMidiComponents::paint(juce::Graphics& g)
+{
+    g.fillAll(emptyAreaColour);
+}
+
+void MIDIEditorComponent::SelectedMidiComponents::paintOverChildren(juce::Graphics& g)
+{
+    if (getVisibleGrids().size() < 2)
+        return;
+
+    g.setColour(juce::Colours::white);
+
+    for (auto* grid : getVisibleGrids())
+    {
+        g.fillRect(grid->getX(), 0, 1, getHeight());
+        g.fillRect(grid->getRight(), 0, 1, getHeight());
+    }
+}
+
+int MIDIEditorComponent::SelectedMidiComponents::getClipsEndTicks() const
+{
+    int end = 0;
+
+    for (const auto& grid : grids)
+        if (const auto track = trackOf(*grid))
+            end = static_cast<int>(std::max(0.0, track->getEndTime()));
+
+    return end;
+}
+
+int MIDIEditorComponent::SelectedMidiComponents::getClipsStartPixels() const
+{
+    std::optional<double> first;
+
+    for (auto* grid : getVisibleGrids())
+        if (const auto track = trackOf(*grid))
+            first = std::min(first.value_or(std::numeric_limits<double>::max()),
+                             track->getClipStart(grid->getClip()->getUid()));
+
+    return first ? timeline->ticksToPixelsRounded(*first) : 0;
+}
+
+int MIDIEditorComponent::SelectedMidiComponents::getClipsSpanPixels() const
+{
+    std::optional<double> first;
+    std::optional<double> last;
+
+    for (auto* grid : getVisibleGrids())
+        if (const auto track = trackOf(*grid))
+        {
+            const auto uid = grid->getClip()->getUid();
+            const auto start = track->getClipStart(uid);
+            first = std::min(first.value_or(start), start);
+            last = std::max(last.value_or(start), start + track->getClipLength(uid));
+        }
+
+    if (!first || *last - *first <= 0.0)
+        return 0;
+
+    return timeline->ticksToPixelsRounded(*last) - timeline->ticksToPixelsRounded(*first);
+}
+
+//======================================================================================================================
+MIDIEditorComponent::MIDIEditorComponent(Plugin::PluginAudioProcessor& owner, Utility::ClipSelection* clips,
+                                         Components::NoteSelection* notes)
+    : ITimeline(owner, barWidth, 0.0f, false),
+      ruler(owner, this),
+      keys(owner),
+      clipsContent(owner, clips, this, notes, &keys),
+      clipSelection(clips)
+{
+    if (clipSelection != nullptr)
+        clipObservation.emplace(*this, *clipSelection);
+
+    rulerViewport.setShowScrollbarsOnHover(false);
+    keysViewport.setShowScrollbarsOnHover(false);
+    addAndMakeVisible(rulerViewport);
+    addAndMakeVisible(keysViewport);
+    rulerViewport.setViewedComponent(&ruler, false);
+    keysViewport.setViewedComponent(&keys, false);
+
+    rulerViewport.onVisibleAreaChanged = [this](int x, int)
+    { gridViewport.setViewPosition(x, gridViewport.getViewPositionY()); };
+    keysViewport.onVisibleAreaChanged = [this](int, int y)
+    { gridViewport.setViewPosition(gridViewport.getViewPositionX(), y); };
+
+    gridViewport.addMouseListener(this, true);
+    addAndMakeVisible(gridViewport);
+    gridViewport.setViewedComponent(&clipsContent, false);
+    gridViewport.onVisibleAreaChanged = [this](int x, int y)
+    {
+        keysViewport.setViewPosition(0, y);
+        rulerViewport.setViewPosition(x, 0);
+        playheadNeedsPlacing = true;
+    };
+    gridViewport.onScrollbarResize = [this](float fraction, bool fromStart, bool horizontal)
+    { applyZoom(fraction, fromStart, horizontal); };
+    gridViewport.onScrollbarDoubleClick = [this](bool vertical) { resetZoom(vertical); };
+    gridViewport.setScrollbarsAutoHide(false);
+    setZoom(1.0f);
+    gridViewport.setLargeScrollbars(true);
+    gridViewport.setScrollbarMarginEnabled(true);
+    gridViewport.setScrollbarMargin(scrollbarMargin);
+
+    addAndMakeVisible(playhead);
+    updateObservedTrack();
+    clipsContent.updateClips();
+    startTimer(timerMs);
+}
+
+MIDIEditorComponent::~MIDIEditorComponent()
+{
+    stopTimer();
+    gridViewport.removeMouseListener(this);
+}
+
+void MIDIEditorComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(emptyAreaColour);
+}
+
+void MIDIEditorComponent::setEditMode(int tool)
+{
+    clipsContent.setEditMode(tool);
+}
+
+std::set<std::shared_ptr<Clip>> MIDIEditorComponent::selectMainArrangementClips(Plugin::PluginAudioProcessor& owner,
+                                                                                Utility::ClipSelection* clips)
+{
+    std::set<std::shared_ptr<Clip>> selected;
+    auto* main = owner.getMainArrangement();
+
+    if (clips == nullptr || main == nullptr)
+        return selected;
+
+    for (const auto& clip : *clips)
+        if (clip != nullptr && &clip->getArrangement() == main)
+            selected.insert(clip);
+
+    return selected;
+}
+
+void MIDIEditorComponent::onSelectedItemsChanged(const std::shared_ptr<Clip>&, bool)
+{
+    triggerAsyncUpdate();
+}
+
+void MIDIEditorComponent::replaceGridOf(Uid clipUid, bool contentMoved)
+{
+    if (auto* grid = clipsContent.findGridOf(clipUid))
+    {
+        if (contentMoved)
+            grid->updateNoteComponents();
+
+        grid->updateTimelinePosition();
+        clipsContent.resized();
+        triggerAsyncUpdate();
+    }
+}
+
+void MIDIEditorComponent::onClipAttached(Track&, Uid clipUid)
+{
+    replaceGridOf(clipUid, false);
+}
+
+void MIDIEditorComponent::onClipMoved(Track&, Uid clipUid)
+{
+    replaceGridOf(clipUid, false);
+}
+
+void MIDIEditorComponent::onClipResized(Track&, Uid clipUid)
+{
+    replaceGridOf(clipUid, false);
+}
+
+void MIDIEditorComponent::onClipContentOffsetChanged(Track&, Uid clipUid)
+{
+    replaceGridOf(clipUid, true);
+}
+
+void MIDIEditorComponent::handleAsyncUpdate()
+{
+    updateObservedTrack();
+    clipsContent.updateClips();
+    resized();
+
+    // New grids get their bounds, and their cells their rows, before the view is fitted to the cells.
+    clipsContent.resized();
+    zoomToClips();
+}
+
+double MIDIEditorComponent::getContentLengthTicks() const
+{
+    return clipsContent.getClipsEndTicks();
+}
+
+void MIDIEditorComponent::timelineChanged(bool)
+{
+    clipsContent.resized();
+}
+
+void MIDIEditorComponent::timelineLayoutChanged()
+{
+    const auto area = gridViewport.getViewArea();
+    const auto spareX = clipsContent.getWidth() - area.getWidth();
+    const auto spareY = clipsContent.getHeight() - area.getHeight();
+    const auto fractionX = spareX > 0 ? static_cast<double>(area.getX()) / spareX : 0.0;
+    const auto fractionY = spareY > 0 ? static_cast<double>(area.getY()) / spareY : 0.0;
+    resized();
+    gridViewport.setViewPositionProportionately(fractionX, fractionY);
+    repaint();
+}
+
+void MIDIEditorComponent::resized()
+{
+    const auto width = getWidth();
+    const auto height = getHeight();
+    const auto rulerHigh = std::min(rulerHeight, height);
+    const auto keysWide = std::min(keysWidth, width);
+    const auto contentHeight = static_cast<int>(verticalZoom * contentHeightAtZoom1);
+    totalWidth = static_cast<int>(getTotalWidth(static_cast<float>(width - keysWide)));
+
+    const auto rulerPosition = rulerViewport.getViewPosition();
+    ruler.setBounds(0, 0, totalWidth, rulerHigh);
+    rulerViewport.setBounds(keysWidth, 0, std::max(0, width - keysWidth), rulerHigh);
+    rulerViewport.setViewPosition(rulerPosition);
+
+    const auto keysPosition = keysViewport.getViewPosition();
+    keys.setBounds(0, 0, keysWide, contentHeight);
+    keysViewport.setBounds(0, rulerHigh, keysWide, height - rulerHigh);
+    keysViewport.setViewPosition(keysPosition);
+
+    const auto gridPosition = gridViewport.getViewPosition();
+    clipsContent.setBounds(0, 0, totalWidth, contentHeight);
+    gridViewport.setBounds(keysWide, rulerHigh, width - keysWide, height - rulerHigh);
+    gridViewport.setViewPosition(gridPosition);
+
+    playheadNeedsPlacing = true;
+}
+
+void MIDIEditorComponent::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    const auto modifiers = juce::ModifierKeys::currentModifiers;
+
+    if (!modifiers.isCtrlDown() && !modifiers.isAltDown())
+        return;
+
+    wheelRemainder += wheel.deltaY;
+    float step = 0.0f;
+
+    while (wheelRemainder > wheelUnit)
+    {
+        wheelRemainder -= wheelUnit;
+        step += zoomPerWheelUnit;
+    }
+
+    while (wheelRemainder < -wheelUnit)
+    {
+        wheelRemainder += wheelUnit;
+        step -= zoomPerWheelUnit;
+    }
+
+    const auto inContent = event.getEventRelativeTo(&clipsContent).position;
+    const auto inView = event.getEventRelativeTo(&gridViewport).position;
+    const auto fractionX = clipsContent.getWidth() > 0 ? inContent.x / clipsContent.getWidth() : 0.0f;
+    const auto fractionY = clipsContent.getHeight() > 0 ? inContent.y / clipsContent.getHeight() : 0.0f;
+    auto viewX = gridViewport.getViewPositionX();
+    auto viewY = gridViewport.getViewPositionY();
+
+    if (!modifiers.isAltDown())
+    {
+        setZoom(juce::jlimit(minimumZoom, maximumZoom, getZoom() + step));
+        resized();
+        viewX = juce::roundToInt(clipsContent.getWidth() * fractionX - inView.x);
+    }
+    else
+    {
+        verticalZoom = juce::jlimit(minimumZoom, maximumZoom, verticalZoom + step);
+        resized();
+        clipsContent.resized();
+        viewY = juce::roundToInt(clipsContent.getHeight() * fractionY - inView.y);
+    }
+
+    gridViewport.setViewPosition(viewX, viewY);
+    repaint();
+}
+
+void MIDIEditorComponent::applyZoom(float fraction, bool startEndDragged, bool horizontal)
+{
+    const auto area = gridViewport.getViewArea().toFloat();
+    const auto contentWidth = static_cast<float>(juce::jmax(1, clipsContent.getWidth()));
+    const auto contentHeight = static_cast<float>(juce::jmax(1, clipsContent.getHeight()));
+    const juce::Point<float> startFraction { area.getX() / contentWidth, area.getY() / contentHeight };
+    const juce::Point<float> endFraction { area.getRight() / contentWidth, area.getBottom() / contentHeight };
+
+    if (horizontal)
+    {
+        const auto length = std::floor(getContentLengthTicks());
+        const auto minFraction = static_cast<float>(getTicksPerBar() / std::max(1.0, length));
+        fraction = juce::jlimit(std::min(minFraction, 1.0f), std::max(minFraction, 1.0f), fraction);
+        zoomToFit(fraction > 0.0f ? gridViewport.getWidth() / fraction : 0.0f);
+        resized();
+    }
+    else
+    {
+        fraction = juce::jlimit(minimumVerticalFraction, 1.0f, fraction);
+        verticalZoom = static_cast<float>(getHeight()) / fraction / contentHeightAtZoom1;
+        resized();
+    }
+
+    clipsContent.resized();
+    const auto newWidth = static_cast<float>(clipsContent.getWidth());
+    const auto newHeight = static_cast<float>(clipsContent.getHeight());
+
+    if (startEndDragged)
+        gridViewport.setViewPosition(juce::roundToInt(endFraction.x * newWidth - area.getWidth()),
+                                     juce::roundToInt(endFraction.y * newHeight - area.getHeight()));
+    else
+        gridViewport.setViewPosition(juce::roundToInt(newWidth * startFraction.x),
+                                     juce::roundToInt(newHeight * startFraction.y));
+}
+
+void MIDIEditorComponent::resetZoom(bool vertical)
+{
+    if (vertical)
+    {
+        verticalZoom = initialVerticalZoom;
+        resized();
+        return;
+    }
+
+    const auto length = getContentLengthTicks();
+
+    if (length <= 0.0)
+        return;
+
+    auto zoom = std::max(1.0, getTicksPerBar() * barsAtResetZoom / length);
+
+    if (!std::isfinite(zoom))
+        zoom = 1.0;
+
+    setZoom(static_cast<float>(zoom));
+    resized();
+    clipsContent.resized();
+}
+
+void MIDIEditorComponent::zoomToClips()
+{
+    auto minY = clipsContent.getHeight();
+    auto maxY = 0;
+
+    for (auto* grid : clipsContent.getVisibleGrids())
+        for (const auto& cell : grid->getVisibleCells())
+            if (cell->getWidth() > 0 || cell->getHeight() > 0)
+            {
+                minY = std::min(minY, cell->getY());
+                maxY = std::max(maxY, cell->getBottom());
+            }
+
+    if (const auto span = clipsContent.getClipsSpanPixels(); span > 0)
+    {
+        // The timeline's own width, not the content's: the content is never narrower than the view.
+        zoomToFit(getTotalWidth(0.0f) / static_cast<float>(span) * static_cast<float>(gridViewport.getWidth()));
+        resized();
+        clipsContent.resized();
+    }
+
+    if (gridViewport.getViewedComponent() != nullptr)
+        gridViewport.setViewPosition(clipsContent.getClipsStartPixels(),
+                                     minY - (gridViewport.getHeight() - (maxY - minY)) / 2);
+}
+
+juce::Rectangle<int> MIDIEditorComponent::playheadBoundsAt(double quarterNotes) const
+{
+    const auto ticksPerBar = getTicksPerBar();
+
+    if (getWidth() == 0 || getHeight() == 0 || ticksPerBar <= 0.0
+        || static_cast<long>(getContentLengthTicks() / ticksPerBar) == 0
+        || processor.getTransport().getTimeSignature().numerator == 0)
+        return {};
+
+    const auto x = juce::roundToInt(ticksToPixels(quarterNotes * ticksPerQuarterNote) - 0.5f
+                                    - static_cast<float>(gridViewport.getViewPositionX())
+                                    + static_cast<float>(gridViewport.getX()))
+                   - playheadHalf;
+    return { x, 0, playheadWidth, std::max(0, getHeight()) };
+}
+
+void MIDIEditorComponent::timerCallback()
+{
+    auto& transport = processor.getTransport();
+    const auto position = transport.getPositionInQuarterNotes();
+    const auto playing = transport.isPlaying();
+    const auto loopEnd = static_cast<double>(transport.getLoopPointsInQuarterNotes().end);
+
+    if (loopEnd * ticksPerQuarterNote > getContentLengthTicks() && !samePosition(loopEnd, lastLoopEnd)
+        && !juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+    {
+        lastLoopEnd = loopEnd;
+        resized();
+    }
+
+    if (!std::exchange(playheadNeedsPlacing, false) && samePosition(position, lastPosition))
+    {
+        wasPlaying = playing;
+        return;
+    }
+
+    const auto centreOf = [](juce::Rectangle<int> bounds)
+    { return juce::Point<int>(bounds.getX() + playheadHalf, bounds.getY() + 1); };
+    const auto wasVisible = rulerViewport.getBounds().contains(centreOf(playheadBoundsAt(lastPosition)));
+    lastPosition = position;
+    const auto bounds = playheadBoundsAt(position);
+    const auto centre = centreOf(bounds);
+    const auto shownClips = selectMainArrangementClips(processor, clipSelection).size();
+    const auto outside = !rulerViewport.getBounds().contains(centre);
+    playhead.setBounds(bounds);
+
+    if (shownClips >= 2 && playing
+        && ((outside && !gridViewport.isMouseOverHorizontalScrollbar() && wasVisible) || (!wasPlaying && !wasVisible)))
+    {
+        rulerViewport.setViewPosition(juce::roundToInt(ticksToPixels(position * ticksPerQuarterNote)), 0);
+        playhead.setBounds(playheadBoundsAt(position));
+    }
+
+    playhead.setVisible(rulerViewport.getBounds().contains(centreOf(playhead.getBounds())));
+    wasPlaying = playing;
+    repaint();
+}
+
+void MIDIEditorComponent::updateObservedTrack()
+{
+    std::shared_ptr<Track> track;
+    auto* main = processor.getMainArrangement();
+
+    if (clipSelection != nullptr && main != nullptr)
+        for (const auto& clip : *clipSelection)
+            if (clip != nullptr && &clip->getArrangement() == main)
+                if (auto holder = main->getTrack(main->getTrackUidOfClip(clip->getUid())))
+                {
+                    track = std::move(holder);
+                    break;
+                }
+
+    if (track == observedTrack)
+        return;
+
+    trackObservation.reset();
+    observedTrack = std::move(track);
+
+    if (observedTrack != nullptr)
+        trackObservation = std::make_unique<ScopedObserver<MIDIEditorComponent, Track>>(*this, *observedTrack);
+}
+} // namespace Orvanta::UI::Layout

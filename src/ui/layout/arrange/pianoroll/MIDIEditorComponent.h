@@ -1,0 +1,147 @@
+#pragma once
+
+#include "core/sequencer/arrangement/Track.h"
+#include "ui/components/scrolling/ViewportWithScrollbar.h"
+#include "ui/components/timeline/PlayheadComponent.h"
+#include "ui/layout/arrange/pianoroll/MIDIKeysComponent.h"
+#include "ui/layout/arrange/pianoroll/MIDINotesComponent.h"
+#include "ui/layout/arrange/pianoroll/MIDITimelineComponent.h"
+
+#include <set>
+
+namespace Orvanta::UI::Layout
+{
+/** The piano roll of the Arrange page: the selected main-arrangement clips of one track, each as a note grid at its
+    place on the track, under a ruler and beside the keys, with a playhead. It owns the time scale, zooms in both
+    directions, keeps its three scrolling areas aligned and switches the tool of all its grids. Message thread only. */
+class MIDIEditorComponent final : public juce::Component,
+                                  public Utility::ITimeline,
+                                  public Utility::ClipSelection::Observer,
+                                  public Core::Sequencer::Track::Observer,
+                                  private juce::Timer,
+                                  private juce::AsyncUpdater
+{
+public:
+    using Clip = Core::Sequencer::Clip;
+    using Track = Core::Sequencer::Track;
+
+    static constexpr int barWidth = 250;
+    static constexpr int keysWidth = MIDIKeysComponent::keyWidth;
+    static constexpr int rulerHeight = 17;
+    static constexpr int contentHeightAtZoom1 = 865;
+    static constexpr float initialVerticalZoom = 1.3f;
+    static constexpr float minimumZoom = 0.8f;
+    static constexpr float maximumZoom = 4.5f;
+    static constexpr int timerMs = 30;
+
+    /** The content of the note viewport: it makes and reuses the grids, places them and draws the clips' edges. */
+    class SelectedMidiComponents final : public juce::Component
+    {
+    public:
+        SelectedMidiComponents(Plugin::PluginAudioProcessor& processor, Utility::ClipSelection* clipSelection,
+                               Utility::ITimeline* timeline, Components::NoteSelection* noteSelection,
+                               MIDIKeysComponent* keys);
+
+        void updateClips();
+        void setEditMode(int tool);
+        int getEditMode() const { return editMode; }
+
+        /** The grids that show a clip now. */
+        std::vector<MIDINotesComponent*> getVisibleGrids() const;
+        MIDINotesComponent* findGridOf(Core::Sequencer::Uid clipUid) const;
+
+        int getClipsEndTicks() const;
+        int getClipsStartPixels() const;
+        int getClipsSpanPixels() const;
+
+        void resized() override;
+        void paint(juce::Graphics& g) override;
+        void paintOverChildren(juce::Graphics& g) override;
+
+    private:
+        /** The track that holds a grid's clip, in the clip's arrangement. */
+        std::shared_ptr<Track> trackOf(const MIDINotesComponent& grid) const;
+
+        Plugin::PluginAudioProcessor& processor;
+        Utility::ClipSelection* clipSelection;
+        Utility::ITimeline* timeline;
+        Components::NoteSelection* noteSelection;
+        MIDIKeysComponent* keys;
+        std::vector<std::unique_ptr<MIDINotesComponent>> grids;
+        int editMode = 0;
+        Core::Sequencer::Uid trackUid = 0;
+    };
+
+    MIDIEditorComponent(Plugin::PluginAudioProcessor& processor, Utility::ClipSelection* clipSelection,
+                        Components::NoteSelection* noteSelection);
+    ~MIDIEditorComponent() override;
+
+    void setEditMode(int tool);
+
+    static std::set<std::shared_ptr<Clip>> selectMainArrangementClips(Plugin::PluginAudioProcessor& processor,
+                                                                      Utility::ClipSelection* clipSelection);
+
+    SelectedMidiComponents& getClipsContent() { return clipsContent; }
+    MIDIKeysComponent& getKeys() { return keys; }
+    MIDITimelineComponent& getRuler() { return ruler; }
+    Components::ViewportWithScrollbar& getGridViewport() { return gridViewport; }
+    Components::PlayheadComponent& getPlayhead() { return playhead; }
+    float getVerticalZoom() const { return verticalZoom; }
+    const std::shared_ptr<Track>& getObservedTrack() const { return observedTrack; }
+
+    void applyZoom(float fraction, bool startEndDragged, bool horizontal);
+    void resetZoom(bool vertical);
+    void zoomToClips();
+
+    /** The playhead's place for a play position in quarter notes; empty where it cannot be shown. */
+    juce::Rectangle<int> playheadBoundsAt(double quarterNotes) const;
+
+    // ITimeline
+    double getContentLengthTicks() const override;
+    void timelineChanged(bool relayout) override;
+    void timelineLayoutChanged() override;
+
+    void onSelectedItemsChanged(const std::shared_ptr<Clip>& item, bool selected) override;
+
+    void onClipAttached(Track&, Core::Sequencer::Uid clipUid) override;
+    void onClipMoved(Track&, Core::Sequencer::Uid clipUid) override;
+    void onClipResized(Track&, Core::Sequencer::Uid clipUid) override;
+    void onClipContentOffsetChanged(Track&, Core::Sequencer::Uid clipUid) override;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
+
+    /** Runs the rebuild that selection and track changes ask for, now rather than at the next message. */
+    void flushUpdate() { handleUpdateNowIfNeeded(); }
+    void timerCallback() override;
+
+private:
+    void handleAsyncUpdate() override;
+    void updateObservedTrack();
+    void replaceGridOf(Core::Sequencer::Uid clipUid, bool contentMoved);
+
+    MIDITimelineComponent ruler;
+    Components::ViewportWithScrollbar rulerViewport { false, true };
+    Components::PlayheadComponent playhead;
+    double lastPosition = 0.0;
+
+    /** The layout or the view changed: the next tick places the playhead even if the position did not change. */
+    bool playheadNeedsPlacing = true;
+    bool wasPlaying = false;
+    double lastLoopEnd = 0.0;
+    int totalWidth = 0;
+    MIDIKeysComponent keys;
+    Components::ViewportWithScrollbar keysViewport { true, false };
+    SelectedMidiComponents clipsContent;
+    Components::ViewportWithScrollbar gridViewport { true, true };
+    Utility::ClipSelection* clipSelection;
+    std::optional<Core::Sequencer::ScopedObserver<MIDIEditorComponent, Utility::ClipSelection>> clipObservation;
+    std::shared_ptr<Track> observedTrack;
+    std::unique_ptr<Core::Sequencer::ScopedObserver<MIDIEditorComponent, Track>> trackObservation;
+    float verticalZoom = initialVerticalZoom;
+    float wheelRemainder = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MIDIEditorComponent)
+};
+} // namespace Orvanta::UI::Layout

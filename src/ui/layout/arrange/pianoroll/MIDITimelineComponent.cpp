@@ -1,0 +1,107 @@
+#include "ui/layout/arrange/pianoroll/MIDITimelineComponent.h"
+
+#include "plugin/PluginAudioProcessor.h"
+#include "ui/style/Fonts.h"
+
+namespace Orvanta::UI::Layout
+{
+namespace
+{
+const juce::Colour backgroundColour { 0xFF1F1F1F };
+const juce::Colour tickColour { 0xFF595959 };
+const juce::Colour sixteenthColour { 0xFF404040 };
+
+constexpr float labelFontHeight = 10.0f;
+constexpr float labelKerning = 0.03f;
+constexpr int labelOffset = 7;
+constexpr int labelWidth = 20;
+
+/** Bars narrower than this are numbered only every few bars, and get no beat ticks. */
+constexpr float crowdedBarWidth = 50.0f;
+
+juce::Font labelFont()
+{
+    return Style::getMediumTypeface().withPointHeight(labelFontHeight).withExtraKerningFactor(labelKerning);
+}
+} // namespace
+
+MIDITimelineComponent::MIDITimelineComponent(Plugin::PluginAudioProcessor& owner, Utility::ITimeline* timelineToUse)
+    : ITimelineItem(timelineToUse), processor(owner)
+{
+}
+
+int MIDITimelineComponent::getBarStep() const
+{
+    return timeline == nullptr
+               ? 1
+               : static_cast<int>(std::floor(crowdedBarWidth / juce::jmax(1.0f, timeline->getBarWidth())) + 1.0);
+}
+
+void MIDITimelineComponent::paint(juce::Graphics& g)
+{
+    if (timeline == nullptr)
+        return;
+
+    g.fillAll(backgroundColour);
+
+    const auto height = static_cast<float>(getHeight());
+    const auto ticksPerBar = timeline->getTicksPerBar();
+
+    if (ticksPerBar <= 0.0)
+        return;
+
+    const auto bars = std::lround(std::ceil(timeline->pixelsToTicks(getWidth()) / ticksPerBar));
+    const auto numerator = juce::jmax(1, processor.getTransport().getTimeSignature().numerator);
+    const auto beat = ticksPerBar / numerator;
+    const auto sixteenth = beat * 0.25;
+    const auto step = getBarStep();
+    g.setFont(labelFont());
+
+    for (long bar = 0; bar < bars; bar += step)
+    {
+        const auto barTicks = static_cast<double>(bar) * ticksPerBar;
+        const auto x = std::round(timeline->ticksToPixels(barTicks));
+        g.setColour(tickColour);
+        g.fillRect(x, 0.0f, 1.0f, height);
+        g.drawText(juce::String(bar + 1), juce::Rectangle<float>(x + labelOffset, 0.0f, labelWidth, height),
+                   juce::Justification::centredLeft, false);
+
+        if (step != 1)
+            continue;
+
+        for (int beatIndex = 0; beatIndex < numerator; ++beatIndex)
+        {
+            const auto beatTicks = barTicks + beatIndex * beat;
+            const auto beatX = timeline->ticksToPixels(beatTicks);
+            g.setColour(tickColour);
+
+            if (beatIndex != 0)
+            {
+                g.fillRect(beatX, height * 0.5f, 1.0f, height * 0.5f);
+
+                if (beatIndex % 2 == 0)
+                    g.drawText(juce::String(bar + 1) + "." + juce::String(beatIndex + 1),
+                               juce::Rectangle<float>(beatX + labelOffset, 0.0f,
+                                                      timeline->ticksToPixels(beat) - labelOffset, height),
+                               juce::Justification::centredLeft, false);
+            }
+
+            g.setColour(sixteenthColour);
+
+            for (int quarter = 1; quarter <= 3; ++quarter)
+                g.fillRect(timeline->ticksToPixels(beatTicks + quarter * sixteenth), height * 0.75f, 1.0f,
+                           height * 0.25f);
+        }
+    }
+}
+
+void MIDITimelineComponent::mouseUp(const juce::MouseEvent& event)
+{
+    if (timeline == nullptr || event.mouseWasDraggedSinceMouseDown())
+        return;
+
+    const auto snapped = timeline->snapPixelPosition(event.position.x);
+    const auto ticks = std::round(timeline->pixelsToTicks(snapped));
+    processor.getTransport().setTransportPosition(static_cast<int>(ticks) / Utility::ITimeline::ticksPerQuarterNote);
+}
+} // namespace Orvanta::UI::Layout

@@ -1,0 +1,252 @@
+#include "ui/layout/arrange/pianoroll/PianoRollFixture.h"
+
+#include "core/sequencer/arrangement/Arrangement.h"
+
+namespace Orvanta::UI::Layout
+{
+namespace
+{
+using namespace Core::Sequencer;
+using Testing::PlayedNotes;
+using Testing::Ui::click;
+using Testing::Ui::drag;
+using Testing::Ui::press;
+
+struct NoteEditing : PianoRollFixture
+{
+    /** One clip of a bar on the track, with these notes, shown under the tool. */
+    Uid showPhrase(const PlayedNotes& phrase, NoteTool tool = NoteTool::select)
+    {
+        const auto uid = processor.addPhrase(*track, 0.0, bar, phrase);
+        show({ uid });
+        setTool(tool);
+        return uid;
+    }
+
+    /** The gesture left one undo step of that name, which takes the clip back to what it played before. */
+    void expectOneStep(const std::vector<Placed>& before, const juce::String& name)
+    {
+        EXPECT_EQ(lastStep(), name);
+        EXPECT_EQ(shown(), heard()) << "what plays is what is shown";
+        ASSERT_TRUE(processor->getUndoManager().undo());
+        EXPECT_EQ(heard(), before);
+        EXPECT_EQ(shown(), before);
+    }
+
+    juce::Point<int> centreOf(Components::NoteComponent& cell)
+    {
+        return grid().getLocalPoint(&cell, cell.getLocalBounds().getCentre());
+    }
+};
+
+TEST_F(NoteEditing, ThePencilDrawsOnTheSixteenthGridAndTheDragSetsTheLengthOfThisAndTheNextNote)
+{
+    showPhrase({ { 0.0, 60, beat } }, NoteTool::draw);
+    const auto before = heard();
+
+    drag(grid(), pointAt(2 * sixteenth + 20, 62), pointAt(6 * sixteenth + 10, 62));
+
+    EXPECT_THAT(heard(), testing::Contains(Placed { 2 * sixteenth, 62, 4 * sixteenth }));
+    EXPECT_EQ(heard().size(), 2u);
+    EXPECT_EQ(grid().getNewNoteLength(), 4 * sixteenth);
+    expectOneStep(before, "MIDINotesComponent::drawnNote");
+
+    click(grid(), pointAt(2 * beat, 64));
+    EXPECT_THAT(heard(), testing::Contains(Placed { 2 * beat, 64, 4 * sixteenth }));
+}
+
+TEST_F(NoteEditing, APencilDoubleClickOnANoteDeletesIt)
+{
+    showPhrase({ { 0.0, 60, beat }, { 2 * beat, 62, beat } }, NoteTool::draw);
+    const auto before = heard();
+
+    Testing::Ui::doubleClick(grid(), pointAt(100.0, 60));
+
+    EXPECT_EQ(heard(), (std::vector<Placed> { { 2 * beat, 62, beat } }));
+    EXPECT_TRUE(notes.empty());
+    expectOneStep(before, "MIDIEditor::deleteNote");
+}
+
+TEST_F(NoteEditing, DraggingANoteMovesEverySelectedNoteInOneStep)
+{
+    showPhrase({ { 0.0, 60, beat }, { 2 * beat, 55, beat } });
+    selectNotes({ cellOf(60, 0.0), cellOf(55, 2 * beat) });
+    const auto before = heard();
+    const auto from = centreOf(*cellOf(60, 0.0));
+    const auto rowHeight = grid().getHeight() / static_cast<float>(MIDINotesComponent::numRows);
+
+    drag(grid(), from,
+         { from.x + roll->ticksToPixelsRounded(sixteenth), from.y - static_cast<int>(std::round(2 * rowHeight)) });
+
+    EXPECT_EQ(heard(), (std::vector<Placed> { { sixteenth, 62, beat }, { 2 * beat + sixteenth, 57, beat } }));
+    expectOneStep(before, "MIDINotesComponent::draggingNotes");
+}
+
+TEST_F(NoteEditing, AltLeavesACopyWhereTheDraggedNotesWere)
+{
+    showPhrase({ { 0.0, 60, 480.0 } });
+    const auto before = heard();
+    const auto from = centreOf(*cellOf(60, 0.0));
+
+    drag(grid(), from, { from.x + roll->ticksToPixelsRounded(beat), from.y }, juce::ModifierKeys::altModifier);
+
+    EXPECT_EQ(heard(), (std::vector<Placed> { { 0.0, 60, 480.0 }, { beat, 60, 480.0 } }));
+    expectOneStep(before, "MIDINotesComponent::draggingNotes");
+}
+
+TEST_F(NoteEditing, ResizingFromTheRightEdgeStopsAtASixteenth)
+{
+    showPhrase({ { 0.0, 60, beat } });
+    const auto before = heard();
+    auto* cell = cellOf(60, 0.0);
+    const juce::Point<int> edge { cell->getRight() - 2, cell->getBounds().getCentreY() };
+
+    drag(grid(), edge, { 2, edge.y });
+
+    EXPECT_EQ(heard(), (std::vector<Placed> { { 0.0, 60, sixteenth } }));
+    expectOneStep(before, "MIDINotesComponent::edgeDragNotes");
+}
+
+TEST_F(NoteEditing, ScissorsCutANoteAtTheNearestSixteenth)
+{
+    showPhrase({ { 0.0, 60, beat } }, NoteTool::cut);
+    const auto before = heard();
+
+    click(grid(), pointAt(500.0, 60));
+
+    EXPECT_EQ(heard(), (std::vector<Placed> { { 0.0, 60, 480.0 }, { 480.0, 60, 480.0 } }));
+    expectOneStep(before, "MIDINotesComponent::draggingNotes");
+}
+
+TEST_F(NoteEditing, GlueJoinsANoteToTheNextOnItsKeyOnly)
+{
+    showPhrase({ { 0.0, 60, 480.0 }, { 480.0, 60, 480.0 }, { 960.0, 64, beat } }, NoteTool::glue);
+    const auto before = heard();
+
+    click(grid(), pointAt(960.0 + 100.0, 64));
+    EXPECT_EQ(heard(), before) << "nothing follows the E";
+
+    click(grid(), pointAt(100.0, 60));
+    EXPECT_EQ(heard(), (std::vector<Placed> { { 0.0, 60, beat }, { 960.0, 64, beat } }));
+    expectOneStep(before, "MIDINotesComponent::draggingNotes");
+}
+
+TEST_F(NoteEditing, TheEraserDeletesWhatItIsPressedOnAndSweptOver)
+{
+    showPhrase({ { 0.0, 60, 480.0 }, { 960.0, 60, 480.0 }, { 1920.0, 60, 480.0 } }, NoteTool::erase);
+    const auto before = heard();
+
+    click(grid(), pointAt(100.0, 60));
+    EXPECT_EQ(heard().size(), 2u);
+    expectOneStep(before, "MIDINotesComponent::draggingNotes");
+
+    drag(grid(), pointAt(700.0, 60), pointAt(2100.0, 60));
+    EXPECT_EQ(heard(), (std::vector<Placed> { { 0.0, 60, 480.0 } }));
+    EXPECT_EQ(shown(), heard());
+}
+
+TEST_F(NoteEditing, UpAndDownKeepEverySelectedNoteOnAMidiKey)
+{
+    showPhrase({ { 0.0, 126, beat }, { beat, 60, beat }, { 2 * beat, 1, beat } });
+    selectNotes({ cellOf(126, 0.0), cellOf(60, beat) });
+
+    press(grid(), juce::KeyPress(juce::KeyPress::upKey));
+    press(grid(), juce::KeyPress(juce::KeyPress::upKey));
+    EXPECT_EQ(heard(), (std::vector<Placed> { { 0.0, 127, beat }, { beat, 61, beat }, { 2 * beat, 1, beat } }));
+
+    selectNotes({ cellOf(61, beat), cellOf(1, 2 * beat) });
+    press(grid(), juce::KeyPress(juce::KeyPress::downKey));
+    press(grid(), juce::KeyPress(juce::KeyPress::downKey));
+    EXPECT_EQ(heard(), (std::vector<Placed> { { 0.0, 127, beat }, { beat, 60, beat }, { 2 * beat, 0, beat } }));
+    EXPECT_EQ(lastStep(), "MIDINotesComponent::keyPressed");
+}
+
+TEST_F(NoteEditing, AGroupDragStopsWhereTheEarliestNoteReachesTheStart)
+{
+    showPhrase({ { beat, 60, 480.0 }, { 3 * beat, 64, 480.0 } });
+    selectNotes({ cellOf(60, beat), cellOf(64, 3 * beat) });
+    const auto from = centreOf(*cellOf(64, 3 * beat));
+
+    drag(grid(), from, { from.x - roll->ticksToPixelsRounded(4 * beat), from.y });
+
+    EXPECT_EQ(heard(), (std::vector<Placed> { { 0.0, 60, 480.0 }, { 2 * beat, 64, 480.0 } }));
+}
+
+TEST_F(NoteEditing, KeysWithNothingSelectedLeaveAClipThatFollowsTheMasterTrackAlone)
+{
+    processor.addChords({ Testing::cMajor });
+    auto& follower = processor.addTrack();
+    const auto uid = processor.addFollower(follower, 0.0, bar);
+    track = &follower;
+    show({ uid });
+    const auto before = lastStep();
+
+    for (const auto key :
+         { juce::KeyPress::deleteKey, juce::KeyPress::backspaceKey, juce::KeyPress::upKey, juce::KeyPress::downKey })
+        press(grid(), juce::KeyPress(key));
+
+    EXPECT_FALSE(processor.sequence(uid).isDetached());
+    EXPECT_EQ(lastStep(), before);
+}
+
+TEST_F(NoteEditing, DeleteLeavesTheNotesOfAnotherClipAlone)
+{
+    const auto first = processor.addPhrase(*track, 0.0, bar, { { 0.0, 60, beat } });
+    const auto second = processor.addPhrase(*track, bar, bar, { { 0.0, 60, beat } });
+    show({ first, second });
+    ASSERT_EQ(roll->getClipsContent().getVisibleGrids().size(), 2u);
+    auto& gridOfFirst = *roll->getClipsContent().findGridOf(first);
+    auto& gridOfSecond = *roll->getClipsContent().findGridOf(second);
+    selectNotes({ gridOfSecond.getVisibleCells().front().get() });
+
+    press(gridOfFirst, juce::KeyPress(juce::KeyPress::deleteKey));
+
+    EXPECT_EQ(processor.sequence(first).getNotes().size(), 1u);
+    EXPECT_EQ(processor.sequence(second).getNotes().size(), 1u);
+
+    press(gridOfSecond, juce::KeyPress(juce::KeyPress::deleteKey));
+    EXPECT_EQ(processor.sequence(first).getNotes().size(), 1u);
+    EXPECT_TRUE(processor.sequence(second).getNotes().empty());
+}
+
+TEST_F(NoteEditing, ThePreviewOfAChordNoteLastsAsLongAsTheChord)
+{
+    processor.set(ParameterIds::midiNotePreview, 1.0);
+    const auto chord = processor.addChord(Testing::cMajor, 0.0, 2 * bar);
+    track = &processor.master();
+    show({ chord });
+    processor.clearSentMidi();
+
+    click(grid(), pointAt(beat, 64));
+    processor.run(3 * bar);
+
+    EXPECT_EQ(placed(processor.getSentNotes()), (std::vector<Placed> { { 0.0, 64, 2 * bar } }));
+}
+
+TEST_F(NoteEditing, TheFirstEditOfAFollowingClipDetachesItInTheSameStep)
+{
+    processor.addChords({ Testing::cMajor });
+    auto& follower = processor.addTrack();
+    const auto uid = processor.addFollower(follower, 0.0, bar);
+    track = &follower;
+    show({ uid });
+    const auto before = heard();
+    ASSERT_FALSE(before.empty());
+    const auto [start, key, length] = before.front();
+    auto* cell = cellOf(key, start);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->getFillColour(), juce::Colour(0xFF377CD9));
+    selectNotes({ cell });
+
+    press(grid(), juce::KeyPress(juce::KeyPress::upKey));
+
+    EXPECT_TRUE(processor.sequence(uid).isDetached());
+    EXPECT_THAT(heard(), testing::Contains(Placed { start, key + 1, length }));
+    EXPECT_EQ(cellOf(key + 1, start)->getFillColour(), juce::Colour(0xFFD42D09));
+    EXPECT_EQ(lastStep(), "MIDINotesComponent::keyPressed");
+    ASSERT_TRUE(processor->getUndoManager().undo());
+    EXPECT_FALSE(processor.sequence(uid).isDetached());
+    EXPECT_EQ(heard(), before);
+}
+} // namespace
+} // namespace Orvanta::UI::Layout

@@ -1,0 +1,311 @@
+#include "ui/layout/arrange/pianoroll/PianoRollFixture.h"
+
+#include "core/music_theory/Scale.h"
+#include "core/music_theory/tables/ScalesData.h"
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "state/browse/Browse.h"
+
+namespace Orvanta::UI::Layout
+{
+namespace
+{
+using namespace Core::Sequencer;
+using Testing::PlayedNotes;
+
+using PianoRoll = PianoRollFixture;
+
+const Core::MusicTheory::ScaleId& cMajorScale()
+{
+    return Core::MusicTheory::ScalesData::getInstance()->getScale("C Major scale")->getId();
+}
+
+TEST_F(PianoRoll, ShowsTheSelectedClipsOfOneTrackAtTheirPlaces)
+{
+    const auto first = processor.addPhrase(*track, 0.0, bar, { { 0.0, 60, beat } });
+    const auto second = processor.addPhrase(*track, 2 * bar, bar, { { beat, 64, beat } });
+    show({ first, second });
+
+    ASSERT_EQ(roll->getClipsContent().getVisibleGrids().size(), 2u);
+    auto& gridOfSecond = *roll->getClipsContent().findGridOf(second);
+    EXPECT_EQ(gridOfSecond.getX(), static_cast<int>(roll->ticksToPixels(2 * bar)));
+    EXPECT_EQ(gridOfSecond.getWidth(), static_cast<int>(roll->ticksToPixels(bar)));
+
+    // The view is fitted to the clips: the first starts at the left edge, and the last ends at the right.
+    EXPECT_EQ(roll->getGridViewport().getViewPositionX(), 0);
+    EXPECT_NEAR(gridOfSecond.getRight(), roll->getGridViewport().getViewWidth(), 2);
+    EXPECT_EQ(roll->getObservedTrack().get(), track);
+    Testing::saveScreenshot(*roll, "piano-roll-two-clips", 1.0f);
+    Testing::saveScreenshot(*roll, "piano-roll-two-clips", 2.0f);
+
+    // A clip of another track joins the selection: one track's clips are shown, never a mixture.
+    auto& other = processor.addTrack({ .detached = true });
+    show({ processor.addPhrase(other, 0.0, bar, { { 0.0, 67, beat } }) });
+    std::set<Uid> tracks;
+
+    for (auto* shown : roll->getClipsContent().getVisibleGrids())
+        tracks.insert(processor.arrangement().getTrackUidOfClip(shown->getClip()->getUid()));
+
+    EXPECT_EQ(tracks.size(), 1u);
+}
+
+TEST_F(PianoRoll, ShowsNothingOfAnotherArrangement)
+{
+    auto& chordSets = *processor->getChordSetArrangement();
+    const auto uid = chordSets.createClip({ Clip::ContentType::noteSequence, "Other" }, {}, ActionContext::silent());
+    chordSets.getMasterTrack()->attachClip(uid, 0.0, bar, ActionContext::silent());
+    processor->getClipSelection().addItem(chordSets.getClip(uid), Utility::SelectionGesture::finished);
+    show({});
+
+    EXPECT_TRUE(roll->getClipsContent().getVisibleGrids().empty());
+}
+
+TEST_F(PianoRoll, CellsOfADetachedClipFollowTheirNotesByUid)
+{
+    const auto uid =
+        processor.addPhrase(*track, 0.0, bar, { { 0.0, 60, beat }, { beat, 62, beat }, { 2 * beat, 64, beat } });
+    show({ uid });
+    auto* kept = cellOf(64, 2 * beat);
+    auto& sequence = processor.sequence(uid);
+    const auto first = sequence.getNotes().front();
+
+    sequence.deleteSelection({ first }, ActionContext::userEdit());
+    sequence.changeDelta(NoteList { sequence.getNote(kept->getNote().sourceUid) }, NoteDelta { .start = -beat },
+                         ActionContext::userEdit());
+
+    EXPECT_EQ(cellOf(64, beat), kept) << "the same cell, moved";
+    EXPECT_EQ(cellOf(60, 0.0), nullptr);
+    EXPECT_EQ(shown(), heard());
+}
+
+TEST_F(PianoRoll, NoteGridGeometry)
+{
+    const auto uid = processor.addPhrase(*track, 0.0, bar, { { 0.0, 60, beat } });
+    show({ uid });
+    auto& shownGrid = grid();
+    const auto height = shownGrid.getHeight();
+
+    EXPECT_EQ(shownGrid.yToPitch(-50), 108);
+    EXPECT_EQ(shownGrid.yToPitch(height + 50), 24);
+    EXPECT_EQ(shownGrid.yToPitch(pointAt(0.0, 72).y), 72);
+
+    auto* cell = cellOf(60, 0.0);
+    EXPECT_EQ(cell->getWidth(), roll->ticksToPixelsRounded(beat));
+    EXPECT_EQ(cell->getY(), static_cast<int>(60 * (height / 97.0f)));
+}
+
+TEST_F(PianoRoll, AChordClipsNotesSpanItAndCannotBeResized)
+{
+    const auto chord = processor.addChord(Testing::cMajor, 0.0, bar);
+    track = &processor.master();
+    show({ chord });
+
+    for (const auto& cell : grid().getVisibleCells())
+    {
+        EXPECT_EQ(cell->getWidth(), grid().getWidth());
+        EXPECT_FALSE(cell->getRightHandle().isVisible());
+    }
+
+    setTool(NoteTool::draw);
+    Testing::Ui::click(grid(), pointAt(beat, 72));
+    EXPECT_THAT(processor.sequence(chord).getSortedNotes(),
+                testing::Contains(testing::Pointee(
+                    testing::AllOf(testing::Field(&Note::key, 72), testing::Field(&Note::length, -1.0)))));
+}
+
+TEST_F(PianoRoll, NoteCellsHandlesAndTips)
+{
+    const auto uid = processor.addPhrase(*track, 0.0, bar, { { 0.0, 62, beat, 100 } });
+    show({ uid });
+    processor->getBrowse().setSelectedScale(cMajorScale());
+    auto* cell = cellOf(62, 0.0);
+    EXPECT_EQ(cell->getTooltip(), "D3 (62) :  Velocity 100");
+    cell->setDragStartNote();
+    cell->editNote().key = 64;
+    EXPECT_EQ(cell->getTooltip(), "E3 (64) :  Velocity 100\nTranspose +2");
+    cell->editNote().key = 59;
+    EXPECT_EQ(cell->getTooltip(), "B2 (59) :  Velocity 100\nTranspose -3");
+
+    const struct
+    {
+        int width;
+        int handle;
+    } widths[] { { 5, 2 }, { 20, 3 } };
+
+    for (const auto& [width, handle] : widths)
+    {
+        cell->setSize(width, 10);
+        EXPECT_EQ(cell->getLeftHandle().getWidth(), handle) << width;
+        EXPECT_EQ(cell->getRightHandle().getWidth(), handle) << width;
+    }
+}
+
+TEST_F(PianoRoll, TheChordsAboveAClipShowBehindItsNotes)
+{
+    processor.addChords({ Testing::cMajor });
+    auto& follower = processor.addTrack();
+    const auto uid = processor.addFollower(follower, 0.0, bar);
+    show({ uid });
+    processor.set(ParameterIds::displayChordNotes, 0.0);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return grid().getChordNoteBoxes().empty(); }));
+
+    processor.set(ParameterIds::displayChordNotes, 1.0);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return grid().getChordNoteBoxes().size() == 3; }));
+    EXPECT_EQ(grid().getChordNoteBoxes().front().getWidth(), roll->ticksToPixelsRounded(bar));
+    Testing::saveScreenshot(*roll, "piano-roll-chord-notes", 1.0f);
+}
+
+TEST_F(PianoRoll, DoubleClickingAScrollbarResetsItsZoom)
+{
+    const struct
+    {
+        double end;
+        float zoom;
+    } cases[] { { 2 * bar, 2.0f }, { 8 * bar, 1.0f } };
+
+    for (const auto& [end, zoom] : cases)
+    {
+        const auto uid = processor.addPhrase(*track, end - bar, bar, { { 0.0, 60, beat } });
+        show({ uid });
+        roll->resetZoom(false);
+        EXPECT_FLOAT_EQ(roll->getZoom(), zoom) << end;
+        processor->getClipSelection().clearSelection(Utility::SelectionGesture::finished);
+    }
+
+    roll->applyZoom(0.5f, false, false);
+    roll->resetZoom(true);
+    EXPECT_FLOAT_EQ(roll->getVerticalZoom(), 1.3f);
+}
+
+TEST_F(PianoRoll, OnlyCtrlOrAltWithTheWheelZooms)
+{
+    const auto uid = processor.addPhrase(*track, 0.0, 2 * bar, { { 0.0, 60, beat } });
+    show({ uid });
+    const auto zoom = roll->getZoom();
+    const auto vertical = roll->getVerticalZoom();
+    auto& target = grid();
+    const auto wheel = [&](juce::ModifierKeys keys, float delta)
+    {
+        const juce::ScopedValueSetter held(juce::ModifierKeys::currentModifiers, keys);
+        const auto at = target.getLocalBounds().getCentre().toFloat();
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), at, keys, 1.0f, 0.0f, 0.0f,
+                                     0.0f, 0.0f, &target, &target, now, at, now, 0, false);
+        roll->mouseWheelMove(event.getEventRelativeTo(roll.get()), { 0.0f, delta, false, false, false });
+    };
+
+    wheel({}, 0.5f);
+    EXPECT_EQ(roll->getZoom(), zoom);
+    wheel(juce::ModifierKeys::ctrlModifier, 0.5f);
+    EXPECT_GT(roll->getZoom(), zoom);
+    EXPECT_EQ(roll->getVerticalZoom(), vertical);
+    Testing::saveScreenshot(*roll, "piano-roll-zoomed-in", 1.0f);
+    wheel(juce::ModifierKeys::altModifier, 100.0f);
+    EXPECT_FLOAT_EQ(roll->getVerticalZoom(), 4.5f);
+}
+
+TEST_F(PianoRoll, KeysAreTintedByTheChosenMode)
+{
+    processor.addChords({ Testing::cMajor });
+    auto& follower = processor.addTrack();
+    show({ processor.addFollower(follower, 0.0, bar) });
+    processor->getBrowse().setSelectedScale(cMajorScale());
+    auto& keys = roll->getKeys();
+
+    const struct
+    {
+        int mode;
+        std::vector<int> tinted;
+    } cases[] { { 0, {} }, { 1, { 0, 2, 4, 5, 7, 9, 11 } }, { 2, { 0, 4, 7 } } };
+
+    for (const auto& [mode, tinted] : cases)
+    {
+        processor.set(ParameterIds::foldKeys, mode);
+        std::vector<int> found;
+
+        for (int pitchClass = 0; pitchClass < 12; ++pitchClass)
+            if (keys.isHighlighted(pitchClass))
+                found.push_back(pitchClass);
+
+        EXPECT_EQ(found, tinted) << mode;
+    }
+
+    EXPECT_EQ(MIDIKeysComponent::labelOf(120), "C8");
+    EXPECT_EQ(MIDIKeysComponent::labelOf(24), "C0");
+    Testing::saveScreenshot(*roll, "piano-roll-keys-of-the-notes", 1.0f);
+    Testing::saveScreenshot(*roll, "piano-roll-keys-of-the-notes", 2.0f);
+}
+
+TEST_F(PianoRoll, AClickOnTheRulerMovesThePlayPositionToTheNearestSnap)
+{
+    const auto uid = processor.addPhrase(*track, 0.0, 4 * bar, { { 0.0, 60, beat } });
+    show({ uid });
+    auto& ruler = roll->getRuler();
+    auto& transport = processor->getTransport();
+    const auto snap = roll->getSnapTicks();
+    const auto xAt = [&](double snaps) { return static_cast<int>(roll->ticksToPixels(snaps * snap)); };
+
+    const struct
+    {
+        double clickedAt;
+        double snapsTo;
+    } cases[] { { 1.4, 1.0 }, { 2.7, 3.0 } };
+
+    for (const auto& [clickedAt, snapsTo] : cases)
+    {
+        Testing::Ui::click(ruler, juce::Point<int> { xAt(clickedAt), 8 });
+        processor.settle();
+        EXPECT_DOUBLE_EQ(transport.getPositionInQuarterNotes(), snapsTo * snap / beat) << clickedAt;
+    }
+
+    Testing::Ui::drag(ruler, { xAt(1.4), 8 }, { xAt(1.4) + 200, 8 });
+    processor.settle();
+    EXPECT_DOUBLE_EQ(transport.getPositionInQuarterNotes(), 3.0 * snap / beat);
+}
+
+TEST_F(PianoRoll, ThePlayheadShowsOnlyWhereTheRulerIsInView)
+{
+    const auto uid = processor.addPhrase(*track, 0.0, 4 * bar, { { 0.0, 60, beat } });
+    show({ uid });
+    roll->setZoom(4.0f);
+    roll->resized();
+    auto& transport = processor->getTransport();
+
+    const struct
+    {
+        double quarterNotes;
+        bool visible;
+    } cases[] { { 1.0, true }, { 8.0, false }, { 2.0, true } };
+
+    for (const auto& [quarterNotes, visible] : cases)
+    {
+        transport.setTransportPosition(quarterNotes);
+        processor.settle();
+        roll->timerCallback();
+        EXPECT_EQ(roll->getPlayhead().isVisible(), visible) << quarterNotes;
+        EXPECT_EQ(roll->getGridViewport().getViewPositionX(), 0) << "one clip: the view stays";
+
+        if (visible)
+            EXPECT_EQ(roll->getPlayhead().getBounds().getCentreX(),
+                      roll->getGridViewport().getX() + roll->ticksToPixelsRounded(quarterNotes * beat));
+    }
+}
+
+TEST_F(PianoRoll, TheRulerNumbersFewerBarsWhenTheyAreNarrow)
+{
+    const auto uid = processor.addPhrase(*track, 0.0, bar, { { 0.0, 60, beat } });
+    show({ uid });
+
+    const struct
+    {
+        float zoom;
+        int step;
+    } cases[] { { 1.0f, 1 }, { 0.2f, 2 }, { 0.08f, 3 } };
+
+    for (const auto& [zoom, step] : cases)
+    {
+        roll->setZoom(zoom);
+        EXPECT_EQ(roll->getRuler().getBarStep(), step) << roll->getBarWidth();
+    }
+}
+} // namespace
+} // namespace Orvanta::UI::Layout
