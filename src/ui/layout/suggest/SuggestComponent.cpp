@@ -273,8 +273,19 @@ void SuggestComponent::paint(juce::Graphics& g)
 {
     g.fillAll(Palette::grey1F);
     const auto top = currentScale.getBottom();
-    g.drawImage(background, juce::Rectangle<int>(0, top, getWidth(), std::max(0, getHeight() - top)).toFloat(),
-                juce::RectanglePlacement::stretchToFit);
+    const juce::Rectangle<int> area { 0, top, getWidth(), std::max(0, getHeight() - top) };
+
+    if (area.isEmpty() || !background.isValid())
+        return;
+
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto width = juce::roundToInt(static_cast<float>(area.getWidth()) * scale);
+    const auto height = juce::roundToInt(static_cast<float>(area.getHeight()) * scale);
+
+    if (stretchedBackground.getWidth() != width || stretchedBackground.getHeight() != height)
+        stretchedBackground = background.rescaled(width, height, juce::Graphics::highResamplingQuality);
+
+    g.drawImage(stretchedBackground, area.toFloat());
 }
 
 void SuggestComponent::resized()

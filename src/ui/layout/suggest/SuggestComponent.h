@@ -137,5 +137,8 @@ private:
     SuggestDiscoverComponent discoverPage;
     SuggestVariationsComponent variationsPage;
     juce::Image background;
+
+    /** The background at the size and scale it was last painted at: stretching it on every paint is slow. */
+    juce::Image stretchedBackground;
 };
 } // namespace Orvanta::UI::Layout

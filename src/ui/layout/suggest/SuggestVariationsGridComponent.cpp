@@ -31,6 +31,9 @@ constexpr int gridSizeMode = 7;
 
 constexpr float shadowCorner = 8.0f;
 
+/** Room around a cell for the shadow's radius and offset. */
+constexpr int shadowMargin = 6;
+
 const juce::DropShadow& cellShadow()
 {
     static const juce::DropShadow shadow { Style::Palette::blackAt25, 2, { 0, 2 } };
@@ -88,9 +91,38 @@ void SuggestVariationsGridTrackComponent::onClipAttached(Track& track, Uid clipU
     pageSelection->addItem(first, Utility::SelectionGesture::finished);
 }
 
+const juce::Image& SuggestVariationsGridTrackComponent::getShadowPicture(juce::Rectangle<int> cellSize, float scale)
+{
+    for (const auto& picture : shadowPictures)
+        if (picture.width == cellSize.getWidth() && picture.height == cellSize.getHeight() && picture.scale == scale)
+            return picture.image;
+
+    const auto cell = cellSize.withPosition(shadowMargin, shadowMargin).toFloat();
+    const auto area = cellSize.expanded(shadowMargin).withZeroOrigin();
+    juce::Image image(juce::Image::ARGB, juce::roundToInt(static_cast<float>(area.getWidth()) * scale),
+                      juce::roundToInt(static_cast<float>(area.getHeight()) * scale), true);
+    juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::scale(scale));
+
+    juce::Path outline;
+    outline.addRoundedRectangle(cell, shadowCorner);
+
+    // Only outside the cell, so that a cell's own translucent parts do not darken.
+    juce::Path outside;
+    outside.addRectangle(area.toFloat());
+    outside.addPath(outline);
+    outside.setUsingNonZeroWinding(false);
+    g.reduceClipRegion(outside);
+    cellShadow().drawForPath(g, outline);
+
+    shadowPictures.push_back({ cellSize.getWidth(), cellSize.getHeight(), scale, std::move(image) });
+    return shadowPictures.back().image;
+}
+
 void SuggestVariationsGridTrackComponent::paint(juce::Graphics& g)
 {
     TrackComponent::paint(g);
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
 
     for (int index = 0; index < getNumClipComponents(); ++index)
     {
@@ -99,18 +131,8 @@ void SuggestVariationsGridTrackComponent::paint(juce::Graphics& g)
         if (!cell->isVisible())
             continue;
 
-        juce::Path outline;
-        outline.addRoundedRectangle(cell->getBounds().toFloat(), shadowCorner);
-
-        // Only outside the cell, so that a cell's own translucent parts do not darken.
-        juce::Path outside;
-        outside.addRectangle(getLocalBounds().toFloat());
-        outside.addPath(outline);
-        outside.setUsingNonZeroWinding(false);
-
-        const juce::Graphics::ScopedSaveState saved(g);
-        g.reduceClipRegion(outside);
-        cellShadow().drawForPath(g, outline);
+        const auto& picture = getShadowPicture(cell->getBounds(), scale);
+        g.drawImage(picture, cell->getBounds().expanded(shadowMargin).toFloat());
     }
 }
 

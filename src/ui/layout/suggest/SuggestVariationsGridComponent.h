@@ -26,7 +26,21 @@ public:
     void paint(juce::Graphics& g) override;
 
 private:
+    /** The shadow around a cell of this size, with the cell itself left clear, drawn at the display's scale. */
+    const juce::Image& getShadowPicture(juce::Rectangle<int> cellSize, float scale);
+
     Selection* const pageSelection;
+
+    // The grid has one size of cell per row, so that a handful of blurred pictures serve every paint.
+    struct ShadowPicture
+    {
+        int width = 0;
+        int height = 0;
+        float scale = 0.0f;
+        juce::Image image;
+    };
+
+    std::vector<ShadowPicture> shadowPictures;
 };
 
 /** The variations of one track as a grid, with a lasso over the space between the cells. Message thread only. */
