@@ -73,6 +73,7 @@ public:
 
     /** Whether the first suggestions get keys too, above those of the bound zone. Ignored on other threads. */
     void setSuggestionsAppended(bool shouldAppend);
+    bool areSuggestionsAppended() const { return suggestionsAppended; }
 
     /** Follows the suggestions of a new arrangement. */
     void observeTrack(const std::shared_ptr<Arrangement>& suggestions);

@@ -23,6 +23,7 @@
 #include "ui/layout/main/PopUpManager.h"
 #include "ui/layout/main/keyboard/KeyboardComponent.h"
 #include "ui/layout/main/maintrack/MainTrackComponent.h"
+#include "ui/layout/suggest/SuggestComponent.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
 #include "ui/utility/TooltipTexts.h"
@@ -103,6 +104,13 @@ MainEditorComponent::PageTable MainEditorComponent::standardPages()
         { return std::make_unique<CreateComponent>(context.processor, &context.clipSelection); },
         .load = [](juce::Component& page) { static_cast<CreateComponent&>(page).load(); },
         .unload = [](juce::Component& page) { static_cast<CreateComponent&>(page).unload(); },
+    };
+
+    table[static_cast<size_t>(Page::suggest)] = {
+        .make = [](const PageContext& context) -> std::unique_ptr<juce::Component>
+        { return std::make_unique<SuggestComponent>(context.processor, &context.clipSelection); },
+        .load = [](juce::Component& page) { static_cast<SuggestComponent&>(page).load(); },
+        .unload = [](juce::Component& page) { static_cast<SuggestComponent&>(page).unload(); },
     };
 
     table[static_cast<size_t>(Page::mainTrack)].make =
@@ -397,6 +405,10 @@ juce::Component* MainEditorComponent::ensurePage(Page page)
         row.load(*slot);
 
     addChildComponent(*slot);
+
+    // The Suggest panel lies over the pages, whichever of them was made first.
+    if (auto* suggest = getPage(Page::suggest); suggest != nullptr && suggest != slot.get())
+        suggest->toFront(false);
 
     // The header's tabs and the panels stay above the pages.
     pageSelector.toFront(false);
