@@ -114,8 +114,8 @@ NeoRiemannianComponent::NeoRiemannianComponent(Plugin::PluginAudioProcessor& pro
     // The radios show the parameter; a click chooses the option it stands for.
     minimizeMovementRadio.setClickingTogglesState(false);
     triadsOnlyRadio.setClickingTogglesState(false);
-    minimizeMovementRadio.onClick = [this] { chooseVoicing(true); };
-    triadsOnlyRadio.onClick = [this] { chooseVoicing(false); };
+    minimizeMovementRadio.onClick = [this] { toggleMinimizeMovement(true); };
+    triadsOnlyRadio.onClick = [this] { toggleMinimizeMovement(false); };
 
     for (std::size_t column = 0; column < columnHeads.size(); ++column)
     {
@@ -153,6 +153,9 @@ NeoRiemannianComponent::NeoRiemannianComponent(Plugin::PluginAudioProcessor& pro
     processor.getParameterManager().addListener(Ids::neoRiemannianMinimizeMovement, this);
     showVoicing();
 
+    // The rows outlive the editor: a tool made again names what they hold.
+    refreshRows();
+
     if (selection != nullptr)
         selectionObserver.emplace(*this, *selection);
 }
@@ -182,7 +185,7 @@ NeoRiemannianComponent::resultNames(bool sourceIsMinor)
 }
 
 //======================================================================================================================
-void NeoRiemannianComponent::chooseVoicing(bool minimizeMovement)
+void NeoRiemannianComponent::toggleMinimizeMovement(bool minimizeMovement)
 {
     processor.getParameterManager().setValue(Ids::neoRiemannianMinimizeMovement, minimizeMovement ? 1.0f : 0.0f);
 }
@@ -206,10 +209,7 @@ void NeoRiemannianComponent::voicingChanged()
         manager->rebuildTracks();
 
     // The rebuilt rows are read again, so that their names follow what they now hold.
-    for (int index = 0; index < numRows; ++index)
-        if (flags[static_cast<std::size_t>(index)].filled)
-            refreshRow(index);
-
+    refreshRows();
     showVoicing();
 }
 
@@ -220,6 +220,12 @@ void NeoRiemannianComponent::showVoicing()
     triadsOnlyRadio.setToggleState(!minimizes, juce::dontSendNotification);
     minimizeMovementLabel.setColour(juce::Label::textColourId, CreateRows::optionCaptionColour(minimizes));
     triadsOnlyLabel.setColour(juce::Label::textColourId, CreateRows::optionCaptionColour(!minimizes));
+}
+
+void NeoRiemannianComponent::refreshRows()
+{
+    for (int index = 0; index < numRows; ++index)
+        refreshRow(index);
 }
 
 void NeoRiemannianComponent::refreshRow(int index)

@@ -39,6 +39,9 @@ public:
     /** Reads again what the row's source chord is, after the row has changed. */
     void refreshRow(int index);
 
+    /** What a click on either radio does: each stands for its own voicing, which it chooses. */
+    void toggleMinimizeMovement(bool minimizeMovement);
+
     CreateRows::ChordRow<Strip>& getRow(int index) { return *rows[static_cast<std::size_t>(index)]; }
     RowFlags getRowFlags(int index) const { return flags[static_cast<std::size_t>(index)]; }
     Components::RadioToggle& getMinimizeMovementRadio() { return minimizeMovementRadio; }
@@ -59,7 +62,7 @@ private:
     void handleAsyncUpdate() override;
     void voicingChanged();
     void showVoicing();
-    void chooseVoicing(bool minimizeMovement);
+    void refreshRows();
     void chordSelected(const Clip& clip);
     void clearAll();
     void paintResultNames(juce::Graphics& g, const Strip& strip, const RowFlags& rowFlags) const;

@@ -71,6 +71,13 @@ TEST_F(NeoRiemannianTool, GrowsARowFromADroppedChordWhoseNeighboursDragOntoTheMa
     Testing::saveScreenshot(*tool, "neo_riemannian_tool", 1.0f);
     Testing::saveScreenshot(*tool, "neo_riemannian_tool", 2.0f);
 
+    // The rows outlive the tool: one made again, as when the editor opens again, names them at once.
+    host.removeChildComponent(tool.get());
+    tool = std::make_unique<NeoRiemannianComponent>(*page, &selection);
+    tool->setContentOffset(offset);
+    show(*tool, toolHeight);
+    EXPECT_TRUE(tool->getRowFlags(0) == (Flags { true, false }));
+
     // The relative, the fourth chord of the row, taken to the main track's second slot.
     dragInHost(centreOf(*lane(0).getClipComponent(3)), slotCentre(*mainStrip, 1));
     EXPECT_EQ(mainTrackChords(), "C maj, A min");
