@@ -92,6 +92,19 @@ TEST_F(NeoRiemannianRow, TakesADropOnlyOnItsFirstCell)
     EXPECT_EQ(dropsReported, 2);
 }
 
+TEST_F(NeoRiemannianRow, GrowsFromAChordOfAnyRowOfTheCreatePage)
+{
+    // The mediants' first row holds the scale's chords, which follow the project's scale rather than one of their own.
+    const auto scaleRow = rows().getMediantTrack(0).lock();
+    ASSERT_NE(scaleRow, nullptr);
+    const auto order = scaleRow->getMasterTrack()->getClipUidsSortedByStart();
+    ASSERT_FALSE(order.empty());
+
+    drop(scaleRow->getClip(order.front()), 0);
+
+    EXPECT_EQ(describeRow(row()), cAndItsNeighbours);
+}
+
 TEST_F(NeoRiemannianRow, ShowsWhereADropWouldLandOnlyWhileEmpty)
 {
     const auto c = mainChord(Testing::cMajor);
