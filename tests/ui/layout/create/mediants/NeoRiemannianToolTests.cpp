@@ -178,6 +178,26 @@ TEST_F(NeoRiemannianTool, EachRadioChoosesItsOwnVoicing)
     EXPECT_NE(State::render(row(0)), asComputed);
 }
 
+TEST_F(NeoRiemannianTool, NamesNoResultsUnderAClipThatIsNoChord)
+{
+    auto& main = *page->getMainArrangement();
+    const auto phrase = main.createClip("phrase", false, ActionContext::silent());
+    main.getNoteSequence(phrase)->createNote({ .key = 60, .velocity = 100, .start = 0.0, .length = Testing::beat },
+                                             ActionContext::silent());
+    main.getMasterTrack()->attachClip(phrase, 0.0, Testing::bar, ActionContext::silent());
+
+    const auto clip = main.getClip(phrase);
+    const Utility::DraggedItemInfo info { clip, { clip }, 0.0f, false };
+    juce::Component source;
+    const juce::DragAndDropTarget::SourceDetails details(info.toVar(), &source, { 10, 26 });
+    lane(0).itemDragEnter(details);
+    lane(0).itemDragMove(details);
+    lane(0).itemDropped(details);
+
+    ASSERT_EQ(row(0).lock()->getClips().size(), 1u) << "the clip lands as in any lane";
+    EXPECT_TRUE(tool->getRowFlags(0) == Flags {});
+}
+
 TEST_F(NeoRiemannianTool, ClearAllEmptiesEveryRowAndItsNames)
 {
     page.addChords({ Testing::cMajor, Testing::cMajor });
