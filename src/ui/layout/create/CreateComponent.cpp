@@ -14,6 +14,7 @@
 #include "ui/layout/create/circle/CircleFifthsComponent.h"
 #include "ui/layout/create/colours/ColoursComponent.h"
 #include "ui/layout/create/explore/ExploreComponent.h"
+#include "ui/layout/create/modulation/ModulationComponent.h"
 #include "ui/layout/create/rows/RowLasso.h"
 #include "ui/layout/create/rows/ToolStyle.h"
 #include "ui/layout/main/sketch/SketchComponent.h"
@@ -145,8 +146,9 @@ juce::Component* CreateComponent::ensureTool(int mode)
             slot = sketch.get();
             break;
         case Tool::modulation:
-            // This one joins here with its tools.
-            return nullptr;
+            modulation = std::make_unique<ModulationComponent>(processor, clipSelection);
+            slot = modulation.get();
+            break;
     }
 
     // Behind the menu, the header and the strip, which the tool overlaps at its edges.
@@ -161,8 +163,8 @@ void CreateComponent::unload()
     lassoedCells.clear();
 
     for (auto* child :
-         std::initializer_list<juce::Component*> { circleOfFifths.get(), explore.get(), colours.get(), sketch.get(),
-                                                   leftMenu.get(), currentScale.get(), scaleStrip.get() })
+         std::initializer_list<juce::Component*> { circleOfFifths.get(), modulation.get(), explore.get(), colours.get(),
+                                                   sketch.get(), leftMenu.get(), currentScale.get(), scaleStrip.get() })
         if (child != nullptr)
             removeChildComponent(child);
 
@@ -174,6 +176,7 @@ void CreateComponent::unload()
     sketch.reset();
     colours.reset();
     explore.reset();
+    modulation.reset();
     circleOfFifths.reset();
     removeParameterListeners();
 }
@@ -222,6 +225,9 @@ void CreateComponent::setContentOffset(int offset)
 {
     if (circleOfFifths != nullptr)
         circleOfFifths->setContentOffset(offset);
+
+    if (modulation != nullptr)
+        modulation->setContentOffset(offset);
 
     if (explore != nullptr)
         explore->setContentOffset(offset);
@@ -321,10 +327,8 @@ void CreateComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const ju
     namespace Lasso = CreateRows::Lasso;
     auto found = false;
 
-    // The modulation tool's strips lie in its visible panel, and of the mediants only the last played row takes part;
-    // both join here with those tools.
     for (auto* tool : tools)
-        if (tool != nullptr && tool->isVisible() && Lasso::addCellsOfFirstStrip(*this, *tool, area, results))
+        if (tool != nullptr && tool->isVisible() && addCellsOfTool(*tool, area, results))
         {
             found = true;
             break;
@@ -336,6 +340,38 @@ void CreateComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const ju
     // The selection follows later, when the cells may have gone with their clips: only live ones count then.
     for (auto* cell : results)
         lassoedCells[cell] = cell;
+}
+
+bool CreateComponent::addCellsOfTool(juce::Component& tool, const juce::Rectangle<int>& area,
+                                     juce::Array<Cell*>& results)
+{
+    namespace Lasso = CreateRows::Lasso;
+
+    if (&tool != modulation.get())
+        return Lasso::addCellsOfFirstStrip(*this, tool, area, results);
+
+    // The modulation panel's strips lie in its visible tool, below the tab row.
+    auto* shown = modulation->getVisibleTool();
+
+    if (shown == nullptr)
+        return false;
+
+    if (shown != modulation->getMediants())
+        return Lasso::addCellsOfFirstStrip(*this, *shown, area, results);
+
+    // Of the mediants only the row of the chords last played takes part.
+    const auto rows = processor.getCreateArrangementManager();
+    const auto lastPlayed =
+        rows != nullptr ? rows->getMediantTrack(State::CreateArrangementManager::lastPlayedRow).lock() : nullptr;
+
+    return Lasso::addCellsOfFirstStrip(*this, *shown, area, results,
+                                       [&lastPlayed](const Base::TrackComponent& lane)
+                                       {
+                                           const auto* first = lane.getClipComponent(0);
+                                           const auto clip = first != nullptr ? first->getClip() : nullptr;
+                                           return clip != nullptr && lastPlayed != nullptr
+                                                  && clip->getArrangement().getUid() == lastPlayed->getUid();
+                                       });
 }
 
 void CreateComponent::changeListenerCallback(juce::ChangeBroadcaster*)

@@ -32,6 +32,7 @@ namespace Orvanta::UI::Layout
 class CircleFifthsComponent;
 class ColoursComponent;
 class ExploreComponent;
+class ModulationComponent;
 class CurrentScaleComponent;
 class SketchComponent;
 
@@ -73,6 +74,7 @@ public:
     /** Null until the tool first shows, and for a tool that this build does not have. */
     juce::Component* getTool(Tool tool) const { return tools[static_cast<size_t>(tool)]; }
     CircleFifthsComponent* getCircleOfFifths() const { return circleOfFifths.get(); }
+    ModulationComponent* getModulation() const { return modulation.get(); }
     ExploreComponent* getExplore() const { return explore.get(); }
     ColoursComponent* getColours() const { return colours.get(); }
     SketchComponent* getSketch() const { return sketch.get(); }
@@ -103,12 +105,14 @@ private:
     void keepOneChordSelected();
     bool startsLasso(const juce::MouseEvent& event) const;
     void endLasso();
+    bool addCellsOfTool(juce::Component& tool, const juce::Rectangle<int>& area, juce::Array<Cell*>& results);
 
     Plugin::PluginAudioProcessor& processor;
     Utility::ClipSelection* clipSelection;
     std::optional<Core::Sequencer::ScopedObserver<CreateComponent, Utility::ClipSelection>> selectionObserver;
 
     std::unique_ptr<CircleFifthsComponent> circleOfFifths;
+    std::unique_ptr<ModulationComponent> modulation;
     std::unique_ptr<ExploreComponent> explore;
     std::unique_ptr<ColoursComponent> colours;
     std::unique_ptr<SketchComponent> sketch;

@@ -2,6 +2,7 @@
 
 #include "WindowPress.h"
 #include "core/music_theory/Scale.h"
+#include "core/music_theory/TheoryTesting.h"
 #include "core/music_theory/tables/ScalesData.h"
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/arrangement/Arrangement.h"
@@ -19,6 +20,7 @@
 #include "ui/layout/create/circle/CircleFifthsComponent.h"
 #include "ui/layout/create/colours/ColoursComponent.h"
 #include "ui/layout/create/explore/ExploreComponent.h"
+#include "ui/layout/create/modulation/ModulationComponent.h"
 #include "ui/layout/main/MainEditorComponent.h"
 #include "ui/layout/main/PopUpManager.h"
 #include "ui/layout/main/sketch/SketchComponent.h"
@@ -93,11 +95,8 @@ TEST_F(CreatePageTest, ShowsTheToolThatTheModeChoosesAndMovesItsContentWithTheKe
         int mode;
         std::vector<Tool> shown;
     } cases[] {
-        { 3, { Tool::colours } },
-        { 2, { Tool::explore } },
-        { 4, { Tool::sketch } },
-        { 0, { Tool::circleOfFifths } },
-        { 7, {} },
+        { 3, { Tool::colours } }, { 2, { Tool::explore } },        { 1, { Tool::modulation } },
+        { 4, { Tool::sketch } },  { 0, { Tool::circleOfFifths } }, { 7, {} },
     };
 
     for (const auto& [mode, shown] : cases)
@@ -227,6 +226,37 @@ TEST_F(CreatePageTest, ALassoFromEmptySpaceSelectsTheCellsOfTheFirstStripItCross
     auto& cell = *keys->getLane().getClipComponent(3);
     Testing::Ui::drag(cell, cell.getLocalBounds().getCentre(), cell.getLocalBounds().getCentre().translated(0, 200));
     EXPECT_EQ(page().getLassoSelection().getNumSelected(), 0);
+}
+
+TEST_F(CreatePageTest, OfTheMediantsALassoTakesOnlyTheChordsLastPlayed)
+{
+    processor->getBrowse().setSelectedScale(Core::MusicTheory::scaleNamed("C Major scale")->getId());
+    processor.set(ParameterIds::createMode, 1);
+    processor.set(ParameterIds::createModulationMode, 3);
+    auto* mediants = page().getModulation()->getMediants();
+    ASSERT_NE(mediants, nullptr);
+
+    auto& scaleRow = mediants->getRow(0).getStrip()->getLane();
+    ASSERT_EQ(scaleRow.getNumClipComponents(), 7);
+    Testing::Ui::click(*scaleRow.getClipComponent(2));
+    Testing::Ui::click(*scaleRow.getClipComponent(4));
+    auto& played = mediants->getLastPlayedStrip()->getLane();
+    ASSERT_EQ(played.getNumClipComponents(), 2);
+
+    const auto lassoOver = [this](juce::Component& strip)
+    {
+        selection().clearSelection(Gesture::finished);
+        page().getLassoSelection().deselectAll();
+        const auto area = page().getLocalArea(&strip, strip.getLocalBounds());
+        Testing::Ui::drag(page(), { area.getX() + 2, area.getY() - 3 }, { area.getRight() - 2, area.getBottom() - 2 });
+    };
+
+    lassoOver(*mediants->getRow(0).getStrip());
+    EXPECT_TRUE(selection().empty()) << "the scale's row takes no part";
+
+    lassoOver(*mediants->getLastPlayedStrip());
+    const std::set expected { played.getClipComponent(0)->getClip(), played.getClipComponent(1)->getClip() };
+    EXPECT_EQ(selection().getItems(), expected);
 }
 
 TEST_F(CreatePageTest, ShowsEachToolAsItWasAfterTheEditorIsClosedAndOpenedAgain)
