@@ -9,6 +9,7 @@
 #include "ui/utility/ClipSelection.h"
 #include "ui/utility/HoveredItem.h"
 #include "ui/utility/SelectedItem.h"
+#include "ui/utility/timeline/ITimeline.h"
 
 #include <gmock/gmock.h>
 
@@ -17,6 +18,14 @@ namespace Orvanta::UI::Layout
 /** Takes the drags that start inside it, as the editor does. */
 class DragHost final : public juce::Component, public juce::DragAndDropContainer
 {
+};
+
+/** A timeline of 80 pixels to the bar and 64 bars, for the views that are tried apart from the arranger. */
+struct TestTimeline final : Utility::ITimeline
+{
+    explicit TestTimeline(Plugin::PluginAudioProcessor& processor) : ITimeline(processor, 80, 1.0f, false) {}
+    double getContentLengthTicks() const override { return 64 * getTicksPerBar(); }
+    void timelineChanged(bool) override {}
 };
 
 /** A prepared processor with the selections the Arrange page shares among its views, and a window to show a view in.

@@ -1,0 +1,153 @@
+#include "ArrangeFixture.h"
+
+#include "ui/layout/arrange/timeline/SceneHeaderList.h"
+
+namespace Orvanta::UI::Layout
+{
+namespace
+{
+using namespace Core::Sequencer;
+using Testing::bar;
+using Header = Components::SceneHeaderComponent;
+
+constexpr int pixelsPerBar = 80;
+
+/** The scene headers of the main arrangement on a timeline of their own, one bar to 80 pixels and snapped to bars. */
+struct SceneHeaderTest : ArrangeFixture
+{
+    SceneHeaderTest() { processor.set(ParameterIds::gridSize, 0); }
+
+    Uid addScene(double start, double length)
+    {
+        const auto uid = arrangement().createScene(start, length, {}, ActionContext::userEdit());
+        list.addOrUpdateSceneHeader(uid, arrangement().getScenes(), true);
+        return uid;
+    }
+
+    void showList()
+    {
+        show(list, 24 * pixelsPerBar, 20);
+        list.resized();
+    }
+
+    Header& header(Uid uid) const { return *list.findHeader(uid); }
+
+    std::vector<double> chordStarts() const
+    {
+        std::vector<double> starts;
+        for (const auto uid : processor.master().getClipUidsSortedByStart())
+            starts.push_back(processor.master().getClipStart(uid));
+        return starts;
+    }
+
+    /** A point inside a header, away from its edges, in the list. */
+    static juce::Point<int> middleOf(const Header& shown) { return shown.getBounds().getCentre(); }
+
+    TestTimeline timeline { *processor };
+    SceneHeaderList list { *processor, &timeline, &sceneSelection };
+};
+
+TEST_F(SceneHeaderTest, DuplicatingTwoSelectedScenesRepeatsTheBlockAfterItselfWithItsChords)
+{
+    processor.addChord(Testing::cMajor, 0, bar);
+    processor.addChord(Testing::gMajor, 2 * bar, bar);
+    const auto first = addScene(0, bar);
+    const auto second = addScene(2 * bar, bar);
+    showList();
+
+    Testing::Ui::click(list, middleOf(header(first)));
+    Testing::Ui::click(list, middleOf(header(second)), juce::ModifierKeys::commandModifier);
+    ASSERT_EQ(sceneSelection.size(), 2u);
+    EXPECT_THAT(itemTexts(header(first).buildPopUpMenu()),
+                testing::ElementsAre("Rename Scenes", "Duplicate Scenes", "Insert Scene at Playhead Position",
+                                     "Replace Scene at Playhead Position", "Delete Scenes", "Delete Scenes And Content",
+                                     "Set Loop Area"));
+    Testing::saveScreenshot(list, "arrange-scene-headers", 1.0f);
+    Testing::saveScreenshot(list, "arrange-scene-headers", 2.0f);
+
+    header(first).handleMenu(Header::duplicate);
+    processor.settle();
+    EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> {
+                                { 0, 3840 }, { 7680, 11520 }, { 11520, 15360 }, { 19200, 23040 } }));
+    EXPECT_EQ(chordStarts(), (std::vector<double> { 0, 7680, 11520, 19200 }));
+
+    undo();
+    EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> { { 0, 3840 }, { 7680, 11520 } }));
+    EXPECT_EQ(chordStarts(), (std::vector<double> { 0, 7680 }));
+
+    sceneSelection.clearSelection(Utility::SelectionGesture::finished);
+    EXPECT_EQ(itemTexts(header(first).buildPopUpMenu()).front(), "Rename Scene");
+}
+
+TEST_F(SceneHeaderTest, ShrinkingASceneDeletesTheChordsItGivesUpAndGrowingDeletesNothingOfItsOwn)
+{
+    processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::cMajor, Testing::gMajor });
+    const auto scene = addScene(0, 4 * bar);
+    showList();
+
+    // The right edge from bar 4 back to bar 2, then the left edge from bar 0 on to bar 1.
+    Testing::Ui::drag(list, { 4 * pixelsPerBar - 2, 10 }, { 2 * pixelsPerBar - 2, 10 });
+    processor.settle();
+    EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> { { 0, 2 * bar } }));
+    EXPECT_EQ(chordStarts(), (std::vector<double> { 0, bar }));
+
+    Testing::Ui::drag(list, { 2, 10 }, { pixelsPerBar + 2, 10 });
+    processor.settle();
+    EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> { { bar, 2 * bar } }));
+    EXPECT_EQ(chordStarts(), (std::vector<double> { bar }));
+
+    Testing::Ui::drag(list, { 2 * pixelsPerBar - 2, 10 }, { 3 * pixelsPerBar - 2, 10 });
+    processor.settle();
+    EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> { { bar, 3 * bar } }));
+    EXPECT_EQ(chordStarts(), (std::vector<double> { bar }));
+
+    undo();
+    undo();
+    undo();
+    EXPECT_EQ(chordStarts(), (std::vector<double> { 0, bar, 2 * bar, 3 * bar }));
+    EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> { { 0, 4 * bar } }));
+    list.updateSceneHeader(scene, arrangement().getScenes());
+    EXPECT_EQ(header(scene).getBounds(), juce::Rectangle<int>(0, 0, 4 * pixelsPerBar, 20));
+}
+
+TEST_F(SceneHeaderTest, AltCopiesAMoveAndTheSelectionMovesTogether)
+{
+    processor.addChord(Testing::cMajor, 0, bar);
+    processor.addChord(Testing::gMajor, 2 * bar, bar);
+    const auto first = addScene(0, bar);
+    const auto second = addScene(2 * bar, bar);
+    showList();
+
+    // Both, one bar on to the right: the later goes first, so that the earlier does not land on it.
+    Testing::Ui::click(list, middleOf(header(first)));
+    Testing::Ui::click(list, middleOf(header(second)), juce::ModifierKeys::commandModifier);
+    Testing::Ui::drag(list, middleOf(header(first)), middleOf(header(first)) + juce::Point { pixelsPerBar, 0 });
+    processor.settle();
+    EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> { { bar, 2 * bar }, { 3 * bar, 4 * bar } }));
+    EXPECT_EQ(chordStarts(), (std::vector<double> { bar, 3 * bar }));
+    EXPECT_EQ(list.getNumGhosts(), 0);
+
+    sceneSelection.clearSelection(Utility::SelectionGesture::finished);
+    const auto from = middleOf(header(first));
+    Testing::Ui::drag(list, from, from + juce::Point { 5 * pixelsPerBar, 0 }, juce::ModifierKeys::altModifier);
+    processor.settle();
+    EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> {
+                                { bar, 2 * bar }, { 3 * bar, 4 * bar }, { 6 * bar, 7 * bar } }));
+    EXPECT_EQ(chordStarts(), (std::vector<double> { bar, 3 * bar, 6 * bar }));
+    EXPECT_EQ(header(first).getStart(), bar) << "the copied scene stays";
+}
+
+TEST_F(SceneHeaderTest, TheScissorsSplitAtTheSnappedPositionButNeverAtAnEdge)
+{
+    const auto scene = addScene(0, 4 * bar);
+    showList();
+    list.setEditMode(Header::scissorsMode);
+
+    Testing::Ui::click(list, juce::Point { 2 * pixelsPerBar + 10, 10 });
+    EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> { { 0, 2 * bar }, { 2 * bar, 4 * bar } }));
+
+    header(scene).splitScene(4.0f);
+    EXPECT_EQ(arrangement().getScenes().size(), 2u);
+}
+} // namespace
+} // namespace Orvanta::UI::Layout
