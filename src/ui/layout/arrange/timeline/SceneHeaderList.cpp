@@ -1,6 +1,7 @@
 #include "ui/layout/arrange/timeline/SceneHeaderList.h"
 
 #include "plugin/PluginAudioProcessor.h"
+#include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
 
 namespace Orvanta::UI::Layout
 {
@@ -258,11 +259,7 @@ void SceneHeaderList::restoreSelectedFromModel()
 void SceneHeaderList::repaintTimeline()
 {
     // The timeline draws the dragged spans over all lanes.
-    for (auto* parent = getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
-        if (parent->getProperties().contains("arrangerTimeline"))
-        {
-            parent->repaint();
-            return;
-        }
+    if (auto* arranger = findParentComponentOfClass<ArrangerTrackViewComponent>())
+        arranger->repaint();
 }
 } // namespace Orvanta::UI::Layout
