@@ -83,6 +83,7 @@ ArrangerTrackViewComponent::ArrangerTrackViewComponent(Plugin::PluginAudioProces
 
     headerStrip.setInterceptsMouseClicks(true, false);
     headerStrip.setStyle(arrangerHeaderStyle);
+    headerStrip.setBufferedToImage(true);
     addAndMakeVisible(headerStrip);
     addAndMakeVisible(*masterHeader);
 
@@ -519,6 +520,11 @@ juce::Rectangle<int> ArrangerTrackViewComponent::getPlayheadBounds(double quarte
 
 void ArrangerTrackViewComponent::timerCallback()
 {
+    updatePlayhead();
+}
+
+void ArrangerTrackViewComponent::updatePlayhead()
+{
     const auto& transport = processor.getTransport();
     const auto position = transport.getPositionInQuarterNotes();
     const auto playing = transport.isPlaying();
@@ -556,10 +562,10 @@ void ArrangerTrackViewComponent::timerCallback()
         next = getPlayheadBounds(position);
     }
 
+    // Moving the playhead repaints what it leaves and where it goes; a page turn has repainted everything.
     playhead.setBounds(next);
     playhead.setVisible(rulerBounds.contains(anchorOf(next)) && !next.isEmpty());
     wasPlaying = playing;
-    repaint();
 }
 
 //======================================================================================================================

@@ -96,6 +96,9 @@ public:
     /** Where the hint is drawn, in this component. */
     juce::Rectangle<float> getNewSceneHintBounds() const;
 
+    /** What the timer does 30 times a second: places the playhead, and pages the view along while playing. */
+    void updatePlayhead();
+
     /** The playhead's rectangle for a position, in this component; empty when there is nothing to place it on. */
     juce::Rectangle<int> getPlayheadBounds(double quarterNotes) const;
 

@@ -157,20 +157,24 @@ void TrackContent::paint(juce::Graphics& g)
         g.fillRect(bounds.withTop(bounds.getBottom() - 1));
     }
 
-    // Lines between the clips; a selected clip has its cell's own highlight.
+    // Lines between the clips, where they are painted; a selected clip has its cell's own highlight.
     g.setColour(Palette::black);
     const auto lineHeight = std::max(getHeight() - 2 * clipLineInset, 0);
+    const auto visible = g.getClipBounds();
+    const auto& arrangement = shown->getArrangement();
 
-    for (int index = 0; index < getNumClipComponents(); ++index)
+    for (const auto& placed : shown->getPlacedClips())
     {
-        const auto clip = getClipComponent(index)->getClip();
+        const auto x1 = juce::roundToInt(timeline->ticksToPixels(placed.start));
+        const auto x2 = juce::roundToInt(timeline->ticksToPixels(placed.getEnd()));
+
+        if (x2 < visible.getX() || x1 > visible.getRight())
+            continue;
+
+        const auto clip = arrangement.getClip(placed.clipUid);
 
         if (clip == nullptr || (clips != nullptr && clips->contains(clip)))
             continue;
-
-        const auto clipStart = shown->getClipStart(clip->getUid());
-        const auto x1 = juce::roundToInt(timeline->ticksToPixels(clipStart));
-        const auto x2 = juce::roundToInt(timeline->ticksToPixels(clipStart + shown->getClipLength(clip->getUid())));
 
         if (x1 != 0)
             g.fillRect(x1, clipLineInset, 1, lineHeight);
