@@ -231,6 +231,29 @@ TEST_F(ArrangerTest, CtrlAndTheWheelZoomWithinItsLimitsAndTheParametersRestoreTh
     EXPECT_EQ(arranger->getSlaveViewport().getViewPositionX(), 240);
 }
 
+TEST_F(ArrangerTest, TheSceneRowFollowsTheDocumentAndTheScissorsReachEveryLaneAndScene)
+{
+    open();
+    auto& scenes = arranger->getSceneHeaders();
+    const auto scene = arrangement().createScene(0, 4 * bar, "Verse", ActionContext::userEdit());
+    ASSERT_NE(scenes.findHeader(scene), nullptr);
+    EXPECT_EQ(scenes.findHeader(scene)->getBounds(), juce::Rectangle<int>(0, 0, 4 * pixelsPerBar, 20));
+
+    arranger->setEditMode(1);
+    addUserTrack("Bass");
+    arranger->rebuildTracks();
+    EXPECT_EQ(arranger->getSlaveLanes().getLane(0)->getToolMode(), 1) << "a new lane takes the mode";
+    EXPECT_EQ(arranger->getMasterLanes().getLane(0)->getToolMode(), 1);
+
+    Testing::Ui::click(scenes, juce::Point { pixelsPerBar + 30, 10 });
+    EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> { { 0, bar }, { bar, 4 * bar } }));
+    EXPECT_EQ(scenes.getNumHeaders(), 2);
+
+    undo();
+    ASSERT_TRUE(Testing::pumpUntil([&] { return scenes.getNumHeaders() == 1; }));
+    EXPECT_EQ(scenes.findHeader(scene)->getEnd(), 4 * bar);
+}
+
 TEST_F(ArrangerTest, TheTrackMenuOfALanePastesWhereItWasPressed)
 {
     const auto chords = processor.addChords({ Testing::cMajor });

@@ -137,6 +137,31 @@ TEST_F(SceneHeaderTest, AltCopiesAMoveAndTheSelectionMovesTogether)
     EXPECT_EQ(header(first).getStart(), bar) << "the copied scene stays";
 }
 
+TEST_F(SceneHeaderTest, ThePlayheadItemsCopyTheSceneToTheSnappedPlayPositionAndTheLoopTakesItsSpan)
+{
+    processor.addChord(Testing::cMajor, 0, bar);
+    const auto scene = addScene(0, bar);
+    auto& transport = processor->getTransport();
+
+    transport.setTransportPosition(8.3);
+    processor.settle();
+    ASSERT_NEAR(transport.getPositionInQuarterNotes(), 8.3, 0.01);
+    header(scene).handleMenu(Header::replaceAtPlayhead);
+    EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> { { 0, bar }, { 2 * bar, 3 * bar } }));
+
+    transport.setTransportPosition(4.2);
+    processor.settle();
+    header(scene).handleMenu(Header::insertAtPlayhead);
+    EXPECT_EQ(sceneSpans(),
+              (std::vector<std::pair<double, double>> { { 0, bar }, { bar, 2 * bar }, { 3 * bar, 4 * bar } }));
+    EXPECT_EQ(chordStarts(), (std::vector<double> { 0, bar, 3 * bar }));
+
+    header(scene).handleMenu(Header::setLoopArea);
+    EXPECT_TRUE(transport.isLooping());
+    EXPECT_EQ(transport.getLoopPointsInQuarterNotes().start, 0.0f);
+    EXPECT_EQ(transport.getLoopPointsInQuarterNotes().end, 4.0f);
+}
+
 TEST_F(SceneHeaderTest, TheScissorsSplitAtTheSnappedPositionButNeverAtAnEdge)
 {
     const auto scene = addScene(0, 4 * bar);
