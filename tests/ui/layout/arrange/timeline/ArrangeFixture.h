@@ -38,7 +38,12 @@ struct ArrangeFixture : testing::Test
     using Scene = Core::Sequencer::Scene;
     using TrackPtr = std::shared_ptr<Track>;
 
-    ~ArrangeFixture() override { window.reset(); }
+    /** A drag's image fades out on the desktop after the drop: it has to be gone before the display is. */
+    ~ArrangeFixture() override
+    {
+        window.reset();
+        EXPECT_TRUE(Testing::pumpUntil([] { return !juce::Desktop::getInstance().getAnimator().isAnimating(); }));
+    }
 
     /** Puts the view into the window at that size, in place of what was shown. */
     void show(juce::Component& view, int width, int height);
