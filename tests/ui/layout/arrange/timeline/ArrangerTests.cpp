@@ -123,6 +123,10 @@ TEST_F(ArrangerTest, AnArmedTrackShowsWhatIsRecordedAndTakesItAsAClip)
 
     Testing::Ui::click(header.getRecordArmToggle());
     ASSERT_TRUE(lane.isRecordTarget());
+    ASSERT_TRUE(Testing::pumpUntil([&] { return header.getStartPlaybackPrompt().isVisible(); }));
+    for (const auto scale : { 1.0f, 2.0f })
+        Testing::saveScreenshot(*arranger, "arranger-armed", scale);
+
     processor->startPlayback();
     processor.run(bar + bar / 4);
     processor.runBlock(juce::MidiMessage::noteOn(1, 64, juce::uint8 { 100 }));
