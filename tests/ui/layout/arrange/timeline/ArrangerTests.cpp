@@ -151,6 +151,25 @@ TEST_F(ArrangerTest, AnArmedTrackShowsWhatIsRecordedAndTakesItAsAClip)
     EXPECT_FALSE(header.getRecordArmToggle().getToggleState());
 }
 
+TEST_F(ArrangerTest, SelectingAClipSelectsItsTrackAndDeselectingKeepsIt)
+{
+    const auto bass = addUserTrack("Bass");
+    const auto follower = processor.addFollower(*bass, 0, bar);
+    open();
+
+    clipSelection.addItem(clip(follower), Utility::SelectionGesture::finished);
+    EXPECT_EQ(trackSelection.getSelectedItem(), bass);
+    EXPECT_TRUE(arranger->getSlaveLanes().getLane(0)->isSelected());
+    EXPECT_TRUE(arranger->getSlaveHeaders().getHeader(0)->isSelected());
+
+    clipSelection.clearSelection(Utility::SelectionGesture::finished);
+    EXPECT_EQ(trackSelection.getSelectedItem(), bass);
+
+    arranger->getHoveredTrack().setHoverItem(bass);
+    EXPECT_TRUE(arranger->getSlaveHeaders().getHeader(0)->isHovered());
+    EXPECT_TRUE(arranger->getSlaveLanes().getLane(0)->isHovered());
+}
+
 TEST_F(ArrangerTest, ALassoFromFreeSpaceSelectsTheCellsOfEveryLaneAndAClickClearsThem)
 {
     const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::cMajor });

@@ -137,6 +137,99 @@ TEST_F(SceneHeaderTest, AltCopiesAMoveAndTheSelectionMovesTogether)
     EXPECT_EQ(header(first).getStart(), bar) << "the copied scene stays";
 }
 
+/** A press, moves and the release on one header, handed to it one at a time so that a test can look in between.
+    Points are in the list, and reach the header where it is at the time, as the mouse's would. */
+struct HeldDrag
+{
+    HeldDrag(Header& headerToDrag, juce::Point<float> from)
+        : header(headerToDrag), start(from - headerToDrag.getPosition().toFloat())
+    {
+        header.mouseDown(at(from, {}, false));
+    }
+
+    juce::MouseEvent at(juce::Point<float> inList, juce::ModifierKeys keys, bool dragged) const
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return { juce::Desktop::getInstance().getMainMouseSource(),
+                 inList - header.getPosition().toFloat(),
+                 keys.withFlags(juce::ModifierKeys::leftButtonModifier),
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 0.0f,
+                 &header,
+                 &header,
+                 now,
+                 start,
+                 now,
+                 1,
+                 dragged };
+    }
+
+    void moveTo(juce::Point<float> position, juce::ModifierKeys keys = {})
+    {
+        header.mouseDrag(at(position, keys, true));
+    }
+    void release(juce::Point<float> position, juce::ModifierKeys keys = {})
+    {
+        header.mouseUp(at(position, keys, true));
+    }
+
+    Header& header;
+    const juce::Point<float> start;
+};
+
+TEST_F(SceneHeaderTest, WhileSelectedScenesAreDraggedTheOthersFollowAndGhostsMarkWhereTheyWere)
+{
+    const auto uids = std::vector { addScene(0, bar), addScene(2 * bar, bar), addScene(4 * bar, bar) };
+    showList();
+
+    for (const auto uid : uids)
+        sceneSelection.addItem(arrangement().getScene(uid), Utility::SelectionGesture::finished);
+
+    HeldDrag drag(header(uids[0]), { 40.0f, 10.0f });
+    drag.moveTo({ 40.0f + pixelsPerBar, 10.0f });
+    ASSERT_EQ(list.getNumGhosts(), 3);
+    EXPECT_NEAR(list.getGhost(0)->getAlpha(), 0.5f, 0.01f);
+    EXPECT_EQ(header(uids[1]).getX(), 3 * pixelsPerBar) << "the others move with it";
+    EXPECT_EQ(header(uids[2]).getX(), 5 * pixelsPerBar);
+
+    header(uids[0]).modifierKeysChanged(juce::ModifierKeys::altModifier);
+    EXPECT_EQ(list.getGhost(0)->getAlpha(), 1.0f) << "opaque while Alt copies";
+    header(uids[0]).modifierKeysChanged({});
+    EXPECT_NEAR(list.getGhost(0)->getAlpha(), 0.5f, 0.01f);
+
+    // Each step adds a ghost only for a scene that has none.
+    drag.moveTo({ 40.0f + 2 * pixelsPerBar, 10.0f });
+    EXPECT_EQ(list.getNumGhosts(), 3);
+
+    drag.release({ 40.0f + 2 * pixelsPerBar, 10.0f });
+    EXPECT_EQ(list.getNumGhosts(), 0);
+    EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> {
+                                { 2 * bar, 3 * bar }, { 4 * bar, 5 * bar }, { 6 * bar, 7 * bar } }));
+
+    undo();
+    EXPECT_EQ(sceneSpans(),
+              (std::vector<std::pair<double, double>> { { 0, bar }, { 2 * bar, 3 * bar }, { 4 * bar, 5 * bar } }))
+        << "one step";
+}
+
+TEST_F(SceneHeaderTest, AnEdgeIsNeverDraggedPastTheOtherEdge)
+{
+    const auto scene = addScene(2 * bar, 2 * bar);
+    showList();
+
+    const auto edge = 2.0f * pixelsPerBar + 2.0f;
+    HeldDrag left(header(scene), { edge, 10.0f });
+    left.moveTo({ edge + 3 * pixelsPerBar, 10.0f });
+    EXPECT_EQ(header(scene).getStart(), 2 * bar) << "beyond the end is refused";
+    left.moveTo({ edge + pixelsPerBar, 10.0f });
+    EXPECT_EQ(header(scene).getStart(), 3 * bar);
+    left.release({ edge + pixelsPerBar, 10.0f });
+    EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> { { 3 * bar, 4 * bar } }));
+}
+
 TEST_F(SceneHeaderTest, ThePlayheadItemsCopyTheSceneToTheSnappedPlayPositionAndTheLoopTakesItsSpan)
 {
     processor.addChord(Testing::cMajor, 0, bar);
