@@ -58,11 +58,8 @@ void ArrangerTrackViewComponent::mouseDown(const juce::MouseEvent& event)
     auto* header = dynamic_cast<TrackHeader*>(event.eventComponent);
     auto* lane = dynamic_cast<TrackContent*>(event.eventComponent);
 
-    if (header != nullptr || lane != nullptr)
+    if ((header != nullptr || lane != nullptr) && event.mods.isPopupMenu())
     {
-        if (!event.mods.isPopupMenu())
-            return;
-
         pastePositionValid = false;
 
         if (lane != nullptr)
@@ -75,6 +72,10 @@ void ArrangerTrackViewComponent::mouseDown(const juce::MouseEvent& event)
         createPopUpMenu(header != nullptr, track != nullptr && track->isMaster());
         return;
     }
+
+    // A press on free lane space begins a lasso; one on a header is the header's.
+    if (header != nullptr)
+        return;
 
     if (isInRulerLoopArea(event))
         return;

@@ -190,6 +190,11 @@ TEST_F(ArrangerTest, ALassoFromFreeSpaceSelectsTheCellsOfEveryLaneAndAClickClear
 
     Testing::Ui::click(*arranger, from);
     EXPECT_TRUE(clipSelection.empty());
+
+    // From free space in the bass's lane, after its clip, back over the clip.
+    auto& bassLane = *lanes.getLane(0);
+    Testing::Ui::drag(bassLane, inLane(3 * bar), inLane(bar + bar / 2) + juce::Point { 0, 10 });
+    EXPECT_THAT(clipSelection.getItems(), testing::ElementsAre(clip(follower)));
 }
 
 TEST_F(ArrangerTest, TheHintMakesASceneOfTheSelectedChordsThatNoSceneCovers)
