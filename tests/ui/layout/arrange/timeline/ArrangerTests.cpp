@@ -277,6 +277,11 @@ TEST_F(ArrangerTest, TheSceneRowFollowsTheDocumentAndTheScissorsReachEveryLaneAn
     EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> { { 0, bar }, { bar, 4 * bar } }));
     EXPECT_EQ(scenes.getNumHeaders(), 2);
 
+    sceneSelection.addItem(arrangement().getScene(scene), Utility::SelectionGesture::finished);
+    arranger->repaint();
+    for (const auto scale : { 1.0f, 2.0f })
+        Testing::saveScreenshot(*arranger, "arranger-selected-scene", scale);
+
     undo();
     ASSERT_TRUE(Testing::pumpUntil([&] { return scenes.getNumHeaders() == 1; }));
     EXPECT_EQ(scenes.findHeader(scene)->getEnd(), 4 * bar);
