@@ -205,6 +205,7 @@ inline const juce::String strummedDirection { "Select a Strummed Sequence direct
 inline const juce::String strummingProfile { "Select a Strumming profile for the selected clip(s)" };
 inline const juce::String armTrack { "Arm user track to capture incoming MIDI" };
 inline const juce::String monitorTrack { "Click to enable user track MIDI input monitoring" };
+inline const juce::String startRecording { "Start playback to begin recording" };
 // Also the mixer.
 inline const juce::String mute { "Mute track" };
 // Also the mixer.

@@ -1,0 +1,396 @@
+// The arranger's mouse gestures: the lasso across all lanes, clearing the selections, the track menu of headers and
+// lanes, and the hint that makes a scene of the selected chords.
+
+#include "core/sequencer/arrangement/ClipClipboard.h"
+#include "core/sequencer/arrangement/Project.h"
+#include "plugin/PluginAudioProcessor.h"
+#include "ui/base/PopupMenus.h"
+#include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
+#include "ui/style/Palette.h"
+#include "ui/style/PopupMenuOptions.h"
+#include "ui/utility/TooltipTexts.h"
+
+namespace Orvanta::UI::Layout
+{
+namespace
+{
+namespace Palette = Style::Palette;
+using Core::Sequencer::ActionContext;
+
+constexpr int menuItemHeight = 44;
+constexpr int menuMinimumWidth = 254;
+constexpr int autoRepeatMs = 33;
+constexpr int autoScrollBorder = 20;
+constexpr int autoScrollSpeed = 10;
+constexpr float hintCorner = 4.0f;
+constexpr float addIconSize = 14.0f;
+} // namespace
+
+bool ArrangerTrackViewComponent::comesFromInteractiveChild(const juce::MouseEvent& event)
+{
+    auto* original = event.originalComponent;
+
+    if (original == nullptr)
+        return false;
+
+    // A cell's edges and its close button lie inside the cell.
+    const auto isOrIsIn = [original]<typename Kind>(Kind*)
+    { return dynamic_cast<Kind*>(original) != nullptr || original->findParentComponentOfClass<Kind>() != nullptr; };
+
+    return isOrIsIn(static_cast<Components::ClipComponent*>(nullptr))
+           || dynamic_cast<juce::ResizableEdgeComponent*>(original) != nullptr
+           || isOrIsIn(static_cast<Components::CustomScrollbar*>(nullptr))
+           || isOrIsIn(static_cast<Components::SceneHeaderComponent*>(nullptr));
+}
+
+bool ArrangerTrackViewComponent::isInRulerLoopArea(const juce::MouseEvent& event) const
+{
+    auto& shownRuler = const_cast<Components::TrackViewTimeline&>(ruler);
+    return event.originalComponent == &shownRuler && shownRuler.isInLoopArea(event.getEventRelativeTo(&shownRuler).x);
+}
+
+//======================================================================================================================
+void ArrangerTrackViewComponent::mouseDown(const juce::MouseEvent& event)
+{
+    if (comesFromInteractiveChild(event))
+        return;
+
+    auto* header = dynamic_cast<TrackHeader*>(event.eventComponent);
+    auto* lane = dynamic_cast<TrackContent*>(event.eventComponent);
+
+    if ((header != nullptr || lane != nullptr) && event.mods.isPopupMenu())
+    {
+        pastePositionValid = false;
+
+        if (lane != nullptr)
+        {
+            pastePosition = std::max(0.0, pixelsToSnappedTicks(std::max(0.0f, event.position.x)));
+            pastePositionValid = true;
+        }
+
+        const auto track = header != nullptr ? header->getTrack() : lane->getTrack();
+        createPopUpMenu(header != nullptr, track != nullptr && track->isMaster());
+        return;
+    }
+
+    // A press on free lane space begins a lasso; one on a header is the header's.
+    if (header != nullptr)
+        return;
+
+    if (isInRulerLoopArea(event))
+        return;
+
+    const auto local = event.getEventRelativeTo(this).position;
+
+    if (const auto hint = getNewSceneHintBounds(); newSceneHintShown
+                                                   && sceneViewport.getBounds().toFloat().contains(local)
+                                                   && local.x >= hint.getX() && local.x <= hint.getRight())
+    {
+        createSceneFromHint();
+        return;
+    }
+
+    lassoActive = true;
+    lasso.beginLasso(event.getEventRelativeTo(this), this);
+    lassoStartScroll = static_cast<float>(slaveViewport.getViewPositionX());
+}
+
+void ArrangerTrackViewComponent::mouseDrag(const juce::MouseEvent& event)
+{
+    if (comesFromInteractiveChild(event) || isInRulerLoopArea(event) || !lassoActive
+        || !event.mouseWasDraggedSinceMouseDown())
+        return;
+
+    lasso.toFront(false);
+    lasso.dragLasso(event.getEventRelativeTo(this));
+    beginDragAutoRepeat(autoRepeatMs);
+    rulerViewport.autoScroll(event.getEventRelativeTo(&rulerViewport).x, event.getEventRelativeTo(&rulerViewport).y,
+                             autoScrollBorder, autoScrollSpeed);
+}
+
+void ArrangerTrackViewComponent::mouseUp(const juce::MouseEvent& event)
+{
+    if (comesFromInteractiveChild(event))
+        return;
+
+    const auto click = !event.mouseWasDraggedSinceMouseDown() && !event.mods.isCtrlDown() && !event.mods.isShiftDown();
+    const auto onHeader = dynamic_cast<TrackHeader*>(event.eventComponent) != nullptr;
+    const auto onScrollbar = dynamic_cast<Components::CustomScrollbar*>(event.eventComponent) != nullptr;
+
+    if (click && !onHeader && !onScrollbar && event.originalComponent != &ruler)
+    {
+        if (selectedScenes != nullptr)
+            selectedScenes->clearSelection(Utility::SelectionGesture::finished);
+
+        if (selectedClips != nullptr)
+            selectedClips->clearSelection(Utility::SelectionGesture::finished);
+    }
+
+    if (lassoActive)
+    {
+        lasso.endLasso();
+        lassoActive = false;
+    }
+
+    if (selectedClips != nullptr)
+        selectedClips->finishSelectionGesture();
+
+    lassoStartScroll = 0.0f;
+}
+
+void ArrangerTrackViewComponent::mouseMove(const juce::MouseEvent& event)
+{
+    const auto local = event.getEventRelativeTo(this).position;
+    const auto hint = getNewSceneHintBounds();
+    const auto overHint = newSceneHintShown && sceneViewport.getBounds().toFloat().contains(local)
+                          && local.x >= hint.getX() && local.x < hint.getRight() && hint.getRight() >= 0.0f
+                          && hint.getX() <= static_cast<float>(getWidth());
+
+    if (overHint)
+    {
+        sceneHeaders.setTooltip(Tooltips::Arrange::newScene);
+        return;
+    }
+
+    sceneHeaders.setTooltip({});
+
+    if (!comesFromInteractiveChild(event))
+        setTooltip({});
+}
+
+void ArrangerTrackViewComponent::mouseEnter(const juce::MouseEvent& event)
+{
+    if (event.eventComponent != &slaveViewport)
+        slaveViewport.mouseEnter(event.getEventRelativeTo(&slaveViewport));
+}
+
+void ArrangerTrackViewComponent::mouseExit(const juce::MouseEvent& event)
+{
+    if (event.eventComponent != &slaveViewport)
+        slaveViewport.mouseExit(event.getEventRelativeTo(&slaveViewport));
+}
+
+//======================================================================================================================
+void ArrangerTrackViewComponent::findLassoItemsInArea(juce::Array<Components::ClipComponent*>& results,
+                                                      const juce::Rectangle<int>& area)
+{
+    // The lasso began where the content was then: it keeps its start in the content while the view scrolls.
+    const auto now = static_cast<float>(slaveViewport.getViewPositionX());
+    auto corrected = area;
+
+    if (now > lassoStartScroll)
+    {
+        const auto x = area.getX() - juce::roundToInt(now - lassoStartScroll);
+        corrected = { x, area.getY(), std::max(area.getWidth() + (area.getX() - x), 0), area.getHeight() };
+    }
+    else if (now < lassoStartScroll)
+    {
+        const auto right = area.getRight() + juce::roundToInt(lassoStartScroll - now);
+        corrected = { std::min(area.getX(), right), area.getY(), std::max(right - area.getX(), 0), area.getHeight() };
+    }
+
+    for (auto* list : { &masterLanes, &slaveLanes })
+    {
+        for (int index = 0; index < list->getNumLanes(); ++index)
+        {
+            auto* lane = list->getLane(index);
+            const auto inLane = lane->getLocalArea(this, corrected);
+
+            for (int cell = 0; cell < lane->getNumClipComponents(); ++cell)
+            {
+                auto* clipCell = lane->getClipComponent(cell);
+
+                if (clipCell->getClip() != nullptr && clipCell->getBounds().intersects(inLane))
+                    results.add(clipCell);
+            }
+        }
+    }
+}
+
+void ArrangerTrackViewComponent::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    if (selectedClips == nullptr)
+        return;
+
+    std::set<ClipPtr> shown;
+
+    for (auto* cell : lassoSelection)
+        if (auto clip = cell->getClip())
+            shown.insert(std::move(clip));
+
+    for (const auto& clip : std::set<ClipPtr>(selectedClips->getItems()))
+        if (!shown.contains(clip))
+            selectedClips->removeItem(clip, Utility::SelectionGesture::finished);
+
+    for (const auto& clip : shown)
+        if (!selectedClips->contains(clip))
+            selectedClips->addItem(clip, Utility::SelectionGesture::finished);
+
+    updateNewSceneHint();
+}
+
+//======================================================================================================================
+juce::PopupMenu ArrangerTrackViewComponent::buildPopUpMenu(bool isMaster)
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel(&getLookAndFeel());
+
+    if (isMaster)
+    {
+        menu.addItem(clearTrack, "Clear Track");
+
+        const auto track = selectedTrack != nullptr ? selectedTrack->getSelectedItem() : nullptr;
+
+        if (track != nullptr
+            && processor.getProject().getClipboard().getPasteMode(track->getArrangement().getUid(), track->getUid())
+                   != Core::Sequencer::ClipClipboard::PasteMode::impossible)
+            menu.addItem(pasteChord, "Paste Chord");
+    }
+    else
+    {
+        menu.addItem(renameTrack, "Rename Track");
+        menu.addItem(deleteTrack, "Delete Track");
+    }
+
+    return menu;
+}
+
+void ArrangerTrackViewComponent::createPopUpMenu(bool, bool isMaster)
+{
+    auto menu = buildPopUpMenu(isMaster);
+    const auto options =
+        Style::defaultPopupMenuOptions(this).withStandardItemHeight(menuItemHeight).withMinimumWidth(menuMinimumWidth);
+
+    Utility::showPopupMenuInEditor(menu, processor.getActiveEditor(), options,
+                                   [weak = juce::WeakReference<ArrangerTrackViewComponent>(this)](int result)
+                                   {
+                                       if (auto* self = weak.get())
+                                           self->handleMenu(result);
+                                   });
+}
+
+void ArrangerTrackViewComponent::handleMenu(int itemId)
+{
+    const auto track = selectedTrack != nullptr ? selectedTrack->getSelectedItem() : nullptr;
+    const auto position = pastePositionValid ? std::optional<double>(pastePosition) : std::nullopt;
+    pastePositionValid = false;
+
+    switch (itemId)
+    {
+        case deleteTrack:
+            if (onDeleteTrack)
+                onDeleteTrack();
+            break;
+        case clearTrack:
+            TrackHeader::clearMainTrack(processor);
+            break;
+        case renameTrack:
+            if (track != nullptr)
+                TrackHeader::showRenameDialog(processor, track);
+            break;
+        case pasteChord:
+            if (track != nullptr)
+                processor.getProject().getClipboard().paste(*track, position.value_or(track->getEndTime()),
+                                                            ActionContext::userEdit());
+            break;
+        default:
+            break;
+    }
+}
+
+//======================================================================================================================
+std::optional<std::pair<double, double>> ArrangerTrackViewComponent::getNewSceneRange() const
+{
+    const auto* main = processor.getMainArrangement();
+    const auto master = main != nullptr ? main->getMasterTrack() : nullptr;
+
+    if (selectedClips == nullptr || selectedClips->empty() || master == nullptr)
+        return std::nullopt;
+
+    auto start = std::numeric_limits<double>::max();
+    auto end = std::numeric_limits<double>::lowest();
+    auto found = false;
+
+    for (const auto& clip : selectedClips->getItems())
+    {
+        if (clip == nullptr || main->getClip(clip->getUid()) != clip || !master->hasClip(clip->getUid()))
+            continue;
+
+        const auto* sequence = main->getNoteSequence(clip->getUid());
+
+        if (sequence == nullptr || !sequence->isChord())
+            continue;
+
+        const auto clipStart = master->getClipStart(clip->getUid());
+        start = std::min(start, clipStart);
+        end = std::max(end, clipStart + master->getClipLength(clip->getUid()));
+        found = true;
+    }
+
+    if (!found)
+        return std::nullopt;
+
+    for (const auto& [uid, scene] : main->getScenes())
+        if (end > scene->getStart() && start < scene->getEnd())
+            return std::nullopt;
+
+    return std::pair { start, end };
+}
+
+void ArrangerTrackViewComponent::updateNewSceneHint()
+{
+    const auto range = getNewSceneRange();
+    const auto shown = range.has_value();
+    const auto start = shown ? range->first : 0.0;
+    const auto end = shown ? range->second : 0.0;
+
+    if (shown == newSceneHintShown && start == newSceneHintStart && end == newSceneHintEnd)
+        return;
+
+    newSceneHintShown = shown;
+    newSceneHintStart = start;
+    newSceneHintEnd = end;
+    repaint();
+}
+
+juce::Rectangle<float> ArrangerTrackViewComponent::getNewSceneHintBounds() const
+{
+    if (!newSceneHintShown)
+        return {};
+
+    const auto x1 = static_cast<float>(tickToX(newSceneHintStart));
+    const auto x2 = static_cast<float>(tickToX(newSceneHintEnd));
+    const auto row = sceneViewport.getBounds().toFloat();
+    return { x1, row.getY(), x2 - x1, row.getHeight() };
+}
+
+void ArrangerTrackViewComponent::createSceneFromHint()
+{
+    if (auto* main = processor.getMainArrangement())
+        main->createSceneNamed(newSceneHintStart, newSceneHintEnd - newSceneHintStart, {}, ActionContext::userEdit());
+}
+
+void ArrangerTrackViewComponent::paintNewSceneHint(juce::Graphics& g)
+{
+    if (!newSceneHintShown)
+        return;
+
+    const juce::Graphics::ScopedSaveState state(g);
+    g.reduceClipRegion(sceneViewport.getBounds());
+    const auto hint = getNewSceneHintBounds();
+
+    g.setColour(Palette::teal5EADB2At15);
+    g.fillRoundedRectangle(hint, hintCorner);
+
+    juce::Path outline;
+    outline.addRoundedRectangle(hint.reduced(0.5f), hintCorner);
+    const float dashes[] { 7.0f, 4.0f };
+    juce::Path dashed;
+    juce::PathStrokeType(1.0f).createDashedStroke(dashed, outline, dashes, 2);
+    g.setColour(Palette::teal75C8CD);
+    g.fillPath(dashed);
+
+    if (hint.getWidth() > 0.0f)
+        g.drawImage(addIcon, juce::Rectangle<float>(addIconSize, addIconSize).withCentre(hint.getCentre()));
+}
+} // namespace Orvanta::UI::Layout

@@ -1,0 +1,34 @@
+#include "ui/layout/arrange/timeline/TrackViewViewport.h"
+
+#include "ui/layout/arrange/timeline/SceneHeaderList.h"
+
+namespace Orvanta::UI::Layout
+{
+TrackViewViewport::TrackViewViewport(juce::Component* ownerToUse, bool forwards, bool showVertical, bool showHorizontal,
+                                     const juce::String& name)
+    : ViewportWithScrollbar(showVertical, showHorizontal, name), owner(ownerToUse), forwardsWheel(forwards)
+{
+}
+
+void TrackViewViewport::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (owner != nullptr && forwardsWheel && !event.mods.isShiftDown())
+        owner->mouseWheelMove(event.getEventRelativeTo(owner), wheel);
+    else
+        ViewportWithScrollbar::mouseWheelMove(event, wheel);
+}
+
+void TrackViewViewport::mouseMagnify(const juce::MouseEvent& event, float scale)
+{
+    if (owner != nullptr)
+        owner->mouseMagnify(event.getEventRelativeTo(owner), scale);
+}
+
+void TrackViewViewport::mouseMove(const juce::MouseEvent& event)
+{
+    ViewportWithScrollbar::mouseMove(event);
+
+    if (owner != nullptr && dynamic_cast<SceneHeaderList*>(getViewedComponent()) != nullptr)
+        owner->mouseMove(event.getEventRelativeTo(owner));
+}
+} // namespace Orvanta::UI::Layout

@@ -1,0 +1,68 @@
+#include "ArrangeFixture.h"
+
+namespace Orvanta::UI::Layout
+{
+void ArrangeFixture::show(juce::Component& view, int width, int height)
+{
+    window.reset();
+    host.removeAllChildren();
+    host.setSize(width, height);
+    view.setBounds(0, 0, width, height);
+    host.addAndMakeVisible(view);
+    window = std::make_unique<Testing::TestWindow>(host);
+}
+
+ArrangeFixture::TrackPtr ArrangeFixture::addUserTrack(const std::string& name)
+{
+    auto& track = processor.addTrack({ .isMaster = false, .name = name, .detached = true });
+    processor.settle();
+    return track.shared_from_this();
+}
+
+std::vector<std::string> ArrangeFixture::trackNames() const
+{
+    std::vector<std::string> names;
+
+    for (const auto& track : arrangement().getNonMasterTracks())
+        names.push_back(track->getName());
+
+    return names;
+}
+
+std::vector<std::pair<double, double>> ArrangeFixture::sceneSpans() const
+{
+    std::vector<std::pair<double, double>> spans;
+
+    for (const auto& [uid, scene] : arrangement().getScenes())
+        spans.emplace_back(scene->getStart(), scene->getEnd());
+
+    std::ranges::sort(spans);
+    return spans;
+}
+
+std::vector<juce::String> itemTexts(const juce::PopupMenu& menu)
+{
+    std::vector<juce::String> texts;
+
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        if (!it.getItem().isSeparator)
+            texts.push_back(it.getItem().text);
+
+    return texts;
+}
+
+const juce::PopupMenu::Item* findItem(const juce::PopupMenu& menu, const juce::String& text)
+{
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        if (it.getItem().text == text)
+            return &it.getItem();
+
+    return nullptr;
+}
+
+const juce::PopupMenu* findSubMenu(const juce::PopupMenu& menu, const juce::String& text)
+{
+    const auto* item = findItem(menu, text);
+    return item != nullptr ? item->subMenu.get() : nullptr;
+}
+} // namespace Orvanta::UI::Layout

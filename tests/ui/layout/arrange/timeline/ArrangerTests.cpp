@@ -1,0 +1,313 @@
+#include "ArrangeFixture.h"
+
+#include "core/sequencer/arrangement/ClipClipboard.h"
+#include "core/sequencer/arrangement/Project.h"
+#include "playback/engines/PlaybackEngineManager.h"
+#include "playback/recording/MidiSequenceRecorder.h"
+#include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
+
+namespace Orvanta::UI::Layout
+{
+namespace
+{
+using namespace Core::Sequencer;
+using Testing::bar;
+using Arranger = ArrangerTrackViewComponent;
+
+constexpr int width = 1400;
+constexpr int height = 500;
+constexpr int pixelsPerBar = 80;
+
+/** The arranger of the main arrangement in a window, with the page's selections, snapped to bars. */
+struct ArrangerTest : ArrangeFixture
+{
+    ArrangerTest() { processor.set(ParameterIds::gridSize, 0); }
+
+    ~ArrangerTest() override
+    {
+        window.reset();
+        arranger.reset();
+    }
+
+    Arranger& open()
+    {
+        arranger = std::make_unique<Arranger>(*processor, &trackSelection, &clipSelection, &sceneSelection);
+        show(*arranger, width, height);
+        return *arranger;
+    }
+
+    /** Where a tick lies in a lane list, halfway down its first lane. */
+    static juce::Point<int> inLane(double ticks, int laneIndex = 0)
+    {
+        return { juce::roundToInt(ticks / bar * pixelsPerBar), TrackContent::laneHeight * laneIndex + 27 };
+    }
+
+    void wheel(juce::Component& over, juce::Point<int> at, float deltaY, juce::ModifierKeys keys)
+    {
+        juce::ModifierKeys::currentModifiers = keys;
+        juce::MouseWheelDetails details { 0.0f, deltaY, false, false, false };
+        auto* peer = arranger->getPeer();
+        const auto position = peer->globalToLocal(over.localPointToGlobal(at.toFloat()));
+        peer->handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, position,
+                               juce::Time::currentTimeMillis(), details);
+        Testing::pumpPendingMessages();
+        juce::ModifierKeys::currentModifiers = {};
+    }
+
+    std::vector<double> startsOn(const Track& track) const
+    {
+        std::vector<double> starts;
+        for (const auto uid : track.getClipUidsSortedByStart())
+            starts.push_back(track.getClipStart(uid));
+        return starts;
+    }
+
+    std::unique_ptr<Arranger> arranger;
+};
+
+TEST_F(ArrangerTest, TheRowsStackUnderTheRulerAndTheLanesEndWithEmptySpace)
+{
+    open();
+
+    EXPECT_EQ(arranger->getRulerViewport().getBounds(), juce::Rectangle<int>(188, 0, width - 188, 17));
+    EXPECT_EQ(arranger->getSceneViewport().getBounds(), juce::Rectangle<int>(188, 20, width - 188, 20));
+    EXPECT_EQ(arranger->getMasterHeader().getBounds(), juce::Rectangle<int>(0, 43, 188, 68));
+    EXPECT_EQ(arranger->getMasterViewport().getBounds(), juce::Rectangle<int>(188, 49, width - 188, 56));
+    EXPECT_EQ(arranger->getSlaveViewport().getBounds(), juce::Rectangle<int>(188, 111, width - 188, height - 111));
+    EXPECT_EQ(arranger->getSlaveLanes().getHeight(), 50) << "no tracks below the master track";
+    EXPECT_EQ(arranger->getContentWidth(), 65 * pixelsPerBar) << "64 bars and one more";
+
+    addUserTrack("Bass");
+    addUserTrack("Lead");
+    arranger->rebuildTracks();
+    EXPECT_EQ(arranger->getSlaveLanes().getHeight(), 2 * 55 + 50);
+    EXPECT_EQ(arranger->getSlaveHeaders().getNumHeaders(), 2);
+}
+
+TEST_F(ArrangerTest, TracksAreAddedRenamedReorderedAndSoloed)
+{
+    processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::cMajor, Testing::gMajor });
+    const auto bass = addUserTrack("Bass");
+    const auto lead = addUserTrack("Lead");
+    processor.addFollower(*bass, 0, 2 * bar);
+    processor.addFollower(*lead, bar, 2 * bar);
+    arrangement().createScene(0, 2 * bar, "Verse", ActionContext::userEdit());
+    open();
+    auto* leadLane = arranger->getSlaveLanes().findLane(lead->getUid());
+    ASSERT_NE(leadLane, nullptr);
+
+    // The lead's header dragged above the bass's.
+    auto& headers = arranger->getSlaveHeaders();
+    Testing::Ui::drag(headers, juce::Point { 100, 80 }, juce::Point { 100, 4 });
+    ASSERT_TRUE(Testing::pumpUntil([&] { return trackNames().front() == "Lead"; }));
+    arranger->rebuildTracks();
+    EXPECT_EQ(arranger->getSlaveLanes().getLane(0), leadLane) << "the lane is kept, and moved";
+    EXPECT_EQ(headers.getHeader(0)->getTrack(), lead);
+
+    auto& solo = headers.getHeader(1)->getSoloToggle();
+    Testing::Ui::click(solo);
+    processor.settle();
+    EXPECT_TRUE(solo.getToggleState());
+    EXPECT_TRUE(processor->getPlaybackEngineManager()->findEngineForTrack(bass->getUid())->isSoloed());
+
+    for (const auto scale : { 1.0f, 2.0f })
+        Testing::saveScreenshot(*arranger, "arranger", scale);
+}
+
+TEST_F(ArrangerTest, AnArmedTrackShowsWhatIsRecordedAndTakesItAsAClip)
+{
+    const auto keys = addUserTrack("Keys");
+    open();
+    auto& header = *arranger->getSlaveHeaders().getHeader(0);
+    auto& lane = *arranger->getSlaveLanes().getLane(0);
+
+    Testing::Ui::click(header.getRecordArmToggle());
+    ASSERT_TRUE(lane.isRecordTarget());
+    ASSERT_TRUE(Testing::pumpUntil([&] { return header.getStartPlaybackPrompt().isVisible(); }));
+    for (const auto scale : { 1.0f, 2.0f })
+        Testing::saveScreenshot(*arranger, "arranger-armed", scale);
+
+    processor->startPlayback();
+    processor.run(bar + bar / 4);
+    processor.runBlock(juce::MidiMessage::noteOn(1, 64, juce::uint8 { 100 }));
+    processor.run(bar / 4);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return !lane.getPreviewNotes().empty(); }));
+    EXPECT_EQ(lane.getPreviewNotes().front().key, 64);
+    for (const auto scale : { 1.0f, 2.0f })
+        Testing::saveScreenshot(lane, "arranger-recording", scale);
+
+    processor.runBlock(juce::MidiMessage::noteOff(1, 64));
+    processor.run(bar / 4);
+    processor->getTransport().stop();
+    ASSERT_TRUE(Testing::pumpUntil(
+        [&]
+        {
+            processor.runBlock();
+            return processor->getRecorder().getState() == MidiSequenceRecorder::State::idle;
+        }));
+    processor.settle();
+
+    EXPECT_EQ(keys->getClipUidsSortedByStart().size(), 1u);
+    EXPECT_FALSE(header.getRecordArmToggle().getToggleState());
+}
+
+TEST_F(ArrangerTest, SelectingAClipSelectsItsTrackAndDeselectingKeepsIt)
+{
+    const auto bass = addUserTrack("Bass");
+    const auto follower = processor.addFollower(*bass, 0, bar);
+    open();
+
+    clipSelection.addItem(clip(follower), Utility::SelectionGesture::finished);
+    EXPECT_EQ(trackSelection.getSelectedItem(), bass);
+    EXPECT_TRUE(arranger->getSlaveLanes().getLane(0)->isSelected());
+    EXPECT_TRUE(arranger->getSlaveHeaders().getHeader(0)->isSelected());
+
+    clipSelection.clearSelection(Utility::SelectionGesture::finished);
+    EXPECT_EQ(trackSelection.getSelectedItem(), bass);
+
+    arranger->getHoveredTrack().setHoverItem(bass);
+    EXPECT_TRUE(arranger->getSlaveHeaders().getHeader(0)->isHovered());
+    EXPECT_TRUE(arranger->getSlaveLanes().getLane(0)->isHovered());
+}
+
+TEST_F(ArrangerTest, ALassoFromFreeSpaceSelectsTheCellsOfEveryLaneAndAClickClearsThem)
+{
+    const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::cMajor });
+    const auto bass = addUserTrack("Bass");
+    const auto follower = processor.addFollower(*bass, bar, bar);
+    open();
+
+    // From the empty space below the lanes up into the master row, over the first two bars.
+    auto& lanes = arranger->getSlaveLanes();
+    const auto from = arranger->getLocalPoint(&lanes, juce::Point { pixelsPerBar / 2, 80 });
+    const auto to = arranger->getLocalPoint(&arranger->getMasterLanes(), juce::Point { pixelsPerBar + 20, 20 });
+    Testing::Ui::drag(*arranger, from, to);
+
+    EXPECT_TRUE(clipSelection.contains(clip(chords[0])));
+    EXPECT_TRUE(clipSelection.contains(clip(chords[1])));
+    EXPECT_FALSE(clipSelection.contains(clip(chords[2])));
+    EXPECT_TRUE(clipSelection.contains(clip(follower)));
+
+    Testing::Ui::click(*arranger, from);
+    EXPECT_TRUE(clipSelection.empty());
+
+    // From free space in the bass's lane, after its clip, back over the clip.
+    auto& bassLane = *lanes.getLane(0);
+    Testing::Ui::drag(bassLane, inLane(3 * bar), inLane(bar + bar / 2) + juce::Point { 0, 10 });
+    EXPECT_THAT(clipSelection.getItems(), testing::ElementsAre(clip(follower)));
+}
+
+TEST_F(ArrangerTest, TheHintMakesASceneOfTheSelectedChordsThatNoSceneCovers)
+{
+    const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::cMajor, Testing::gMajor });
+    const auto bass = addUserTrack("Bass");
+    const auto follower = processor.addFollower(*bass, 0, bar);
+    open();
+
+    clipSelection.addItem(clip(follower), Utility::SelectionGesture::finished);
+    EXPECT_FALSE(arranger->isNewSceneHintShown()) << "not for the clips of other tracks";
+
+    clipSelection.addItem(clip(chords[2]), Utility::SelectionGesture::continues);
+    clipSelection.addItem(clip(chords[3]), Utility::SelectionGesture::finished);
+    ASSERT_TRUE(arranger->isNewSceneHintShown());
+
+    const auto touching = arrangement().createScene(0, 2 * bar, {}, ActionContext::userEdit());
+    EXPECT_TRUE(arranger->isNewSceneHintShown()) << "a scene that only touches";
+    arrangement().setSceneLength(touching, 2 * bar + 1, ActionContext::userEdit());
+    EXPECT_FALSE(arranger->isNewSceneHintShown()) << "a scene that overlaps";
+    arrangement().setSceneLength(touching, 2 * bar, ActionContext::userEdit());
+
+    for (const auto scale : { 1.0f, 2.0f })
+        Testing::saveScreenshot(*arranger, "arranger-new-scene-hint", scale);
+
+    Testing::Ui::click(*arranger, arranger->getNewSceneHintBounds().getCentre().toInt());
+    EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> { { 0, 2 * bar }, { 2 * bar, 4 * bar } }));
+    EXPECT_FALSE(arranger->isNewSceneHintShown());
+}
+
+TEST_F(ArrangerTest, CtrlAndTheWheelZoomWithinItsLimitsAndTheParametersRestoreTheView)
+{
+    open();
+    auto& lanes = arranger->getSlaveLanes();
+
+    wheel(lanes, { 300, 20 }, 0.055f, juce::ModifierKeys::ctrlModifier);
+    EXPECT_NEAR(arranger->getZoom(), 1.005f, 1e-5f);
+    EXPECT_NEAR(processor.get(ParameterIds::arrangeMainZoom), 1.005f, 1e-5f);
+
+    wheel(lanes, { 300, 20 }, 0.055f, juce::ModifierKeys::altModifier);
+    wheel(lanes, { 300, 20 }, 0.055f,
+          juce::ModifierKeys(juce::ModifierKeys::altModifier | juce::ModifierKeys::ctrlModifier));
+    EXPECT_NEAR(arranger->getZoom(), 1.005f, 1e-5f) << "Alt zooms nothing";
+
+    processor.set(ParameterIds::arrangeMainZoom, 4.0);
+    EXPECT_EQ(arranger->getZoom(), 4.0f);
+    wheel(lanes, { 300, 20 }, 0.5f, juce::ModifierKeys::ctrlModifier);
+    EXPECT_EQ(arranger->getZoom(), 4.0f);
+
+    processor.set(ParameterIds::arrangeMainZoom, 1.0);
+    processor.set(ParameterIds::arrangeMainScrollX, 400);
+    EXPECT_EQ(arranger->getSlaveViewport().getViewPositionX(), 400);
+    EXPECT_EQ(arranger->getRulerViewport().getViewPositionX(), 400);
+    processor.set(ParameterIds::arrangeMainScrollX, -5);
+    EXPECT_EQ(arranger->getSlaveViewport().getViewPositionX(), 0);
+
+    // A new arranger, as after a reload of the page, shows what the parameters hold.
+    processor.set(ParameterIds::arrangeMainZoom, 2.0);
+    processor.set(ParameterIds::arrangeMainScrollX, 240);
+    open();
+    EXPECT_EQ(arranger->getZoom(), 2.0f);
+    EXPECT_EQ(arranger->getSlaveViewport().getViewPositionX(), 240);
+}
+
+TEST_F(ArrangerTest, TheSceneRowFollowsTheDocumentAndTheScissorsReachEveryLaneAndScene)
+{
+    open();
+    auto& scenes = arranger->getSceneHeaders();
+    const auto scene = arrangement().createScene(0, 4 * bar, "Verse", ActionContext::userEdit());
+    ASSERT_NE(scenes.findHeader(scene), nullptr);
+    EXPECT_EQ(scenes.findHeader(scene)->getBounds(), juce::Rectangle<int>(0, 0, 4 * pixelsPerBar, 20));
+
+    arranger->setEditMode(1);
+    addUserTrack("Bass");
+    arranger->rebuildTracks();
+    EXPECT_EQ(arranger->getSlaveLanes().getLane(0)->getToolMode(), 1) << "a new lane takes the mode";
+    EXPECT_EQ(arranger->getMasterLanes().getLane(0)->getToolMode(), 1);
+
+    Testing::Ui::click(scenes, juce::Point { pixelsPerBar + 30, 10 });
+    EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> { { 0, bar }, { bar, 4 * bar } }));
+    EXPECT_EQ(scenes.getNumHeaders(), 2);
+
+    sceneSelection.addItem(arrangement().getScene(scene), Utility::SelectionGesture::finished);
+    arranger->repaint();
+    for (const auto scale : { 1.0f, 2.0f })
+        Testing::saveScreenshot(*arranger, "arranger-selected-scene", scale);
+
+    undo();
+    ASSERT_TRUE(Testing::pumpUntil([&] { return scenes.getNumHeaders() == 1; }));
+    EXPECT_EQ(scenes.findHeader(scene)->getEnd(), 4 * bar);
+}
+
+TEST_F(ArrangerTest, TheTrackMenuOfALanePastesWhereItWasPressed)
+{
+    const auto chords = processor.addChords({ Testing::cMajor });
+    ASSERT_TRUE(processor->getProject().getClipboard().copy({ clip(chords[0]) }));
+    const auto bass = addUserTrack("Bass");
+    open();
+
+    EXPECT_THAT(itemTexts(arranger->buildPopUpMenu(false)), testing::ElementsAre("Rename Track", "Delete Track"));
+
+    auto& lane = *arranger->getMasterLanes().getLane(0);
+    Testing::Ui::rightClick(lane, inLane(3 * bar + 100));
+    EXPECT_EQ(trackSelection.getSelectedItem(), master());
+    ASSERT_TRUE(Testing::Ui::pickMenuItem(arranger->buildPopUpMenu(true), Arranger::pasteChord));
+    EXPECT_EQ(startsOn(processor.master()), (std::vector<double> { 0, 3 * bar }));
+
+    auto deleted = false;
+    arranger->onDeleteTrack = [&] { deleted = true; };
+    Testing::Ui::rightClick(arranger->getSlaveHeaders(), juce::Point { 100, 10 });
+    EXPECT_EQ(trackSelection.getSelectedItem(), bass);
+    ASSERT_TRUE(Testing::Ui::pickMenuItem(arranger->buildPopUpMenu(false), Arranger::deleteTrack));
+    EXPECT_TRUE(deleted);
+}
+} // namespace
+} // namespace Orvanta::UI::Layout
