@@ -19,6 +19,7 @@
 #include "state/browse/Browse.h"
 #include "ui/base/tracks/TrackComponent.h"
 #include "ui/layout/browse/BrowseComponent.h"
+#include "ui/layout/create/CreateComponent.h"
 #include "ui/layout/main/PopUpManager.h"
 #include "ui/layout/main/keyboard/KeyboardComponent.h"
 #include "ui/layout/main/maintrack/MainTrackComponent.h"
@@ -95,6 +96,13 @@ MainEditorComponent::PageTable MainEditorComponent::standardPages()
         { return std::make_unique<BrowseComponent>(context.processor, &context.clipSelection, context.firstLoad); },
         .load = [](juce::Component& page) { static_cast<BrowseComponent&>(page).load(); },
         .unload = [](juce::Component& page) { static_cast<BrowseComponent&>(page).unload(); },
+    };
+
+    table[static_cast<size_t>(Page::create)] = {
+        .make = [](const PageContext& context) -> std::unique_ptr<juce::Component>
+        { return std::make_unique<CreateComponent>(context.processor, &context.clipSelection); },
+        .load = [](juce::Component& page) { static_cast<CreateComponent&>(page).load(); },
+        .unload = [](juce::Component& page) { static_cast<CreateComponent&>(page).unload(); },
     };
 
     table[static_cast<size_t>(Page::mainTrack)].make =

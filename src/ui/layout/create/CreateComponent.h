@@ -1,0 +1,128 @@
+#pragma once
+
+#include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/ScopedObserver.h"
+#include "ui/components/cells/ClipComponent.h"
+#include "ui/utility/ClipSelection.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace Orvanta::Plugin
+{
+class PluginAudioProcessor;
+}
+
+namespace Orvanta::UI::Base
+{
+class TrackViewComponent;
+}
+
+namespace Orvanta::UI::Components
+{
+class LeftMenuComponent;
+}
+
+namespace Orvanta::UI::Layout
+{
+class CircleFifthsComponent;
+class ColoursComponent;
+class CurrentScaleComponent;
+class SketchComponent;
+
+/** The Create page: the "Current Scale" header with a strip of the scale's chords over its middle, the menu of the
+    five tools down the left, and the one tool that "create_mode" chooses. A lasso over the chord cells of the shown
+    tool's strips selects their chords. While the circle of fifths shows, exactly one chord stays selected.
+
+    The editor calls load() after making the page and again after each restore, and unload() before a restore replaces
+    the model. Message thread only, except for the parameter callback. */
+class CreateComponent final : public juce::Component,
+                              private ParameterManager::Listener,
+                              private juce::AsyncUpdater,
+                              public Utility::ClipSelection::Observer,
+                              public juce::LassoSource<Components::ClipComponent*>,
+                              private juce::ChangeListener
+{
+public:
+    using Cell = Components::ClipComponent;
+
+    /** The values of "create_mode". */
+    enum class Tool
+    {
+        circleOfFifths = 0,
+        modulation = 1,
+        explore = 2,
+        colours = 3,
+        sketch = 4
+    };
+
+    static constexpr int numTools = 5;
+
+    /** How far the tools' content moves down while the keyboard panel is collapsed. */
+    static constexpr int collapsedKeyboardOffset = 52;
+
+    CreateComponent(Plugin::PluginAudioProcessor& processor, Utility::ClipSelection* clipSelection);
+    ~CreateComponent() override;
+
+    void load();
+    void unload();
+
+    /** Null before load(), and for a tool that this build does not have. */
+    juce::Component* getTool(Tool tool) const { return tools[static_cast<size_t>(tool)]; }
+    CircleFifthsComponent* getCircleOfFifths() const { return circleOfFifths.get(); }
+    ColoursComponent* getColours() const { return colours.get(); }
+    SketchComponent* getSketch() const { return sketch.get(); }
+    Components::LeftMenuComponent* getLeftMenu() const { return leftMenu.get(); }
+    CurrentScaleComponent* getCurrentScale() const { return currentScale.get(); }
+    Base::TrackViewComponent* getScaleStrip() const { return scaleStrip.get(); }
+
+    void resized() override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
+
+    void onSelectedItemsChanged(const std::shared_ptr<Core::Sequencer::Clip>&, bool) override { repaint(); }
+
+    void findLassoItemsInArea(juce::Array<Cell*>& results, const juce::Rectangle<int>& area) override;
+    juce::SelectedItemSet<Cell*>& getLassoSelection() override { return lassoSelection; }
+
+private:
+    void parameterChanged(const juce::String& id, float value) override;
+    void handleAsyncUpdate() override;
+    void changeListenerCallback(juce::ChangeBroadcaster*) override;
+
+    void addParameterListeners();
+    void removeParameterListeners();
+    void setContentOffset(int offset);
+    void keepOneChordSelected();
+    bool startsLasso(const juce::MouseEvent& event) const;
+    void endLasso();
+    bool addCellsOfLane(Base::TrackViewComponent& strip, juce::Array<Cell*>& results, juce::Rectangle<int> area);
+
+    Plugin::PluginAudioProcessor& processor;
+    Utility::ClipSelection* clipSelection;
+    std::optional<Core::Sequencer::ScopedObserver<CreateComponent, Utility::ClipSelection>> selectionObserver;
+
+    std::unique_ptr<CircleFifthsComponent> circleOfFifths;
+    std::unique_ptr<ColoursComponent> colours;
+    std::unique_ptr<SketchComponent> sketch;
+    std::array<juce::Component*, numTools> tools {};
+
+    std::unique_ptr<Components::LeftMenuComponent> leftMenu;
+    std::unique_ptr<CurrentScaleComponent> currentScale;
+    std::unique_ptr<Base::TrackViewComponent> scaleStrip;
+
+    juce::LassoComponent<Cell*> lasso;
+    juce::SelectedItemSet<Cell*> lassoSelection;
+    /** Cells die with their clips, and the selection changes arrive later: only live cells count. */
+    std::map<Cell*, juce::Component::SafePointer<Cell>> lassoedCells;
+    bool lassoActive = false;
+    bool listening = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CreateComponent)
+};
+} // namespace Orvanta::UI::Layout
