@@ -3,9 +3,9 @@
 #include "core/parameters/ParameterIds.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "state/generators/ModalInterchange.h"
-#include "ui/layout/create/modulation/ModulationTooltips.h"
 #include "ui/layout/create/rows/ToolStyle.h"
 #include "ui/style/Fonts.h"
+#include "ui/utility/TooltipTexts.h"
 
 #include <ArtworkResources.h>
 
@@ -69,14 +69,14 @@ ModalInterchangeComponent::ModalInterchangeComponent(Plugin::PluginAudioProcesso
         auto& radio = radios[(size_t)index];
         radio.setRadioGroupId(radioGroup);
         radio.setClickingTogglesState(true);
-        radio.setTooltip(Tooltips::Modulation::chordType);
+        radio.setTooltip(Tooltips::Create::modalInterchangeType);
         radio.onClick = [this, index] { selectChordType(index); };
         radio.setToggleState(chosen == static_cast<float>(index), juce::dontSendNotification);
         addAndMakeVisible(radio);
 
         auto& label = radioLabels[(size_t)index];
         styleCaption(*this, label, chordTypeTexts[(size_t)index], juce::Justification::centred);
-        label.setTooltip(Tooltips::Modulation::chordType);
+        label.setTooltip(Tooltips::Create::modalInterchangeType);
         label.addMouseListener(this, false);
     }
 

@@ -54,12 +54,15 @@ public:
         mainStrip.setBounds(0, toolHeight + 5, 800, 60);
     }
 
-    /** Drags the chord of the cell onto the main track's first bar, and returns the keys of every chord that the main
-        track then holds. */
+    /** Drags the chord of the cell onto the main track's bar after its last chord, one bar each, and returns the keys
+        of every chord that the main track then holds. */
     std::vector<Keys> dragToMainTrack(juce::Component& cell)
     {
+        const auto bars = static_cast<int>(mainTrackChords().size());
         const auto from = getLocalArea(&cell, cell.getLocalBounds()).getCentre();
-        const auto to = getLocalArea(&mainStrip, mainStrip.getLocalBounds()).getTopLeft().translated(40, 30);
+        const auto to = getLocalArea(&mainStrip, mainStrip.getLocalBounds())
+                            .getTopLeft()
+                            .translated(UI::Base::TrackViewComponent::barWidth * bars + 40, 30);
         Ui::drag(*this, from, to);
         return mainTrackChords();
     }
