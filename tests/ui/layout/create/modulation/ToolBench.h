@@ -35,7 +35,7 @@ class ToolBench final : public juce::Component, public juce::DragAndDropContaine
 {
 public:
     static constexpr int toolWidth = 1196;
-    static constexpr int toolHeight = 480;
+    static constexpr int toolHeight = 540;
 
     ToolBench(Plugin::PluginAudioProcessor& processor, juce::Component& toolToShow)
         : tool(toolToShow),
