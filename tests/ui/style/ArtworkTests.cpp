@@ -66,7 +66,7 @@ bool hasInk(const juce::Image& image)
 TEST(Artwork, EveryDrawnPictureIsCompiledInAtItsListedSize)
 {
     const auto pictures = readManifest();
-    ASSERT_EQ(pictures.size(), 232u);
+    ASSERT_EQ(pictures.size(), 236u);
 
     for (const auto& picture : pictures)
     {
