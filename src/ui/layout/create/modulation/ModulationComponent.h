@@ -13,8 +13,9 @@
 namespace Orvanta::UI::Layout
 {
 /** The modulation panel of the Create page: a row of five tabs over five tools that share one area, of which the one
-    that "create_mod_mode" chooses shows. The host draws nothing of its own. Message thread only; the parameter's news
-    from another thread is moved there. */
+    that "create_mod_mode" chooses shows. A tool is made when it is first chosen, so that opening the editor builds
+    only the one that shows. The host draws nothing of its own. Message thread only; the parameter's news from another
+    thread is moved there. */
 class ModulationComponent final : public juce::Component, private ParameterManager::Listener, private juce::AsyncUpdater
 {
 public:
@@ -40,17 +41,20 @@ public:
     /** Every tool moves its content down by this much. */
     void setContentOffset(int offset);
 
-    juce::Component& getTool(Tool tool) const { return *tools[static_cast<std::size_t>(tool)]; }
+    /** Null until the tool has been chosen once. */
+    juce::Component* getTool(Tool tool) const;
 
     /** The tool that shows, for the page's rubber band; null when "create_mod_mode" chooses none. */
     juce::Component* getVisibleTool() const;
 
     Components::TopMenuComponent& getTabRow() { return tabRow; }
-    ProgressionComponent& getProgression() { return progression; }
-    SecondaryScaleComponent& getSecondaryScale() { return secondaryScale; }
-    ModalInterchangeComponent& getModalInterchange() { return modalInterchange; }
-    MediantsComponent& getMediants() { return mediants; }
-    NeoRiemannianComponent& getNeoRiemannian() { return neoRiemannian; }
+
+    // Each null until its tool has been chosen once.
+    ProgressionComponent* getProgression() const { return progression.get(); }
+    SecondaryScaleComponent* getSecondaryScale() const { return secondaryScale.get(); }
+    ModalInterchangeComponent* getModalInterchange() const { return modalInterchange.get(); }
+    MediantsComponent* getMediants() const { return mediants.get(); }
+    NeoRiemannianComponent* getNeoRiemannian() const { return neoRiemannian.get(); }
 
     void resized() override;
 
@@ -58,14 +62,20 @@ private:
     void parameterChanged(const juce::String& id, float value) override;
     void handleAsyncUpdate() override;
     void updateVisibility();
+    void build(Tool tool);
+    void place(juce::Component& tool) const;
+
+    template <class ToolComponent>
+    void build(std::unique_ptr<ToolComponent>& slot);
 
     Plugin::PluginAudioProcessor& processor;
+    Utility::ClipSelection* const selection;
     Components::TopMenuComponent tabRow;
-    ProgressionComponent progression;
-    SecondaryScaleComponent secondaryScale;
-    ModalInterchangeComponent modalInterchange;
-    MediantsComponent mediants;
-    NeoRiemannianComponent neoRiemannian;
-    const std::array<juce::Component*, numTools> tools;
+    std::unique_ptr<ProgressionComponent> progression;
+    std::unique_ptr<SecondaryScaleComponent> secondaryScale;
+    std::unique_ptr<ModalInterchangeComponent> modalInterchange;
+    std::unique_ptr<MediantsComponent> mediants;
+    std::unique_ptr<NeoRiemannianComponent> neoRiemannian;
+    int contentOffset = 0;
 };
 } // namespace Orvanta::UI::Layout
