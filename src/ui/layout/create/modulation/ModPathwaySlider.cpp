@@ -49,7 +49,8 @@ void ModPathwaySlider::showPrevious()
 
 void ModPathwaySlider::showNext()
 {
-    if (shownPage != numPages)
+    // Also when fewer pathways were found since the page shown was chosen, there is none past the last.
+    if (shownPage < numPages)
         choose(shownPage + 1);
 }
 

@@ -189,6 +189,14 @@ TEST(PathwaySlider, WithoutPathwaysShowsNoneAndTheArrowsDoNothing)
     EXPECT_EQ(slider.getText(), "1 / 4");
     slider.numModPathwayPagesChanged(0);
     EXPECT_EQ(slider.getText(), "0 / 0");
+
+    // A page beyond a count that has shrunk has nothing after it.
+    slider.numModPathwayPagesChanged(5);
+    slider.selectedModPathwayPageChanged(4);
+    slider.numModPathwayPagesChanged(3);
+    Testing::Ui::click(slider.getNextButton());
+    EXPECT_EQ(slider.getShownPage(), 5);
+    EXPECT_EQ(create.getSelectedModPathwayPage(), 0);
 }
 
 //======================================================================================================================
