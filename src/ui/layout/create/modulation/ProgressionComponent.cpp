@@ -176,7 +176,7 @@ void ProgressionComponent::parameterChanged(const juce::String& id, float)
     }
 
     juce::MessageManager::callAsync(
-        [safe = juce::WeakReference<ProgressionComponent>(this)]
+        [safe = self]
         {
             if (safe != nullptr)
                 safe->updateMainTrackView();

@@ -83,6 +83,8 @@ private:
     Core::Sequencer::ScopedObserver<ProgressionComponent, State::Create> createObserver;
     int contentOffset = 0;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE(ProgressionComponent)
+    // Made on the message thread, so that news from another thread only copies it: JUCE makes a component's weak
+    // handle on first use, which two threads must not do at once.
+    juce::Component::SafePointer<ProgressionComponent> self { this };
 };
 } // namespace Orvanta::UI::Layout
