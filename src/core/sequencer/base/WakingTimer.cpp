@@ -4,7 +4,7 @@ namespace Orvanta::Core
 {
 WakingTimer::~WakingTimer()
 {
-    cancelPendingUpdate();
+    waker.cancelPendingUpdate();
     stopTimer();
 }
 
@@ -15,12 +15,12 @@ void WakingTimer::wake()
 
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
-        cancelPendingUpdate();
+        waker.cancelPendingUpdate();
         startTimer(interval);
     }
     else
     {
-        triggerAsyncUpdate();
+        waker.triggerAsyncUpdate();
     }
 }
 
@@ -38,9 +38,14 @@ void WakingTimer::setTimerInterval(int intervalMs)
         startTimer(interval);
 }
 
-void WakingTimer::handleAsyncUpdate()
+void WakingTimer::startIfAwake()
 {
     if (!asleep.load() && !isTimerRunning())
         startTimer(interval);
+}
+
+void WakingTimer::Waker::handleAsyncUpdate()
+{
+    timer.startIfAwake();
 }
 } // namespace Orvanta::Core

@@ -13,7 +13,7 @@ namespace Orvanta::Core
 
     wake() may come from any thread. From the audio thread it posts one message for each time the timer fell asleep,
     never more, so a busy audio thread posts nothing. The rest is for the message thread. */
-class WakingTimer : private juce::Timer, private juce::AsyncUpdater
+class WakingTimer : private juce::Timer
 {
 public:
     explicit WakingTimer(int intervalMs) : interval(intervalMs) {}
@@ -50,9 +50,18 @@ public:
     void setTimerInterval(int intervalMs);
 
 private:
-    void handleAsyncUpdate() final;
+    /** Carries a wake from another thread over to the message thread. */
+    struct Waker final : juce::AsyncUpdater
+    {
+        explicit Waker(WakingTimer& timerToWake) : timer(timerToWake) {}
+        void handleAsyncUpdate() override;
+        WakingTimer& timer;
+    };
+
+    void startIfAwake();
 
     int interval;
     std::atomic<bool> asleep { true };
+    Waker waker { *this };
 };
 } // namespace Orvanta::Core
