@@ -29,7 +29,8 @@ ChordPtr chordOfClip(const Clip& clip)
 } // namespace
 
 Model::Model(Services servicesToUse)
-    : services(servicesToUse),
+    : WakingTimer(refreshIntervalMs),
+      services(servicesToUse),
       suggestArrangement(createScratchArrangement("suggest", true)),
       variationsArrangement(createScratchArrangement("variations", false)),
       livePlaybackObservation(*this, services.livePlayback),
@@ -37,14 +38,34 @@ Model::Model(Services servicesToUse)
       scale(services.browse.getSelectedScale())
 {
     services.browse.addListener(this);
+    services.parameters.addListener(Ids::suggestOpen, &panelListener);
     refreshDiscover();
-    startTimer(refreshIntervalMs);
 }
 
 Model::~Model()
 {
-    stopTimer();
+    sleep();
+    services.parameters.removeListener(Ids::suggestOpen, &panelListener);
     services.browse.removeListener(this);
+}
+
+void Model::raise(std::atomic<bool>& flag)
+{
+    flag = true;
+    wake();
+}
+
+bool Model::isPanelOpen() const
+{
+    return services.parameters.getValue(Ids::suggestOpen) != 0.0f;
+}
+
+bool Model::hasWorkDue() const
+{
+    if (currentChordChanged)
+        return true;
+
+    return isPanelOpen() && (discoverDirty || offsetsResetPending || variationsDirty || offsetsDirty);
 }
 
 std::vector<Core::Parameters::ParamData> Model::defineParameters()
@@ -88,7 +109,7 @@ void Model::setDiscoverFilter(float value)
     const auto filter = static_cast<DiscoverFilter>(Core::Parameters::truncateToInt(value));
 
     if (discoverFilter.exchange(filter) != filter)
-        discoverDirty = true;
+        raise(discoverDirty);
 }
 
 void Model::setLive(float value)
@@ -101,13 +122,13 @@ void Model::setMinimizeMovement(float value)
     const auto shouldMinimize = value != 0.0f;
 
     if (minimizeMovement.exchange(shouldMinimize) != shouldMinimize)
-        discoverDirty = true;
+        raise(discoverDirty);
 }
 
 void Model::setSuggestParameterValue(int voicing)
 {
     if (variationVoicing.exchange(voicing) != voicing)
-        variationsDirty = true;
+        raise(variationsDirty);
 }
 
 //======================================================================================================================
@@ -139,10 +160,10 @@ void Model::setCurrentChordFromClip(const std::shared_ptr<Clip>& clip)
         return;
 
     currentChord = chord;
-    discoverDirty = true;
-    variationsDirty = true;
-    offsetsResetPending = true;
-    currentChordChanged = true;
+    raise(discoverDirty);
+    raise(variationsDirty);
+    raise(offsetsResetPending);
+    raise(currentChordChanged);
 }
 
 void Model::takeClipChord(Uid arrangementUid, Uid trackUid, Uid clipUid)
@@ -171,8 +192,8 @@ void Model::setChordFromText(const juce::String& text)
         return;
 
     currentChord = chord;
-    discoverDirty = true;
-    variationsDirty = true;
+    raise(discoverDirty);
+    raise(variationsDirty);
 }
 
 void Model::clearDiscover()
@@ -186,7 +207,7 @@ void Model::clearDiscover()
 void Model::selectedScaleChanged(const ScalePtr& newScale)
 {
     scale = newScale;
-    discoverDirty = true;
+    raise(discoverDirty);
 }
 
 void Model::livePlaybackChanged(Uid arrangementUid, Uid trackUid, Uid clipUid, Playback::RequestKind state)
@@ -210,7 +231,7 @@ void Model::onSelectedItemsChanged(const std::shared_ptr<Clip>& item, bool selec
 //======================================================================================================================
 void Model::timerCallback()
 {
-    if (services.parameters.getValue(Ids::suggestOpen) != 0.0f)
+    if (isPanelOpen())
     {
         if (discoverDirty.exchange(false))
         {
@@ -236,6 +257,8 @@ void Model::timerCallback()
 
     if (currentChordChanged.exchange(false) && onCurrentChordChanged)
         onCurrentChordChanged();
+
+    sleepUnless([this] { return hasWorkDue(); });
 }
 
 void Model::refreshDiscover()

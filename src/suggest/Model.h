@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/parameters/ParamData.h"
+#include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/base/ScopedObserver.h"
+#include "core/sequencer/base/WakingTimer.h"
 #include "playback/live/LivePlaybackEngine.h"
 #include "state/browse/Browse.h"
 #include "suggest/LibrarySuggestions.h"
@@ -22,7 +24,8 @@ namespace Orvanta::Suggest
     own, "suggest" and "variations", which are never saved and never undone.
 
     The current chord is that of a clip selected alone, previewed, played live or under edit, or one typed by name; the
-    scale is that of the Browse page. Changes only raise flags, and a timer does the work while the panel is open.
+    scale is that of the Browse page. Changes only raise flags, and a timer does the work while the panel is open. The
+    timer sleeps while no flag is raised, and while the panel is closed with nothing but the panel's work due.
 
     Message thread only, except for the parameter handlers, which any thread may call. */
 class Model final : public Core::Sequencer::ISubject,
@@ -30,7 +33,7 @@ class Model final : public Core::Sequencer::ISubject,
                     public State::Browse::Listener,
                     public Core::Sequencer::Clip::Observer,
                     public UI::Utility::ClipSelection::Observer,
-                    public juce::Timer
+                    private Core::WakingTimer
 {
 public:
     using Arrangement = Core::Sequencer::Arrangement;
@@ -100,7 +103,7 @@ public:
     void setLive(float value);
     void setMinimizeMovement(float value);
     void setSuggestParameterValue(int voicing);
-    void requestOffsetsUpdate() { offsetsDirty = true; }
+    void requestOffsetsUpdate() { raise(offsetsDirty); }
 
     DiscoverFilter getDiscoverFilter() const { return discoverFilter; }
     bool isLive() const { return live; }
@@ -212,6 +215,20 @@ private:
     std::atomic<bool> offsetsDirty { false };
     std::atomic<bool> offsetsResetPending { false };
     std::atomic<bool> currentChordChanged { false };
+
+    /** Raises a flag and wakes the timer. Any thread. */
+    void raise(std::atomic<bool>& flag);
+    bool isPanelOpen() const;
+    bool hasWorkDue() const;
+
+    /** Wakes the timer when the panel opens, for the work that waited for it. */
+    struct PanelListener final : ParameterManager::Listener
+    {
+        explicit PanelListener(Model& m) : model(m) {}
+        void parameterChanged(const juce::String&, float) override { model.wake(); }
+        Model& model;
+    };
+    PanelListener panelListener { *this };
 
     JUCE_DECLARE_NON_COPYABLE(Model)
 };

@@ -19,7 +19,6 @@ AudioAnalyser::AudioAnalyser()
       liveEngine(std::make_unique<AnalysisEngine>(SilenceGate::Threshold::fixed)),
       fileEngine(std::make_unique<AnalysisEngine>(SilenceGate::Threshold::adaptive))
 {
-    startTimer(deliveryIntervalMs);
 }
 
 AudioAnalyser::~AudioAnalyser()
@@ -43,7 +42,10 @@ void AudioAnalyser::setLiveDetectionEnabled(bool shouldBeEnabled)
 
     // Started here, so that the audio thread never has to.
     if (shouldBeEnabled)
+    {
         wakeAnalysisThread();
+        startDelivering();
+    }
 }
 
 void AudioAnalyser::pushLiveAudio(const juce::AudioBuffer<float>& block)
@@ -75,6 +77,13 @@ void AudioAnalyser::requestFileAnalysis(const juce::File& file)
     nextFileBatch = Batch::firstOfFile;
     fileState = FileState::requested;
     wakeAnalysisThread();
+    startDelivering();
+}
+
+void AudioAnalyser::startDelivering()
+{
+    if (!isTimerRunning())
+        startTimer(deliveryIntervalMs);
 }
 
 void AudioAnalyser::wakeAnalysisThread()
@@ -129,7 +138,14 @@ void AudioAnalyser::timerCallback()
         analysisFinished();
     }
 
-    if (const auto liveChords = liveEngine->drainChords(); !liveChords.empty() && fileChords.empty())
+    const auto liveChords = liveEngine->drainChords();
+
+    if (!liveChords.empty() && fileChords.empty())
         chordsDetected(Batch::live, liveChords);
+
+    // With nothing to analyse the delivery sleeps, until detection is switched on or a file is asked for.
+    if (!liveDetectionWanted && fileState == FileState::idle && fileChords.empty() && liveChords.empty()
+        && !liveEngine->hasWaitingInput())
+        stopTimer();
 }
 } // namespace Orvanta::Core

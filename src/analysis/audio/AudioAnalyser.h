@@ -75,6 +75,7 @@ private:
     void timerCallback() final;
     void processFileRequest();
     void wakeAnalysisThread();
+    void startDelivering();
 
     const std::unique_ptr<AudioAnalysis::AnalysisEngine> liveEngine, fileEngine;
 

@@ -103,14 +103,14 @@ std::vector<FileNote> getNotesInPlayingOrder(const juce::MidiMessageSequence& tr
 }
 } // namespace
 
-MidiAnalyser::MidiAnalyser(Sequencer::UndoManager& undoManagerToUse) : undoManager(undoManagerToUse)
+MidiAnalyser::MidiAnalyser(Sequencer::UndoManager& undoManagerToUse)
+    : WakingTimer(timerIntervalMs), undoManager(undoManagerToUse)
 {
-    startTimer(timerIntervalMs);
 }
 
 MidiAnalyser::~MidiAnalyser()
 {
-    stopTimer();
+    sleep();
     currentTransaction.reset();
     masterReference.clear();
 }
@@ -124,6 +124,8 @@ void MidiAnalyser::processMidi(const juce::MidiBuffer& midi)
 {
     if (int expected = 0; !fileLock.compare_exchange_strong(expected, 1, std::memory_order_acquire))
         return;
+
+    auto anyWritten = false;
 
     for (const auto metadata : midi)
     {
@@ -139,20 +141,27 @@ void MidiAnalyser::processMidi(const juce::MidiBuffer& midi)
         auto& event = events[static_cast<std::size_t>(write.startIndex1)];
         std::copy_n(metadata.data, metadata.numBytes, event.bytes.begin());
         event.size = static_cast<std::uint8_t>(metadata.numBytes);
+        anyWritten = true;
     }
 
     fileLock.store(0, std::memory_order_release);
+
+    if (anyWritten)
+        wake();
 }
 
 void MidiAnalyser::setRecordingState(bool on)
 {
     recordingRequest = on ? Request::start : Request::stop;
+    wake();
 }
 
 void MidiAnalyser::timerCallback()
 {
     applyRecordingRequest();
     processPendingMidi();
+
+    sleepUnless([this] { return fifo.getNumReady() > 0 || recordingRequest != Request::none; });
 }
 
 void MidiAnalyser::applyRecordingRequest()

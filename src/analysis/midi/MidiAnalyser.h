@@ -3,6 +3,7 @@
 #include "core/music_theory/Handles.h"
 #include "core/sequencer/base/ISubject.h"
 #include "core/sequencer/base/UndoManager.h"
+#include "core/sequencer/base/WakingTimer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
@@ -23,8 +24,9 @@ namespace Orvanta::Core::Analysis
     is read as if its busiest track had been played.
 
     The audio thread calls processMidi() and any thread setRecordingState() and setChordDurationInPpq(); the rest is
-    for the message thread, where a 20 ms timer takes in what the audio thread has sent. */
-class MidiAnalyser final : private juce::Timer, public Sequencer::ISubject
+    for the message thread, where a 20 ms timer takes in what the audio thread has sent. The timer sleeps while nothing
+    arrives, and the first message or request wakes it. */
+class MidiAnalyser final : private WakingTimer, public Sequencer::ISubject
 {
 public:
     class Observer : public Sequencer::IObserver

@@ -26,6 +26,9 @@ public:
         return slots[readerSlot];
     }
 
+    /** Whether a version newer than the reader's waits. The reading thread. */
+    bool hasUnread() const { return (spareSlot.load() & unread) != 0; }
+
 private:
     /** Set in `spareSlot` while it holds a newer version than the reader's. */
     static constexpr unsigned unread = 1u << 2;

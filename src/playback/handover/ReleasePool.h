@@ -18,6 +18,8 @@ public:
         return shared;
     }
 
+    bool isEmpty() const { return objects.empty(); }
+
     /** Frees what nobody else refers to any more. */
     void releaseUnused()
     {

@@ -19,12 +19,17 @@ void KeyStateCache::setKeyOn(int key, bool on)
         mask |= bit;
     else
         mask &= ~bit;
+
+    signalChange();
 }
 
 void KeyStateCache::toggleKey(int key)
 {
-    if (isMarkedKey(key))
-        masks[static_cast<std::size_t>(key)] ^= bit;
+    if (!isMarkedKey(key))
+        return;
+
+    masks[static_cast<std::size_t>(key)] ^= bit;
+    signalChange();
 }
 
 void KeyStateCache::setAllKeys(bool on)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <juce_events/juce_events.h>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace Orvanta
 {
@@ -51,6 +54,36 @@ constexpr KeyMask maskOf(KeyLayer layer)
     return layer >= KeyLayer::scale && layer <= KeyLayer::reserved ? KeyMask { 1 } << static_cast<int>(layer) : 0;
 }
 
+/** Tells the message thread that a mask changed, once for each time a view that sleeps until then asked for it: a
+    writer posts a message only after arm(), so a busy writer posts none. */
+class KeyChangeSignal final : private juce::AsyncUpdater
+{
+public:
+    ~KeyChangeSignal() override { cancelPendingUpdate(); }
+
+    /** Called on the message thread. Set once, before anything is armed. */
+    std::function<void()> onChange;
+
+    /** Any thread. */
+    void changed()
+    {
+        if (armed.exchange(false))
+            triggerAsyncUpdate();
+    }
+
+    /** Asks for one onChange() after the next change. Message thread. */
+    void arm() { armed = true; }
+
+private:
+    void handleAsyncUpdate() override
+    {
+        if (onChange)
+            onChange();
+    }
+
+    std::atomic<bool> armed { false };
+};
+
 /** Writes one layer of the masks that all layers share. Keys out of range are ignored. Any thread: it neither waits nor
     allocates, and never disturbs the writer of another layer. */
 class KeyStateCache final
@@ -58,7 +91,10 @@ class KeyStateCache final
 public:
     using SharedMasks = std::array<std::atomic<KeyMask>, numMarkedKeys>;
 
-    KeyStateCache(SharedMasks& masksToWrite, KeyLayer layer) : masks(masksToWrite), bit(maskOf(layer)) {}
+    KeyStateCache(SharedMasks& masksToWrite, KeyLayer layer, KeyChangeSignal* changeSignal = nullptr)
+        : masks(masksToWrite), bit(maskOf(layer)), signal(changeSignal)
+    {
+    }
 
     bool isKeyOn(int key) const;
     void setKeyOn(int key, bool on);
@@ -67,7 +103,14 @@ public:
     void reset() { setAllKeys(false); }
 
 private:
+    void signalChange() const
+    {
+        if (signal != nullptr)
+            signal->changed();
+    }
+
     SharedMasks& masks;
     KeyMask bit;
+    KeyChangeSignal* signal;
 };
 } // namespace Orvanta

@@ -77,6 +77,11 @@ void KeyboardStateManager::boundKeysChanged(const std::vector<std::uint8_t>& key
     setKeys(keys, KeyLayer::bound, true);
 }
 
+KeyboardStateManager::KeyboardStateManager()
+{
+    changeSignal.onChange = [this] { watchers.call(&Watcher::keysChanged); };
+}
+
 void KeyboardStateManager::setKeyLabel(int key, const juce::String& text)
 {
     if (!isMarkedKey(key))
@@ -84,6 +89,7 @@ void KeyboardStateManager::setKeyLabel(int key, const juce::String& text)
 
     keyLabels[static_cast<std::size_t>(key)] = text;
     keyLabelChanged[static_cast<std::size_t>(key)] = true;
+    changeSignal.changed();
 }
 
 void KeyboardStateManager::clearKeyLabels()
@@ -101,6 +107,16 @@ bool KeyboardStateManager::hasKeyChanged(const Snapshot& lastSeen, int key)
 {
     const auto index = static_cast<std::size_t>(key);
     return isMarkedKey(key) && (keyLabelChanged[index].exchange(false) || keyMasks[index] != lastSeen[index]);
+}
+
+bool KeyboardStateManager::isAnyKeyChanged(const Snapshot& lastSeen, int firstKey, int lastKey) const
+{
+    for (auto key = std::max(firstKey, 0); key <= std::min(lastKey, numMarkedKeys - 1); ++key)
+        if (const auto index = static_cast<std::size_t>(key);
+            keyLabelChanged[index] || keyMasks[index] != lastSeen[index])
+            return true;
+
+    return false;
 }
 
 void KeyboardStateManager::storeKeyState(Snapshot& lastSeen, int key) const

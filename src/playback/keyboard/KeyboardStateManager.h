@@ -14,7 +14,8 @@ class Chord;
 namespace Orvanta
 {
 /** The marks and labels that the on-screen keyboard and the fretboard show on each key. Whoever has something to show
-    writes a layer of its own, and the views poll.
+    writes a layer of its own, and the views poll; a view that has seen every change may sleep until the next, which
+    wakes it through its Watcher.
 
     Marks are for any thread and neither wait nor allocate; labels belong to the message thread. Setters ignore a key
     out of range, and getters answer it with false or no text.
@@ -44,7 +45,24 @@ public:
     /** A view's own record of the masks it has drawn. */
     using Snapshot = std::array<KeyMask, numMarkedKeys>;
 
-    KeyStateCache getLayer(KeyLayer layer) { return { keyMasks, layer }; }
+    /** Hears, on the message thread, of the first change after watchForChange(). */
+    class Watcher
+    {
+    public:
+        virtual ~Watcher() = default;
+        virtual void keysChanged() = 0;
+    };
+
+    KeyboardStateManager();
+
+    /** Message thread. */
+    void addWatcher(Watcher* watcher) { watchers.add(watcher); }
+    void removeWatcher(Watcher* watcher) { watchers.remove(watcher); }
+
+    /** The watchers hear of the next change of a mark or a label. Message thread. */
+    void watchForChange() { changeSignal.arm(); }
+
+    KeyStateCache getLayer(KeyLayer layer) { return { keyMasks, layer, &changeSignal }; }
 
     void setKey(int key, KeyLayer layer, bool on) { getLayer(layer).setKeyOn(key, on); }
     void setAllKeys(KeyLayer layer, bool on) { getLayer(layer).setAllKeys(on); }
@@ -87,6 +105,9 @@ public:
 
     /** True when the key's mask differs from the snapshot, and once after each change of its label. */
     bool hasKeyChanged(const Snapshot& lastSeen, int key);
+
+    /** Whether a key of the range differs from the snapshot, without taking its label's change as seen. */
+    bool isAnyKeyChanged(const Snapshot& lastSeen, int firstKey, int lastKey) const;
     void storeKeyState(Snapshot& lastSeen, int key) const;
 
 private:
@@ -97,5 +118,7 @@ private:
     std::atomic<Core::MusicTheory::PitchClassSet> selectedScale {};
     std::array<juce::String, numMarkedKeys> keyLabels;
     std::array<std::atomic<bool>, numMarkedKeys> keyLabelChanged {};
+    KeyChangeSignal changeSignal;
+    juce::ListenerList<Watcher> watchers;
 };
 } // namespace Orvanta

@@ -7,7 +7,7 @@ namespace Orvanta::Playback
 {
 namespace
 {
-constexpr int timerRateHz = 20;
+constexpr int timerIntervalMs = 50;
 
 /** The song position just before a sample ends. A chord that begins during a sample has that sample, because a note
     written at the same tick arrives there too. */
@@ -25,14 +25,14 @@ double getTickAtEndOf(int sample, const Transport::BlockRecord& block)
 } // namespace
 
 KeysLock::KeysLock(KeyboardStateManager& keyboardToMark)
-    : keyboard(keyboardToMark), heldKeys(keyboardToMark.getLayer(KeyLayer::held))
+    : WakingTimer(timerIntervalMs), keyboard(keyboardToMark), heldKeys(keyboardToMark.getLayer(KeyLayer::held))
 {
-    startTimerHz(timerRateHz);
+    wake();
 }
 
 KeysLock::~KeysLock()
 {
-    stopTimer();
+    sleep();
 }
 
 void KeysLock::setBypassed(bool shouldBypass)
@@ -57,6 +57,7 @@ void KeysLock::markStateChanged()
 {
     stateChanged = true;
     targetChanged = true;
+    wake();
 }
 
 //======================================================================================================================
@@ -72,6 +73,7 @@ void KeysLock::selectedScaleChanged(const ScalePtr& scale)
     targetMap.setScale(scale);
     publishSnapshot();
     targetChanged = true;
+    wake();
 }
 
 void KeysLock::boundKeysChanged(const std::vector<std::uint8_t>& keys)
@@ -108,6 +110,9 @@ void KeysLock::timerCallback()
 
     if (hasChanged || shownTarget.read() == nullptr)
         notifyObservers(&Observer::keysLockTargetChanged, *this, getChordScale());
+
+    // Without a target the observers have heard so once; the audio thread wakes the timer when it finds one.
+    sleepUnless([this] { return stateChanged.load() || targetChanged.load(); });
 }
 
 void KeysLock::updateKeyboard()
@@ -164,6 +169,7 @@ void KeysLock::assignTarget(const SharedTarget& candidate)
     currentTarget = candidate;
     shownTarget.publish(candidate);
     targetChanged = true;
+    wake();
 }
 
 void KeysLock::mapEvent(const MidiEvents::Event& event, const Snapshot& snapshot, bool isLocking, juce::MidiBuffer& out)

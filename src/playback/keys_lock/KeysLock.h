@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sequencer/base/WakingTimer.h"
 #include "playback/handover/Published.h"
 #include "playback/keys_lock/HeldKeys.h"
 #include "playback/keys_lock/KeyMap.h"
@@ -11,9 +12,10 @@ namespace Orvanta::Playback
 /** Moves the notes that the player sends in onto the selected scale, or onto the current chord: the one under the play
     position, or else the one last played live. The on-screen keyboard is kept showing what each key will do.
 
-    Each group of operations says its thread. The audio thread neither waits nor allocates; observers hear from a timer.
+    Each group of operations says its thread. The audio thread neither waits nor allocates; observers hear from a timer,
+    which sleeps while nothing changes.
 */
-class KeysLock final : public Core::Sequencer::ISubject, private juce::Timer
+class KeysLock final : public Core::Sequencer::ISubject, private Core::WakingTimer
 {
 public:
     using Uid = Core::Sequencer::Uid;

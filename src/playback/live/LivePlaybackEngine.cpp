@@ -8,7 +8,7 @@ using namespace Core::Sequencer;
 
 namespace
 {
-constexpr int timerRateHz = 20;
+constexpr int timerIntervalMs = 50;
 
 /** The clip under a track preview changes without anyone being told. */
 Uid announcedClipOf(const PlaybackState& state)
@@ -29,14 +29,14 @@ std::shared_ptr<Track> findTrack(const Project& project, Uid arrangementUid, Uid
 }
 } // namespace
 
-LivePlaybackEngine::LivePlaybackEngine(Services servicesToUse) : services(std::move(servicesToUse))
+LivePlaybackEngine::LivePlaybackEngine(Services servicesToUse)
+    : WakingTimer(timerIntervalMs), services(std::move(servicesToUse))
 {
-    startTimerHz(timerRateHz);
 }
 
 LivePlaybackEngine::~LivePlaybackEngine()
 {
-    stopTimer();
+    sleep();
 }
 
 void LivePlaybackEngine::setArrangement(Arrangement& mainArrangement)
@@ -148,8 +148,12 @@ void LivePlaybackEngine::postPreview(PendingRequest request, juce::MidiMessageSe
 
 void LivePlaybackEngine::post(PendingRequest request)
 {
-    const juce::SpinLock::ScopedLockType guard(slotLock);
-    pending = std::move(request);
+    {
+        const juce::SpinLock::ScopedLockType guard(slotLock);
+        pending = std::move(request);
+    }
+
+    wake();
 }
 
 //======================================================================================================================
@@ -182,6 +186,9 @@ void LivePlaybackEngine::timerCallback()
     if (!isSameItem(previous, shownState))
         notifyObservers(&Observer::livePlaybackChanged, shownState.arrangementUid, shownState.trackUid,
                         announcedClipOf(shownState), shownState.state);
+
+    // With nothing playing and nothing left to free, the timer sleeps until a request or the audio thread wakes it.
+    sleepUnless([this] { return shownState != PlaybackState {} || !previews.isEmpty() || states.hasUnread(); });
 }
 
 void LivePlaybackEngine::followTrackPreview()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sequencer/base/WakingTimer.h"
 #include "playback/handover/ReleasePool.h"
 #include "playback/keys_lock/KeysLock.h"
 #include "playback/live/InputEvents.h"
@@ -18,7 +19,7 @@ namespace Orvanta::Playback
 */
 class LivePlaybackEngine final : public Core::Sequencer::ISubject,
                                  public Core::Sequencer::Arrangement::Observer,
-                                 private juce::Timer
+                                 private Core::WakingTimer
 {
 public:
     using Uid = Core::Sequencer::Uid;
@@ -192,6 +193,7 @@ private:
     std::atomic<bool> requestsHeld { false };
     std::atomic<Uid> mainArrangementUid {}, masterTrackUid {}, motionTrackUid {};
     Published<PlaybackState> states;
+    PlaybackState lastPublishedState; // audio thread
 
     /** Guards the next member. The audio thread only tries it. */
     juce::SpinLock slotLock;

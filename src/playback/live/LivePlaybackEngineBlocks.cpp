@@ -195,7 +195,13 @@ void LivePlaybackEngine::publishState()
         state.progressTrackUid = current->binding->firstClosedTrackUid;
     }
 
+    // Published on a change only, which wakes the message thread's timer.
+    if (state == lastPublishedState)
+        return;
+
+    lastPublishedState = state;
     states.publish(state);
+    wake();
 }
 
 //======================================================================================================================

@@ -78,5 +78,7 @@ struct PlaybackState
     Bind::ChildTrackSlices::Mode mode = Bind::ChildTrackSlices::Mode::none;
     double loopLength = noLoop;
     Bind::Uid progressTrackUid = Bind::noUid;
+
+    bool operator==(const PlaybackState&) const = default;
 };
 } // namespace Orvanta::Playback

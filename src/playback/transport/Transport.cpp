@@ -255,5 +255,8 @@ void Transport::handleAsyncUpdate()
 
     if (hasChanged(Change::playingState))
         notifyObservers(&Observer::playingStateChanged, isPlaying());
+
+    if (hasChanged(Change::stoppedPosition))
+        notifyObservers(&Observer::stoppedPositionChanged, getPositionInQuarterNotes());
 }
 } // namespace Orvanta::Playback

@@ -122,6 +122,9 @@ public:
         virtual void bpmChanged(double /*bpm*/) {}
         virtual void loopPointsChanged(LoopRange) {}
         virtual void loopingChanged(bool /*isLooping*/) {}
+
+        /** The position moved while the transport was stopped: a locate, by the user or the host. */
+        virtual void stoppedPositionChanged(double /*quarterNotes*/) {}
     };
 
     /** Starting this little early puts the notes and the click at the start position inside the first block. */
@@ -199,7 +202,8 @@ private:
         timeSignature = 1u << 1,
         bpm = 1u << 2,
         loopPoints = 1u << 3,
-        looping = 1u << 4
+        looping = 1u << 4,
+        stoppedPosition = 1u << 5
     };
 
     static constexpr LoopRange defaultLoop { 0.0f, 16.0f };
@@ -266,5 +270,6 @@ private:
     std::optional<double> pendingHostLocate;
     bool positionJumpPending = false;
     bool lastPlayingReported = false;
+    double lastStoppedPositionReported = 0.0;
 };
 } // namespace Orvanta::Playback

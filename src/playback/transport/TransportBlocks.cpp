@@ -140,6 +140,11 @@ Transport::BlockRecord Transport::processBlock(const juce::Optional<PositionInfo
     if (std::exchange(lastPlayingReported, record.isPlaying) != record.isPlaying)
         post(Change::playingState, notification);
 
+    // Views that follow the position sleep while it stands; a locate wakes them.
+    if (const auto shown = getPositionInQuarterNotes();
+        !record.isPlaying && !approximatelyEqual(std::exchange(lastStoppedPositionReported, shown), shown))
+        post(Change::stoppedPosition, notification);
+
     return record;
 }
 

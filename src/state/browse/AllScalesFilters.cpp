@@ -123,7 +123,7 @@ void AllScalesFilters::addParameterListeners()
 {
     forEachParameter([this](ParameterType type, int index)
                      { parameters.addListener(getParameterId(type, index), this); });
-    dirty = true;
+    markDirty();
 }
 
 void AllScalesFilters::removeParameterListeners()
@@ -194,7 +194,22 @@ void AllScalesFilters::parameterChanged(const juce::String& id, float)
         && juce::MessageManager::existsAndIsCurrentThread())
         updateRootKey(id);
 
+    markDirty();
+}
+
+void AllScalesFilters::markDirty()
+{
     dirty = true;
+
+    if (started)
+        wake();
+}
+
+void AllScalesFilters::startTimer(int intervalMs)
+{
+    setTimerInterval(intervalMs);
+    started = true;
+    wake();
 }
 
 void AllScalesFilters::updateRootKey(const juce::String& changedId)
@@ -240,10 +255,12 @@ ScaleList AllScalesFilters::computeFilteredScales() const
 
 void AllScalesFilters::timerCallback()
 {
-    if (!dirty.exchange(false))
-        return;
+    if (dirty.exchange(false))
+    {
+        filteredScales = computeFilteredScales();
+        listeners.call([this](Listener& listener) { listener.filteredScalesChanged(filteredScales); });
+    }
 
-    filteredScales = computeFilteredScales();
-    listeners.call([this](Listener& listener) { listener.filteredScalesChanged(filteredScales); });
+    sleepUnless([this] { return dirty.load(); });
 }
 } // namespace Orvanta::State

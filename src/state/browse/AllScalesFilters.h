@@ -2,6 +2,7 @@
 
 #include "core/music_theory/Handles.h"
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/WakingTimer.h"
 
 #include <set>
 
@@ -10,8 +11,9 @@ namespace Orvanta::State
 /** Narrows the list of all scales by notes, root, family and style.
 
     The filters are hidden parameters, and so are saved with the others. Once the owner has started the timer, a burst
-    of changes leads to one new list. Message thread only. */
-class AllScalesFilters final : private ParameterManager::Listener, public juce::Timer
+    of changes leads to one new list; between bursts the timer sleeps. Message thread only, but for the parameter
+    changes, which may come from any thread. */
+class AllScalesFilters final : private ParameterManager::Listener, private Core::WakingTimer
 {
 public:
     using ScaleList = Core::MusicTheory::ScaleList;
@@ -34,8 +36,16 @@ public:
     static constexpr int noRoot = -1;
     static constexpr int refreshIntervalMs = 40;
 
-    explicit AllScalesFilters(ParameterManager& parameterManager) : parameters(parameterManager) {}
+    explicit AllScalesFilters(ParameterManager& parameterManager)
+        : WakingTimer(refreshIntervalMs), parameters(parameterManager)
+    {
+    }
     ~AllScalesFilters() override;
+
+    /** From now on a change leads to a new list, this long after it. */
+    void startTimer(int intervalMs);
+
+    using WakingTimer::isAwake;
 
     void addListener(Listener* listener) { listeners.add(listener); }
     void removeListener(Listener* listener) { listeners.remove(listener); }
@@ -68,6 +78,7 @@ private:
 
     void parameterChanged(const juce::String& id, float value) override;
     void timerCallback() override;
+    void markDirty();
 
     std::set<int> getSelected(ParameterType type) const;
     std::set<juce::String> getSelectedNames(ParameterType type, const std::set<juce::String>& allNames) const;
@@ -78,6 +89,7 @@ private:
 
     ParameterManager& parameters;
     std::atomic<bool> dirty { true };
+    std::atomic<bool> started { false };
     juce::ListenerList<Listener> listeners;
     ScaleList filteredScales;
 

@@ -78,7 +78,7 @@ void idleOpenEditor(benchmark::State& state)
     for (auto _ : state)
         state.counters["core_share_percent"] = idleCoreShare();
 
-    setTarget(state, "under 2% of a core, beyond the processor's");
+    setTarget(state, "under 2% of a core, processor and editor together");
 }
 
 BENCHMARK(openTheEditor)->Unit(benchmark::kMillisecond);

@@ -159,6 +159,7 @@ private:
     void swapClips(const ClipPtr& a, const ClipPtr& b);
     void moveOrCopyClips(const DropPlan& plan, double tick);
     void drawDropPreview(juce::Graphics& g);
+    void wakePollers();
     void importCapturedMidi();
     void copyTrackDragClips(const Utility::DraggedItemInfo& info, float dropX);
 

@@ -8,6 +8,7 @@
 #include "ui/base/tracks/TrackComponent.h"
 #include "ui/style/Palette.h"
 #include "ui/utility/CapturedMidiHolder.h"
+#include "ui/utility/PollerWaker.h"
 
 #include <cmath>
 
@@ -110,19 +111,29 @@ bool TrackComponent::isInterestedInDragSource(const SourceDetails& details)
 void TrackComponent::clipDragEnter(const ClipPtr&, juce::Point<int>, juce::Point<float>)
 {
     dragOver = true;
+    wakePollers();
     repaint();
 }
 
 void TrackComponent::clipDragExit(const ClipPtr&, juce::Point<int>, juce::Point<float>)
 {
     dragOver = false;
+    wakePollers();
     repaint();
+}
+
+void TrackComponent::wakePollers()
+{
+    // The header shows where the drag would land.
+    if (auto* waker = findParentComponentOfClass<Utility::PollerWaker>())
+        waker->wakePollers();
 }
 
 void TrackComponent::clipDragMove(const ClipPtr& firstClip, const std::vector<ClipPtr>& clips,
                                   juce::Point<int> imagePosition, juce::Point<float> snappedPosition)
 {
     draggedFirstClip = firstClip;
+    wakePollers();
     draggedClips.assign(clips.begin(), clips.end());
     dropPoint = imagePosition.toFloat();
     snappedDropPoint = snappedPosition;

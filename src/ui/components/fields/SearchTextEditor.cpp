@@ -25,7 +25,7 @@ constexpr float placeholderHeight = 12.0f;
 } // namespace
 
 SearchTextEditor::SearchTextEditor(juce::String placeholderText)
-    : juce::TextEditor({}, 0),
+    : CaretWhileFocused(juce::String(), static_cast<juce::juce_wchar>(0)),
       placeholder(std::move(placeholderText)),
       clearButton(makeIconImages(clearIconSize, clearIconSize, Resources::Artwork::clear_on_icon_png,
                                  Resources::Artwork::clear_on_icon_pngSize, Resources::Artwork::clear_off_icon_png,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/components/buttons/IconButtons.h"
+#include "ui/components/fields/CaretWhileFocused.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,7 +10,7 @@ namespace Orvanta::UI::Components
 /** The search box of the browsers: a magnifier, a placeholder while it is empty and unfocused, and a button that
     clears it; its hover text is the text editor's own. Owners listen to its text as to any text editor's. Message
    thread only. */
-class SearchTextEditor final : public juce::TextEditor, private juce::TextEditor::Listener
+class SearchTextEditor final : public CaretWhileFocused<juce::TextEditor>, private juce::TextEditor::Listener
 {
 public:
     enum class Style

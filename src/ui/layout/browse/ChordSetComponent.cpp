@@ -111,8 +111,8 @@ ChordSetComponent::ChordSetComponent(Plugin::PluginAudioProcessor& processorToUs
         pointPlayToggleAt(arrangement);
         playToggle.setTooltip(Tips::playChordSet);
         linkToggle.setTooltip(Tips::bindChordSet);
+        blinks = true;
         handleAsyncUpdate();
-        startTimer(blinkIntervalMs);
     }
 }
 
@@ -228,6 +228,10 @@ void ChordSetComponent::handleAsyncUpdate()
     recModeCombo.setVisible(detecting);
     detectFileButton.setVisible(detecting);
 
+    // The blink runs only while live detection records.
+    if (blinks && detecting && parameters.getValue(ParameterIds::detectRecording) > 0.5f && !isTimerRunning())
+        startTimer(blinkIntervalMs);
+
     if (detecting)
     {
         if (const auto analyse = processor.getAnalyseArrangement())
@@ -250,7 +254,11 @@ void ChordSetComponent::pointPlayToggleAt(Core::Sequencer::Arrangement* arrangem
 
 void ChordSetComponent::timerCallback()
 {
-    liveDetectionBlinker.update(liveDetectionToggle.isVisible() && liveDetectionToggle.getToggleState());
+    const auto active = liveDetectionToggle.isVisible() && liveDetectionToggle.getToggleState();
+    liveDetectionBlinker.update(active);
+
+    if (!active && !liveDetectionBlinker.isFading())
+        stopTimer();
 }
 
 void ChordSetComponent::resized()

@@ -90,6 +90,9 @@ private:
     Mode mode = Mode::chordSet;
     SeparatorsOverlay separatorsOverlay;
 
+    /** Whether the live detection toggle blinks while it records; the panel needs its arrangement for that. */
+    bool blinks = false;
+
     JUCE_DECLARE_WEAK_REFERENCEABLE(ChordSetComponent)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ChordSetComponent)
 };

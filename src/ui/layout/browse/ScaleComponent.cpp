@@ -64,41 +64,57 @@ bool sameScale(const ScalePtr& a, const ScalePtr& b)
 BrowseComponent::ScaleComponent::AllScalesListManager::AllScalesListManager(ScaleList& listToFill,
                                                                             State::AllScalesFilters& filtersToFollow,
                                                                             State::Browse& browseState)
-    : list(listToFill), filters(filtersToFollow), browse(browseState)
+    : WakingTimer(intervalMs), list(listToFill), filters(filtersToFollow), browse(browseState)
 {
     filters.addListener(this);
     browse.addListener(this);
+    list.addComponentListener(this);
     analysis = browse.getScaleAnalysis();
     filteredScales = filters.getFilteredScales();
     rebuild();
-    startTimer(intervalMs);
 }
 
 BrowseComponent::ScaleComponent::AllScalesListManager::~AllScalesListManager()
 {
     filters.removeListener(this);
     browse.removeListener(this);
-    stopTimer();
+    list.removeComponentListener(this);
+    sleep();
+}
+
+void BrowseComponent::ScaleComponent::AllScalesListManager::markDirty()
+{
+    dirty = true;
+    wake();
+}
+
+void BrowseComponent::ScaleComponent::AllScalesListManager::componentVisibilityChanged(juce::Component&)
+{
+    if (dirty)
+        wake();
 }
 
 void BrowseComponent::ScaleComponent::AllScalesListManager::filteredScalesChanged(
     const State::AllScalesFilters::ScaleList& scales)
 {
     filteredScales = scales;
-    dirty = true;
+    markDirty();
 }
 
 void BrowseComponent::ScaleComponent::AllScalesListManager::scaleAnalysisChanged(
     const State::Browse::ScaleAnalysis& results)
 {
     analysis = results;
-    dirty = true;
+    markDirty();
 }
 
 void BrowseComponent::ScaleComponent::AllScalesListManager::timerCallback()
 {
     if (list.isVisible() && dirty.exchange(false))
         rebuild();
+
+    // A hidden list waits until it shows again.
+    sleepUnless([this] { return dirty.load() && list.isVisible(); });
 }
 
 void BrowseComponent::ScaleComponent::AllScalesListManager::rebuild()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sequencer/base/WakingTimer.h"
 #include "state/browse/AllScalesFilters.h"
 #include "ui/components/fields/SearchTextEditor.h"
 #include "ui/components/headers/EdgeResizer.h"
@@ -22,10 +23,11 @@ class BrowseComponent::ScaleComponent final : public juce::Component,
 {
 public:
     /** Keeps the list of all scales in step with the scale browser's filters and with the Browse analysis, while it
-        shows: changes are gathered and applied by a timer. */
+        shows: changes are gathered and applied by a timer, which sleeps while there is none to apply. */
     class AllScalesListManager final : private State::AllScalesFilters::Listener,
                                        private State::Browse::Listener,
-                                       private juce::Timer
+                                       private juce::ComponentListener,
+                                       private Core::WakingTimer
     {
     public:
         static constexpr int intervalMs = 30;
@@ -40,6 +42,8 @@ public:
         void filteredScalesChanged(const State::AllScalesFilters::ScaleList& scales) override;
         void scaleAnalysisChanged(const State::Browse::ScaleAnalysis& results) override;
         void timerCallback() override;
+        void componentVisibilityChanged(juce::Component&) override;
+        void markDirty();
 
         ScaleList& list;
         State::AllScalesFilters& filters;

@@ -149,7 +149,8 @@ MainEditorComponent::PageTable MainEditorComponent::standardPages()
 }
 
 MainEditorComponent::MainEditorComponent(Plugin::PluginAudioProcessor& owner, PopUpManager& manager, PageTable table)
-    : processor(owner),
+    : WakingTimer(timerIntervalMs),
+      processor(owner),
       transportObservation(*this, owner.getTransport()),
       popUpManager(manager),
       pageTable(std::move(table)),
@@ -187,7 +188,8 @@ MainEditorComponent::MainEditorComponent(Plugin::PluginAudioProcessor& owner, Po
                            Plugin::PluginAudioProcessor::getSyncToDawParamId() }
 {
     setWantsKeyboardFocus(true);
-    startTimer(timerIntervalMs);
+    addMouseListener(&activityListener, true);
+    processor.getUndoManager().addChangeListener(this);
 
     chordLabel.setJustificationType(juce::Justification::centred);
     chordLabel.setColour(juce::Label::textColourId, Palette::whiteAt40);
@@ -207,12 +209,13 @@ MainEditorComponent::MainEditorComponent(Plugin::PluginAudioProcessor& owner, Po
     recordingWindow.onClose = [this] { detectToggle.setToggleState(false, juce::dontSendNotification); };
     recordingWindow.makeDragOutFile = [] { return makeTempExportFile(AppConstants::FileNames::draggedMidi, ".mid"); };
 
-    tooltipWindow.setMillisecondsBeforeTipAppears(tooltipDelayMs);
-    addAndMakeVisible(tooltipWindow);
+    if (isMouseOver(true))
+        showTooltipWindow();
 
     firstLoadPending = processor.isOnboardingPending();
     load();
     handleAsyncUpdate();
+    wakePollers();
 
     processor.getPresetManager().onConfirmLoad =
         [layout = juce::WeakReference<MainEditorComponent>(this)](std::function<void()> proceed)
@@ -231,6 +234,9 @@ MainEditorComponent::~MainEditorComponent()
         processor.getParameterManager().removeListener(id, this);
 
     cancelPendingUpdate();
+    sleep();
+    processor.getUndoManager().removeChangeListener(this);
+    removeMouseListener(&activityListener);
     popUpManager.setHost(nullptr);
 
     // A prompt inside the window goes with it, unanswered: deleting it ends its modal state, and its answer finds the
@@ -473,7 +479,8 @@ void MainEditorComponent::handleAsyncUpdate()
                               : collapsedKeyboardHeight;
     resized();
 
-    tooltipWindow.setShowTooltips(processor.getParameterManager().getValue(ParameterIds::showTooltips) != 0.0f);
+    if (tooltipWindow)
+        tooltipWindow->setShowTooltips(processor.getParameterManager().getValue(ParameterIds::showTooltips) != 0.0f);
 }
 
 void MainEditorComponent::clearCapturedMidi()
@@ -604,6 +611,8 @@ void MainEditorComponent::togglePlayback()
 
 bool MainEditorComponent::keyPressed(const juce::KeyPress& key)
 {
+    wakePollers();
+
     if (!processor.isStandalone())
         return false;
 
@@ -631,6 +640,7 @@ bool MainEditorComponent::keyPressed(const juce::KeyPress& key)
 
 void MainEditorComponent::playingStateChanged(bool isPlaying)
 {
+    wakePollers();
     playToggle.setToggleState(isPlaying, juce::dontSendNotification);
 }
 
@@ -683,6 +693,8 @@ void MainEditorComponent::chordDetected(const Core::MusicTheory::ChordPtr& chord
 
 void MainEditorComponent::livePlaybackChanged(Uid arrangementUid, Uid, Uid clipUid, Playback::RequestKind state)
 {
+    wakePollers();
+
     const auto fromDocument = state == Playback::RequestKind::boundKey || state == Playback::RequestKind::preview;
 
     if (fromDocument && clipUid != Core::Sequencer::noUid && !processor.getTransport().isPlaying())
@@ -701,6 +713,67 @@ void MainEditorComponent::livePlaybackChanged(Uid arrangementUid, Uid, Uid clipU
     clearChordLabel();
 }
 
+void MainEditorComponent::wakePollers()
+{
+    idleTicks = 0;
+    wake();
+}
+
+void MainEditorComponent::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    // An edit, an undo or a redo: a track's solo may have changed.
+    wakePollers();
+}
+
+void MainEditorComponent::stoppedPositionChanged(double)
+{
+    wakePollers();
+}
+
+/** What the header follows while it changes by itself: the position while playing or previewing a drop, the live
+    chord until it ends, the blink of an armed recorder. */
+bool MainEditorComponent::hasHeaderWork() const
+{
+    return processor.getTransport().isPlaying() || chordLabelShowsLivePlayback || dropPreviewQuarterNotes().has_value()
+           || processor.getRecorder().getState() == MidiSequenceRecorder::State::armed;
+}
+
+void MainEditorComponent::pointerEntered()
+{
+    wakePollers();
+
+    if (!tooltipWindow)
+        showTooltipWindow();
+}
+
+void MainEditorComponent::pointerMayHaveLeft()
+{
+    wakePollers();
+
+    // The pointer may only have moved onto another child; that one has heard of it once this message is done.
+    juce::MessageManager::callAsync(
+        [layout = juce::Component::SafePointer<MainEditorComponent>(this)]
+        {
+            if (layout == nullptr || !layout->tooltipWindow)
+                return;
+
+            for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+                if (auto* under = source.getComponentUnderMouse();
+                    under != nullptr && (under == layout.getComponent() || layout->isParentOf(under)))
+                    return;
+
+            layout->tooltipWindow.reset();
+        });
+}
+
+void MainEditorComponent::showTooltipWindow()
+{
+    tooltipWindow.emplace();
+    tooltipWindow->setMillisecondsBeforeTipAppears(tooltipDelayMs);
+    tooltipWindow->setShowTooltips(processor.getParameterManager().getValue(ParameterIds::showTooltips) != 0.0f);
+    addAndMakeVisible(*tooltipWindow);
+}
+
 void MainEditorComponent::timerCallback()
 {
     if (chordLabelShowsLivePlayback
@@ -715,6 +788,12 @@ void MainEditorComponent::timerCallback()
     unsoloToggle.setVisible(soloed);
 
     playBlinker.update(processor.getRecorder().getState() == MidiSequenceRecorder::State::armed);
+
+    if (hasHeaderWork())
+        idleTicks = 0;
+
+    if (++idleTicks > lingerTicks)
+        sleep();
 }
 
 std::optional<double> MainEditorComponent::dropPreviewQuarterNotes() const

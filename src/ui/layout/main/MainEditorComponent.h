@@ -4,6 +4,7 @@
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/controls/ButtonAttachment.h"
 #include "core/sequencer/base/ScopedObserver.h"
+#include "core/sequencer/base/WakingTimer.h"
 #include "playback/live/LivePlaybackEngine.h"
 #include "playback/transport/Transport.h"
 #include "ui/components/buttons/IconButtons.h"
@@ -18,6 +19,7 @@
 #include "ui/layout/main/MidiDragExport.h"
 #include "ui/utility/CapturedMidiHolder.h"
 #include "ui/utility/ClipSelection.h"
+#include "ui/utility/PollerWaker.h"
 
 #include <array>
 #include <functional>
@@ -40,7 +42,9 @@ class MainEditorComponent final : public juce::Component,
                                   private ParameterManager::Listener,
                                   private juce::AsyncUpdater,
                                   public Playback::Transport::Observer,
-                                  private juce::Timer,
+                                  private Core::WakingTimer,
+                                  private juce::ChangeListener,
+                                  public Utility::PollerWaker,
                                   public juce::DragAndDropContainer,
                                   public Core::Analysis::MidiAnalyser::Observer,
                                   public Playback::LivePlaybackEngine::Observer,
@@ -108,6 +112,8 @@ public:
     static constexpr int collapsedKeyboardHeight = 48;
     static constexpr int openKeyboardHeight = 144;
     static constexpr int timerIntervalMs = 33;
+    /** How long the header keeps polling after the last sign of activity, in ticks: about a second. */
+    static constexpr int lingerTicks = 30;
     static constexpr int tooltipDelayMs = 250;
 
     MainEditorComponent(Plugin::PluginAudioProcessor& processor, PopUpManager& popUpManager,
@@ -192,6 +198,21 @@ private:
     void parameterChanged(const juce::String& id, float value) override;
     void handleAsyncUpdate() override;
     void timerCallback() override;
+    bool hasHeaderWork() const;
+    void changeListenerCallback(juce::ChangeBroadcaster*) override;
+    void stoppedPositionChanged(double quarterNotes) override;
+
+public:
+    /** Polls the header for a while: something may change that it shows. */
+    void wakePollers() override;
+
+    /** Whether the tooltip window exists: only while the pointer is over the editor. */
+    bool hasTooltipWindow() const { return tooltipWindow.has_value(); }
+
+private:
+    void pointerEntered();
+    void pointerMayHaveLeft();
+    void showTooltipWindow();
 
     void playingStateChanged(bool isPlaying) override;
     void timeSignatureChanged(Playback::Transport::TimeSignature) override;
@@ -253,7 +274,25 @@ private:
     std::array<std::unique_ptr<juce::Component>, numPages> pages;
     int keyboardPanelHeight = collapsedKeyboardHeight;
     Components::RecordingComponent recordingWindow;
-    Components::TooltipWindowComponent tooltipWindow;
+    /** Made while the pointer is over the editor, as it polls the pointer and keeps the desktop polling it too. */
+    std::optional<Components::TooltipWindowComponent> tooltipWindow;
+
+    /** Hears every mouse event inside the editor, which may change what the header shows, and whether the pointer is
+        over the editor. */
+    struct ActivityListener final : juce::MouseListener
+    {
+        explicit ActivityListener(MainEditorComponent& editor) : layout(editor) {}
+        void mouseEnter(const juce::MouseEvent&) override { layout.pointerEntered(); }
+        void mouseExit(const juce::MouseEvent&) override { layout.pointerMayHaveLeft(); }
+        void mouseMove(const juce::MouseEvent&) override { layout.wakePollers(); }
+        void mouseDown(const juce::MouseEvent&) override { layout.wakePollers(); }
+        void mouseDrag(const juce::MouseEvent&) override { layout.wakePollers(); }
+        void mouseUp(const juce::MouseEvent&) override { layout.wakePollers(); }
+        void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override { layout.wakePollers(); }
+        MainEditorComponent& layout;
+    };
+    ActivityListener activityListener { *this };
+    int idleTicks = 0;
 
     bool pagesLoaded = false;
     bool firstLoadPending = false;

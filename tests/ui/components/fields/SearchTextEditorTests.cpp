@@ -52,8 +52,11 @@ TEST(SearchField, ClearingTellsTheListenersAndGivesTheFocusToTheNearestTaker)
     juce::StringArray heard;
     page.field.onTextChange = [&] { heard.add(page.field.getText()); };
 
+    // An unfocused field keeps no caret, which would blink on a timer of its own.
+    EXPECT_FALSE(page.field.isCaretVisible());
     Testing::Ui::type(page.field, "Am");
     ASSERT_TRUE(page.field.hasKeyboardFocus(false));
+    EXPECT_TRUE(page.field.isCaretVisible());
     Testing::Ui::click(page.field.getClearButton());
     Testing::pumpPendingMessages();
 
@@ -61,6 +64,7 @@ TEST(SearchField, ClearingTellsTheListenersAndGivesTheFocusToTheNearestTaker)
     EXPECT_EQ(heard, (juce::StringArray { "A", "Am", "" }));
     EXPECT_FALSE(page.field.hasKeyboardFocus(true));
     EXPECT_TRUE(page.hasKeyboardFocus(false));
+    EXPECT_FALSE(page.field.isCaretVisible());
 }
 
 TEST(SearchField, ShowsThePlaceholderOrTheMagnifierButNeverBoth)

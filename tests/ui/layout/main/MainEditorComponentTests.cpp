@@ -234,6 +234,36 @@ TEST_F(MainEditors, OfferToUnsoloWhileATrackIsSoloed)
     EXPECT_TRUE(Testing::pumpUntil([&] { return !layout.getUnsoloToggle().isVisible(); }));
 }
 
+TEST_F(MainEditors, KeepATooltipWindowOnlyWhileThePointerIsOverTheEditor)
+{
+    Testing::TestWindow window(layout);
+    auto* peer = layout.getPeer();
+    ASSERT_NE(peer, nullptr);
+
+    // The pointer moves as the window's own events bring it.
+    const auto moveTo = [peer](juce::Point<int> point)
+    {
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, point.toFloat(), {},
+                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                               juce::Time::currentTimeMillis());
+    };
+
+    moveTo({ -20, -20 });
+    ASSERT_TRUE(Testing::pumpUntil([&] { return !layout.hasTooltipWindow(); }));
+
+    const auto inside = peer->getComponent().getLocalPoint(&layout, layout.getLocalBounds().getCentre());
+    moveTo(inside);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return layout.hasTooltipWindow(); }));
+
+    // From child to child the window stays.
+    moveTo(peer->getComponent().getLocalPoint(&layout, juce::Point(20, 20)));
+    Testing::pumpPendingMessages();
+    EXPECT_TRUE(layout.hasTooltipWindow());
+
+    moveTo({ -20, -20 });
+    EXPECT_TRUE(Testing::pumpUntil([&] { return !layout.hasTooltipWindow(); }));
+}
+
 TEST_F(MainEditors, OfferEachMetronomeModeWithOneTicked)
 {
     processor.set(ParameterIds::metronomeMode, 1);

@@ -76,7 +76,8 @@ Keyboard::Keyboard(Plugin::PluginAudioProcessor& owner, juce::MidiKeyboardState&
           .whiteLink = loadIcon(Resources::Artwork::wh_key_bind_icon_png, Resources::Artwork::wh_key_bind_icon_pngSize),
           .blackLock = loadIcon(Resources::Artwork::bk_key_lock_icon_png, Resources::Artwork::bk_key_lock_icon_pngSize),
           .blackCross = loadIcon(Resources::Artwork::bk_key_x_icon_png, Resources::Artwork::bk_key_x_icon_pngSize)
-      }
+      },
+      keyState(state)
 {
     setKeyWidth(initialKeyWidth);
     setAvailableRange(lowestPianoKey, highestPianoKey);
@@ -90,6 +91,13 @@ Keyboard::Keyboard(Plugin::PluginAudioProcessor& owner, juce::MidiKeyboardState&
 
     bindRegistration.emplace(*this, processor.getBindModel());
     updateKeyswitchKeys();
+
+    // JUCE's keyboard polls its state on a timer of its own, a private base, 20 times a second for as long as it
+    // lives. This one polls on its own timer instead, which sleeps while nothing changes.
+    ((juce::Timer*)this)->stopTimer();
+    keyState.addListener(&noteListener);
+    manager.addWatcher(this);
+    poll.wake();
 }
 
 Keyboard::~Keyboard()
@@ -101,6 +109,9 @@ Keyboard::~Keyboard()
     for (const auto* id : keyswitchParameters)
         processor.getParameterManager().removeListener(id, this);
 
+    manager.removeWatcher(this);
+    keyState.removeListener(&noteListener);
+    poll.sleep();
     cancelPendingUpdate();
 }
 
@@ -223,17 +234,46 @@ void Keyboard::resized()
 
 void Keyboard::timerCallback()
 {
+    noteListener.changed = false;
     juce::MidiKeyboardComponent::timerCallback();
 
     if (!isShowing())
+    {
+        // Shown again, it polls again.
+        poll.sleep();
         return;
+    }
+
+    auto anyChanged = false;
 
     for (int key = getRangeStart(); key <= getRangeEnd(); ++key)
         if (manager.hasKeyChanged(keyStateSnapshot, key))
         {
             manager.storeKeyState(keyStateSnapshot, key);
             repaint(getRectangleForKey(key).getSmallestIntegerContainer());
+            anyChanged = true;
         }
+
+    // A poll that found nothing sleeps; a note or a mark that changes meanwhile wakes it, or is seen here.
+    if (!anyChanged)
+    {
+        manager.watchForChange();
+        poll.sleepUnless(
+            [this] {
+                return noteListener.changed.load()
+                       || manager.isAnyKeyChanged(keyStateSnapshot, getRangeStart(), getRangeEnd());
+            });
+    }
+}
+
+void Keyboard::visibilityChanged()
+{
+    poll.wake();
+}
+
+void Keyboard::parentHierarchyChanged()
+{
+    poll.wake();
 }
 
 KeyboardStateManager::KeyDisplay Keyboard::displayOf(int key) const

@@ -2,6 +2,7 @@
 
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/base/ScopedObserver.h"
+#include "core/sequencer/base/WakingTimer.h"
 #include "playback/keyboard/KeyboardStateManager.h"
 #include "state/bind/Model.h"
 
@@ -21,10 +22,14 @@ namespace Orvanta::UI::Layout
     lock's marks, the chord under edit and the keyswitches, which it sets itself. A click also toggles the key in the
     chord under edit.
 
+    It polls the keyboard state and the marks while they change, and sleeps once it has drawn them all, until a note
+    or a mark changes again.
+
     Message thread only; parameter changes from other threads are deferred. */
 class Keyboard final : public juce::MidiKeyboardComponent,
                        private ParameterManager::Listener,
                        public Bind::Model::Observer,
+                       private KeyboardStateManager::Watcher,
                        private juce::AsyncUpdater
 {
 public:
@@ -74,7 +79,12 @@ public:
     void boundKeysChanged(const std::vector<std::uint8_t>& keys) override;
 
     void resized() override;
+
+    /** One poll: draws the keys whose notes or marks changed since the last, and sleeps if none did. */
     void timerCallback() override;
+
+    /** Whether the poll sleeps until a note or a mark changes. */
+    bool isPollAsleep() const { return !poll.isAwake(); }
 
 private:
     using KeyDisplay = KeyboardStateManager::KeyDisplay;
@@ -88,6 +98,9 @@ private:
 
     void parameterChanged(const juce::String& id, float value) override;
     void handleAsyncUpdate() override;
+    void keysChanged() override { poll.wake(); }
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
 
     KeyDisplay displayOf(int key) const;
 
@@ -104,6 +117,37 @@ private:
         juce::Image whiteLock, whiteCross, whiteLink, blackLock, blackCross;
     };
     Icons icons;
+
+    /** Wakes the poll when the keyboard state's notes change, from whichever thread changes them. */
+    struct NoteListener final : juce::MidiKeyboardState::Listener
+    {
+        explicit NoteListener(Keyboard& k) : keyboard(k) {}
+        void handleNoteOn(juce::MidiKeyboardState*, int, int, float) override { noteChanged(); }
+        void handleNoteOff(juce::MidiKeyboardState*, int, int, float) override { noteChanged(); }
+
+        void noteChanged()
+        {
+            changed = true;
+            keyboard.poll.wake();
+        }
+
+        Keyboard& keyboard;
+        std::atomic<bool> changed { false };
+    };
+
+    struct Poll final : Core::WakingTimer
+    {
+        explicit Poll(Keyboard& k) : WakingTimer(pollIntervalMs), keyboard(k) {}
+        void timerCallback() override { keyboard.timerCallback(); }
+        Keyboard& keyboard;
+    };
+
+    /** As often as JUCE's keyboard polls its state. */
+    static constexpr int pollIntervalMs = 50;
+
+    juce::MidiKeyboardState& keyState;
+    NoteListener noteListener { *this };
+    Poll poll { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Keyboard)
 };

@@ -37,9 +37,11 @@ bool isSyncedParameter(const juce::String& id)
 MainTrackContentComponent::MainTrackContentComponent(Plugin::PluginAudioProcessor& processorToUse,
                                                      const std::shared_ptr<Core::Sequencer::Track>& mainTrack,
                                                      Utility::ClipSelection* selection)
-    : processor(processorToUse),
+    : WakingTimer(playheadTimerMs),
+      processor(processorToUse),
       sceneContainer(processorToUse, mainTrack, selection),
-      ruler(&sceneContainer.getTrackView(), processorToUse)
+      ruler(&sceneContainer.getTrackView(), processorToUse),
+      transportObservation(*this, processorToUse.getTransport())
 {
     ruler.setFilledBackground(false);
     setInterceptsMouseClicks(false, true);
@@ -66,7 +68,8 @@ MainTrackContentComponent::MainTrackContentComponent(Plugin::PluginAudioProcesso
     playhead.toFront(false);
     playhead.onDrag = [this](float centre) { seekTo(centre); };
 
-    startTimer(playheadTimerMs);
+    if (processor.getTransport().isPlaying())
+        wake();
 
     view.setScrollbarMarginEnabled(false);
     addAndMakeVisible(sceneContainer);
@@ -99,7 +102,7 @@ MainTrackContentComponent::MainTrackContentComponent(Plugin::PluginAudioProcesso
 
 MainTrackContentComponent::~MainTrackContentComponent()
 {
-    stopTimer();
+    sleep();
     auto& parameters = processor.getParameterManager();
     parameters.removeListener(ParameterIds::arrangeMainZoom, this);
     parameters.removeListener(ParameterIds::arrangeMainScrollX, this);
@@ -203,6 +206,17 @@ void MainTrackContentComponent::placePlayhead()
 }
 
 void MainTrackContentComponent::timerCallback()
+{
+    placePlayhead();
+    sleepUnless([this] { return processor.getTransport().isPlaying(); });
+}
+
+void MainTrackContentComponent::playingStateChanged(bool)
+{
+    wake();
+}
+
+void MainTrackContentComponent::stoppedPositionChanged(double)
 {
     placePlayhead();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/ScopedObserver.h"
+#include "core/sequencer/base/WakingTimer.h"
+#include "playback/transport/Transport.h"
 #include "ui/components/scrolling/ViewportWithScrollbar.h"
 #include "ui/components/timeline/PlayheadComponent.h"
 #include "ui/components/timeline/TrackViewTimeline.h"
@@ -12,9 +15,13 @@ namespace Orvanta::UI::Components
 {
 /** The middle of the main track strip: a bar ruler with the playhead above the main track's row and its scene
     markers. It may show a sketch row in place of the main track. It keeps the main track's zoom and scroll in step
-    with the parameters that the arranger's timeline shares. Message thread only; parameter news from other threads is
-    moved there. */
-class MainTrackContentComponent final : public juce::Component, private ParameterManager::Listener, private juce::Timer
+    with the parameters that the arranger's timeline shares. The playhead follows the transport on a timer while it
+    plays, and moves on each locate while it stands. Message thread only; parameter news from other threads is moved
+    there. */
+class MainTrackContentComponent final : public juce::Component,
+                                        private ParameterManager::Listener,
+                                        public Playback::Transport::Observer,
+                                        private Core::WakingTimer
 {
 public:
     static constexpr int numSketchRows = 7;
@@ -49,6 +56,8 @@ private:
     void parameterChanged(const juce::String& id, float value) override;
     void applyParameter(const juce::String& id, float value);
     void timerCallback() override;
+    void playingStateChanged(bool isPlaying) override;
+    void stoppedPositionChanged(double quarterNotes) override;
     void placePlayhead();
     void seekTo(float handleCentre);
     void laneScrolled(int x, int y);
@@ -67,6 +76,7 @@ private:
     /** The Create page's sketch rows, by row; a row without a view falls back to the main track. */
     std::array<std::unique_ptr<Base::TrackViewComponent>, numSketchRows> sketchViews;
     int shownIndex = 0;
+    Core::Sequencer::ScopedObserver<MainTrackContentComponent, Playback::Transport> transportObservation;
     // Made on the message thread, so that news from another thread only copies it.
     juce::Component::SafePointer<MainTrackContentComponent> self { this };
 };

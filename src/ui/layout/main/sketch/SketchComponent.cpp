@@ -1,5 +1,7 @@
 #include "ui/layout/main/sketch/SketchComponent.h"
 
+#include "ui/components/fields/CaretWhileFocused.h"
+
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/base/UndoManager.h"
 #include "platform/FileChooser.h"
@@ -124,7 +126,7 @@ void SketchComponent::buildRow(int index)
     const auto& labels = processor->getCreate().getSketchLabels();
     const auto text = index < labels.size() ? labels[index] : "Sketch " + juce::String(index + 1);
 
-    row.label = std::make_unique<juce::TextEditor>();
+    row.label = std::make_unique<Components::CaretWhileFocused<juce::TextEditor>>();
     styleLabel(*row.label, text);
     row.label->addListener(this);
     addAndMakeVisible(*row.label);

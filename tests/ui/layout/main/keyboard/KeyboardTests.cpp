@@ -5,12 +5,15 @@
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/clips/Clip.h"
 #include "state/edit/EditChordManager.h"
+#include "support/MessageLoop.h"
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
 #include "ui/style/Palette.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace Orvanta::UI::Layout
 {
@@ -242,6 +245,34 @@ TEST(Keyboard, DrawsTheMarksThatItsTimerHasTaken)
     EXPECT_EQ(before.getPixelAt(point.x, point.y), Palette::greyD4) << "drawn from the view's own copy of the marks";
 
     EXPECT_EQ(fixture.stripColourOf(67), Palette::green43A17F);
+}
+
+TEST(Keyboard, AKeySoundedWhileTheKeyboardSleepsLightsAndGoesOutAgain)
+{
+    KeyboardFixture fixture;
+    const auto area = fixture.keyboard.getRectangleForKey(64);
+    const auto strip = juce::Point(area.getCentreX(), area.getBottom() - 2.0f).roundToInt();
+
+    // The strip shows the marks as the keyboard's poll last took them.
+    const auto stripColour = [&] { return Testing::snapshot(fixture.keyboard).getPixelAt(strip.x, strip.y); };
+
+    // Nothing changes, so the keyboard stops polling; only what sounds the key can wake it.
+    ASSERT_TRUE(Testing::pumpUntil([&] { return fixture.keyboard.isPollAsleep(); }));
+    const auto unlit = stripColour();
+
+    // As a pad sounds and ends on the audio thread.
+    for (const auto on : { true, false })
+    {
+        std::thread([&] { fixture.marks().setKey(64, KeyLayer::livePlayback, on); }).join();
+        EXPECT_TRUE(Testing::pumpUntil([&] { return (stripColour() != unlit) == on; })) << on;
+        EXPECT_TRUE(Testing::pumpUntil([&] { return fixture.keyboard.isPollAsleep(); }));
+    }
+
+    // A key played on the MIDI input.
+    fixture.processor.runBlock(juce::MidiMessage::noteOn(1, 64, 0.8f));
+    EXPECT_TRUE(Testing::pumpUntil([&] { return stripColour() != unlit; }));
+    fixture.processor.runBlock(juce::MidiMessage::noteOff(1, 64));
+    EXPECT_TRUE(Testing::pumpUntil([&] { return stripColour() == unlit; }));
 }
 
 TEST(Keyboard, Gallery)

@@ -1,5 +1,7 @@
 #include "ui/layout/main/maintrack/MainTrackFixture.h"
 
+#include "support/MessageLoop.h"
+
 namespace Orvanta::UI::Layout
 {
 namespace
@@ -177,5 +179,28 @@ TEST_F(MainTrackViewTest, ThePlayheadHidesOutsideTheVisibleRulerAndWhileASketchR
     EXPECT_EQ(content().getBindZone(), 4);
     EXPECT_TRUE(playhead.isVisible());
 }
+TEST_F(MainTrackViewTest, ThePlayheadFollowsALocateWhileStoppedAndTheSongWhilePlaying)
+{
+    processor.addChords({ Testing::cMajor, Testing::gMajor });
+    show();
+    const auto& playhead = content().getPlayhead();
+    const auto centre = [&] { return playhead.getBounds().getCentreX(); };
+
+    // Nobody places the playhead here: the transport's own news must move it.
+    processor->getTransport().setTransportPosition(4.0);
+    processor.settle();
+    EXPECT_TRUE(Testing::pumpUntil([&] { return centre() == 80 + 3; })) << centre();
+
+    processor->getTransport().start();
+    processor.run(4 * 960.0);
+    EXPECT_TRUE(Testing::pumpUntil([&] { return centre() > 80 + 3; })) << centre();
+
+    processor->getTransport().stop();
+    processor.settle();
+    processor->getTransport().setTransportPosition(0.0);
+    processor.settle();
+    EXPECT_TRUE(Testing::pumpUntil([&] { return centre() < 80 + 3; })) << centre();
+}
+
 } // namespace
 } // namespace Orvanta::UI::Layout
