@@ -39,7 +39,7 @@ struct ShownPage
 void switchTool(benchmark::State& state)
 {
     ShownPage shown;
-    const std::array modes { 0, 3, 4, 0 };
+    const std::array modes { 0, 1, 2, 3, 4 };
     size_t index = 0;
 
     for (auto _ : state)
@@ -84,11 +84,14 @@ void switchToANewTool(benchmark::State& state)
     setTarget(state, "under 50 ms");
 }
 
-/** Every pixel of the page with the tool that the mode shows, at twice the size as on a dense display. */
+/** Every pixel of the page with the tool that the mode shows, at twice the size as on a dense display; the second
+    argument chooses the modulation panel's tool. */
 void repaintThePage(benchmark::State& state)
 {
     ShownPage shown;
-    shown.processor->getParameterManager().setValue(ParameterIds::createMode, static_cast<float>(state.range(0)));
+    auto& parameters = shown.processor->getParameterManager();
+    parameters.setValue(ParameterIds::createModulationMode, static_cast<float>(state.range(1)));
+    parameters.setValue(ParameterIds::createMode, static_cast<float>(state.range(0)));
     pumpPendingMessages();
     juce::Image image(juce::Image::ARGB, pageWidth * 2, pageHeight * 2, true);
 
@@ -105,6 +108,9 @@ void repaintThePage(benchmark::State& state)
 } // namespace
 
 BENCHMARK(switchTool)->Unit(benchmark::kMillisecond);
-BENCHMARK(switchToANewTool)->Arg(0)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(repaintThePage)->Arg(0)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(switchToANewTool)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(repaintThePage)
+    ->ArgsProduct({ { 0, 2, 3, 4 }, { 0 } })
+    ->ArgsProduct({ { 1 }, benchmark::CreateDenseRange(0, 4, 1) })
+    ->Unit(benchmark::kMillisecond);
 } // namespace Orvanta::UI::Layout

@@ -31,6 +31,10 @@ private:
         if (peer == nullptr)
             return;
 
+        // The platform keeps this record of the buttons held, and JUCE's own pointer checks read it: without it, one of
+        // them would see the button up while the press is still held.
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys(buttons);
+
         const auto inPeer = peer->getComponent().getLocalPoint(component.getComponent(), position).toFloat();
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inPeer, juce::ModifierKeys(buttons),
                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,

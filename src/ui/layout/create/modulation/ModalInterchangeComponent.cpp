@@ -98,6 +98,9 @@ ModalInterchangeComponent::ModalInterchangeComponent(Plugin::PluginAudioProcesso
     }
 
     selectedScaleChanged(processor.getBrowse().getSelectedScale());
+
+    // The rows start as triads, whatever size a restored song or the host chose before this tool was made.
+    applyVoicing();
 }
 
 ModalInterchangeComponent::~ModalInterchangeComponent()

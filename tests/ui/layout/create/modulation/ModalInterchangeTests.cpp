@@ -107,6 +107,20 @@ TEST_F(ModalInterchangeTest, AVoicingFromAnotherThreadReachesTheRowsOnTheMessage
     EXPECT_EQ(firstChordOf(0).size(), 5u);
 }
 
+TEST_F(ModalInterchangeTest, AToolMadeAfterTheSizeWasChosenBuildsItsRowsInThatSize)
+{
+    // As after a restored song, whose parameter comes back while the rows start as triads.
+    processor->getParameterManager().setValue(ParameterIds::modalInterchangeVoicing, 1.0f);
+    processor.settle();
+    processor->getCreate().setSelectedModalVoicing(3);
+    ASSERT_EQ(firstChordOf(0).size(), 3u);
+
+    ModalInterchangeComponent reopened { *processor, &processor->getClipSelection() };
+    EXPECT_TRUE(reopened.getRadio(1).getToggleState());
+    EXPECT_EQ(processor->getCreate().getSelectedModalVoicing(), 4);
+    EXPECT_EQ(firstChordOf(0).size(), 4u) << "the rows hold what the radio says";
+}
+
 TEST_F(ModalInterchangeTest, AFamilyOfFewerModesLeavesTheLowerCaptionsEmpty)
 {
     chooseScale("C Major Pentatonic scale");
