@@ -321,12 +321,6 @@ void MixersComponent::Channel::mouseDown(const juce::MouseEvent& event)
             processor.setLiveInputTrack(shown->getUid());
 }
 
-void MixersComponent::Channel::mouseDoubleClick(const juce::MouseEvent& event)
-{
-    // Renaming is offered by the track list's own dialog, which this strip does not open.
-    juce::ignoreUnused(event);
-}
-
 Core::Sequencer::Uid MixersComponent::Channel::engineUidOf(const Components::PluginCombo& combo) const
 {
     const auto* found = engineOfTrack(processor, combo.getTrackUid());

@@ -81,7 +81,6 @@ public:
         void mouseDown(const juce::MouseEvent& event) override;
         void mouseDrag(const juce::MouseEvent& event) override;
         void mouseUp(const juce::MouseEvent& event) override;
-        void mouseDoubleClick(const juce::MouseEvent& event) override;
 
         bool isInterestedInDragSource(const SourceDetails& details) override;
         void itemDragMove(const SourceDetails& details) override;

@@ -2,9 +2,11 @@
 
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "playback/engines/PlaybackEngineManager.h"
+#include "pluginmanager/PluginManager.h"
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
+#include "support/plugins/TestPlugins.h"
 #include "ui/components/mixer/PluginCombo.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +168,33 @@ TEST_F(HeardMixer, FaderPanAndMuteAreHeard)
     const auto [mutedLeft, mutedRight] = levels();
     EXPECT_LT(mutedLeft, left * 1.0e-4f);
     EXPECT_LT(mutedRight, left * 1.0e-4f);
+}
+
+TEST_F(HeardMixer, AnInsertIsHeardUntilItsStripSwitchesItOffAndOpensTheSlotAfterIt)
+{
+    const auto effect = Testing::installPlugin(Testing::TestPlugin::effect).createIdentifierString();
+    processor->getPluginManager().buildPluginList();
+    processor.addChords({ Testing::cMajor }, 4 * bar);
+    ASSERT_TRUE(processor.waitForSound(processor.master()));
+    show();
+    auto& strip = stripOf(processor.master());
+    const auto [dry, dryRight] = levels();
+    ASSERT_GT(dry, 0.01f);
+
+    EXPECT_FALSE(strip.getInsertChooser(3).isVisible());
+    auto* engine = strip.getEngine();
+    engine->setInsertId(effect, 2);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return engine->getInsertName(2).isNotEmpty(); }));
+    EXPECT_TRUE(strip.getInsertChooser(3).isVisible());
+    EXPECT_FALSE(strip.getInsertChooser(4).isVisible());
+
+    // The test effect multiplies by a quarter.
+    const auto [wet, wetRight] = levels();
+    EXPECT_NEAR(wet, dry * 0.25f, dry * 0.05f);
+
+    Testing::Ui::click(strip.getInsertChooser(2).getPowerToggle());
+    const auto [bypassed, bypassedRight] = levels();
+    EXPECT_NEAR(bypassed, dry, dry * 0.05f);
 }
 
 TEST(MixerPeak, ReadsInDecibelsAndTurnsRedAboveFullScale)
