@@ -22,7 +22,7 @@ using Testing::beat;
 struct Mixer : ::testing::Test
 {
     /** The strips draw no background: the area around them is dark. */
-    struct Backdrop final : juce::Component
+    struct Backdrop final : juce::Component, juce::DragAndDropContainer
     {
         void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(0xFF1B1B1B)); }
     };
@@ -195,6 +195,62 @@ TEST_F(HeardMixer, AnInsertIsHeardUntilItsStripSwitchesItOffAndOpensTheSlotAfter
     Testing::Ui::click(strip.getInsertChooser(2).getPowerToggle());
     const auto [bypassed, bypassedRight] = levels();
     EXPECT_NEAR(bypassed, dry, dry * 0.05f);
+}
+
+TEST_F(Mixer, AnInsertDropTargetsASlotOrTheEdgeBetweenTwoByWhereItLands)
+{
+    auto& track = processor.addTrack();
+    show();
+    auto& strip = stripOf(track);
+    auto& source = stripOf(processor.master()).getInsertChooser(0);
+    const auto slot = strip.getInsertChooser(2).getBounds();
+
+    const struct
+    {
+        int y;
+        int target;
+        bool onCentre;
+    } cases[] {
+        { slot.getY() + 2, 2, false },
+        { slot.getCentreY(), 2, true },
+        { slot.getBottom() - 2, 3, false },
+        { strip.getInsertChooser(4).getBottom() - 2, 4, false },
+    };
+
+    for (const auto& each : cases)
+    {
+        strip.itemDragMove({ "1", &source, { slot.getCentreX(), each.y } });
+        EXPECT_EQ(strip.getDropTarget(), each.target) << each.y;
+        EXPECT_EQ(strip.isDropOnCentre(), each.onCentre) << each.y;
+    }
+
+    // An instrument is taken by a track's instrument chooser only, never by a bus strip.
+    auto& instrument = *stripOf(processor.master()).getInstrumentChooser();
+    strip.itemDragMove({ "1", &instrument, strip.getInstrumentChooser()->getBounds().getCentre() });
+    EXPECT_EQ(strip.getDropTarget(), -2);
+    auto& bus = *mixer.getChannels().back();
+    bus.itemDragMove({ "1", &instrument, bus.getInsertChooser(0).getBounds().getCentre() });
+    EXPECT_EQ(bus.getDropTarget(), -1);
+}
+
+TEST_F(Mixer, DraggingAnInstrumentOntoAnotherStripsChooserCopiesIt)
+{
+    const auto instrument = Testing::installPlugin(Testing::TestPlugin::instrument).createIdentifierString();
+    processor->getPluginManager().buildPluginList();
+    auto& track = processor.addTrack();
+    show();
+    auto& from = stripOf(processor.master());
+    from.getEngine()->setInstrumentId(instrument);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return from.getEngine()->getInstrumentName().isNotEmpty(); }));
+
+    auto& source = *from.getInstrumentChooser();
+    auto& target = *stripOf(track).getInstrumentChooser();
+    const auto start = source.getLocalBounds().getCentre();
+    const auto end = source.getLocalPoint(&target, target.getLocalBounds().getCentre());
+    Testing::Ui::drag(source, { start, start.translated(10, 0), (start + end) / 2, end, end.translated(1, 0) });
+
+    ASSERT_TRUE(Testing::pumpUntil([&] { return stripOf(track).getEngine()->getInstrumentId() == instrument; }));
+    EXPECT_EQ(stripOf(track).getDropTarget(), -1);
 }
 
 TEST(MixerPeak, ReadsInDecibelsAndTurnsRedAboveFullScale)
