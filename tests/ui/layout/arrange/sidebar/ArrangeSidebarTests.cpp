@@ -1,5 +1,7 @@
 #include "SidebarFixture.h"
 
+#include "core/parameters/ParameterIds.h"
+#include "core/sequencer/arrangement/Project.h"
 #include "core/sequencer/arrangement/Track.h"
 #include "core/sequencer/clips/Clip.h"
 #include "core/sequencer/transforms/modifiers/Octaves.h"
@@ -53,6 +55,8 @@ TEST_F(ArrangeSidebarTests, ShowsNothingWithoutSelectionAndAFollowSelectorForAPl
     ASSERT_GE(names.size(), 2u) << describe(names);
     EXPECT_EQ(names[0], "Chord Follow");
     EXPECT_EQ(names[1], "-");
+    // Its inactive modifiers after the last shown one leave no separator at the end.
+    EXPECT_NE(names.back(), "-") << describe(names);
 
     // A chord clip has no follow mode; a missing uid shows nothing.
     select({ processor.addChord(Testing::cMajor, 0.0, bar) });
@@ -167,6 +171,25 @@ TEST_F(ArrangeSidebarTests, GivesStrumProfilesAPatternSelectorAndDivisiTheRangeO
     // Four voices met, three chosen: up to four, 50 px a step.
     EXPECT_EQ(slider.getMaximum(), 4.0);
     EXPECT_EQ(slider.getMouseDragSensitivity(), 200);
+}
+
+TEST_F(ArrangeSidebarTests, TheGlobalArpeggiosTimingIsTheProcessorsSetting)
+{
+    processor.set(ParameterIds::globalMotionPower, 1);
+    processor->getProject().createGlobalTransform<Arpeggio::Transform>({}, Arpeggio::PatternType::up);
+    processor.settle();
+    // The global motion plays the main track's chords.
+    select({ processor.addChord(Testing::cMajor, 0.0, bar) });
+
+    const auto* timing = findRow("Timing");
+    ASSERT_NE(timing, nullptr) << describe(rowNames());
+    auto& combo = dynamic_cast<Components::SidebarCombo&>(*timing->component);
+    EXPECT_TRUE(combo.getTooltip().isEmpty());
+
+    const auto chosen = processor.get(ParameterIds::globalMotionArpTiming) == 2.0f ? 4 : 3;
+    combo.applyMenuResult(chosen);
+    processor.settle();
+    EXPECT_EQ(processor.get(ParameterIds::globalMotionArpTiming), static_cast<float>(chosen - 1));
 }
 
 TEST_F(ArrangeSidebarTests, OffersReattachForADetachedClipAndReattachesIt)
