@@ -103,6 +103,10 @@ TEST_F(Mixer, GivesEveryTrackAStripInTrackOrderAndTheMasterOneAfterThem)
         EXPECT_FALSE(item.getItem().isEnabled);
     }
 
+    // A renamed track's strip follows at once.
+    main.getTracks()[1]->getProperties().set(Track::Keys::name, std::string("Bass"), ActionContext::userEdit());
+    EXPECT_EQ(channels[1]->getNameLabel().getText(), "Bass");
+
     selection.setSelectedItem(main.getTracks()[1]);
     Testing::saveScreenshot(backdrop, "arrange-mixer", 1.0f);
     Testing::saveScreenshot(backdrop, "arrange-mixer", 2.0f);
