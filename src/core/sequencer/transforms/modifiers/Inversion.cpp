@@ -92,6 +92,19 @@ void Inversion::sortNotes(std::vector<std::uint8_t>& keys, SortDirection directi
         std::ranges::sort(keys, std::greater());
 }
 
+void Inversion::setInversion(int value, const ActionContext& context)
+{
+    if (getProperties().has(Keys::inversion))
+    {
+        const auto* stored = getProperties().tryGet<int>(Keys::inversion);
+
+        if (stored == nullptr || *stored == value)
+            return;
+    }
+
+    getProperties().setAny(Keys::inversion, value, context);
+}
+
 int Inversion::getSteps() const
 {
     return getProperties().get(Keys::inversion, 0);

@@ -37,6 +37,9 @@ public:
 
     static void sortNotes(std::vector<std::uint8_t>& keys, SortDirection direction = SortDirection::ascending);
 
+    /** Sets the number of inversions; nothing happens when it is set already, or holds a value of another type. */
+    void setInversion(int value, const ActionContext& context);
+
 private:
     static void invertChord(TransformedNotes& chord, int steps);
     int getSteps() const;
