@@ -36,8 +36,10 @@ void CreateArrangementManager::selectedScaleChanged(const ScalePtr& scale)
     if (isRestoring || scale == nullptr)
         return;
 
+    // Every row that leads from this scale to the destination follows it, not only the pathway: the rows carried over
+    // were converted from the scale that was chosen before.
     if (const auto destination = services.create.getSelectedDestinationScale())
-        rebuildModulationPathway(destination, scale, PathwayPage::reset);
+        selectedDestinationScaleChanged(destination, scale);
 
     pendingBrowseScale = scale;
 

@@ -96,6 +96,20 @@ TEST(ScaleRows, CarryTheChosenSectionIntoTheDestination)
     EXPECT_TRUE(Testing::pumpUntil([&] { return countClips(carried) == 0; }));
 }
 
+TEST(ScaleRows, CarryTheSectionFromTheNewBrowseScaleWhenItChanges)
+{
+    CreatePage page;
+    const auto carried = page.rows().getProgressionTrack(Progression::scaleChords);
+    page.addChords({ Testing::cMajor, Testing::gMajor });
+    page.selectDestination("D Minor scale");
+    ASSERT_EQ(describeRow(carried), "D min, A min");
+
+    // From A minor, C and G are its third and its seventh.
+    page.selectScale("A Minor scale");
+    EXPECT_EQ(describeRow(carried), "F maj, C maj");
+    EXPECT_GT(countClips(page.rows().getSecondaryScaleTrack(Secondary::destination)), 0u);
+}
+
 TEST(ScaleRows, LeadIntoTheChosenDegreeOfTheDestination)
 {
     CreatePage page;
