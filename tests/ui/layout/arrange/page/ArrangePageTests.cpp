@@ -280,16 +280,16 @@ TEST_F(ArrangePageTest, TwoChordClipsAreTitledChordsAndAnEmptyEditorHidesItsTool
 
 TEST_F(ArrangePageTest, SeveralClipsShareTheHumanizeControlsOfTheFirstClipThatHasThem)
 {
-    // The follower comes first and has no humanize of its own; the phrase's detached clip has one.
-    auto& bass = processor.addTrack({ .name = "Bass" });
+    // The chord comes first and has no humanize of its own; the phrase's detached clip has one.
+    const auto chord = processor.addChords({ Testing::cMajor }).front();
     auto& keys = processor.addTrack({ .name = "Keys", .detached = true });
-    processor.addChords({ Testing::cMajor });
-    const auto follower = processor.addFollower(bass, 0, bar);
     const auto phrase = processor.addPhrase(keys, 0, bar, { { 0, 60, beat } });
-    ASSERT_LT(follower, phrase);
+    ASSERT_LT(chord, phrase);
+    ASSERT_FALSE(main().getClip(chord)->getNoteSequence()->hasTransformOfType(
+        Core::Sequencer::TransformType::humanize, Core::Sequencer::TransformScope::nonGlobal));
     open();
 
-    clickClip(follower);
+    clickClip(chord);
     clickClip(phrase, juce::ModifierKeys::shiftModifier);
     ASSERT_EQ(clipSelection().size(), 2u);
 
