@@ -18,6 +18,7 @@
 #include "plugin/presets/PresetManager.h"
 #include "state/browse/Browse.h"
 #include "ui/base/tracks/TrackComponent.h"
+#include "ui/layout/arrange/page/ArrangeComponent.h"
 #include "ui/layout/browse/BrowseComponent.h"
 #include "ui/layout/create/CreateComponent.h"
 #include "ui/layout/main/PopUpManager.h"
@@ -104,6 +105,13 @@ MainEditorComponent::PageTable MainEditorComponent::standardPages()
         { return std::make_unique<CreateComponent>(context.processor, &context.clipSelection); },
         .load = [](juce::Component& page) { static_cast<CreateComponent&>(page).load(); },
         .unload = [](juce::Component& page) { static_cast<CreateComponent&>(page).unload(); },
+    };
+
+    table[static_cast<size_t>(Page::arrange)] = {
+        .make = [](const PageContext& context) -> std::unique_ptr<juce::Component>
+        { return std::make_unique<ArrangeComponent>(context.processor); },
+        .load = [](juce::Component& page) { static_cast<ArrangeComponent&>(page).load(); },
+        .unload = [](juce::Component& page) { static_cast<ArrangeComponent&>(page).unload(); },
     };
 
     table[static_cast<size_t>(Page::suggest)] = {
