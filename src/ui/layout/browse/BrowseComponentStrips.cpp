@@ -9,6 +9,7 @@
 #include "ui/layout/browse/BrowseComponent.h"
 #include "ui/layout/browse/ChordSetList.h"
 #include "ui/layout/browse/ScaleComponent.h"
+#include "ui/utility/SelectExactly.h"
 
 #include <set>
 
@@ -293,14 +294,6 @@ void BrowseComponent::syncSelectionWithLasso(Utility::ClipSelection& selection,
     std::erase_if(cells, [&lassoed](const auto& entry)
                   { return entry.second == nullptr || !lassoed.isSelected(entry.first); });
 
-    for (const auto& clip : std::vector(selection.begin(), selection.end()))
-        if (!clips.contains(clip))
-            selection.removeItem(clip, Utility::SelectionGesture::continues);
-
-    for (const auto& clip : clips)
-        if (!selection.contains(clip))
-            selection.addItem(clip, Utility::SelectionGesture::continues);
-
-    selection.finishSelectionGesture();
+    Utility::selectExactly(selection, clips);
 }
 } // namespace Orvanta::UI::Layout

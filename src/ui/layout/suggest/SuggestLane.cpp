@@ -1,5 +1,7 @@
 #include "ui/layout/suggest/SuggestLane.h"
 
+#include "ui/utility/SelectExactly.h"
+
 #include <set>
 
 namespace Orvanta::UI::Layout
@@ -96,14 +98,6 @@ void followLasso(Utility::ClipSelection& selection, const Base::TrackComponent& 
             if (auto clip = cell->getClip())
                 clips.insert(std::move(clip));
 
-    for (const auto& clip : std::vector(selection.begin(), selection.end()))
-        if (!clips.contains(clip))
-            selection.removeItem(clip, Utility::SelectionGesture::continues);
-
-    for (const auto& clip : clips)
-        if (!selection.contains(clip))
-            selection.addItem(clip, Utility::SelectionGesture::continues);
-
-    selection.finishSelectionGesture();
+    Utility::selectExactly(selection, clips);
 }
 } // namespace Orvanta::UI::Layout

@@ -106,10 +106,6 @@ private:
     bool isArmedHere() const;
     void timerCallback() override;
     void addOutputMenus(juce::PopupMenu& menu);
-    void addSyncMenu(juce::PopupMenu& menu);
-    void askOkCancel(const juce::String& title, const juce::String& message, std::function<void(TrackHeader&)> onOk);
-    void toggleLead();
-    void toggleFollow();
     void removeEmptySpacesOfTrack();
     void selectAllClips();
     void paintMaster(juce::Graphics& g, const Track& shown);

@@ -216,11 +216,7 @@ void ColoursComponent::paint(juce::Graphics& g)
 {
     CreateRows::paintToolBackground(g, *this);
 
-    std::array<int, darkLineY.size()> dark {};
-    std::array<int, lightLineY.size()> light {};
-    std::ranges::transform(darkLineY, dark.begin(), [this](int y) { return y + contentOffset; });
-    std::ranges::transform(lightLineY, light.begin(), [this](int y) { return y + contentOffset; });
-    CreateRows::paintRowDividers(g, getWidth(), dark, light);
+    CreateRows::paintRowDividers(g, getWidth(), darkLineY, lightLineY, contentOffset);
 }
 
 void ColoursComponent::resized()

@@ -192,11 +192,7 @@ void MediantsComponent::paint(juce::Graphics& g)
 {
     CreateRows::paintToolBackground(g, *this);
 
-    std::array<int, darkDividers.size()> dark {};
-    std::array<int, lightDividers.size()> light {};
-    std::ranges::transform(darkDividers, dark.begin(), [this](int y) { return contentOffset + y; });
-    std::ranges::transform(lightDividers, light.begin(), [this](int y) { return contentOffset + y; });
-    CreateRows::paintRowDividers(g, getWidth(), dark, light);
+    CreateRows::paintRowDividers(g, getWidth(), darkDividers, lightDividers, contentOffset);
 
     g.setColour(Palette::teal75C8CD);
     const auto& create = processor.getCreate();

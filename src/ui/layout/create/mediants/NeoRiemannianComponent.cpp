@@ -315,11 +315,7 @@ void NeoRiemannianComponent::paint(juce::Graphics& g)
 {
     CreateRows::paintToolBackground(g, *this);
 
-    std::array<int, darkDividers.size()> dark {};
-    std::array<int, lightDividers.size()> light {};
-    std::ranges::transform(darkDividers, dark.begin(), [this](int y) { return contentOffset + y; });
-    std::ranges::transform(lightDividers, light.begin(), [this](int y) { return contentOffset + y; });
-    CreateRows::paintRowDividers(g, getWidth(), dark, light);
+    CreateRows::paintRowDividers(g, getWidth(), darkDividers, lightDividers, contentOffset);
 
     g.setFont(Style::getMediumTypeface().withPointHeight(resultFontHeight));
     g.setColour(CreateRows::captionColour);

@@ -19,7 +19,6 @@ const juce::String mainTrackCaption { "Main Track Chords" };
 
 const juce::Rectangle<int> destinationArrowBounds { 465, 148, 18, 86 };
 const juce::Rectangle<int> pathwayArrowBounds { 744, 269, 48, 43 };
-const juce::Rectangle<int> circleBounds { 60, 73, 306, 306 };
 const juce::Rectangle<int> mainLabelBounds { 421, 39, 300, 29 };
 const juce::Rectangle<int> pathwayLabelBounds { 497, 161, 138, 29 };
 const juce::Rectangle<int> destinationLabelBounds { 416, 294, 121, 29 };
@@ -31,8 +30,13 @@ const juce::Rectangle<int> comboBounds { 536, 294, 194, 31 };
 const juce::Rectangle<int> mainStripBounds { 426, 70, 647, 60 };
 const juce::Rectangle<int> pathwayStripBounds { 507, 203, 323, 60 };
 const juce::Rectangle<int> destinationStripBounds { 426, 335, 647, 60 };
-const juce::Rectangle<int> soundToggleBounds { 80, 402, 32, 32 };
-constexpr juce::Point<int> soundDivider { 124, 402 };
+
+const Modulation::DestinationControls::Layout controlsLayout { .pathwayArrow = pathwayArrowBounds,
+                                                               .destinationArrow = destinationArrowBounds,
+                                                               .pathwayLabel = pathwayLabelBounds,
+                                                               .destinationLabel = destinationLabelBounds,
+                                                               .slider = sliderBounds,
+                                                               .combo = comboBounds };
 
 CreateRows::Row rowOf(Plugin::PluginAudioProcessor& processor, Row type)
 {
@@ -50,15 +54,12 @@ CreateRows::StripMaker<Base::TrackViewComponent> progressionStrips(Plugin::Plugi
 ProgressionComponent::ProgressionComponent(Plugin::PluginAudioProcessor& processorToUse,
                                            Utility::ClipSelection* selection)
     : processor(processorToUse),
-      circle(processor, true),
+      controls(processor),
       mainBindToggle(processor, Bind::Zone::createProgMain),
-      pathwaySlider(processor),
-      destinationCombo(processor),
       pathwayRow(processor, rowOf(processor, Row::modulationPathway), Bind::Zone::createProgModulationPath,
                  progressionStrips(processor, selection), Tooltips::Create::bindPathway),
       destinationRow(processor, rowOf(processor, Row::scaleChords), Bind::Zone::createProgDestinationScale,
                      progressionStrips(processor, selection), Tooltips::Create::bindDestination),
-      soundToggle(Modulation::soundIcon()),
       createObserver(*this, processor.getCreate())
 {
     auto makeMainRowStrip = [&](const CreateRows::Row& row) -> std::unique_ptr<Base::TrackViewComponent>
@@ -86,37 +87,15 @@ ProgressionComponent::ProgressionComponent(Plugin::PluginAudioProcessor& process
         for (int sketch = 0; sketch < State::Create::numSketches; ++sketch)
             mainRowStrips[(size_t)sketch + 1] = makeMainRowStrip(manager->getSketchTrack(sketch));
 
-    destinationArrow.setImage(Modulation::arrowDownThenRight());
-    pathwayArrow.setImage(Modulation::arrowDownThenLeft());
-    for (auto* arrow : { &destinationArrow, &pathwayArrow })
-    {
-        arrow->setInterceptsMouseClicks(false, false);
-        addAndMakeVisible(*arrow);
-    }
-
-    addAndMakeVisible(circle);
-    circle.onKeyPressed = [this](const auto& key, bool minor, bool flat) { chooseDestinationKey(key, minor, flat); };
+    controls.addTo(*this, Modulation::arrowDownThenLeft(), Modulation::arrowDownThenRight());
 
     addAndMakeVisible(mainBindToggle);
     mainBindToggle.setTooltip(Tooltips::Create::bindMainTrack);
     CreateRows::addRowLabel(*this, mainLabel, mainTrackCaption);
     mainLabel.setJustificationType(juce::Justification::centredLeft);
 
-    addAndMakeVisible(pathwaySlider);
-    pathwaySlider.setTooltip(Tooltips::Create::pathway);
-    CreateRows::addRowLabel(*this, pathwayLabel, "Modulation Pathway");
-
-    addAndMakeVisible(destinationCombo);
-    destinationCombo.setTooltip(Tooltips::Create::destinationScale);
-    CreateRows::addRowLabel(*this, destinationLabel, "Destination Scale", CreateRows::destinationColour);
-
     pathwayRow.addTo(*this);
     destinationRow.addTo(*this);
-
-    addAndMakeVisible(soundToggle);
-    soundToggle.setTooltip(Tooltips::Create::preview);
-    soundAttachment = std::make_unique<Core::Parameters::ButtonAttachment>(processor.getParameterManager(),
-                                                                           Ids::circleOfFifthsSound, soundToggle);
 
     processor.getBrowse().addListener(this);
     processor.getParameterManager().addListener(Ids::sectionCTrackSelection, this);
@@ -137,7 +116,7 @@ void ProgressionComponent::setContentOffset(int offset)
 
 void ProgressionComponent::chooseDestinationKey(const Core::MusicTheory::NotePtr& key, bool minor, bool flat)
 {
-    Modulation::chooseDestinationKey(processor, circle, key, minor, flat);
+    Modulation::chooseDestinationKey(processor, controls.circle, key, minor, flat);
 }
 
 void ProgressionComponent::updateMainTrackView()
@@ -191,33 +170,27 @@ void ProgressionComponent::sketchLabelChanged(int index, const juce::String&)
 
 void ProgressionComponent::selectedScaleChanged(const State::Browse::ScalePtr&)
 {
-    circle.updateHighlights();
+    controls.circle.updateHighlights();
 }
 
 void ProgressionComponent::visibilityChanged()
 {
-    circle.updateHighlights();
+    controls.circle.updateHighlights();
 }
 
 void ProgressionComponent::paint(juce::Graphics& g)
 {
-    CreateRows::paintToolBackground(g, *this);
-    CreateRows::paintSoundDivider(g, soundDivider.translated(0, contentOffset));
+    Modulation::DestinationControls::paintBackground(g, *this, contentOffset);
 }
 
 void ProgressionComponent::resized()
 {
     const auto offset = juce::Point<int>(0, contentOffset);
 
-    destinationArrow.setBounds(destinationArrowBounds + offset);
-    pathwayArrow.setBounds(pathwayArrowBounds + offset);
-    circle.setBounds(circleBounds + offset);
+    controls.setBounds(controlsLayout, offset);
+
     mainLabel.setBounds(mainLabelBounds + offset);
-    pathwayLabel.setBounds(pathwayLabelBounds + offset);
-    destinationLabel.setBounds(destinationLabelBounds + offset);
     mainBindToggle.setBounds(mainToggleBounds + offset);
-    pathwaySlider.setBounds(sliderBounds + offset);
-    destinationCombo.setBounds(comboBounds + offset);
 
     for (auto& strip : mainRowStrips)
         if (strip != nullptr)
@@ -225,6 +198,5 @@ void ProgressionComponent::resized()
 
     pathwayRow.setBounds(pathwayStripBounds + offset, pathwayToggleBounds + offset);
     destinationRow.setBounds(destinationStripBounds + offset, destinationToggleBounds + offset);
-    soundToggle.setBounds(soundToggleBounds + offset);
 }
 } // namespace Orvanta::UI::Layout

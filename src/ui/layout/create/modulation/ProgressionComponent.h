@@ -1,14 +1,11 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
-#include "core/parameters/controls/ButtonAttachment.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "state/browse/Browse.h"
 #include "state/create/Create.h"
 #include "ui/components/buttons/IconButtons.h"
-#include "ui/layout/create/circle/CircleOfFifths.h"
-#include "ui/layout/create/modulation/DestinationCombo.h"
-#include "ui/layout/create/modulation/ModPathwaySlider.h"
+#include "ui/layout/create/modulation/DestinationKey.h"
 #include "ui/layout/create/rows/ChordRow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -49,13 +46,13 @@ public:
     int getShownSlot() const { return shownSlot; }
     Base::TrackViewComponent* getMainRowStrip(int slot) const { return mainRowStrips[(size_t)slot].get(); }
     const juce::Label& getMainRowLabel() const { return mainLabel; }
-    Components::CircleOfFifths& getCircle() { return circle; }
-    Components::ModPathwaySlider& getPathwaySlider() { return pathwaySlider; }
-    Components::DestinationCombo& getDestinationCombo() { return destinationCombo; }
+    Components::CircleOfFifths& getCircle() { return controls.circle; }
+    Components::ModPathwaySlider& getPathwaySlider() { return controls.pathwaySlider; }
+    Components::DestinationCombo& getDestinationCombo() { return controls.destinationCombo; }
     Components::LinkToggle& getMainBindToggle() { return mainBindToggle; }
     CreateRows::ChordRow<>& getPathwayRow() { return pathwayRow; }
     CreateRows::ChordRow<>& getDestinationRow() { return destinationRow; }
-    juce::Button& getSoundToggle() { return soundToggle; }
+    juce::Button& getSoundToggle() { return controls.soundToggle; }
 
     void visibilityChanged() override;
     void paint(juce::Graphics&) override;
@@ -65,21 +62,13 @@ private:
     void parameterChanged(const juce::String& id, float value) override;
 
     Plugin::PluginAudioProcessor& processor;
-    juce::ImageComponent destinationArrow;
-    juce::ImageComponent pathwayArrow;
-    Components::CircleOfFifths circle;
+    Modulation::DestinationControls controls;
     Components::LinkToggle mainBindToggle;
     juce::Label mainLabel;
-    Components::ModPathwaySlider pathwaySlider;
-    juce::Label pathwayLabel;
-    Components::DestinationCombo destinationCombo;
-    juce::Label destinationLabel;
     std::array<std::unique_ptr<Base::TrackViewComponent>, numMainRowSlots> mainRowStrips;
     int shownSlot = 0;
     CreateRows::ChordRow<> pathwayRow;
     CreateRows::ChordRow<> destinationRow;
-    Components::IconToggle soundToggle;
-    std::unique_ptr<Core::Parameters::ButtonAttachment> soundAttachment;
     Core::Sequencer::ScopedObserver<ProgressionComponent, State::Create> createObserver;
     int contentOffset = 0;
 

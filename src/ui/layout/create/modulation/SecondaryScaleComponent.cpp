@@ -19,7 +19,6 @@ using Row = State::CreateArrangementManager::SecondaryScaleRow;
 
 const juce::Rectangle<int> pathwayArrowBounds { 465, 40, 18, 62 };
 const juce::Rectangle<int> destinationArrowBounds { 743, 138, 48, 43 };
-const juce::Rectangle<int> circleBounds { 60, 73, 306, 306 };
 const juce::Rectangle<int> chordsLabelBounds { 127, 403, 62, 29 };
 const juce::Rectangle<int> voicingComboBounds { 190, 412, 42, 9 };
 const juce::Rectangle<int> pathwayLabelBounds { 497, 32, 138, 29 };
@@ -30,8 +29,6 @@ const juce::Rectangle<int> comboBounds { 536, 165, 194, 31 };
 const juce::Rectangle<int> destinationToggleBounds { 1081, 354, 44, 44 };
 const juce::Rectangle<int> pathwayStripBounds { 507, 70, 323, 60 };
 const juce::Rectangle<int> destinationStripBounds { 426, 348, 647, 60 };
-const juce::Rectangle<int> soundToggleBounds { 80, 402, 32, 32 };
-constexpr juce::Point<int> soundDivider { 124, 402 };
 
 constexpr int firstCellX = 426;
 constexpr int cellWidth = 80;
@@ -43,6 +40,13 @@ constexpr int secondaryLabelInset = 10;
 constexpr int secondaryLabelWidth = 100;
 constexpr int labelHeight = 29;
 constexpr int chevronSize = 44;
+
+const Modulation::DestinationControls::Layout controlsLayout { .pathwayArrow = pathwayArrowBounds,
+                                                               .destinationArrow = destinationArrowBounds,
+                                                               .pathwayLabel = pathwayLabelBounds,
+                                                               .destinationLabel = destinationLabelBounds,
+                                                               .slider = sliderBounds,
+                                                               .combo = comboBounds };
 
 CreateRows::Row rowOf(Plugin::PluginAudioProcessor& processor, Row type)
 {
@@ -66,9 +70,7 @@ SecondaryScaleComponent::SecondaryScaleComponent(Plugin::PluginAudioProcessor& p
                                                  Utility::ClipSelection* selection)
     : processor(processorToUse),
       createObserver(*this, processor.getCreate()),
-      circle(processor, true),
-      pathwaySlider(processor),
-      destinationCombo(processor),
+      controls(processor),
       previousButton(chevron(true)),
       nextButton(chevron(false)),
       pathwayRow(processor, rowOf(processor, Row::modulationPathway), Bind::Zone::createSecScaleModulationPath,
@@ -77,7 +79,6 @@ SecondaryScaleComponent::SecondaryScaleComponent(Plugin::PluginAudioProcessor& p
       destinationRow(processor, rowOf(processor, Row::destination), Bind::Zone::createSecScaleDestinationScale,
                      CreateRows::trackStrips(processor, selection, { .scrollbarMargin = false }),
                      Tooltips::Create::bindDestination),
-      soundToggle(Modulation::soundIcon()),
       voicingCombo(processor, processor.getParameterManager(), Ids::secondaryScaleVoicing)
 {
     const auto secondaryStrips =
@@ -89,24 +90,9 @@ SecondaryScaleComponent::SecondaryScaleComponent(Plugin::PluginAudioProcessor& p
     if (const auto track = CreateRows::masterTrackOf(rowOf(processor, Row::dominant)))
         dominantStrip = secondaryStrips(track);
 
-    pathwayArrow.setImage(Modulation::arrowDownThenRight());
-    destinationArrow.setImage(Modulation::arrowDownThenLeft());
-    for (auto* arrow : { &pathwayArrow, &destinationArrow })
-    {
-        arrow->setInterceptsMouseClicks(false, false);
-        addAndMakeVisible(*arrow);
-    }
-
-    addAndMakeVisible(circle);
-    circle.onKeyPressed = [this](const auto& key, bool minor, bool flat) { chooseDestinationKey(key, minor, flat); };
+    controls.addTo(*this, Modulation::arrowDownThenRight(), Modulation::arrowDownThenLeft());
 
     CreateRows::addRowLabel(*this, chordsLabel, "Chords");
-    addAndMakeVisible(pathwaySlider);
-    pathwaySlider.setTooltip(Tooltips::Create::pathway);
-    CreateRows::addRowLabel(*this, pathwayLabel, "Modulation Pathway");
-    addAndMakeVisible(destinationCombo);
-    destinationCombo.setTooltip(Tooltips::Create::destinationScale);
-    CreateRows::addRowLabel(*this, destinationLabel, "Destination Scale", CreateRows::destinationColour);
     CreateRows::addRowLabel(*this, secondaryLabel, "II Secondary V");
 
     previousButton.onClick = [this] { chooseSecScaleIndex(secScaleIndex - 1); };
@@ -121,10 +107,6 @@ SecondaryScaleComponent::SecondaryScaleComponent(Plugin::PluginAudioProcessor& p
     pathwayRow.addTo(*this);
     destinationRow.addTo(*this);
 
-    addAndMakeVisible(soundToggle);
-    soundToggle.setTooltip(Tooltips::Create::preview);
-    soundAttachment = std::make_unique<Core::Parameters::ButtonAttachment>(processor.getParameterManager(),
-                                                                           Ids::circleOfFifthsSound, soundToggle);
     addAndMakeVisible(voicingCombo);
 
     secScaleIndex = processor.getCreate().getSelectedSecScaleIndex();
@@ -152,7 +134,7 @@ void SecondaryScaleComponent::setContentOffset(int offset)
 
 void SecondaryScaleComponent::chooseDestinationKey(const Core::MusicTheory::NotePtr& key, bool minor, bool flat)
 {
-    Modulation::chooseDestinationKey(processor, circle, key, minor, flat);
+    Modulation::chooseDestinationKey(processor, controls.circle, key, minor, flat);
 }
 
 void SecondaryScaleComponent::chooseSecScaleIndex(int index)
@@ -191,36 +173,29 @@ void SecondaryScaleComponent::handleAsyncUpdate()
 
 void SecondaryScaleComponent::selectedScaleChanged(const State::Browse::ScalePtr&)
 {
-    circle.updateHighlights();
+    controls.circle.updateHighlights();
 }
 
 void SecondaryScaleComponent::visibilityChanged()
 {
-    circle.updateHighlights();
+    controls.circle.updateHighlights();
 }
 
 void SecondaryScaleComponent::paint(juce::Graphics& g)
 {
-    CreateRows::paintToolBackground(g, *this);
-    CreateRows::paintSoundDivider(g, soundDivider.translated(0, contentOffset));
+    Modulation::DestinationControls::paintBackground(g, *this, contentOffset);
 }
 
 void SecondaryScaleComponent::resized()
 {
     const auto offset = juce::Point<int>(0, contentOffset);
 
-    pathwayArrow.setBounds(pathwayArrowBounds + offset);
-    destinationArrow.setBounds(destinationArrowBounds + offset);
-    circle.setBounds(circleBounds + offset);
+    controls.setBounds(controlsLayout, offset);
+
     chordsLabel.setBounds(chordsLabelBounds + offset);
     voicingCombo.setBounds(voicingComboBounds + offset);
-    pathwayLabel.setBounds(pathwayLabelBounds + offset);
-    destinationLabel.setBounds(destinationLabelBounds + offset);
-    pathwaySlider.setBounds(sliderBounds + offset);
-    destinationCombo.setBounds(comboBounds + offset);
     pathwayRow.setBounds(pathwayStripBounds + offset, pathwayToggleBounds + offset);
     destinationRow.setBounds(destinationStripBounds + offset, destinationToggleBounds + offset);
-    soundToggle.setBounds(soundToggleBounds + offset);
 
     // The two chords that lead into chord r of the destination stand above it.
     const juce::Rectangle<int> preDominant { firstCellX + cellWidth * secScaleIndex, contentOffset + preDominantY,

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
-#include "core/parameters/controls/ButtonAttachment.h"
 #include "core/sequencer/arrangement/Track.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "state/browse/Browse.h"
 #include "state/create/Create.h"
 #include "ui/components/buttons/IconButtons.h"
 #include "ui/components/combos/PopUpComboBox.h"
-#include "ui/layout/create/circle/CircleOfFifths.h"
-#include "ui/layout/create/modulation/DestinationCombo.h"
-#include "ui/layout/create/modulation/ModPathwaySlider.h"
+#include "ui/layout/create/modulation/DestinationKey.h"
 #include "ui/layout/create/rows/ChordRow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -59,9 +56,9 @@ public:
     void onClipChanged(Track&, Uid) override { refreshDestination(); }
 
     int getSecScaleIndex() const { return secScaleIndex; }
-    Components::CircleOfFifths& getCircle() { return circle; }
-    Components::ModPathwaySlider& getPathwaySlider() { return pathwaySlider; }
-    Components::DestinationCombo& getDestinationCombo() { return destinationCombo; }
+    Components::CircleOfFifths& getCircle() { return controls.circle; }
+    Components::ModPathwaySlider& getPathwaySlider() { return controls.pathwaySlider; }
+    Components::DestinationCombo& getDestinationCombo() { return controls.destinationCombo; }
     Components::PopUpComboBox& getVoicingCombo() { return voicingCombo; }
     juce::Button& getPreviousButton() { return previousButton; }
     juce::Button& getNextButton() { return nextButton; }
@@ -82,14 +79,8 @@ private:
 
     Plugin::PluginAudioProcessor& processor;
     Core::Sequencer::ScopedObserver<SecondaryScaleComponent, State::Create> createObserver;
-    juce::ImageComponent pathwayArrow;
-    juce::ImageComponent destinationArrow;
-    Components::CircleOfFifths circle;
+    Modulation::DestinationControls controls;
     juce::Label chordsLabel;
-    Components::ModPathwaySlider pathwaySlider;
-    juce::Label pathwayLabel;
-    Components::DestinationCombo destinationCombo;
-    juce::Label destinationLabel;
     juce::Label secondaryLabel;
     Components::IconButton previousButton;
     Components::IconButton nextButton;
@@ -97,8 +88,6 @@ private:
     std::unique_ptr<Base::TrackViewComponent> dominantStrip;
     CreateRows::ChordRow<> pathwayRow;
     CreateRows::ChordRow<> destinationRow;
-    Components::IconToggle soundToggle;
-    std::unique_ptr<Core::Parameters::ButtonAttachment> soundAttachment;
     Components::PopUpComboBox voicingCombo;
     int contentOffset = 0;
     int secScaleIndex = 0;

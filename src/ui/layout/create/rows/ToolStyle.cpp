@@ -25,15 +25,16 @@ void paintToolBackground(juce::Graphics& g, const juce::Component& tool)
     g.fillRect(tool.getLocalBounds());
 }
 
-void paintRowDividers(juce::Graphics& g, int width, std::span<const int> darkYs, std::span<const int> lightYs)
+void paintRowDividers(juce::Graphics& g, int width, std::span<const int> darkYs, std::span<const int> lightYs,
+                      int yOffset)
 {
     g.setColour(Style::Palette::blackAt40);
     for (const auto y : darkYs)
-        g.fillRect(0, y, width, 1);
+        g.fillRect(0, y + yOffset, width, 1);
 
     g.setColour(Style::Palette::whiteAt5);
     for (const auto y : lightYs)
-        g.fillRect(0, y, width, 1);
+        g.fillRect(0, y + yOffset, width, 1);
 }
 
 void paintSoundDivider(juce::Graphics& g, juce::Point<int> topLeft)

@@ -33,8 +33,9 @@ juce::Colour optionCaptionColour(bool isOn);
 void paintToolBackground(juce::Graphics& g, const juce::Component& tool);
 
 /** Lines across the tool's width between rows: a dark one at each y of the first list, over which a faint light one
-    at each y of the second gives an edge. */
-void paintRowDividers(juce::Graphics& g, int width, std::span<const int> darkYs, std::span<const int> lightYs);
+    at each y of the second gives an edge, all moved down by the offset the tool's content is scrolled to. */
+void paintRowDividers(juce::Graphics& g, int width, std::span<const int> darkYs, std::span<const int> lightYs,
+                      int yOffset = 0);
 
 /** The short upright divider beside a tool's sound switch. */
 void paintSoundDivider(juce::Graphics& g, juce::Point<int> topLeft);

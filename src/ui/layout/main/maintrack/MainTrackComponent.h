@@ -99,16 +99,10 @@ private:
     // The menu's actions, in MainTrackMenu.cpp.
     void addOutputMenus(juce::PopupMenu& menu, const Track& track);
     void addGridMenus(juce::PopupMenu& menu);
-    void addSyncMenu(juce::PopupMenu& menu);
     void runForShownTrack(const std::shared_ptr<Track>& track, std::function<void(MainTrackComponent&)> action);
     void clearShownTrack(Track& track);
     void pasteOnto(Track& track);
     void selectAllOf(Track& track);
-    void toggleLead();
-    void toggleFollow();
-    /** A warning with "Ok" and "Cancel"; "Ok" runs the action on the strip, if it still exists. */
-    void askOkCancel(const juce::String& title, const juce::String& message,
-                     std::function<void(MainTrackComponent&)> onOk);
     std::set<std::shared_ptr<Core::Sequencer::Clip>> clipsOf(const Track& track) const;
 
     Plugin::PluginAudioProcessor& processor;

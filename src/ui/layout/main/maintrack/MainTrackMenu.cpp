@@ -5,12 +5,11 @@
 #include "core/sequencer/arrangement/ClipClipboard.h"
 #include "playback/engines/PlaybackEngineManager.h"
 #include "plugin/PluginAudioProcessor.h"
-#include "plugin/Prompts.h"
-#include "sync/SyncManager.h"
 #include "ui/base/PopupMenus.h"
 #include "ui/layout/main/maintrack/MainTrackComponent.h"
 #include "ui/style/PopupMenuOptions.h"
 #include "ui/utility/clips/ClipActions.h"
+#include "ui/utility/clips/TrackMenus.h"
 
 namespace Orvanta::UI::Layout
 {
@@ -21,12 +20,14 @@ using Core::Sequencer::UndoManager;
 
 constexpr int menuItemHeight = 44;
 constexpr int menuMinimumWidth = 254;
-constexpr int numChannels = 16;
-const juce::String daw { "DAW" };
 constexpr int maximumTextLength = 32;
 
 /** The chord durations counted in beats come first in the parameter's choices, then those that follow the bar. */
 constexpr int firstRelativeDuration = 10;
+
+const Utility::TrackMenus::SyncItems syncItems { .lead = MainTrackComponent::lead,
+                                                 .follow = MainTrackComponent::follow,
+                                                 .autoSync = MainTrackComponent::autoSync };
 
 Playback::PlaybackEngine* engineOf(const Plugin::PluginAudioProcessor& processor, const Core::Sequencer::Track& track)
 {
@@ -82,7 +83,7 @@ juce::PopupMenu MainTrackComponent::buildPopUpMenu()
     addGridMenus(menu);
 
     if (mainShown)
-        addSyncMenu(menu);
+        Utility::TrackMenus::addSyncMenu(menu, processor, syncItems);
 
     if (auto* lane = content.getShownLane(); lane != nullptr && lane->isLengthLimited())
     {
@@ -104,56 +105,25 @@ juce::PopupMenu MainTrackComponent::buildPopUpMenu()
 void MainTrackComponent::addOutputMenus(juce::PopupMenu& menu, const Track& track)
 {
     const auto weakTrack = std::weak_ptr<Track>(getShownTrack());
-    const auto* engine = engineOf(processor, track);
-    const auto channel = engine != nullptr ? engine->getOutputChannel() : 1;
 
-    const auto setChannel = [safe = self, weakTrack](int value)
+    // Each choice reaches the engine of the track the menu was opened for, while the strip still shows it.
+    const auto onEngine = [safe = self, weakTrack](std::function<void(Playback::PlaybackEngine&)> change)
     {
-        return [safe, weakTrack, value]
-        {
-            if (safe != nullptr)
-                safe->runForShownTrack(weakTrack.lock(),
-                                       [value, weakTrack](MainTrackComponent& strip)
-                                       {
-                                           if (auto* found = engineOf(strip.processor, *weakTrack.lock()))
-                                               found->setOutputChannel(value);
-                                       });
-        };
+        if (safe != nullptr)
+            safe->runForShownTrack(weakTrack.lock(),
+                                   [change = std::move(change), weakTrack](MainTrackComponent& strip)
+                                   {
+                                       if (auto* found = engineOf(strip.processor, *weakTrack.lock()))
+                                           change(*found);
+                                   });
     };
 
-    juce::PopupMenu channels;
-    channels.addItem("None", true, channel == 0, setChannel(0));
-
-    for (int i = 1; i <= numChannels; ++i)
-        channels.addItem("Midi Ch: " + juce::String(i), true, channel == i, setChannel(i));
-
-    menu.addSubMenu("MIDI Output Channel", channels);
-
-    const auto setDevice = [safe = self, weakTrack](const juce::String& name)
-    {
-        return [safe, weakTrack, name]
-        {
-            if (safe != nullptr)
-                safe->runForShownTrack(weakTrack.lock(),
-                                       [name, weakTrack](MainTrackComponent& strip)
-                                       {
-                                           if (auto* found = engineOf(strip.processor, *weakTrack.lock()))
-                                               found->setMidiOutputName(name);
-                                       });
-        };
-    };
-
-    const auto output = engine != nullptr ? engine->getMidiOutputName() : juce::String();
-    juce::PopupMenu devices;
-    devices.addItem(daw, true, engine != nullptr && output == daw, setDevice(daw));
-
-    if (const auto engines = processor.getPlaybackEngineManager())
-        for (const auto& device : engines->getMidiOutputDevices())
-            devices.addItem(device.name, true, engine != nullptr && output == device.identifier,
-                            setDevice(device.identifier));
-
-    const auto external = !processor.getParameterManager().isOn(ParameterIds::disableExternalMidiOutput);
-    menu.addSubMenu("MIDI Output Device", devices, external);
+    Utility::TrackMenus::addOutputMenus(
+        menu, processor, engineOf(processor, track),
+        [onEngine](int channel)
+        { onEngine([channel](Playback::PlaybackEngine& engine) { engine.setOutputChannel(channel); }); },
+        [onEngine](const juce::String& name)
+        { onEngine([name](Playback::PlaybackEngine& engine) { engine.setMidiOutputName(name); }); });
 }
 
 void MainTrackComponent::addGridMenus(juce::PopupMenu& menu)
@@ -196,18 +166,6 @@ void MainTrackComponent::addGridMenus(juce::PopupMenu& menu)
     }
 
     menu.addSubMenu("Chord Duration", durations);
-}
-
-void MainTrackComponent::addSyncMenu(juce::PopupMenu& menu)
-{
-    const auto& sync = processor.getSyncManager();
-    const auto leaderExists = sync.hasLeader();
-    juce::PopupMenu live;
-    live.addItem(lead, "Lead", true, sync.isLeader());
-    live.addItem(follow, leaderExists ? "Follow" : "Follow (No Leader Active)", leaderExists && !sync.isLeader(),
-                 sync.isFollowing());
-    live.addItem(autoSync, "Auto Sync", true, processor.getParameterManager().isOn(ParameterIds::autoSync));
-    menu.addSubMenu("Live Sync", live);
 }
 
 void MainTrackComponent::createPopUpMenu(bool atMouse)
@@ -265,17 +223,10 @@ void MainTrackComponent::handleMenu(int itemId)
             selectAllOf(*track);
             break;
         case lead:
-            toggleLead();
-            break;
         case follow:
-            toggleFollow();
-            break;
         case autoSync:
-        {
-            auto& parameters = processor.getParameterManager();
-            parameters.setValue(ParameterIds::autoSync, parameters.isOn(ParameterIds::autoSync) ? 0.0f : 1.0f);
+            Utility::TrackMenus::chooseSyncItem(itemId, syncItems, processor, *this);
             break;
-        }
         case appendToMain:
         case insertAtPlayhead:
         case replaceAtPlayhead:
@@ -342,62 +293,5 @@ void MainTrackComponent::selectAllOf(Track& track)
         selection->addItem(clip, Utility::SelectionGesture::continues);
 
     selection->finishSelectionGesture();
-}
-
-//======================================================================================================================
-void MainTrackComponent::askOkCancel(const juce::String& titleText, const juce::String& message,
-                                     std::function<void(MainTrackComponent&)> onOk)
-{
-    const auto options = juce::MessageBoxOptions()
-                             .withIconType(juce::MessageBoxIconType::WarningIcon)
-                             .withTitle(titleText)
-                             .withMessage(message)
-                             .withButton("Ok")
-                             .withButton("Cancel");
-
-    // The strip may be gone by the time the answer comes.
-    Plugin::showPrompt(processor.getActiveEditor(), options,
-                       [safe = self, onOk = std::move(onOk)](int result)
-                       {
-                           if (safe == nullptr || result != 1)
-                               return;
-
-                           onOk(*safe);
-                           safe->repaint();
-                       });
-}
-
-void MainTrackComponent::toggleLead()
-{
-    auto& sync = processor.getSyncManager();
-
-    if (sync.isLeader())
-    {
-        sync.setLeading(false);
-        return;
-    }
-
-    const auto lead = [](MainTrackComponent& strip) { strip.processor.getSyncManager().setLeading(true); };
-
-    if (sync.hasLeader())
-        askOkCancel("Existing Leader Detected",
-                    "Setting this instance as the Leader will cause all other instances to follow.", lead);
-    else
-        askOkCancel("Activate Leader Mode",
-                    "All other instances with Auto Sync enabled will follow this instance's main-track chords.", lead);
-}
-
-void MainTrackComponent::toggleFollow()
-{
-    auto& sync = processor.getSyncManager();
-
-    if (sync.isFollowing())
-    {
-        sync.disconnect();
-        return;
-    }
-
-    askOkCancel("Replace Chords?", "Making this instance a follower will replace all chords on the main track.",
-                [](MainTrackComponent& strip) { strip.processor.getSyncManager().follow(); });
 }
 } // namespace Orvanta::UI::Layout

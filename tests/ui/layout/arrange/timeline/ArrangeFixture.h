@@ -2,6 +2,7 @@
 
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/arrangement/Arrangement.h"
+#include "support/MenuItems.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
@@ -74,8 +75,7 @@ struct ArrangeFixture : testing::Test
     std::unique_ptr<Testing::TestWindow> window;
 };
 
-/** The titles of a menu's items at its top level. */
-std::vector<juce::String> itemTexts(const juce::PopupMenu& menu);
-const juce::PopupMenu::Item* findItem(const juce::PopupMenu& menu, const juce::String& text);
-const juce::PopupMenu* findSubMenu(const juce::PopupMenu& menu, const juce::String& text);
+using Testing::Ui::findItem;
+using Testing::Ui::findSubMenu;
+using Testing::Ui::itemTexts;
 } // namespace Orvanta::UI::Layout

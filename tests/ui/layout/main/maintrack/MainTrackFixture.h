@@ -2,6 +2,7 @@
 
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/arrangement/Arrangement.h"
+#include "support/MenuItems.h"
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
@@ -71,8 +72,7 @@ struct MainTrackFixture : testing::Test
     std::unique_ptr<Testing::TestWindow> window;
 };
 
-/** The titles of a menu's items at its top level, and of a sub-menu's when it is named. */
-std::vector<juce::String> itemTexts(const juce::PopupMenu& menu);
-const juce::PopupMenu::Item* findItem(const juce::PopupMenu& menu, const juce::String& text);
-const juce::PopupMenu* findSubMenu(const juce::PopupMenu& menu, const juce::String& text);
+using Testing::Ui::findItem;
+using Testing::Ui::findSubMenu;
+using Testing::Ui::itemTexts;
 } // namespace Orvanta::UI::Layout
