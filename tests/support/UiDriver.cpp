@@ -6,6 +6,11 @@ namespace Orvanta::Testing
 {
 TestWindow::TestWindow(juce::Component& shown) : content(shown)
 {
+    // The display's own pointer stays in the far corner, away from every window and menu: where it rests inside one,
+    // its events would mix with the ones the driver sends, and a menu would light the item under it.
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        juce::Desktop::setMousePosition(display->totalArea.getBottomRight() - juce::Point<int>(1, 1));
+
     setSize(std::max(1, shown.getWidth()), std::max(1, shown.getHeight()));
     addAndMakeVisible(content);
     content.setTopLeftPosition(0, 0);

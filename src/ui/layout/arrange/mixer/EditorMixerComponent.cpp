@@ -23,6 +23,7 @@ constexpr int tabColumnWidth = 104;
 constexpr int tabHeight = 101;
 constexpr int tabHitWidth = 99;
 constexpr int contentX = 284;
+constexpr int pianoRollInset = 280;
 constexpr int iconSize = 28;
 
 juce::Image picture(const void* data, int size)
@@ -54,8 +55,11 @@ juce::Image makeTab(const juce::Image& icon, bool selected)
 } // namespace
 
 EditorMixerComponent::EditorMixerComponent(Plugin::PluginAudioProcessor& processorToUse, TrackSelection& tracks,
-                                           Utility::ClipSelection& clips)
-    : processor(processorToUse), trackSelection(tracks), clipSelection(clips)
+                                           Utility::ClipSelection& clips, Components::NoteSelection& notes)
+    : processor(processorToUse),
+      trackSelection(tracks),
+      clipSelection(clips),
+      midiEditor(processorToUse, &clips, &notes)
 {
     using namespace Resources::Artwork;
 
@@ -94,6 +98,8 @@ EditorMixerComponent::EditorMixerComponent(Plugin::PluginAudioProcessor& process
         unselectedTabs[i].setImage(makeTab(icons[i].first, false), juce::RectanglePlacement::stretchToFit);
         selectedTabs[i].setImage(makeTab(icons[i].second, true), juce::RectanglePlacement::stretchToFit);
     }
+
+    addChildComponent(midiEditor);
 
     mixers = std::make_unique<MixersComponent>(processor, &trackSelection);
     mixerScroller = std::make_unique<Components::ViewportWithScrollbar>(true, true);
@@ -142,7 +148,7 @@ juce::Viewport& EditorMixerComponent::getSidebarScroller()
 void EditorMixerComponent::updateEditMode()
 {
     editMode = processor.getParameterManager().getInt(Ids::arrangeEditMode) == mixer ? mixer : pianoRoll;
-    // The piano roll has its own place at the left of the mixer's; it is shown here once it joins this area.
+    midiEditor.setVisible(editMode == pianoRoll);
     mixerScroller->setVisible(editMode == mixer);
 
     for (std::size_t i = 0; i < tabAreas.size(); ++i)
@@ -242,6 +248,7 @@ void EditorMixerComponent::resized()
         tabAreas[i] = { tabColumnX, y, tabHitWidth, tabHeight };
     }
 
+    midiEditor.setBounds(contentX, 0, std::max(0, getWidth() - pianoRollInset), height);
     mixerScroller->setBounds(contentX, 0, std::max(0, getWidth() - contentX), height);
     mixers->setSize(std::max(0, MixersComponent::stripWidth * static_cast<int>(mixers->getChannels().size())),
                     std::max(0, height));

@@ -4,6 +4,7 @@
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "ui/layout/arrange/mixer/MixersComponent.h"
+#include "ui/layout/arrange/pianoroll/MIDIEditorComponent.h"
 #include "ui/utility/ClipSelection.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -41,13 +42,14 @@ public:
     };
 
     EditorMixerComponent(Plugin::PluginAudioProcessor& processor, TrackSelection& trackSelection,
-                         Utility::ClipSelection& clipSelection);
+                         Utility::ClipSelection& clipSelection, Components::NoteSelection& noteSelection);
     ~EditorMixerComponent() override;
 
     std::function<void()> deleteTrackCallback;
 
     ArrangeSidebar& getSidebar() { return *sidebar; }
     MixersComponent& getMixer() { return *mixers; }
+    MIDIEditorComponent& getPianoRoll() { return midiEditor; }
     juce::Viewport& getMixerScroller();
     juce::Viewport& getSidebarScroller();
     int getEditMode() const { return editMode; }
@@ -88,6 +90,8 @@ private:
     std::array<juce::ImageComponent, 2> unselectedTabs;
     std::array<juce::ImageComponent, 2> selectedTabs;
     std::array<juce::Rectangle<int>, 2> tabAreas;
+
+    MIDIEditorComponent midiEditor;
 
     std::unique_ptr<Components::ViewportWithScrollbar> mixerScroller;
     std::unique_ptr<MixersComponent> mixers;

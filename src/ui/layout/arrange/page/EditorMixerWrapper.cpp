@@ -15,6 +15,7 @@
 #include "ui/components/combos/PopUpComboBox.h"
 #include "ui/components/horizontal/HorizontalSlider.h"
 #include "ui/components/sliders/SmallTextSlider.h"
+#include "ui/layout/arrange/sidebar/ArrangeSidebar.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
 
@@ -139,7 +140,7 @@ ArrangeComponent::EditorMixerWrapper::EditorMixerWrapper(Plugin::PluginAudioProc
     : processor(owner),
       trackSelection(tracks),
       clipSelection(clips),
-      pianoRoll(owner, clips, &noteSelection),
+      editorMixer(owner, *tracks, *clips, noteSelection),
       notePreview(Components::makeIconImages(toolIconSize, toolIconSize, Artwork::sound_on_icon_png,
                                              Artwork::sound_on_icon_pngSize, Artwork::sound_off_icon_png,
                                              Artwork::sound_off_icon_pngSize)),
@@ -151,7 +152,20 @@ ArrangeComponent::EditorMixerWrapper::EditorMixerWrapper(Plugin::PluginAudioProc
 
     resizer.showLine = true;
     resizer.lineSide = Components::EdgeResizer::LineSide::top;
-    addAndMakeVisible(pianoRoll);
+    addAndMakeVisible(editorMixer);
+    editorMixer.deleteTrackCallback = [this]
+    {
+        if (onDeleteTrack)
+            onDeleteTrack();
+    };
+
+    auto& sidebar = editorMixer.getSidebar();
+    sidebar.onContentChanged = [this]
+    {
+        editorMixer.resized();
+        updateTitle();
+    };
+    sidebar.onNoteSequenceReapplied = [this] { updateTitle(); };
 
     headerBar.setStyle(headerStyleMixer);
     addAndMakeVisible(headerBar);
@@ -195,7 +209,7 @@ ArrangeComponent::EditorMixerWrapper::EditorMixerWrapper(Plugin::PluginAudioProc
         toggle->onClick = [this, index, raw = toggle.get()]
         {
             if (raw->getToggleState())
-                pianoRoll.setEditMode(static_cast<int>(index));
+                getPianoRoll().setEditMode(static_cast<int>(index));
         };
 
         // The glue tool has no toggle of its own in the bar: the roll reaches it through the scissors' modifier.
@@ -702,7 +716,7 @@ void ArrangeComponent::EditorMixerWrapper::resized()
         velocitySlider->setBounds(747, 18, 72, 14);
 
     layOutHumanizeGroup();
-    pianoRoll.setBounds(0, contentTop, width, std::max(0, getHeight() - contentTop));
+    editorMixer.setBounds(0, contentTop, width, std::max(0, getHeight() - contentTop));
     chordNotes.setBounds(width - 46, 8, 36, 32);
     resizer.toFront(false);
 }

@@ -7,6 +7,7 @@
 #include "ui/components/buttons/IconButtons.h"
 #include "ui/components/headers/EdgeResizer.h"
 #include "ui/components/headers/ExtensibleHeader.h"
+#include "ui/layout/arrange/mixer/EditorMixerComponent.h"
 #include "ui/layout/arrange/page/ArrangeComponent.h"
 #include "ui/layout/arrange/pianoroll/MIDIEditorComponent.h"
 
@@ -83,7 +84,8 @@ public:
 
     juce::ComponentBoundsConstrainer& getConstrainer() { return constrainer; }
     Components::EdgeResizer& getResizer() { return resizer; }
-    MIDIEditorComponent& getPianoRoll() { return pianoRoll; }
+    MIDIEditorComponent& getPianoRoll() { return editorMixer.getPianoRoll(); }
+    EditorMixerComponent& getEditorMixer() { return editorMixer; }
     Components::NoteSelection& getNoteSelection() { return noteSelection; }
     juce::Label& getTitleLabel() { return title; }
     juce::Button& getToolToggle(NoteTool tool) { return *toolToggles[static_cast<size_t>(tool)]; }
@@ -140,8 +142,7 @@ private:
     juce::ComponentBoundsConstrainer constrainer;
     Components::EdgeResizer resizer { this, &constrainer, juce::ResizableEdgeComponent::topEdge };
 
-    // Where the editor and mixer switch will sit; the piano roll stands in its place meanwhile.
-    MIDIEditorComponent pianoRoll;
+    EditorMixerComponent editorMixer;
 
     Components::ExtensibleHeader headerBar;
     juce::Label title;

@@ -38,7 +38,8 @@ struct EditorMixer : ::testing::Test
 
     Testing::TestProcessor processor;
     MixersComponent::TrackSelection tracks;
-    EditorMixerComponent area { *processor, tracks, processor->getClipSelection() };
+    Components::NoteSelection notes;
+    EditorMixerComponent area { *processor, tracks, processor->getClipSelection(), notes };
     std::optional<Testing::TestWindow> window;
 };
 
@@ -46,6 +47,7 @@ TEST_F(EditorMixer, TheLowerTabShowsTheMixerAndAClickBesideTheTabsChangesNothing
 {
     processor.set(Ids::arrangeEditMode, 0);
     EXPECT_FALSE(area.getMixerScroller().isVisible());
+    EXPECT_TRUE(area.getPianoRoll().isVisible());
 
     Testing::Ui::click(area, juce::Point<int>(288, 150));
     EXPECT_EQ(processor->getParameterManager().getInt(Ids::arrangeEditMode), 0);
@@ -53,6 +55,7 @@ TEST_F(EditorMixer, TheLowerTabShowsTheMixerAndAClickBesideTheTabsChangesNothing
     Testing::Ui::click(area, juce::Point<int>(230, 150));
     EXPECT_EQ(processor->getParameterManager().getInt(Ids::arrangeEditMode), 1);
     EXPECT_TRUE(area.getMixerScroller().isVisible());
+    EXPECT_FALSE(area.getPianoRoll().isVisible());
     EXPECT_EQ(area.getEditMode(), EditorMixerComponent::mixer);
     Testing::saveScreenshot(area, "arrange-editor-mixer", 1.0f);
     Testing::saveScreenshot(area, "arrange-editor-mixer", 2.0f);
@@ -62,6 +65,7 @@ TEST_F(EditorMixer, TheLowerTabShowsTheMixerAndAClickBesideTheTabsChangesNothing
 
     area.setSize(284, 360);
     EXPECT_EQ(area.getMixerScroller().getWidth(), 0);
+    EXPECT_EQ(area.getPianoRoll().getWidth(), 4);
 }
 
 TEST_F(EditorMixer, FollowsTheTracksAndClearsTheSelectionOfADeletedOne)
