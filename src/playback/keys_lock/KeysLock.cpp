@@ -111,8 +111,9 @@ void KeysLock::timerCallback()
     if (hasChanged || shownTarget.read() == nullptr)
         notifyObservers(&Observer::keysLockTargetChanged, *this, getChordScale());
 
-    // Without a target the observers have heard so once; the audio thread wakes the timer when it finds one.
-    sleepUnless([this] { return stateChanged.load() || targetChanged.load(); });
+    // Without a target the observers have heard so once. While the lock is on the audio thread may find a new target
+    // at any block, and it posts nothing, so the timer keeps watching; while it is off nothing shows the target.
+    sleepUnless([this] { return isActive() || stateChanged.load() || targetChanged.load(); });
 }
 
 void KeysLock::updateKeyboard()
@@ -169,7 +170,10 @@ void KeysLock::assignTarget(const SharedTarget& candidate)
     currentTarget = candidate;
     shownTarget.publish(candidate);
     targetChanged = true;
-    wake();
+
+    // A wake from the audio thread would post a message, which can allocate; the timer is awake while the lock is on.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        wake();
 }
 
 void KeysLock::mapEvent(const MidiEvents::Event& event, const Snapshot& snapshot, bool isLocking, juce::MidiBuffer& out)
