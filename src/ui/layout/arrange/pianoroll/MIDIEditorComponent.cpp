@@ -2,6 +2,7 @@
 
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "ui/utility/timeline/WheelZoom.h"
 
 namespace Orvanta::UI::Layout
 {
@@ -12,8 +13,6 @@ using namespace Core::Sequencer;
 /** Behind the keys, and where no clip is shown. */
 const juce::Colour emptyAreaColour { 0xFF121212 };
 
-constexpr float wheelUnit = 0.01f;
-constexpr float zoomPerWheelUnit = 0.001f;
 constexpr float minimumVerticalFraction = 0.15f;
 constexpr int playheadWidth = 9;
 constexpr int playheadHalf = 4;
@@ -416,25 +415,17 @@ void MIDIEditorComponent::resized()
 
 void MIDIEditorComponent::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
+    // A wheel over the grids reaches this twice: as the grid viewport's listener, and again when the viewport passes
+    // the event it does not use up to its parent. The second copy is the one that also comes from the keys and ruler.
+    if (event.eventComponent != this)
+        return;
+
     const auto modifiers = juce::ModifierKeys::currentModifiers;
 
     if (!modifiers.isCtrlDown() && !modifiers.isAltDown())
         return;
 
-    wheelRemainder += wheel.deltaY;
-    float step = 0.0f;
-
-    while (wheelRemainder > wheelUnit)
-    {
-        wheelRemainder -= wheelUnit;
-        step += zoomPerWheelUnit;
-    }
-
-    while (wheelRemainder < -wheelUnit)
-    {
-        wheelRemainder += wheelUnit;
-        step -= zoomPerWheelUnit;
-    }
+    const auto step = Utility::takeWheelZoomStep(wheelRemainder, wheel.deltaY);
 
     const auto inContent = event.getEventRelativeTo(&clipsContent).position;
     const auto inView = event.getEventRelativeTo(&gridViewport).position;

@@ -168,6 +168,9 @@ private:
     void placeMovedCells(const std::vector<NoteComponentPtr>& cells, const NoteComponent& grabbed);
     double mouseTicks(float x) const;
 
+    /** The selected cells' notes as the document holds them: as they were when the present gesture began, if any. */
+    static TransformedNotes modelNotesOf(const std::vector<NoteComponentPtr>& cells);
+
     /** The largest part of the deltas that keeps every one of the notes within 0..127 and at or after `earliest`. */
     static std::pair<int, double> limitDeltas(const std::vector<TransformedNote>& notes, int pitchDelta,
                                               double startDelta, double earliest);

@@ -189,6 +189,16 @@ std::pair<int, double> MIDINotesComponent::limitDeltas(const std::vector<Transfo
     return { juce::jlimit(-lowest, highestKey - highest, pitchDelta), std::max(startDelta, earliest - first) };
 }
 
+TransformedNotes MIDINotesComponent::modelNotesOf(const std::vector<NoteComponentPtr>& cells)
+{
+    TransformedNotes notes;
+
+    for (const auto& cell : cells)
+        notes.push_back(cell->getDragStartNote() ? *cell->getDragStartNote() : cell->getNote());
+
+    return notes;
+}
+
 bool MIDINotesComponent::changeSelectedNotes(int pitchDelta, int velocityDelta, double startDelta, double lengthDelta)
 {
     auto* sequence = getSequence();
@@ -199,12 +209,8 @@ bool MIDINotesComponent::changeSelectedNotes(int pitchDelta, int velocityDelta, 
     if (sequence->isChord())
         startDelta = lengthDelta = 0.0;
 
-    TransformedNotes modelNotes;
     const auto cells = ownSelectedCells();
-
-    for (const auto& cell : cells)
-        modelNotes.push_back(cell->getDragStartNote() ? *cell->getDragStartNote() : cell->getNote());
-
+    const auto modelNotes = modelNotesOf(cells);
     std::tie(pitchDelta, startDelta) = limitDeltas(modelNotes, pitchDelta, startDelta, 0.0);
 
     if (pitchDelta == 0 && velocityDelta == 0 && isAboutZero(startDelta) && isAboutZero(lengthDelta))
@@ -521,10 +527,13 @@ bool MIDINotesComponent::keyPressed(const juce::KeyPress& key)
 
     if (keyCode == juce::KeyPress::upKey || keyCode == juce::KeyPress::downKey)
     {
-        if (hasOwnSelection)
+        const auto pitchDelta = keyCode == juce::KeyPress::upKey ? 1 : -1;
+
+        // At the top or bottom key nothing moves, and a clip that follows the master track goes on following it.
+        if (hasOwnSelection && limitDeltas(modelNotesOf(ownSelectedCells()), pitchDelta, 0.0, 0.0).first != 0)
         {
             detachIfNeeded();
-            changeSelectedNotes(keyCode == juce::KeyPress::upKey ? 1 : -1, 0, 0.0, 0.0);
+            changeSelectedNotes(pitchDelta, 0, 0.0, 0.0);
         }
         return true;
     }
@@ -832,6 +841,14 @@ juce::Rectangle<int> MIDINotesComponent::constrainEdgeDrag(juce::Rectangle<int> 
 
     start = Utility::ITimeline::snapToMultiple(start, gridTicks);
     end = Utility::ITimeline::snapToMultiple(end, gridTicks);
+
+    // The other selected notes move their starts with this one's, and none of them may start before tick 0.
+    TransformedNotes moved { note };
+
+    for (const auto& other : ownSelectedCells())
+        moved.push_back(other->getNote());
+
+    start = note.start + limitDeltas(moved, 0, start - note.start, 0.0).second;
     const auto xs = timeline->ticksToPixels(start - offset);
     const auto xe = timeline->ticksToPixels(end - offset);
 

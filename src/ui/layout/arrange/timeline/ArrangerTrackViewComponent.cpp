@@ -4,6 +4,7 @@
 #include "plugin/PluginAudioProcessor.h"
 #include "ui/style/Cursors.h"
 #include "ui/style/Palette.h"
+#include "ui/utility/timeline/WheelZoom.h"
 
 #include <ArtworkResources.h>
 
@@ -18,8 +19,6 @@ constexpr int arrangerHeaderStyle = 7;
 constexpr float masterTopCorner = 12.0f;
 constexpr float masterBottomCorner = 2.0f;
 constexpr int selectionBarWidth = 6;
-constexpr float wheelStepDelta = 0.01f;
-constexpr float wheelZoomStep = 0.001f;
 constexpr float pinchScale = 0.25f;
 constexpr float pinchThreshold = 0.02f;
 constexpr int playheadHalfWidth = 6;
@@ -396,20 +395,7 @@ void ArrangerTrackViewComponent::mouseWheelMove(const juce::MouseEvent& event, c
     if (!event.mods.isCtrlDown() && !event.mods.isAltDown())
         return;
 
-    wheelAccumulator += wheel.deltaY;
-    auto step = 0.0f;
-
-    while (wheelAccumulator > wheelStepDelta)
-    {
-        wheelAccumulator -= wheelStepDelta;
-        step += wheelZoomStep;
-    }
-
-    while (wheelAccumulator < -wheelStepDelta)
-    {
-        wheelAccumulator += wheelStepDelta;
-        step -= wheelZoomStep;
-    }
+    const auto step = Utility::takeWheelZoomStep(wheelAccumulator, wheel.deltaY);
 
     if (event.mods.isAltDown())
         return;

@@ -71,6 +71,8 @@ TEST_F(NoteEditing, DraggingANoteMovesEverySelectedNoteInOneStep)
 {
     showPhrase({ { 0.0, 60, beat }, { 2 * beat, 55, beat } });
     selectNotes({ cellOf(60, 0.0), cellOf(55, 2 * beat) });
+    for (const auto scale : { 1.0f, 2.0f })
+        Testing::saveScreenshot(*roll, "piano-roll-selected-notes", scale);
     const auto before = heard();
     const auto from = centreOf(*cellOf(60, 0.0));
     const auto rowHeight = grid().getHeight() / static_cast<float>(MIDINotesComponent::numRows);
@@ -104,6 +106,21 @@ TEST_F(NoteEditing, ResizingFromTheRightEdgeStopsAtASixteenth)
     drag(grid(), edge, { 2, edge.y });
 
     EXPECT_EQ(heard(), (std::vector<Placed> { { 0.0, 60, sixteenth } }));
+    expectOneStep(before, "MIDINotesComponent::edgeDragNotes");
+}
+
+TEST_F(NoteEditing, ResizingFromTheLeftEdgeStopsWhereAnotherSelectedNoteReachesTheStart)
+{
+    showPhrase({ { sixteenth, 64, beat }, { beat, 60, beat } });
+    selectNotes({ cellOf(64, sixteenth), cellOf(60, beat) });
+    const auto before = heard();
+    auto* cell = cellOf(60, beat);
+    const juce::Point<int> edge { cell->getX() + 1, cell->getBounds().getCentreY() };
+
+    drag(grid(), edge, { 1, edge.y });
+
+    EXPECT_EQ(heard(),
+              (std::vector<Placed> { { 0.0, 64, beat + sixteenth }, { beat - sixteenth, 60, beat + sixteenth } }));
     expectOneStep(before, "MIDINotesComponent::edgeDragNotes");
 }
 
@@ -172,21 +189,39 @@ TEST_F(NoteEditing, AGroupDragStopsWhereTheEarliestNoteReachesTheStart)
     EXPECT_EQ(heard(), (std::vector<Placed> { { 0.0, 60, 480.0 }, { 2 * beat, 64, 480.0 } }));
 }
 
-TEST_F(NoteEditing, KeysWithNothingSelectedLeaveAClipThatFollowsTheMasterTrackAlone)
+TEST_F(NoteEditing, KeysThatMoveNothingLeaveAClipThatFollowsTheMasterTrackAlone)
 {
-    processor.addChords({ Testing::cMajor });
+    processor.addChords({ { 0, 64, 127 } });
     auto& follower = processor.addTrack();
     const auto uid = processor.addFollower(follower, 0.0, bar);
     track = &follower;
     show({ uid });
     const auto before = lastStep();
+    ASSERT_NE(cellOf(0, 0.0), nullptr);
+    ASSERT_NE(cellOf(127, 0.0), nullptr);
 
-    for (const auto key :
-         { juce::KeyPress::deleteKey, juce::KeyPress::backspaceKey, juce::KeyPress::upKey, juce::KeyPress::downKey })
-        press(grid(), juce::KeyPress(key));
+    const struct
+    {
+        std::optional<int> selectedKey;
+        std::vector<int> keys;
+    } cases[] {
+        { {},
+          { juce::KeyPress::deleteKey, juce::KeyPress::backspaceKey, juce::KeyPress::upKey, juce::KeyPress::downKey } },
+        { 127, { juce::KeyPress::upKey } },
+        { 0, { juce::KeyPress::downKey } },
+    };
 
-    EXPECT_FALSE(processor.sequence(uid).isDetached());
-    EXPECT_EQ(lastStep(), before);
+    for (const auto& [selectedKey, keys] : cases)
+    {
+        selectNotes(selectedKey ? std::vector { cellOf(*selectedKey, 0.0) }
+                                : std::vector<Components::NoteComponent*> {});
+
+        for (const auto key : keys)
+            press(grid(), juce::KeyPress(key));
+
+        EXPECT_FALSE(processor.sequence(uid).isDetached()) << selectedKey.value_or(-1);
+        EXPECT_EQ(lastStep(), before) << selectedKey.value_or(-1);
+    }
 }
 
 TEST_F(NoteEditing, DeleteLeavesTheNotesOfAnotherClipAlone)

@@ -176,30 +176,41 @@ TEST_F(PianoRoll, DoubleClickingAScrollbarResetsItsZoom)
     EXPECT_FLOAT_EQ(roll->getVerticalZoom(), 1.3f);
 }
 
-TEST_F(PianoRoll, OnlyCtrlOrAltWithTheWheelZooms)
+TEST_F(PianoRoll, OnlyCtrlOrAltWithTheWheelZoomAndEachEventCountsOnce)
 {
     const auto uid = processor.addPhrase(*track, 0.0, 2 * bar, { { 0.0, 60, beat } });
     show({ uid });
-    const auto zoom = roll->getZoom();
+    roll->setZoom(1.0f);
     const auto vertical = roll->getVerticalZoom();
-    auto& target = grid();
-    const auto wheel = [&](juce::ModifierKeys keys, float delta)
+
+    // Through the window, as the wheel does: the event goes to the grid or the keys under the pointer first.
+    const auto overGrid = roll->getGridViewport().getBounds().getCentre();
+    const juce::Point<int> overKeys { MIDIEditorComponent::keysWidth / 2, overGrid.y };
+    const auto wheel = [&](juce::Point<int> over, juce::ModifierKeys keys, float delta)
     {
         const juce::ScopedValueSetter held(juce::ModifierKeys::currentModifiers, keys);
-        const auto at = target.getLocalBounds().getCentre().toFloat();
-        const auto now = juce::Time::getCurrentTime();
-        const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), at, keys, 1.0f, 0.0f, 0.0f,
-                                     0.0f, 0.0f, &target, &target, now, at, now, 0, false);
-        roll->mouseWheelMove(event.getEventRelativeTo(roll.get()), { 0.0f, delta, false, false, false });
+        auto* peer = roll->getPeer();
+        const auto at = peer->globalToLocal(roll->localPointToGlobal(over.toFloat()));
+        peer->handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, at, juce::Time::currentTimeMillis(),
+                               { 0.0f, delta, false, false, false });
+        Testing::pumpPendingMessages();
     };
 
-    wheel({}, 0.5f);
-    EXPECT_EQ(roll->getZoom(), zoom);
-    wheel(juce::ModifierKeys::ctrlModifier, 0.5f);
-    EXPECT_GT(roll->getZoom(), zoom);
+    wheel(overGrid, {}, 0.5f);
+    EXPECT_EQ(roll->getZoom(), 1.0f);
+
+    // Five whole units of wheel are five steps of 0.001; the half unit left waits for the next event.
+    wheel(overGrid, juce::ModifierKeys::ctrlModifier, 0.055f);
+    EXPECT_NEAR(roll->getZoom(), 1.005f, 1e-5f);
     EXPECT_EQ(roll->getVerticalZoom(), vertical);
+    wheel(overKeys, juce::ModifierKeys::ctrlModifier, 0.05f);
+    EXPECT_NEAR(roll->getZoom(), 1.01f, 1e-5f) << "over the keys too";
     Testing::saveScreenshot(*roll, "piano-roll-zoomed-in", 1.0f);
-    wheel(juce::ModifierKeys::altModifier, 100.0f);
+
+    wheel(overGrid, juce::ModifierKeys::altModifier, 0.05f);
+    EXPECT_NEAR(roll->getVerticalZoom(), vertical + 0.005f, 1e-5f);
+    EXPECT_NEAR(roll->getZoom(), 1.01f, 1e-5f);
+    wheel(overGrid, juce::ModifierKeys::altModifier, 100.0f);
     EXPECT_FLOAT_EQ(roll->getVerticalZoom(), 4.5f);
 }
 
