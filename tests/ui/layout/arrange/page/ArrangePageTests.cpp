@@ -340,7 +340,7 @@ TEST_F(ArrangePageTest, SeveralClipsShareTheHumanizeControlsOfTheFirstClipThatHa
     EXPECT_TRUE(area().getResolutionCombo()->isVisible());
 
     Testing::saveScreenshot(*page, "arrange_page_two_clips");
-    Testing::saveScreenshot(*page, "arrange_page_two_clips@2", 2.0f);
+    Testing::saveScreenshot(*page, "arrange_page_two_clips", 2.0f);
 }
 
 TEST_F(ArrangePageTest, TheHumanizeGroupFollowsTheClipsModeAlsoAfterAnUndo)
@@ -375,6 +375,9 @@ TEST_F(ArrangePageTest, TheHumanizeGroupFollowsTheClipsModeAlsoAfterAnUndo)
             EXPECT_EQ(humanizeModeOf(clip), Mode::swing);
         EXPECT_EQ(area().getHumanizeModeCombo()->getText(), "Swing");
         EXPECT_TRUE(shown());
+        const auto picture = "arrange_page_humanize_" + juce::String(clips.size());
+        Testing::saveScreenshot(*page, picture);
+        Testing::saveScreenshot(*page, picture, 2.0f);
 
         // One undo takes every clip back, and the combo and its group with them.
         processor->getUndoManager().undo();
@@ -506,6 +509,9 @@ TEST_F(ArrangePageTest, TheNoteVelocitySliderMovesTheSelectedNotesFromTheirVeloc
     ASSERT_GE(change, 7);
     EXPECT_THAT(velocities, testing::UnorderedElementsAre(100 + change, 127));
     EXPECT_EQ(processor->getUndoManager().getUndoDescription(), "EditorMixerWrapper::sliderDragStarted");
+
+    Testing::saveScreenshot(*page, "arrange_page_note_velocity");
+    Testing::saveScreenshot(*page, "arrange_page_note_velocity", 2.0f);
 }
 } // namespace
 } // namespace Orvanta::UI::Layout

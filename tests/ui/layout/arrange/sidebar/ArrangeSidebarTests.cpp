@@ -58,6 +58,8 @@ TEST_F(ArrangeSidebarTests, ShowsNothingWithoutSelectionAndAFollowSelectorForAPl
     EXPECT_THAT(rowNames(), testing::ElementsAre("Chord Follow", "-", "Transpose", "Range", "-"))
         << describe(rowNames());
     EXPECT_EQ(sidebar.getPreferredHeight(), 18 + 40 + 21 + 40 + 40 + 21 + 18);
+    Testing::saveScreenshot(backdrop, "arrange-sidebar-follower", 1.0f);
+    Testing::saveScreenshot(backdrop, "arrange-sidebar-follower", 2.0f);
 
     // A chord clip has no follow mode; a missing uid shows nothing.
     select({ processor.addChord(Testing::cMajor, 0.0, bar) });
