@@ -305,10 +305,12 @@ juce::String ArrangeComponent::EditorMixerWrapper::getClipTitle(const Clip& clip
     if (clip.isDetached())
         return "Detached";
 
-    if (const auto motion = sequence->getMotionTransform(TransformScope::nonGlobal).lock();
-        motion != nullptr && motion->shouldApply())
-        if (const auto* named = dynamic_cast<const Core::Sequencer::MotionTransform*>(motion.get()))
-            return juce::String(named->getDisplayName());
+    // A global motion plays the clip as well as one of its own.
+    for (const auto& transform : sequence->getAttachedTransformList())
+        if (transform != nullptr && Core::Sequencer::isMotionType(transform->getTypeIndex())
+            && transform->shouldApply())
+            if (const auto* motion = dynamic_cast<const Core::Sequencer::MotionTransform*>(transform.get()))
+                return juce::String(motion->getDisplayName());
 
     return sequence->isChord() ? "Chord" : "Chord Follow";
 }
@@ -351,8 +353,9 @@ void ArrangeComponent::EditorMixerWrapper::removeClipDependentControls()
         velocitySlider->removeListener(this);
 
     velocityDrag.reset();
+    ownAttachmentObservations.clear();
+    humanizeModeAttachment.reset();
     humanizeMode.reset();
-    chosenHumanizeMode.reset();
     resolution.reset();
     depth.reset();
     velocitySlider.reset();
@@ -381,9 +384,10 @@ void ArrangeComponent::EditorMixerWrapper::rebuildClipDependentControls()
     rebuildRunning = true;
     removeClipDependentControls();
 
+    const auto clips = selectedMainClips();
     std::vector<NoteSequence*> sequences;
 
-    for (const auto& clip : selectedMainClips())
+    for (const auto& clip : clips)
         if (auto* sequence = clip->getNoteSequence())
             sequences.push_back(sequence);
 
@@ -392,10 +396,12 @@ void ArrangeComponent::EditorMixerWrapper::rebuildClipDependentControls()
 
     auto& undoManager = processor.getUndoManager();
 
-    if (sequences.size() > 1)
+    // Several clips share combined controls even where only one of them holds notes.
+    if (clips.size() > 1)
     {
         makeHumanizeControls(collectAttachments(sequences, TransformType::humanize, undoManager));
         makeVelocityScaleSlider(collectAttachments(sequences, TransformType::velocity, undoManager));
+        followOwnAttachments(sequences);
     }
     else if (sequences.size() == 1)
     {
@@ -437,12 +443,8 @@ void ArrangeComponent::EditorMixerWrapper::makeHumanizeControls(const Attachment
     {
         humanizeMode = std::make_unique<Components::PopUpComboBox>(processor, mode);
         humanizeMode->setTooltip("Select a humanisation type/profile for the MIDI notes");
-        humanizeMode->onItemChosen = [this](int index)
-        {
-            chosenHumanizeMode = index;
-            updateHumanizeControls();
-        };
         addChildComponent(*humanizeMode);
+        humanizeModeAttachment = mode;
         observe(mode);
     }
 
@@ -503,10 +505,11 @@ void ArrangeComponent::EditorMixerWrapper::sliderValueChanged(juce::Slider* slid
     if (sequence == nullptr)
         return;
 
+    // Read before the detach, whose news reach the piano roll and may change the note selection.
+    const auto change = static_cast<int>(slider->getValue());
+
     if (!sequence->isDetached() && !sequence->isChord())
         sequence->detachClip(true, Core::Sequencer::ActionContext::userEdit());
-
-    const auto change = static_cast<int>(slider->getValue());
 
     for (const auto& [weakCell, reference] : referenceVelocities)
     {
@@ -538,12 +541,19 @@ void ArrangeComponent::EditorMixerWrapper::sliderDragStarted(juce::Slider* slide
 
     velocityDrag.reset();
     velocityDrag.emplace(processor.getUndoManager(), "EditorMixerWrapper::sliderDragStarted");
+
+    // Like the other controls of the selected clips, this slider outlives its own drag: a rebuild that the drag causes
+    // waits for the release, and the drag stays one undo step.
+    gestureActive = true;
 }
 
 void ArrangeComponent::EditorMixerWrapper::sliderDragEnded(juce::Slider* slider)
 {
-    if (slider == velocitySlider.get())
-        velocityDrag.reset();
+    if (slider != velocitySlider.get())
+        return;
+
+    velocityDrag.reset();
+    finishGesture();
 }
 
 void ArrangeComponent::EditorMixerWrapper::updateChordNotesToggle()
@@ -565,8 +575,7 @@ void ArrangeComponent::EditorMixerWrapper::updateChordNotesToggle()
 
 void ArrangeComponent::EditorMixerWrapper::updateHumanizeControls()
 {
-    const auto modeValue = chosenHumanizeMode.value_or(humanizeMode != nullptr ? humanizeMode->getCurrentIndex() : 0);
-    const auto high = humanizeMode == nullptr || modeValue >= firstHumanizeModeValue;
+    const auto high = humanizeMode == nullptr || getHumanizeModeValue() >= firstHumanizeModeValue;
 
     if (humanizeMode != nullptr)
         humanizeMode->setVisible(editorMode);
@@ -580,6 +589,59 @@ void ArrangeComponent::EditorMixerWrapper::updateHumanizeControls()
     humanizeLabel.setVisible(editorMode && humanizeMode != nullptr);
     resolutionLabel.setVisible(editorMode && humanizeMode != nullptr && high);
     depthLabel.setVisible(editorMode && humanizeMode != nullptr && high);
+}
+
+int ArrangeComponent::EditorMixerWrapper::getHumanizeModeValue() const
+{
+    if (humanizeModeAttachment == nullptr)
+        return 0;
+
+    // The mode is an option held as an id, which the combo shows by name but does not count as an index.
+    const auto& record = humanizeModeAttachment->getParamData();
+    return record.kind == Core::Parameters::ParamData::Kind::Id ? Core::Parameters::ParamData::idToInt(record.idValue)
+                                                                : Core::Parameters::truncateToInt(record.value);
+}
+
+void ArrangeComponent::EditorMixerWrapper::onAttachmentParameterChanged(Core::Parameters::IAttachment& attachment,
+                                                                        float, bool)
+{
+    if (&attachment == humanizeModeAttachment.get())
+        updateHumanizeControls();
+}
+
+void ArrangeComponent::EditorMixerWrapper::onAttachmentParameterBigValueChanged(
+    Core::Parameters::IAttachment& attachment, const Core::Parameters::IdValue&)
+{
+    if (&attachment == humanizeModeAttachment.get())
+        updateHumanizeControls();
+}
+
+void ArrangeComponent::EditorMixerWrapper::followOwnAttachments(const std::vector<NoteSequence*>& sequences)
+{
+    // A combined control drives the clips' own settings but does not hear them change behind its back, as an undo
+    // changes them: the controls are made again from the clips, once the message loop comes round.
+    ownSettingsListener.onChange = [this]
+    {
+        if (rebuildRunning)
+            return;
+
+        if (gestureActive)
+        {
+            rebuildAfterGesture = true;
+            return;
+        }
+
+        rebuildQueued = true;
+        triggerAsyncUpdate();
+    };
+
+    for (auto* sequence : sequences)
+        for (const auto type : { TransformType::humanize, TransformType::velocity })
+            for (const auto& own : ownAttachments(*sequence, type))
+                ownAttachmentObservations.push_back(
+                    std::make_unique<
+                        Core::Sequencer::ScopedObserver<OwnSettingsListener, Core::Parameters::IAttachment>>(
+                        ownSettingsListener, *own));
 }
 
 void ArrangeComponent::EditorMixerWrapper::updateEditMode()
@@ -635,6 +697,11 @@ void ArrangeComponent::EditorMixerWrapper::onAttachmentGestureBegan(Core::Parame
 }
 
 void ArrangeComponent::EditorMixerWrapper::onAttachmentGestureEnded(Core::Parameters::IAttachment&)
+{
+    finishGesture();
+}
+
+void ArrangeComponent::EditorMixerWrapper::finishGesture()
 {
     gestureActive = false;
 

@@ -101,6 +101,9 @@ public:
     void onSelectedItemsChanged(const std::shared_ptr<Components::NoteComponent>&, bool) override;
     void selectionGestureFinished() override {}
 
+    void onAttachmentParameterChanged(Core::Parameters::IAttachment&, float, bool) override;
+    void onAttachmentParameterBigValueChanged(Core::Parameters::IAttachment&,
+                                              const Core::Parameters::IdValue&) override;
     void onAttachmentGestureBegan(Core::Parameters::IAttachment&) override;
     void onAttachmentGestureEnded(Core::Parameters::IAttachment&) override;
 
@@ -110,6 +113,25 @@ public:
 
 private:
     using Attachments = std::vector<std::shared_ptr<Core::Parameters::IAttachment>>;
+
+    /** Hears the selected clips' own settings change. */
+    struct OwnSettingsListener final : Core::Parameters::IAttachment::Observer
+    {
+        std::function<void()> onChange;
+
+        void onAttachmentParameterChanged(Core::Parameters::IAttachment&, float, bool) override { notify(); }
+        void onAttachmentParameterBigValueChanged(Core::Parameters::IAttachment&,
+                                                  const Core::Parameters::IdValue&) override
+        {
+            notify();
+        }
+
+        void notify() const
+        {
+            if (onChange)
+                onChange();
+        }
+    };
 
     void parameterChanged(const juce::String& id, float value) override;
     void handleAsyncUpdate() override;
@@ -125,6 +147,9 @@ private:
     void makeNoteVelocitySlider();
     void observe(const std::shared_ptr<Core::Parameters::IAttachment>& attachment);
     void layOutHumanizeGroup();
+    void finishGesture();
+    int getHumanizeModeValue() const;
+    void followOwnAttachments(const std::vector<Core::Sequencer::NoteSequence*>& sequences);
 
     std::function<void()> onDeleteTrack;
     std::function<void()> onResetSplit;
@@ -138,6 +163,9 @@ private:
     std::vector<std::unique_ptr<Core::Sequencer::ScopedObserver<EditorMixerWrapper, Core::Parameters::IAttachment>>>
         attachmentObservations;
     Attachments boundAttachments;
+    OwnSettingsListener ownSettingsListener;
+    std::vector<std::unique_ptr<Core::Sequencer::ScopedObserver<OwnSettingsListener, Core::Parameters::IAttachment>>>
+        ownAttachmentObservations;
 
     juce::ComponentBoundsConstrainer constrainer;
     Components::EdgeResizer resizer { this, &constrainer, juce::ResizableEdgeComponent::topEdge };
@@ -160,8 +188,7 @@ private:
     std::optional<Core::Sequencer::UndoManager::ScopedTransaction> velocityDrag;
 
     std::unique_ptr<Components::PopUpComboBox> humanizeMode;
-    /** The mode last chosen in the combo, which a combined attachment of several clips may not report back. */
-    std::optional<int> chosenHumanizeMode;
+    std::shared_ptr<Core::Parameters::IAttachment> humanizeModeAttachment;
     std::unique_ptr<Components::PopUpComboBox> resolution;
     std::unique_ptr<Components::SmallTextSlider> depth;
     juce::Label humanizeLabel;

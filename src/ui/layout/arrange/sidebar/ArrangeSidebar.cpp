@@ -572,13 +572,6 @@ void ArrangeSidebar::rebuild()
 
     deferred.clear();
 
-    // A transform that contributes no rows may follow the last one that does; its separator would end the list.
-    while (!items.empty() && items.back().isSeparator)
-    {
-        removeChildComponent(items.back().component.get());
-        items.pop_back();
-    }
-
     resized();
     repaint();
 

@@ -7,6 +7,7 @@
 #include "core/sequencer/clips/Clip.h"
 #include "core/sequencer/clips/NoteSequence.h"
 #include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
+#include "core/sequencer/transforms/motions/ArpeggioTransform.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
@@ -14,6 +15,7 @@
 #include "ui/components/cells/ClipComponent.h"
 #include "ui/components/combos/PopUpComboBox.h"
 #include "ui/components/horizontal/HorizontalSlider.h"
+#include "ui/components/sliders/SmallTextSlider.h"
 #include "ui/layout/arrange/page/ArrangeComponent.h"
 #include "ui/layout/arrange/page/EditorMixerWrapper.h"
 #include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
@@ -95,6 +97,39 @@ struct ArrangePageTest : testing::Test
     }
 
     void pressDelete() { Testing::Ui::press(*page, juce::KeyPress(juce::KeyPress::deleteKey)); }
+
+    /** Chooses an entry of a combo's menu by its text, as a click and a pick in the menu would. */
+    static void choose(Components::PopUpComboBox& combo, const juce::String& text)
+    {
+        const auto menu = combo.createMenu();
+        int id = 0;
+
+        for (juce::PopupMenu::MenuItemIterator items(menu); items.next();)
+            if (items.getItem().text == text)
+                id = items.getItem().itemID;
+
+        ASSERT_NE(id, 0) << text;
+        Testing::Ui::click(combo);
+        ASSERT_TRUE(Testing::Ui::pickMenuItem(menu, id));
+        Testing::pumpPendingMessages();
+    }
+
+    /** Puts every note cell that the piano roll shows into the note selection. */
+    void selectShownNotes()
+    {
+        area().getPianoRoll().flushUpdate();
+
+        for (auto* grid : area().getPianoRoll().getClipsContent().getVisibleGrids())
+            for (const auto& cell : grid->getVisibleCells())
+                area().getNoteSelection().addItem(cell, Utility::SelectionGesture::finished);
+    }
+
+    Core::Sequencer::Humanize::Mode humanizeModeOf(Uid clip) const
+    {
+        const auto humanize = main().getClip(clip)->getNoteSequence()->getTransformOfType(
+            Core::Sequencer::TransformType::humanize, Core::Sequencer::TransformScope::nonGlobal);
+        return std::dynamic_pointer_cast<Core::Sequencer::Humanize::Transform>(humanize.lock())->getMode();
+    }
 
     Testing::TestProcessor processor;
     std::unique_ptr<ArrangeComponent> page;
@@ -299,27 +334,148 @@ TEST_F(ArrangePageTest, SeveralClipsShareTheHumanizeControlsOfTheFirstClipThatHa
     EXPECT_NE(area().getVelocitySlider(), nullptr);
 
     // Choosing "Swing" reaches the phrase's humanize and shows the resolution and depth.
-    const auto menu = mode->createMenu();
-    int swingId = 0;
-
-    for (juce::PopupMenu::MenuItemIterator items(menu); items.next();)
-        if (items.getItem().text == "Swing")
-            swingId = items.getItem().itemID;
-
-    ASSERT_NE(swingId, 0);
-    Testing::Ui::click(*mode);
-    ASSERT_TRUE(Testing::Ui::pickMenuItem(menu, swingId));
-    Testing::pumpPendingMessages();
-
-    const auto humanize = main().getClip(phrase)->getNoteSequence()->getTransformOfType(
-        Core::Sequencer::TransformType::humanize, Core::Sequencer::TransformScope::nonGlobal);
-    EXPECT_EQ(std::dynamic_pointer_cast<Core::Sequencer::Humanize::Transform>(humanize.lock())->getMode(),
-              Core::Sequencer::Humanize::Mode::swing);
+    choose(*mode, "Swing");
+    EXPECT_EQ(humanizeModeOf(phrase), Core::Sequencer::Humanize::Mode::swing);
     ASSERT_NE(area().getResolutionCombo(), nullptr);
     EXPECT_TRUE(area().getResolutionCombo()->isVisible());
 
     Testing::saveScreenshot(*page, "arrange_page_two_clips");
-    Testing::saveScreenshot(*page, "arrange_page_two_clips@2", 2.0f);
+    Testing::saveScreenshot(*page, "arrange_page_two_clips", 2.0f);
+}
+
+TEST_F(ArrangePageTest, TheHumanizeGroupFollowsTheClipsModeAlsoAfterAnUndo)
+{
+    using Core::Sequencer::Humanize::Mode;
+    auto& keys = processor.addTrack({ .name = "Keys", .detached = true });
+    const auto first = processor.addPhrase(keys, 0, bar, { { 0, 60, beat } });
+    const auto second = processor.addPhrase(keys, bar, bar, { { 0, 64, beat } });
+    const auto before = humanizeModeOf(first);
+    ASSERT_EQ(before, Mode::off);
+    open();
+
+    const auto shown = [this]
+    {
+        auto* resolution = area().getResolutionCombo();
+        auto* depth = area().getDepthSlider();
+        return resolution != nullptr && resolution->isVisible() && depth != nullptr && depth->isVisible();
+    };
+
+    for (const auto& clips : { std::vector { first }, std::vector { first, second } })
+    {
+        SCOPED_TRACE(clips.size());
+        clipSelection().clearSelection(Utility::SelectionGesture::finished);
+        for (const auto clip : clips)
+            clickClip(clip, juce::ModifierKeys::shiftModifier);
+        ASSERT_EQ(clipSelection().size(), clips.size());
+        ASSERT_NE(area().getHumanizeModeCombo(), nullptr);
+        EXPECT_FALSE(shown());
+
+        choose(*area().getHumanizeModeCombo(), "Swing");
+        for (const auto clip : clips)
+            EXPECT_EQ(humanizeModeOf(clip), Mode::swing);
+        EXPECT_EQ(area().getHumanizeModeCombo()->getText(), "Swing");
+        EXPECT_TRUE(shown());
+        const auto picture = "arrange_page_humanize_" + juce::String(clips.size());
+        Testing::saveScreenshot(*page, picture);
+        Testing::saveScreenshot(*page, picture, 2.0f);
+
+        // One undo takes every clip back, and the combo and its group with them.
+        processor->getUndoManager().undo();
+        Testing::pumpPendingMessages();
+        for (const auto clip : clips)
+            EXPECT_EQ(humanizeModeOf(clip), before);
+        ASSERT_NE(area().getHumanizeModeCombo(), nullptr);
+        EXPECT_EQ(area().getHumanizeModeCombo()->getText(), "Off");
+        EXPECT_FALSE(shown());
+    }
+}
+
+TEST_F(ArrangePageTest, TwoSelectedClipsTakeTheSharedControlsEvenWhenOnlyOneHoldsNotes)
+{
+    auto& keys = processor.addTrack({ .name = "Keys", .detached = true });
+    const auto phrase = processor.addPhrase(keys, 0, bar, { { 0, 60, beat } });
+    const auto empty = main().createClip({ Core::Sequencer::Clip::ContentType::none, "Empty" }, {},
+                                         Core::Sequencer::ActionContext::userEdit());
+    ASSERT_EQ(main().getClip(empty)->getNoteSequence(), nullptr);
+    open();
+
+    clickClip(phrase);
+    clipSelection().addItem(main().getClip(empty), Utility::SelectionGesture::finished);
+    Testing::pumpPendingMessages();
+    selectShownNotes();
+    ASSERT_FALSE(area().getNoteSelection().empty());
+
+    // Two clips are several, whatever they hold: no slider for the notes of one of them.
+    EXPECT_FALSE(area().isNoteVelocitySlider());
+    ASSERT_NE(area().getHumanizeModeCombo(), nullptr);
+    EXPECT_EQ(area().getTitleLabel().getText(), "*");
+}
+
+TEST_F(ArrangePageTest, AChordClipIsTitledByTheGlobalMotionThatPlaysIt)
+{
+    processor->getProject().createGlobalTransform<Core::Sequencer::Arpeggio::Transform>(
+        {}, Core::Sequencer::Arpeggio::PatternType::up);
+    const auto chord = processor.addChords({ Testing::cMajor }).front();
+
+    for (const auto& [power, title] : { std::pair { 1, "Arpeggio" }, std::pair { 0, "Chord" } })
+    {
+        processor.set(ParameterIds::globalMotionPower, power);
+        open();
+        clickClip(chord);
+        EXPECT_EQ(area().getTitleLabel().getText(), title) << power;
+    }
+}
+
+TEST_F(ArrangePageTest, ANoteVelocityDragThatDetachesAFollowingClipIsOneUndoStep)
+{
+    using Core::Sequencer::Humanize::Mode;
+    processor.addChords({ Testing::cMajor });
+
+    // The detach bakes what the clip plays. A humanize that moves notes in time moves the baked notes again, and the
+    // roll lets go of the cells it can no longer place: the controls are made again, which must wait for the release.
+    for (const auto& [humanize, everyNoteFollows] :
+         { std::pair { Mode::off, true }, std::pair { Mode::timing, false } })
+    {
+        SCOPED_TRACE(static_cast<int>(humanize));
+        auto& keys = processor.addTrack({ .name = "Keys" });
+        const auto follower = processor.addFollower(keys, 0, bar);
+        auto& own = processor.transformOf<Core::Sequencer::Humanize::Transform>(follower);
+        own.getProperties().set(Core::Sequencer::Humanize::Transform::Keys::mode, static_cast<int>(humanize),
+                                Core::Sequencer::ActionContext::silent());
+        auto& sequence = *main().getClip(follower)->getNoteSequence();
+        ASSERT_FALSE(sequence.isDetached());
+        open();
+        clickClip(follower);
+        selectShownNotes();
+        ASSERT_EQ(area().getNoteSelection().size(), 3u);
+
+        auto* slider = area().getVelocitySlider();
+        ASSERT_NE(slider, nullptr);
+        ASSERT_TRUE(area().isNoteVelocitySlider());
+
+        // The first move detaches the clip; the moves after it go on changing the same notes, down to the quietest
+        // velocity, 1. The drag is driven through the page, as the slider may be made again once it is over.
+        const auto origin = slider->getBounds().getPosition() + area().getPosition();
+        const auto at = [&](double value) {
+            return origin + juce::Point { juce::roundToInt(slider->getPositionOfValue(value)), 7 };
+        };
+        Testing::Ui::drag(*page, std::vector { at(0.0), at(10.0), at(-10.0), at(-127.0) - juce::Point { 20, 0 } });
+
+        EXPECT_TRUE(sequence.isDetached());
+        std::vector<int> velocities;
+        for (const auto& note : sequence.getNotes())
+            velocities.push_back(note->velocity);
+        if (everyNoteFollows)
+            EXPECT_THAT(velocities, testing::Each(1));
+        else
+            EXPECT_THAT(velocities, testing::Contains(1));
+        EXPECT_EQ(processor->getUndoManager().getUndoDescription(), "EditorMixerWrapper::sliderDragStarted");
+
+        processor->getUndoManager().undo();
+        processor.settle();
+        EXPECT_FALSE(sequence.isDetached());
+        clipSelection().clearSelection(Utility::SelectionGesture::finished);
+    }
 }
 
 TEST_F(ArrangePageTest, TheNoteVelocitySliderMovesTheSelectedNotesFromTheirVelocitiesInOneStep)
@@ -353,6 +509,9 @@ TEST_F(ArrangePageTest, TheNoteVelocitySliderMovesTheSelectedNotesFromTheirVeloc
     ASSERT_GE(change, 7);
     EXPECT_THAT(velocities, testing::UnorderedElementsAre(100 + change, 127));
     EXPECT_EQ(processor->getUndoManager().getUndoDescription(), "EditorMixerWrapper::sliderDragStarted");
+
+    Testing::saveScreenshot(*page, "arrange_page_note_velocity");
+    Testing::saveScreenshot(*page, "arrange_page_note_velocity", 2.0f);
 }
 } // namespace
 } // namespace Orvanta::UI::Layout

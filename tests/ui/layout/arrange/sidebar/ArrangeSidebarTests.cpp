@@ -11,6 +11,8 @@
 #include "support/Screenshot.h"
 #include "ui/components/sliders/TextSlider.h"
 
+#include <gmock/gmock.h>
+
 namespace Orvanta::UI::Layout
 {
 namespace
@@ -51,12 +53,13 @@ TEST_F(ArrangeSidebarTests, ShowsNothingWithoutSelectionAndAFollowSelectorForAPl
     auto& track = processor.addTrack();
     const auto follower = processor.addFollower(track, 0.0, bar);
     select({ follower });
-    const auto names = rowNames();
-    ASSERT_GE(names.size(), 2u) << describe(names);
-    EXPECT_EQ(names[0], "Chord Follow");
-    EXPECT_EQ(names[1], "-");
-    // Its inactive modifiers after the last shown one leave no separator at the end.
-    EXPECT_NE(names.back(), "-") << describe(names);
+    // Its semitones modifier is not the last of its chain, so a separator follows it, although the modifiers after it
+    // are neutral and show no rows.
+    EXPECT_THAT(rowNames(), testing::ElementsAre("Chord Follow", "-", "Transpose", "Range", "-"))
+        << describe(rowNames());
+    EXPECT_EQ(sidebar.getPreferredHeight(), 18 + 40 + 21 + 40 + 40 + 21 + 18);
+    Testing::saveScreenshot(backdrop, "arrange-sidebar-follower", 1.0f);
+    Testing::saveScreenshot(backdrop, "arrange-sidebar-follower", 2.0f);
 
     // A chord clip has no follow mode; a missing uid shows nothing.
     select({ processor.addChord(Testing::cMajor, 0.0, bar) });
