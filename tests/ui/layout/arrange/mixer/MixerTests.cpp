@@ -171,6 +171,7 @@ TEST_F(Mixer, ADoubleClickOnATracksNameRenamesItInOneUndoStep)
     EXPECT_EQ(track.getName(), "Walking Bass");
     EXPECT_EQ(strip.getNameLabel().getText(), "Walking Bass");
 
+    EXPECT_EQ(processor->getUndoManager().getUndoDescription(), "Rename Track");
     processor->getUndoManager().undo();
     EXPECT_EQ(track.getName(), "Bass");
 }
