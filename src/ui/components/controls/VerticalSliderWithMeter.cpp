@@ -85,7 +85,9 @@ VerticalSliderWithMeter::VerticalSliderWithMeter(std::shared_ptr<Core::Parameter
       ControlAttachedLabelEmitter(name, captionTimeoutMs),
       attachment(std::move(source))
 {
-    sliderAttachment = std::make_unique<Core::Parameters::SliderAttachment>(attachment, *this);
+    // Without a parameter, such as on a strip whose track has no engine, the control is shown but bound to nothing.
+    if (attachment != nullptr)
+        sliderAttachment = std::make_unique<Core::Parameters::SliderAttachment>(attachment, *this);
     setSliderSnapsToMousePosition(false);
     setLookAndFeel(&lookAndFeel);
     setOpaque(true);

@@ -30,10 +30,10 @@ juce::Image picture(const void* data, int size)
 }
 } // namespace
 
-PluginCombo::PluginCombo(Plugin::PluginAudioProcessor& processorToUse, Core::Sequencer::Uid track, bool instrument,
-                         int insert, bool border)
+PluginCombo::PluginCombo(Plugin::PluginAudioProcessor& processorToUse, Core::Sequencer::Uid engineToFollow,
+                         bool instrument, int insert, bool border)
     : processor(processorToUse),
-      trackUid(track),
+      engineUid(engineToFollow),
       instrumentSlot(instrument),
       insertSlot(insert),
       powerToggle(makeIconImages(12, 12, Resources::Artwork::power_on_icon_png,
@@ -92,7 +92,7 @@ PluginCombo::~PluginCombo()
 Playback::PlaybackEngine* PluginCombo::findEngine() const
 {
     if (const auto manager = processor.getPlaybackEngineManager())
-        return manager->findEngineForTrack(trackUid);
+        return manager->getEngine(engineUid);
     return nullptr;
 }
 

@@ -15,18 +15,19 @@ namespace Orvanta::UI::Components
 {
 /** One slot of a mixer channel: the track's instrument or one of its insert effects. It names what is loaded (with a
     warning when the project names a plug-in that is not installed), switches the slot on and off, and opens the
-    sound's settings or the plug-in's window. It follows the track's engine, so that a plug-in loaded anywhere shows.
-    Message thread only. */
+    sound's settings or the plug-in's window. It names its engine by uid, a track's or a bus's, and follows it, so that
+    a plug-in loaded anywhere shows. Message thread only. */
 class PluginCombo final : public juce::Component,
                           public Playback::PlaybackEngine::Observer,
                           public juce::SettableTooltipClient
 {
 public:
-    PluginCombo(Plugin::PluginAudioProcessor& processor, Core::Sequencer::Uid trackUid, bool instrumentSlot,
+    /** Without an engine of that uid the combo observes nothing and shows "None". */
+    PluginCombo(Plugin::PluginAudioProcessor& processor, Core::Sequencer::Uid engineUid, bool instrumentSlot,
                 int insertSlot, bool drawsBorder);
     ~PluginCombo() override;
 
-    Core::Sequencer::Uid getTrackUid() const { return trackUid; }
+    Core::Sequencer::Uid getEngineUid() const { return engineUid; }
     int getInsertSlot() const { return insertSlot; }
     bool isInstrumentSlot() const { return instrumentSlot; }
 
@@ -54,7 +55,7 @@ private:
     juce::Label nameLabel;
     bool missing = false;
     juce::Rectangle<int> labelBounds;
-    Core::Sequencer::Uid trackUid;
+    Core::Sequencer::Uid engineUid;
     bool instrumentSlot;
     int insertSlot;
     IconToggle powerToggle;

@@ -40,7 +40,9 @@ RotarySlider::RotarySlider(std::shared_ptr<Core::Parameters::IAttachment> source
       lnf(origin),
       name(caption)
 {
-    sliderAttachment = std::make_unique<Core::Parameters::SliderAttachment>(attachment, *this);
+    // Without a parameter, such as on a strip whose track has no engine, the control is shown but bound to nothing.
+    if (attachment != nullptr)
+        sliderAttachment = std::make_unique<Core::Parameters::SliderAttachment>(attachment, *this);
     setSliderSnapsToMousePosition(false);
     setLookAndFeel(&lnf);
     setRotaryParameters(startAngle, endAngle, true);

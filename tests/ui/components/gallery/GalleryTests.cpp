@@ -158,11 +158,11 @@ TEST(WidgetGallery, DrawsEveryWidgetInEachState)
     SidebarCombo hoveredPatternCombo(*processor, registry.manager, "mode");
     hoveredPatternCombo.setIsPatternSelector(true);
 
-    const auto master = processor.master().getUid();
-    PluginCombo instrument(*processor, master, true, 0, true), insert(*processor, master, false, 1, true),
+    auto& masterEngine = *processor->getPlaybackEngineManager()->findEngineForTrack(processor.master().getUid());
+    const auto master = masterEngine.getUid();
+    PluginCombo instrument(*processor, master, true, 0, true), insert(*processor, master, false, 1, false),
         missingInsert(*processor, master, false, 2, false);
-    missingInsert.insertChanged(*processor->getPlaybackEngineManager()->findEngineForTrack(master), "VST3-Absent-1", 2,
-                                "Echo Box");
+    missingInsert.insertChanged(masterEngine, "VST3-Absent-1", 2, "Echo Box");
 
     Sheet sheet;
     const juce::Rectangle<int> fader(0, 0, 46, 120), pillSize(0, 0, 116, 28), arrowSize(0, 0, 90, 28),

@@ -22,7 +22,7 @@ struct PluginComboTest : testing::Test
 
 TEST_F(PluginComboTest, AnInsertSlotShowsOnlyItsOwnSlot)
 {
-    PluginCombo slot2(*processor, processor.master().getUid(), false, 2, true);
+    PluginCombo slot2(*processor, engine().getUid(), false, 2, true);
     EXPECT_EQ(slot2.getNameLabel().getText(), "None");
 
     slot2.insertChanged(engine(), "VST3-Absent-1234", 3, "Echo Box");
@@ -40,7 +40,7 @@ TEST_F(PluginComboTest, AnInsertSlotShowsOnlyItsOwnSlot)
 
 TEST_F(PluginComboTest, AnInstrumentSlotNamesBuiltInSoundsAndMissingPlugins)
 {
-    PluginCombo instrument(*processor, processor.master().getUid(), true, 0, true);
+    PluginCombo instrument(*processor, engine().getUid(), true, 0, true);
     instrument.instrumentChanged(engine(), "VST3-Absent-1234", "Grand Synth");
     EXPECT_TRUE(instrument.isMissing());
 
@@ -54,7 +54,7 @@ TEST_F(PluginComboTest, AnInstrumentSlotNamesBuiltInSoundsAndMissingPlugins)
 
 TEST_F(PluginComboTest, SwitchingThePowerOffDisablesTheNameButKeepsIt)
 {
-    PluginCombo instrument(*processor, processor.master().getUid(), true, 0, true);
+    PluginCombo instrument(*processor, engine().getUid(), true, 0, true);
     const auto name = instrument.getNameLabel().getText();
     ASSERT_TRUE(instrument.getPowerToggle().getToggleState());
 
@@ -66,5 +66,16 @@ TEST_F(PluginComboTest, SwitchingThePowerOffDisablesTheNameButKeepsIt)
     instrument.getPowerToggle().triggerClick();
     processor.settle();
     EXPECT_TRUE(instrument.getNameLabel().isEnabled());
+}
+
+TEST_F(PluginComboTest, ABusInsertSlotFollowsTheBusThatItNames)
+{
+    auto& bus = *processor->getPlaybackEngineManager()->getBusEngines().front();
+    PluginCombo slot(*processor, bus.getUid(), false, 1, false);
+    EXPECT_EQ(slot.getEngineUid(), bus.getUid());
+    EXPECT_TRUE(slot.getPowerToggle().isVisible()) << "the bus has the slot's power parameter";
+
+    bus.setInsertId("VST3-Absent-1234", 1);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return slot.isMissing(); }));
 }
 } // namespace

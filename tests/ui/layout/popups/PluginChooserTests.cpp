@@ -178,7 +178,7 @@ TEST_F(PluginChooser, TheMainTrackComboAndTheMixerSlotsOpenItForTheirEngineAndSl
     EXPECT_EQ(chooser->getOptions().engineUid, static_cast<int>(engine().getUid()));
     popUps().hideAll();
 
-    UI::Components::PluginCombo slot(*processor, processor.master().getUid(), false, 3, true);
+    UI::Components::PluginCombo slot(*processor, engine().getUid(), false, 3, true);
     slot.setSize(160, 27);
     Testing::TestWindow slotWindow(slot);
     Testing::Ui::click(slot, juce::Point<int>(80, 13));
@@ -188,5 +188,24 @@ TEST_F(PluginChooser, TheMainTrackComboAndTheMixerSlotsOpenItForTheirEngineAndSl
     EXPECT_FALSE(chooser->isForInstrument());
     EXPECT_EQ(chooser->getOptions().insertSlot, 3);
     EXPECT_EQ(chooser->getCategoryList().getNumRows(), 4) << "the effects' categories";
+    popUps().hideAll();
+
+    // The master bus has no track: its slots name it, and what is chosen there goes into its own chain.
+    const auto effect = Testing::installPlugin(Testing::TestPlugin::effect);
+    processor->getPluginManager().buildPluginList();
+    auto& bus = *processor->getPlaybackEngineManager()->getBusEngines().front();
+    UI::Components::PluginCombo busSlot(*processor, bus.getUid(), false, 1, false);
+    busSlot.setSize(160, 27);
+    Testing::TestWindow busWindow(busSlot);
+    Testing::Ui::click(busSlot, juce::Point<int>(80, 13));
+
+    chooser = dynamic_cast<Chooser*>(popUps().getVisiblePopUp());
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->getOptions().engineUid, static_cast<int>(bus.getUid()));
+    entriesOf(*chooser, "AudioFX");
+    ASSERT_TRUE(clickRow(chooser->getEntryList(), effect.descriptiveName + " (VST)"));
+    EXPECT_EQ(bus.getInsertId(1), effect.createIdentifierString());
+    EXPECT_EQ(engine().getInsertId(1), "") << "not the master track's engine";
+    closeAlerts();
 }
 } // namespace

@@ -31,23 +31,28 @@ juce::Image picture(const void* data, int size)
     return juce::ImageCache::getFromMemory(data, size);
 }
 
-/** A tab: its icon centred in the tab's place, on a light wash when it is the chosen one. */
+/** The column pictures keep their proportions and hang from the top of their place. */
+constexpr auto atTheTop = juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yTop;
+
+/** A tab as wide as the tab column: its icon centred in the part left of the piano roll and the mixer, which cover
+    the rest, on a light wash when it is the chosen one. */
 juce::Image makeTab(const juce::Image& icon, bool selected)
 {
     constexpr int scale = 2;
-    juce::Image tab(juce::Image::ARGB, tabHitWidth * scale, tabHeight * scale, true);
+    constexpr int shownWidth = contentX - tabColumnX;
+    juce::Image tab(juce::Image::ARGB, tabColumnWidth * scale, tabHeight * scale, true);
     juce::Graphics g(tab);
     g.addTransform(juce::AffineTransform::scale(static_cast<float>(scale)));
 
     if (selected)
     {
         g.setColour(juce::Colour(0xFFFFFFFF).withAlpha(0.06f));
-        g.fillRect(0, 0, tabHitWidth, tabHeight);
+        g.fillRect(0, 0, shownWidth, tabHeight);
         g.setColour(juce::Colour(0xFF5EADB2));
         g.fillRect(0, 0, 2, tabHeight);
     }
 
-    const juce::Rectangle<float> place((tabHitWidth - iconSize) / 2.0f, (tabHeight - iconSize) / 2.0f,
+    const juce::Rectangle<float> place((shownWidth - iconSize) / 2.0f, (tabHeight - iconSize) / 2.0f,
                                        static_cast<float>(iconSize), static_cast<float>(iconSize));
     g.drawImage(icon, place, juce::RectanglePlacement::centred);
     return tab;
@@ -66,9 +71,7 @@ EditorMixerComponent::EditorMixerComponent(Plugin::PluginAudioProcessor& process
     if (auto* main = processor.getMainArrangement())
         arrangementObservation = std::make_unique<ScopedObserver<EditorMixerComponent, Arrangement>>(*this, *main);
 
-    sidebarBackground.setImage(picture(arrange_sidebar_bg_png, arrange_sidebar_bg_pngSize),
-                               juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yTop
-                                   | juce::RectanglePlacement::stretchToFit);
+    sidebarBackground.setImage(picture(arrange_sidebar_bg_png, arrange_sidebar_bg_pngSize), atTheTop);
     sidebarBackground.setInterceptsMouseClicks(false, false);
     addAndMakeVisible(sidebarBackground);
 
@@ -77,9 +80,7 @@ EditorMixerComponent::EditorMixerComponent(Plugin::PluginAudioProcessor& process
     sidebarScroller->setViewedComponent(sidebar.get(), false);
     addAndMakeVisible(*sidebarScroller);
 
-    tabColumn.setImage(picture(arrange_edi_mix_menu_bg_png, arrange_edi_mix_menu_bg_pngSize),
-                       juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yTop
-                           | juce::RectanglePlacement::stretchToFit);
+    tabColumn.setImage(picture(arrange_edi_mix_menu_bg_png, arrange_edi_mix_menu_bg_pngSize), atTheTop);
     tabColumn.setInterceptsMouseClicks(false, false);
     addAndMakeVisible(tabColumn);
 
@@ -95,8 +96,8 @@ EditorMixerComponent::EditorMixerComponent(Plugin::PluginAudioProcessor& process
             image->setInterceptsMouseClicks(false, false);
             addChildComponent(*image);
         }
-        unselectedTabs[i].setImage(makeTab(icons[i].first, false), juce::RectanglePlacement::stretchToFit);
-        selectedTabs[i].setImage(makeTab(icons[i].second, true), juce::RectanglePlacement::stretchToFit);
+        unselectedTabs[i].setImage(makeTab(icons[i].first, false), atTheTop);
+        selectedTabs[i].setImage(makeTab(icons[i].second, true), atTheTop);
     }
 
     addChildComponent(midiEditor);
@@ -243,8 +244,8 @@ void EditorMixerComponent::resized()
     for (std::size_t i = 0; i < tabAreas.size(); ++i)
     {
         const auto y = static_cast<int>(i) * tabHeight;
-        unselectedTabs[i].setBounds(tabColumnX, y, tabHitWidth, tabHeight);
-        selectedTabs[i].setBounds(tabColumnX, y, tabHitWidth, tabHeight);
+        unselectedTabs[i].setBounds(tabColumnX, y, tabColumnWidth, tabHeight);
+        selectedTabs[i].setBounds(tabColumnX, y, tabColumnWidth, tabHeight);
         tabAreas[i] = { tabColumnX, y, tabHitWidth, tabHeight };
     }
 

@@ -9,6 +9,8 @@
 #include "ui/components/sliders/RotarySlider.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/PopupMenuOptions.h"
+#include "ui/utility/TooltipTexts.h"
+#include "ui/utility/clips/RenameTrackDialog.h"
 
 #include <ArtworkResources.h>
 
@@ -22,6 +24,7 @@ namespace
 constexpr int headerHeight = 24;
 constexpr int visibleInsertSlots = 3;
 constexpr int deleteTrackItem = 1;
+constexpr int dragAutoRepeatMs = 33;
 
 const juce::Colour selectedHeader { 0xFF5EADB2 };
 const juce::Colour plainHeader { 0xFF232323 };
@@ -63,7 +66,20 @@ Playback::PlaybackEngine* engineOfTrack(Plugin::PluginAudioProcessor& processor,
     const auto manager = processor.getPlaybackEngineManager();
     return manager != nullptr ? manager->findEngineForTrack(trackUid) : nullptr;
 }
+
+Core::Sequencer::Uid uidOf(const Playback::PlaybackEngine* engine)
+{
+    return engine != nullptr ? engine->getUid() : Core::Sequencer::noUid;
+}
 } // namespace
+
+void MixersComponent::Channel::setTooltips(Channel& channel)
+{
+    channel.volumeFader->setTooltip(Tooltips::Arrange::volume);
+    channel.panKnob->setTooltip(Tooltips::Arrange::pan);
+    channel.soloToggle.setTooltip(Tooltips::Arrange::solo);
+    channel.muteToggle.setTooltip(Tooltips::Arrange::mute);
+}
 
 MixersComponent::Channel::Channel(Plugin::PluginAudioProcessor& processorToUse,
                                   const std::shared_ptr<Track>& trackToShow)
@@ -73,19 +89,16 @@ MixersComponent::Channel::Channel(Plugin::PluginAudioProcessor& processorToUse,
                       juce::dontSendNotification);
     engine = engineOfTrack(processor, trackToShow->getUid());
 
-    instrumentChooser = std::make_unique<Components::PluginCombo>(processor, trackToShow->getUid(), true, 0, true);
+    instrumentChooser = std::make_unique<Components::PluginCombo>(processor, uidOf(engine), true, 0, true);
     addAndMakeVisible(*instrumentChooser);
     instrumentChooser->addMouseListener(this, true);
 
     trackObservation = std::make_unique<Core::Sequencer::ScopedObserver<Channel, Track>>(*this, *trackToShow);
     build();
 
-    if (engine != nullptr)
+    if (processor.getPlaybackEngineManager() != nullptr)
     {
-        volumeFader->setTooltip("Adjust track volume");
-        panKnob->setTooltip("Adjust track's stereo positioning");
-        soloToggle.setTooltip("Solo track");
-        muteToggle.setTooltip("Mute track");
+        setTooltips(*this);
 
         // The engine of a track may be replaced; the meter asks for the current one each time.
         volumeFader->levelSource = [this, trackUid = trackToShow->getUid()](int channel)
@@ -111,6 +124,7 @@ void MixersComponent::Channel::build()
     nameLabel.setColour(juce::Label::textColourId, juce::Colour(0xFFFFFFFF).withAlpha(0.6f));
     nameLabel.setInterceptsMouseClicks(false, false);
     addAndMakeVisible(nameLabel);
+    setRepaintsOnMouseActivity(true);
 
     if (engine != nullptr)
         engineObservation = std::make_unique<Core::Sequencer::ScopedObserver<Channel, PlaybackEngine>>(*this, *engine);
@@ -133,12 +147,11 @@ void MixersComponent::Channel::build()
                                                                  panLabel.get(), &soloToggle, &muteToggle })
         addAndMakeVisible(*child);
 
-    const auto trackUid = isBus ? Core::Sequencer::noUid : track.lock()->getUid();
-
+    // A bus's inserts are its own chain, after all the tracks: the choosers name the engine, never a track.
     for (int slot = 0; slot < numInsertSlots; ++slot)
     {
         auto& chooser = insertChoosers[static_cast<size_t>(slot)];
-        chooser = std::make_unique<Components::PluginCombo>(processor, trackUid, false, slot, true);
+        chooser = std::make_unique<Components::PluginCombo>(processor, uidOf(engine), false, slot, false);
         chooser->addMouseListener(this, true);
         addChildComponent(*chooser);
         chooser->setVisible(slot < visibleInsertSlots);
@@ -321,10 +334,16 @@ void MixersComponent::Channel::mouseDown(const juce::MouseEvent& event)
             processor.setLiveInputTrack(shown->getUid());
 }
 
-Core::Sequencer::Uid MixersComponent::Channel::engineUidOf(const Components::PluginCombo& combo) const
+void MixersComponent::Channel::mouseDoubleClick(const juce::MouseEvent& event)
 {
-    const auto* found = engineOfTrack(processor, combo.getTrackUid());
-    return found != nullptr ? found->getUid() : Core::Sequencer::noUid;
+    const auto shown = track.lock();
+
+    if (isBus || shown == nullptr || shown->isMaster() || event.mods.isRightButtonDown())
+        return;
+
+    // The strip also hears its choosers' clicks: only one on the name renames.
+    if (nameLabel.getBounds().contains(event.getEventRelativeTo(this).getPosition()))
+        Utility::showRenameTrackDialog(processor, shown);
 }
 
 void MixersComponent::Channel::mouseDrag(const juce::MouseEvent& event)
@@ -337,8 +356,9 @@ void MixersComponent::Channel::mouseDrag(const juce::MouseEvent& event)
 
     const auto image = combo->createComponentSnapshot(combo->getLocalBounds(), true, 1.0f);
     const auto offset = juce::Point<int>(image.getWidth() / 2, image.getHeight() / 2) - event.getPosition();
-    container->startDragging(static_cast<int>(engineUidOf(*combo)), combo, juce::ScaledImage(image), false, &offset,
+    container->startDragging(static_cast<int>(combo->getEngineUid()), combo, juce::ScaledImage(image), false, &offset,
                              &event.source);
+    beginDragAutoRepeat(dragAutoRepeatMs);
 }
 
 void MixersComponent::Channel::mouseUp(const juce::MouseEvent&)
@@ -414,7 +434,7 @@ void MixersComponent::Channel::itemDropped(const SourceDetails& details)
     if (source == nullptr || manager == nullptr || engine == nullptr || (!isBus && track.expired()))
         return;
 
-    const auto sourceEngine = engineUidOf(*source);
+    const auto sourceEngine = source->getEngineUid();
 
     if (source->isInstrumentSlot())
     {

@@ -5,6 +5,7 @@
 #include "plugin/PluginAudioProcessor.h"
 #include "ui/components/controls/VerticalSliderWithMeter.h"
 #include "ui/style/Fonts.h"
+#include "ui/utility/TooltipTexts.h"
 
 namespace Orvanta::UI::Layout
 {
@@ -33,14 +34,11 @@ void MixersComponent::TrackChannel::prepareMenu()
 MixersComponent::BusChannel::BusChannel(Plugin::PluginAudioProcessor& processor, Playback::PlaybackEngine& engine)
     : Channel(processor, engine)
 {
-    getVolumeFader().setTooltip("Adjust track volume");
-    getPanKnob().setTooltip("Adjust track's stereo positioning");
-    getSoloToggle().setTooltip("Solo track");
-    getMuteToggle().setTooltip("Mute track");
+    setTooltips(*this);
 
     peakLabel.setJustificationType(juce::Justification::centred);
     peakLabel.setFont(Style::getMediumTypeface().withPointHeight(10.0f));
-    peakLabel.setTooltip("Peak level (dBFS) - click to reset");
+    peakLabel.setTooltip(Tooltips::Arrange::peakLevel);
     peakLabel.addMouseListener(this, false);
     addAndMakeVisible(peakLabel);
 

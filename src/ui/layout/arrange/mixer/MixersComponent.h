@@ -79,6 +79,7 @@ public:
         void mouseEnter(const juce::MouseEvent& event) override;
         void mouseExit(const juce::MouseEvent& event) override;
         void mouseDown(const juce::MouseEvent& event) override;
+        void mouseDoubleClick(const juce::MouseEvent& event) override;
         void mouseDrag(const juce::MouseEvent& event) override;
         void mouseUp(const juce::MouseEvent& event) override;
 
@@ -98,13 +99,14 @@ public:
         /** Called before the menu opens, so that what it acts on is this strip's track. */
         virtual void prepareMenu() {}
         void openMenu();
+        /** The four texts that a track's strip shows whenever it has an engine manager, and a bus strip always. */
+        static void setTooltips(Channel& channel);
 
         Components::VerticalSliderWithMeter& fader() { return *volumeFader; }
 
     private:
         void build();
         void showInsertName(int slot, const juce::String& name);
-        Core::Sequencer::Uid engineUidOf(const Components::PluginCombo& combo) const;
 
         Plugin::PluginAudioProcessor& processor;
         std::weak_ptr<Track> track;

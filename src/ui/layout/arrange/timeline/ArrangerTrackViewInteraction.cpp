@@ -9,6 +9,7 @@
 #include "ui/style/Palette.h"
 #include "ui/style/PopupMenuOptions.h"
 #include "ui/utility/TooltipTexts.h"
+#include "ui/utility/clips/RenameTrackDialog.h"
 
 namespace Orvanta::UI::Layout
 {
@@ -285,8 +286,7 @@ void ArrangerTrackViewComponent::handleMenu(int itemId)
             TrackHeader::clearMainTrack(processor);
             break;
         case renameTrack:
-            if (track != nullptr)
-                TrackHeader::showRenameDialog(processor, track);
+            Utility::showRenameTrackDialog(processor, track);
             break;
         case pasteChord:
             if (track != nullptr)

@@ -7,11 +7,11 @@
 #include "playback/recording/MidiSequenceRecorder.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "sync/SyncManager.h"
-#include "ui/components/AlertWindow.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
 #include "ui/utility/TooltipTexts.h"
 #include "ui/utility/clips/ClipActions.h"
+#include "ui/utility/clips/RenameTrackDialog.h"
 #include "ui/utility/timeline/DraggedItemInfo.h"
 
 #include <ArtworkResources.h>
@@ -37,16 +37,9 @@ constexpr int recorderPollMs = 10;
 constexpr int dragThreshold = 5;
 constexpr float blinkDimAlpha = 0.3f;
 constexpr float nameHeight = 12.0f;
-constexpr auto renameField = "trackName";
 
 const juce::Rectangle<int> masterNameArea { 20, 12, 150, 10 };
 const juce::Rectangle<int> syncRoleArea { 90, 12, 150, 10 };
-
-enum class DialogResult
-{
-    cancel = 0,
-    ok = 1
-};
 
 #define ORVANTA_ICON(width, height, on, off)                                                                           \
     Components::makeIconImages(height, width, Artwork::on, Artwork::on##Size, Artwork::off, Artwork::off##Size)
@@ -345,7 +338,7 @@ void TrackHeader::mouseDoubleClick(const juce::MouseEvent& event)
         || !getNameArea().contains(mouseDownPosition))
         return;
 
-    showRenameDialog(processor, shown);
+    Utility::showRenameTrackDialog(processor, shown);
 }
 
 //======================================================================================================================
@@ -401,33 +394,6 @@ void TrackHeader::timerCallback()
 }
 
 //======================================================================================================================
-void TrackHeader::showRenameDialog(Plugin::PluginAudioProcessor& processor, const TrackPtr& track)
-{
-    if (track == nullptr || track->isMaster())
-        return;
-
-    auto dialog = std::make_shared<Components::AlertWindow>(
-        processor.getActiveEditor(), "Rename Track",
-        "Enter a new name for the track:", juce::MessageBoxIconType::QuestionIcon);
-    dialog->addTextEditor(renameField, track->getName(), {});
-    dialog->addButton("OK", static_cast<int>(DialogResult::ok), juce::KeyPress(juce::KeyPress::returnKey));
-    dialog->addButton("Cancel", static_cast<int>(DialogResult::cancel), juce::KeyPress(juce::KeyPress::escapeKey));
-
-    auto onResult = [dialog, weakTrack = std::weak_ptr<Track>(track), &processor](int result)
-    {
-        const auto renamed = weakTrack.lock();
-        const auto name = dialog->getTextEditorContents(renameField);
-
-        if (result != static_cast<int>(DialogResult::ok) || renamed == nullptr || name.isEmpty())
-            return;
-
-        const UndoManager::ScopedTransaction transaction(processor.getUndoManager(), "Rename Track");
-        renamed->getProperties().set(Track::Keys::name, name.toStdString(), ActionContext::userEdit());
-    };
-
-    dialog->enterModalState(true, juce::ModalCallbackFunction::create(std::move(onResult)), false);
-}
-
 void TrackHeader::clearMainTrack(Plugin::PluginAudioProcessor& processor)
 {
     const auto main = processor.getMainArrangement();

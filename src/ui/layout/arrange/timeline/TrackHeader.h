@@ -60,9 +60,6 @@ public:
     /** Ids of 0 or less do nothing. */
     void handleMenu(int itemId);
 
-    /** Does nothing for an empty handle or the master track. */
-    static void showRenameDialog(Plugin::PluginAudioProcessor& processor, const TrackPtr& track);
-
     /** Deletes every clip of the main arrangement's master track, and the scenes left empty, as one undo step. */
     static void clearMainTrack(Plugin::PluginAudioProcessor& processor);
 

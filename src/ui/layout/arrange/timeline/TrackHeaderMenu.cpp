@@ -6,6 +6,7 @@
 #include "ui/layout/arrange/timeline/TrackHeader.h"
 #include "ui/style/PopupMenuOptions.h"
 #include "ui/utility/clips/ClipActions.h"
+#include "ui/utility/clips/RenameTrackDialog.h"
 #include "ui/utility/clips/TrackMenus.h"
 
 namespace Orvanta::UI::Layout
@@ -109,7 +110,7 @@ void TrackHeader::handleMenu(int itemId)
             selectAllClips();
             break;
         case renameTrack:
-            showRenameDialog(processor, shown);
+            Utility::showRenameTrackDialog(processor, shown);
             break;
         case lead:
         case follow:

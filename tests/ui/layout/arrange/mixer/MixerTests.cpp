@@ -7,6 +7,7 @@
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
 #include "support/plugins/TestPlugins.h"
+#include "ui/components/AlertWindow.h"
 #include "ui/components/mixer/PluginCombo.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,17 @@ namespace
 using namespace Core::Sequencer;
 using Testing::bar;
 using Testing::beat;
+
+Components::AlertWindow* openAlert()
+{
+    auto& modal = *juce::ModalComponentManager::getInstance();
+
+    for (int index = 0; index < modal.getNumModalComponents(); ++index)
+        if (auto* alert = dynamic_cast<Components::AlertWindow*>(modal.getModalComponent(index)))
+            return alert;
+
+    return nullptr;
+}
 
 struct Mixer : ::testing::Test
 {
@@ -103,6 +115,13 @@ TEST_F(Mixer, GivesEveryTrackAStripInTrackOrderAndTheMasterOneAfterThem)
         EXPECT_FALSE(item.getItem().isEnabled);
     }
 
+    // Only the instrument chooser is drawn as a pill; the inserts have a line beneath instead.
+    const auto outlined = [](Components::PluginCombo& chooser)
+    { return chooser.createComponentSnapshot(chooser.getLocalBounds(), true, 1.0f).getPixelAt(1, 14).getAlpha() > 0; };
+    EXPECT_TRUE(outlined(*channels[0]->getInstrumentChooser()));
+    for (const auto& channel : channels)
+        EXPECT_FALSE(outlined(channel->getInsertChooser(0)));
+
     // A renamed track's strip follows at once.
     main.getTracks()[1]->getProperties().set(Track::Keys::name, std::string("Bass"), ActionContext::userEdit());
     EXPECT_EQ(channels[1]->getNameLabel().getText(), "Bass");
@@ -127,6 +146,57 @@ TEST_F(Mixer, DeleteTrackFromAChoosersMenuActsOnThatStripsTrack)
     ASSERT_TRUE(Testing::Ui::pickMenuItem(strip.createPopUpMenu(false), 1));
     ASSERT_TRUE(Testing::pumpUntil([&] { return deleted != nullptr; }));
     EXPECT_EQ(deleted.get(), &second);
+}
+
+TEST_F(Mixer, ADoubleClickOnATracksNameRenamesItInOneUndoStep)
+{
+    auto& track = processor.addTrack();
+    track.getProperties().set(Track::Keys::name, std::string("Bass"), ActionContext::userEdit());
+    show();
+    auto& strip = stripOf(track);
+
+    // Neither a chooser's double-click nor one on the master track's name asks anything.
+    Testing::Ui::doubleClick(*strip.getInstrumentChooser());
+    Testing::Ui::doubleClick(stripOf(processor.master()), strip.getNameLabel().getBounds().getCentre());
+    Testing::pumpPendingMessages();
+    ASSERT_EQ(openAlert(), nullptr);
+
+    Testing::Ui::doubleClick(strip, strip.getNameLabel().getBounds().getCentre());
+    auto* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->getTextEditorContents("trackName"), "Bass");
+    alert->getTextEditor("trackName")->setText("Walking Bass", juce::sendNotificationSync);
+    Testing::Ui::press(*alert->getTextEditor("trackName"), juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() == nullptr; }));
+    EXPECT_EQ(track.getName(), "Walking Bass");
+    EXPECT_EQ(strip.getNameLabel().getText(), "Walking Bass");
+
+    EXPECT_EQ(processor->getUndoManager().getUndoDescription(), "Rename Track");
+    processor->getUndoManager().undo();
+    EXPECT_EQ(track.getName(), "Bass");
+}
+
+TEST_F(Mixer, AStripWhoseTrackHasNoEngineStillExplainsItsControls)
+{
+    // Only the main arrangement's tracks have engines, and track uids count per arrangement: a track elsewhere whose
+    // uid the main arrangement has not reached has none.
+    std::shared_ptr<Arrangement> other;
+    for (const auto& [uid, arrangement] : processor->getProject().getArrangements())
+        if (arrangement.get() != processor->getMainArrangement())
+            other = arrangement;
+    ASSERT_NE(other, nullptr);
+    auto trackUid = other->createTrack({}, ActionContext::silent());
+    while (processor->getPlaybackEngineManager()->findEngineForTrack(trackUid) != nullptr)
+        trackUid = other->createTrack({}, ActionContext::silent());
+    const auto elsewhere = other->getTrack(trackUid);
+
+    MixersComponent::TrackChannel strip(*processor, elsewhere, &selection);
+    ASSERT_EQ(strip.getEngine(), nullptr);
+    EXPECT_EQ(strip.getVolumeFader().getTooltip(), "Adjust track volume");
+    EXPECT_EQ(strip.getPanKnob().getTooltip(), "Adjust track's stereo positioning");
+    EXPECT_EQ(strip.getSoloToggle().getTooltip(), "Solo track");
+    EXPECT_EQ(strip.getMuteToggle().getTooltip(), "Mute track");
+    EXPECT_EQ(strip.getInstrumentChooser()->getNameLabel().getText(), "None");
 }
 
 /** The built-in sound must be there before the processor starts. */
@@ -199,6 +269,47 @@ TEST_F(HeardMixer, AnInsertIsHeardUntilItsStripSwitchesItOffAndOpensTheSlotAfter
     Testing::Ui::click(strip.getInsertChooser(2).getPowerToggle());
     const auto [bypassed, bypassedRight] = levels();
     EXPECT_NEAR(bypassed, dry, dry * 0.05f);
+}
+
+TEST_F(HeardMixer, TheMasterStripsInsertsAreTheMasterBussOwn)
+{
+    const auto effect = Testing::installPlugin(Testing::TestPlugin::effect);
+    processor->getPluginManager().buildPluginList();
+    processor.addChords({ Testing::cMajor }, 4 * bar);
+    ASSERT_TRUE(processor.waitForSound(processor.master()));
+
+    // A silent track lends the effect, which is then dragged onto the master strip.
+    auto& lender = processor.addTrack();
+    auto* lenderEngine = processor->getPlaybackEngineManager()->findEngineForTrack(lender.getUid());
+    lenderEngine->setInsertId(effect.createIdentifierString(), 0);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return lenderEngine->getInsertName(0).isNotEmpty(); }));
+    show();
+    const auto [dry, dryRight] = levels();
+    ASSERT_GT(dry, 0.01f);
+
+    auto& bus = static_cast<MixersComponent::BusChannel&>(*mixer.getChannels().back());
+    auto* busEngine = bus.getEngine();
+    auto& source = stripOf(lender).getInsertChooser(0);
+    auto& target = bus.getInsertChooser(0);
+    const auto start = source.getLocalBounds().getCentre();
+    const auto end = source.getLocalPoint(&target, target.getLocalBounds().getCentre());
+    Testing::Ui::drag(source, { start, start.translated(10, 0), (start + end) / 2, end, end.translated(1, 0) });
+    ASSERT_TRUE(Testing::pumpUntil([&] { return busEngine->getInsertName(0).isNotEmpty(); }));
+
+    // The bus's slot shows it and switches it, and the whole mix passes through it: the effect quarters the level.
+    EXPECT_EQ(target.getNameLabel().getText(), effect.name);
+    const auto [wet, wetRight] = levels();
+    EXPECT_NEAR(wet, dry * 0.25f, dry * 0.05f);
+    Testing::Ui::click(target.getPowerToggle());
+    const auto [bypassed, bypassedRight] = levels();
+    EXPECT_NEAR(bypassed, dry, dry * 0.05f);
+
+    // And it is dragged from there like any other.
+    auto& back = stripOf(lender).getInsertChooser(1);
+    const auto from = target.getLocalBounds().getCentre();
+    const auto to = target.getLocalPoint(&back, back.getLocalBounds().getCentre());
+    Testing::Ui::drag(target, { from, from.translated(10, 0), (from + to) / 2, to, to.translated(1, 0) });
+    ASSERT_TRUE(Testing::pumpUntil([&] { return lenderEngine->getInsertName(1).isNotEmpty(); }));
 }
 
 TEST_F(Mixer, AnInsertDropTargetsASlotOrTheEdgeBetweenTwoByWhereItLands)
