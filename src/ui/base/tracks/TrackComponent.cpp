@@ -815,13 +815,18 @@ void TrackComponent::paintOverChildren(juce::Graphics& g)
         g.drawImage(addIcon, juce::Rectangle<float>(addIconSize, addIconSize).withCentre(slot.getCentre()));
     }
 
-    const auto mouse = getMouseXYRelative().toFloat();
-
-    if (auto* cell = cellAtPixel(mouse.x); cell != nullptr && timeline != nullptr && isMouseOver(true)
-                                           && cell->getEditTool() == static_cast<int>(ToolMode::split))
+    // Asking where the pointer is can take a round trip to the display: only the lane under it asks.
+    if (timeline != nullptr && isMouseOver(true))
     {
-        g.setColour(Palette::whiteAt90);
-        g.fillRect(juce::Rectangle<float>(timeline->snapPixelPosition(mouse.x) - 1.0f, 0.0f, 2.0f, (float)laneHeight));
+        const auto mouse = getMouseXYRelative().toFloat();
+
+        if (auto* cell = cellAtPixel(mouse.x);
+            cell != nullptr && cell->getEditTool() == static_cast<int>(ToolMode::split))
+        {
+            g.setColour(Palette::whiteAt90);
+            g.fillRect(
+                juce::Rectangle<float>(timeline->snapPixelPosition(mouse.x) - 1.0f, 0.0f, 2.0f, (float)laneHeight));
+        }
     }
 
     lastPreview.reset();

@@ -56,6 +56,11 @@ std::vector<std::shared_ptr<Clip>> getItemsBetween(const Clip& anchor, const Cli
     return clips;
 }
 
+bool canStartRange(const Scene& anchor, const Scene& clicked)
+{
+    return &anchor.getArrangement() == &clicked.getArrangement();
+}
+
 std::vector<std::shared_ptr<Scene>> getItemsBetween(const Scene& anchor, const Scene& clicked)
 {
     const auto& arrangement = clicked.getArrangement();

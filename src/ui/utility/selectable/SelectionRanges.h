@@ -19,6 +19,14 @@ inline bool canEndRange(const Core::Sequencer::Scene&)
     return true;
 }
 
+/** Whether a shift-click may run a range from that anchor. A clip's range from an anchor of another arrangement starts
+    afresh at the clicked clip; a scene's does nothing, and the click then selects the scene as a plain click would. */
+inline bool canStartRange(const Core::Sequencer::Clip&, const Core::Sequencer::Clip&)
+{
+    return true;
+}
+bool canStartRange(const Core::Sequencer::Scene& anchor, const Core::Sequencer::Scene& clicked);
+
 /** The clips that overlap the time from one clip to the other, on their tracks and those between.
     Empty unless both lie on tracks of one arrangement. */
 std::vector<std::shared_ptr<Core::Sequencer::Clip>> getItemsBetween(const Core::Sequencer::Clip& anchor,

@@ -80,7 +80,15 @@ private:
         if (clicked == nullptr || !SelectionRanges::canEndRange(*clicked))
             return;
 
-        if (const auto anchor = holder.getAnchor().value_or(nullptr))
+        const auto anchor = holder.getAnchor().value_or(nullptr);
+
+        if (anchor != nullptr && !SelectionRanges::canStartRange(*anchor, *clicked))
+        {
+            selectAlone(holder, clicked);
+            return;
+        }
+
+        if (anchor != nullptr)
             for (const auto& between : SelectionRanges::getItemsBetween(*anchor, *clicked))
                 holder.addItem(between, SelectionGesture::continues);
 

@@ -94,6 +94,7 @@ ArrangerTrackViewComponent::ArrangerTrackViewComponent(Plugin::PluginAudioProces
     slaveHeaderViewport.setShowScrollbarsOnHover(false);
     addAndMakeVisible(slaveHeaderViewport);
 
+    slaveLanes.setBackground(Palette::grey1F);
     slaveViewport.setViewedComponent(&slaveLanes, false);
     slaveViewport.setScrollbarsAutoHide(false);
     slaveViewport.setLargeScrollbars(true);

@@ -162,6 +162,7 @@ void TrackContent::paint(juce::Graphics& g)
     const auto lineHeight = std::max(getHeight() - 2 * clipLineInset, 0);
     const auto visible = g.getClipBounds();
     const auto& arrangement = shown->getArrangement();
+    const auto anySelected = clips != nullptr && !clips->empty();
 
     for (const auto& placed : shown->getPlacedClips())
     {
@@ -171,10 +172,10 @@ void TrackContent::paint(juce::Graphics& g)
         if (x2 < visible.getX() || x1 > visible.getRight())
             continue;
 
-        const auto clip = arrangement.getClip(placed.clipUid);
-
-        if (clip == nullptr || (clips != nullptr && clips->contains(clip)))
-            continue;
+        // Looking the clip up costs more than the lines: only a selection makes it needed.
+        if (anySelected)
+            if (const auto clip = arrangement.getClip(placed.clipUid); clip == nullptr || clips->contains(clip))
+                continue;
 
         if (x1 != 0)
             g.fillRect(x1, clipLineInset, 1, lineHeight);

@@ -18,6 +18,19 @@ TrackContentList::TrackContentList(Plugin::PluginAudioProcessor& processorToUse,
     setTracks(tracks);
 }
 
+void TrackContentList::setBackground(juce::Colour colour)
+{
+    background = colour;
+    setOpaque(colour.isOpaque());
+    repaint();
+}
+
+void TrackContentList::paint(juce::Graphics& g)
+{
+    if (background.has_value())
+        g.fillAll(*background);
+}
+
 TrackContentList::~TrackContentList()
 {
     removeAllChildren();

@@ -34,10 +34,15 @@ public:
 
     void setEditMode(int mode);
 
+    /** Paints the list's own background, which makes it opaque: a repaint of what lies behind it then stops at the list
+        rather than walking every cell of every lane. */
+    void setBackground(juce::Colour colour);
+
     double getTimeRange() const override;
     void updateTimelinePosition(bool relayout) override;
 
     void resized() override;
+    void paint(juce::Graphics&) override;
 
 private:
     Plugin::PluginAudioProcessor& processor;
@@ -47,5 +52,6 @@ private:
     Utility::ClipSelection* const clipSelection;
     Utility::HoveredItem<std::shared_ptr<Core::Sequencer::Clip>> clipHover;
     int editMode = 0;
+    std::optional<juce::Colour> background;
 };
 } // namespace Orvanta::UI::Layout

@@ -32,13 +32,15 @@ struct SceneHeaderTest : ArrangeFixture
 
     Header& header(Uid uid) const { return *list.findHeader(uid); }
 
-    std::vector<double> chordStarts() const
+    static std::vector<double> startsOn(const Track& track)
     {
         std::vector<double> starts;
-        for (const auto uid : processor.master().getClipUidsSortedByStart())
-            starts.push_back(processor.master().getClipStart(uid));
+        for (const auto uid : track.getClipUidsSortedByStart())
+            starts.push_back(track.getClipStart(uid));
         return starts;
     }
+
+    std::vector<double> chordStarts() const { return startsOn(processor.master()); }
 
     /** A point inside a header, away from its edges, in the list. */
     static juce::Point<int> middleOf(const Header& shown) { return shown.getBounds().getCentre(); }
@@ -51,6 +53,8 @@ TEST_F(SceneHeaderTest, DuplicatingTwoSelectedScenesRepeatsTheBlockAfterItselfWi
 {
     processor.addChord(Testing::cMajor, 0, bar);
     processor.addChord(Testing::gMajor, 2 * bar, bar);
+    const auto bass = addUserTrack("Bass");
+    processor.addFollower(*bass, 2 * bar, bar / 2);
     const auto first = addScene(0, bar);
     const auto second = addScene(2 * bar, bar);
     showList();
@@ -65,18 +69,53 @@ TEST_F(SceneHeaderTest, DuplicatingTwoSelectedScenesRepeatsTheBlockAfterItselfWi
     Testing::saveScreenshot(list, "arrange-scene-headers", 1.0f);
     Testing::saveScreenshot(list, "arrange-scene-headers", 2.0f);
 
-    header(first).handleMenu(Header::duplicate);
+    Testing::Ui::rightClick(list, middleOf(header(first)));
+    ASSERT_TRUE(Testing::Ui::pickMenuItem(header(first).buildPopUpMenu(), Header::duplicate));
     processor.settle();
     EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> {
                                 { 0, 3840 }, { 7680, 11520 }, { 11520, 15360 }, { 19200, 23040 } }));
     EXPECT_EQ(chordStarts(), (std::vector<double> { 0, 7680, 11520, 19200 }));
+    EXPECT_EQ(startsOn(*bass), (std::vector<double> { 7680, 19200 }));
 
     undo();
     EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> { { 0, 3840 }, { 7680, 11520 } }));
     EXPECT_EQ(chordStarts(), (std::vector<double> { 0, 7680 }));
+    EXPECT_EQ(startsOn(*bass), (std::vector<double> { 7680 }));
 
     sceneSelection.clearSelection(Utility::SelectionGesture::finished);
     EXPECT_EQ(itemTexts(header(first).buildPopUpMenu()).front(), "Rename Scene");
+}
+
+TEST_F(SceneHeaderTest, AShiftClickRunsARangeOnlyFromAnAnchorOfTheSameArrangement)
+{
+    const auto first = addScene(0, bar);
+    const auto second = addScene(2 * bar, bar);
+    const auto third = addScene(4 * bar, bar);
+    showList();
+    const auto selectedUids = [this]
+    {
+        std::set<Uid> uids;
+        for (const auto& scene : sceneSelection.getItems())
+            uids.insert(scene->getUid());
+        return uids;
+    };
+
+    // A scene of another arrangement, such as one the selection kept from before a state restore.
+    auto& other = *processor->getPreviewArrangement();
+    const auto foreign = other.getScene(other.createScene(0, 8 * bar, {}, ActionContext::unrecorded()));
+    ASSERT_NE(foreign, nullptr);
+
+    Testing::Ui::click(list, middleOf(header(first)));
+    sceneSelection.setAnchor(foreign);
+    Testing::Ui::click(list, middleOf(header(third)), juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ(selectedUids(), std::set<Uid> { third });
+    EXPECT_EQ(sceneSelection.getAnchor(), arrangement().getScene(third));
+    EXPECT_FALSE(header(first).isSelected());
+    EXPECT_TRUE(header(third).isSelected());
+
+    Testing::Ui::click(list, middleOf(header(first)), juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ(selectedUids(), (std::set<Uid> { first, second, third }));
+    EXPECT_TRUE(header(second).isSelected());
 }
 
 TEST_F(SceneHeaderTest, ShrinkingASceneDeletesTheChordsItGivesUpAndGrowingDeletesNothingOfItsOwn)
@@ -114,6 +153,8 @@ TEST_F(SceneHeaderTest, AltCopiesAMoveAndTheSelectionMovesTogether)
 {
     processor.addChord(Testing::cMajor, 0, bar);
     processor.addChord(Testing::gMajor, 2 * bar, bar);
+    const auto bass = addUserTrack("Bass");
+    processor.addFollower(*bass, 2 * bar, bar / 2);
     const auto first = addScene(0, bar);
     const auto second = addScene(2 * bar, bar);
     showList();
