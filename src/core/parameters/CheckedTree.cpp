@@ -27,7 +27,16 @@ public:
     }
 
 private:
-    bool skipName() { return stream.readString().isNotEmpty() && !stream.isExhausted(); }
+    /** A name that is not UTF-8 would be written back without the zero that ends it, and so damage the next file. */
+    bool skipName()
+    {
+        const auto start = stream.getPosition();
+        const auto isNamed = stream.readString().isNotEmpty();
+        const auto numBytes = static_cast<int>(stream.getPosition() - start - 1);
+
+        return isNamed && !stream.isExhausted()
+               && juce::CharPointer_UTF8::isValidString(static_cast<const char*>(stream.getData()) + start, numBytes);
+    }
 
     /** Whatever is counted takes at least a byte, so no true count exceeds the bytes that are left. */
     std::optional<int> readCount()
