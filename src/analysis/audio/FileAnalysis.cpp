@@ -23,6 +23,16 @@ std::unique_ptr<juce::AudioFormatReader> openAudioFile(const juce::File& file)
     return reader;
 }
 
+/** The frames to analyse. A damaged header of an uncompressed file may state a length far beyond its bytes, which
+    JUCE's readers would fill with silence, for hours of analysis. */
+juce::int64 lengthOf(const juce::AudioFormatReader& reader, const juce::File& file)
+{
+    const auto isUncompressed = reader.getFormatName() == "WAV file" || reader.getFormatName() == "AIFF file";
+    const auto bytesPerFrame = static_cast<juce::int64>(reader.numChannels) * juce::jmax(1U, reader.bitsPerSample / 8);
+
+    return isUncompressed ? juce::jmin(reader.lengthInSamples, file.getSize() / bytesPerFrame) : reader.lengthInSamples;
+}
+
 /** Leaves the mix in the first channel. */
 std::span<const float> mixToMono(juce::AudioBuffer<float>& block)
 {
@@ -44,7 +54,9 @@ void analyseFile(const juce::File& file, AnalysisEngine& engine, const std::func
 
     juce::AudioBuffer<float> block(static_cast<int>(reader->numChannels), samplesPerStep);
 
-    for (juce::int64 start = 0; start <= reader->lengthInSamples; start += samplesPerStep)
+    const auto length = lengthOf(*reader, file);
+
+    for (juce::int64 start = 0; start <= length; start += samplesPerStep)
     {
         if (shouldAbandon())
             return;

@@ -26,8 +26,19 @@ public:
                && skipList([&] { return skipTree(depth + 1); });
     }
 
+    juce::int64 getPosition() { return stream.getPosition(); }
+
 private:
-    bool skipName() { return stream.readString().isNotEmpty() && !stream.isExhausted(); }
+    /** A name that is not UTF-8 would be written back without the zero that ends it, and so damage the next file. */
+    bool skipName()
+    {
+        const auto start = stream.getPosition();
+        const auto isNamed = stream.readString().isNotEmpty();
+        const auto numBytes = static_cast<int>(stream.getPosition() - start - 1);
+
+        return isNamed && !stream.isExhausted()
+               && juce::CharPointer_UTF8::isValidString(static_cast<const char*>(stream.getData()) + start, numBytes);
+    }
 
     /** Whatever is counted takes at least a byte, so no true count exceeds the bytes that are left. */
     std::optional<int> readCount()
@@ -86,6 +97,20 @@ juce::ValueTree readCheckedTree(const void* data, std::size_t size, const juce::
 
     const auto tree = juce::ValueTree::readFromData(data, size);
     return tree.hasType(expectedType) ? tree : juce::ValueTree();
+}
+
+juce::ValueTree readCheckedTree(juce::MemoryInputStream& stream)
+{
+    const auto* start = static_cast<const char*>(stream.getData()) + stream.getPosition();
+    const auto remaining = static_cast<std::size_t>(stream.getNumBytesRemaining());
+    TreeChecker checker(start, remaining);
+
+    if (!checker.skipTree(0))
+        return {};
+
+    const auto size = static_cast<std::size_t>(checker.getPosition());
+    stream.skipNextBytes(static_cast<juce::int64>(size));
+    return juce::ValueTree::readFromData(start, size);
 }
 
 } // namespace Orvanta::Core::Parameters

@@ -10,4 +10,8 @@ namespace Orvanta::Core::Parameters
 */
 juce::ValueTree readCheckedTree(const void* data, std::size_t size, const juce::Identifier& expectedType);
 
+/** Reads the whole tree that starts at the stream's position, and moves the stream past it. Invalid, and the stream
+    left where it was, when no whole tree starts there. */
+juce::ValueTree readCheckedTree(juce::MemoryInputStream& stream);
+
 } // namespace Orvanta::Core::Parameters

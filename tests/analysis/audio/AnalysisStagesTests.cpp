@@ -287,5 +287,29 @@ TEST(FileAnalysis, GivesUpBetweenBlocksAndStartsTheNextFileAfresh)
     analyseFile(file, engine, [] { return false; });
     EXPECT_EQ(namesOf(engine.drainChords()), progressionNames);
 }
+
+TEST(FileAnalysis, EndsWithTheBytesOfAFileWhoseHeaderStatesMore)
+{
+    const auto file = testHome().getChildFile("chords.wav");
+    const auto samples = sineProgression(44100.0);
+    writeWav(file, samples, 44100.0);
+
+    // The largest size that the data chunk can state: some billions of frames of silence, were they believed.
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(file.loadFileAsData(bytes));
+    const std::string_view data = "data";
+    const auto chunk = std::search(bytes.begin(), bytes.end(), data.begin(), data.end());
+    ASSERT_NE(chunk, bytes.end());
+    std::fill_n(chunk + 4, 4, static_cast<char>(0xff));
+    ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
+
+    AnalysisEngine engine(SilenceGate::Threshold::adaptive);
+    const auto fileBlocks = static_cast<int>(samples.size() / 1024) + 2;
+    int blocks = 0;
+    analyseFile(file, engine, [&] { return ++blocks > 10 * fileBlocks; });
+
+    EXPECT_LE(blocks, fileBlocks);
+    EXPECT_EQ(namesOf(engine.drainChords()), progressionNames);
+}
 } // namespace
 } // namespace Orvanta::Core::AudioAnalysis

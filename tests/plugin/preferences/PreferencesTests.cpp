@@ -60,11 +60,26 @@ TEST(Preferences, IgnoresADamagedOrForeignFile)
     juce::MemoryOutputStream foreign;
     juce::ValueTree("other").writeToStream(foreign);
 
-    for (const auto& contents : { cutShort, foreign.getMemoryBlock() })
+    // Taken in, such a name would be written back in a form that no later start could read.
+    juce::MemoryOutputStream notUtf8;
+    juce::ValueTree("preferences")
+        .setProperty("name", "kept", nullptr)
+        .setProperty("tips", 1, nullptr)
+        .writeToStream(notUtf8);
+    auto badName = notUtf8.getMemoryBlock();
+    const std::string_view tips = "tips";
+    *std::search(badName.begin(), badName.end(), tips.begin(), tips.end()) = static_cast<char>(0x80);
+
+    int writes = 0;
+
+    for (const auto& contents : { cutShort, foreign.getMemoryBlock(), badName })
     {
         settingsFile().replaceWithData(contents.getData(), contents.getSize());
         preferences.useTimeSlice();
         EXPECT_EQ(preferences.get("name"), juce::var("kept"));
+
+        preferences.set("writes", ++writes);
+        EXPECT_EQ(Preferences(settingsFile(), nullptr).get("name"), juce::var("kept"));
     }
 }
 

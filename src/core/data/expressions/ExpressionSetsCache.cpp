@@ -1,5 +1,6 @@
 #include "core/data/expressions/ExpressionSetsCache.h"
 
+#include "core/parameters/CheckedTree.h"
 #include "platform/Files.h"
 
 #include <span>
@@ -222,8 +223,10 @@ std::optional<ExpressionContents> ExpressionSetsCache::readCache(Fingerprint sou
     ExpressionContents contents;
     Reader reader(stream);
 
+    // Also past the seal, JUCE's own reader would believe any count in a damaged tree.
     for (auto* tree : { &contents.mainTree, &contents.moodTree, &contents.genreTree })
-        *tree = juce::ValueTree::readFromStream(stream);
+        if (!(*tree = Parameters::readCheckedTree(stream)).isValid())
+            return std::nullopt;
 
     for (auto* sets : { &contents.mainList, &contents.passages })
         reader.list(*sets, [&reader](auto& set) { set = reader.record(); });

@@ -1,0 +1,151 @@
+#include "fuzz/FuzzRun.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+namespace Orvanta::Testing
+{
+namespace
+{
+juce::int64 readNumber(const char* name, juce::int64 fallback)
+{
+    const auto text = juce::SystemStats::getEnvironmentVariable(name, {});
+    return text.isNotEmpty() ? text.getLargeIntValue() : fallback;
+}
+
+/** Ends the program when a case runs past its limit. */
+class Watchdog final
+{
+public:
+    Watchdog(const char* kindToName, int secondsLimit, std::function<juce::MemoryBlock()> inputOf)
+        : kind(kindToName), limit(secondsLimit), currentInput(std::move(inputOf)), thread([this] { watch(); })
+    {
+    }
+
+    ~Watchdog()
+    {
+        {
+            const std::scoped_lock lock(mutex);
+            quit = true;
+        }
+
+        woken.notify_all();
+        thread.join();
+    }
+
+    void begin(int index)
+    {
+        const std::scoped_lock lock(mutex);
+        current = index;
+        deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
+        woken.notify_all();
+    }
+
+    void end()
+    {
+        const std::scoped_lock lock(mutex);
+        current = -1;
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(mutex);
+
+        while (!quit)
+        {
+            if (current < 0)
+            {
+                woken.wait(lock);
+                continue;
+            }
+
+            if (woken.wait_until(lock, deadline) == std::cv_status::timeout && current >= 0
+                && std::chrono::steady_clock::now() >= deadline)
+                reportHang();
+        }
+    }
+
+    [[noreturn]] void reportHang()
+    {
+        auto folder = juce::File(juce::SystemStats::getEnvironmentVariable("ORVANTA_FUZZ_OUT", {}));
+
+        if (folder == juce::File())
+            folder = juce::File::getSpecialLocation(juce::File::tempDirectory);
+
+        const auto saved = folder.getChildFile(juce::String(kind) + "-hang-" + juce::String(current) + ".bin");
+
+        // The case may hold what the input is made from; it is read here anyway, as the program ends.
+        if (currentInput)
+            saved.replaceWithData(currentInput().getData(), currentInput().getSize());
+
+        std::fprintf(stderr, "\n%s: case %d still runs after %d s; its input is in %s\n", kind, current, limit,
+                     saved.getFullPathName().toRawUTF8());
+        std::fflush(stderr);
+        std::abort();
+    }
+
+    const char* const kind;
+    const int limit;
+    const std::function<juce::MemoryBlock()> currentInput;
+    std::mutex mutex;
+    std::condition_variable woken;
+    int current = -1;
+    std::chrono::steady_clock::time_point deadline;
+    bool quit = false;
+    std::thread thread;
+};
+} // namespace
+
+FuzzRun FuzzRun::fromEnvironment(int defaultCount)
+{
+    FuzzRun run;
+    run.count = static_cast<int>(readNumber("ORVANTA_FUZZ_COUNT", defaultCount));
+    run.seed = readNumber("ORVANTA_FUZZ_SEED", 20261229);
+    run.first = static_cast<int>(readNumber("ORVANTA_FUZZ_FIRST", 0));
+    return run;
+}
+
+void FuzzRun::forEachCase(const char* kind, const std::function<void(int)>& runCase,
+                          const std::function<juce::MemoryBlock()>& currentInput, int secondsLimit) const
+{
+    Watchdog watchdog(kind, secondsLimit, currentInput);
+    const auto started = std::chrono::steady_clock::now();
+
+    for (auto index = first; index < first + count; ++index)
+    {
+        SCOPED_TRACE(testing::Message() << kind << " case " << index << " of seed " << seed);
+        watchdog.begin(index);
+        runCase(index);
+        watchdog.end();
+
+        if (testing::Test::HasFatalFailure())
+            return;
+
+        if (testing::Test::HasFailure())
+        {
+            ADD_FAILURE() << "rerun it alone with ORVANTA_FUZZ_SEED=" << seed << " ORVANTA_FUZZ_FIRST=" << index
+                          << " ORVANTA_FUZZ_COUNT=1";
+            return;
+        }
+    }
+
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%s: %d cases from seed %lld in %.1f s\n", kind, count, static_cast<long long>(seed), seconds);
+}
+
+juce::MemoryBlock contentsOf(const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData(data);
+    return data;
+}
+
+} // namespace Orvanta::Testing

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace Orvanta::Testing
+{
+
+/** How many damaged inputs a test tries, and from which seed: a few hundred from a fixed seed, unless
+    ORVANTA_FUZZ_COUNT and ORVANTA_FUZZ_SEED say otherwise. ORVANTA_FUZZ_FIRST skips to one case of a run, so that
+    a failure can be had again alone. */
+struct FuzzRun
+{
+    /** `defaultCount` is for CI; a kind whose cases take long asks for fewer. */
+    static FuzzRun fromEnvironment(int defaultCount = 300);
+
+    int count = 0;
+    juce::int64 seed = 0;
+    int first = 0;
+
+    /** The seed of one case, the same in every run with the same seed. */
+    juce::int64 seedOf(int index) const { return seed * 1000003 + index; }
+
+    /** Runs `runCase(index)` for every case, and stops at the first that fails. When one takes longer than the limit,
+        it names that case, saves its input (the bytes `currentInput` gives) where ORVANTA_FUZZ_OUT says or in the
+        temporary folder, and ends the program, since a hang cannot be undone from within. */
+    void forEachCase(const char* kind, const std::function<void(int index)>& runCase,
+                     const std::function<juce::MemoryBlock()>& currentInput = {}, int secondsLimit = 10) const;
+};
+
+/** The bytes of a file, to tell that it is still what it was. */
+juce::MemoryBlock contentsOf(const juce::File& file);
+
+} // namespace Orvanta::Testing
