@@ -47,5 +47,18 @@ void press(juce::Component& component, const juce::KeyPress& key);
 /** Chooses the item of this id in the menu that is open now and that was built from this menu, as the keyboard
     does; false when no menu is open or the item cannot be chosen at its top level. */
 bool pickMenuItem(const juce::PopupMenu& menu, int itemId);
+
+/** The first modal window of this type that is open now (an alert by default), or nothing. */
+template <typename Window = juce::AlertWindow>
+Window* openModal()
+{
+    auto& modal = *juce::ModalComponentManager::getInstance();
+
+    for (int index = 0; index < modal.getNumModalComponents(); ++index)
+        if (auto* window = dynamic_cast<Window*>(modal.getModalComponent(index)))
+            return window;
+
+    return nullptr;
+}
 } // namespace Ui
 } // namespace Orvanta::Testing

@@ -2,6 +2,7 @@
 
 #include "core/data/chord_sets/ChordSets.h"
 #include "plugin/DataFolders.h"
+#include "support/UiDriver.h"
 #include "ui/components/AlertWindow.h"
 #include "ui/layout/browse/BrowseComponentDetectMenuActions.h"
 
@@ -9,17 +10,6 @@ namespace
 {
 using namespace Orvanta;
 using Item = UI::Layout::BrowseComponentDetectMenuActions::DetectMenuItem;
-
-UI::Components::AlertWindow* openAlert()
-{
-    auto& modal = *juce::ModalComponentManager::getInstance();
-
-    for (int index = 0; index < modal.getNumModalComponents(); ++index)
-        if (auto* alert = dynamic_cast<UI::Components::AlertWindow*>(modal.getModalComponent(index)))
-            return alert;
-
-    return nullptr;
-}
 
 /** "Detect" with two detections saved in the detection folder. */
 class DetectionEntries : public Testing::BrowsePage
@@ -84,11 +74,12 @@ TEST_F(DetectionEntries, RenameADetectionOnlyToANewName)
     for (const auto& [typed, expected] : cases)
     {
         pick(rowOf("Detection One"), Item::rename);
-        auto* alert = openAlert();
+        auto* alert = Testing::Ui::openModal<UI::Components::AlertWindow>();
         ASSERT_NE(alert, nullptr) << typed;
         alert->getTextEditor("detectionName")->setText(typed, juce::sendNotificationSync);
         Testing::Ui::press(*alert->getTextEditor("detectionName"), juce::KeyPress(juce::KeyPress::returnKey));
-        ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() == nullptr; }));
+        ASSERT_TRUE(
+            Testing::pumpUntil([] { return Testing::Ui::openModal<UI::Components::AlertWindow>() == nullptr; }));
 
         EXPECT_TRUE(names().contains(expected)) << typed;
         EXPECT_TRUE(folder.getChildFile(juce::String(expected) + ".xml").existsAsFile()) << typed;

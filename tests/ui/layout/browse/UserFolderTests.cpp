@@ -5,6 +5,7 @@
 #include "plugin/DataFolders.h"
 #include "support/Screenshot.h"
 #include "support/TemporaryHome.h"
+#include "support/UiDriver.h"
 #include "ui/components/AlertWindow.h"
 
 namespace
@@ -18,17 +19,6 @@ juce::File writeSet(const juce::File& file)
     file.replaceWithText("<CHORDSET version=\"2\" uuid=\"" + juce::Uuid().toDashedString()
                          + "\"><CHORD><NOTE MIDI=\"60\"/><NOTE MIDI=\"64\"/><NOTE MIDI=\"67\"/></CHORD></CHORDSET>");
     return file;
-}
-
-UI::Components::AlertWindow* openAlert()
-{
-    auto& modal = *juce::ModalComponentManager::getInstance();
-
-    for (int index = 0; index < modal.getNumModalComponents(); ++index)
-        if (auto* alert = dynamic_cast<UI::Components::AlertWindow*>(modal.getModalComponent(index)))
-            return alert;
-
-    return nullptr;
 }
 
 /** The "User" category with these folders in the user chord-set folder. */
@@ -63,7 +53,7 @@ protected:
     void renameTo(const juce::String& folder, const juce::String& typed)
     {
         pickFromFolderMenu(folder, MenuItem::rename);
-        auto* alert = openAlert();
+        auto* alert = Testing::Ui::openModal<UI::Components::AlertWindow>();
         ASSERT_NE(alert, nullptr);
         auto* field = alert->getTextEditor("folderName");
         ASSERT_NE(field, nullptr);
@@ -71,7 +61,8 @@ protected:
         Testing::saveScreenshot(*editor, "browse_rename_folder", 1.0f);
         field->setText(typed, juce::sendNotificationSync);
         Testing::Ui::press(*field, juce::KeyPress(juce::KeyPress::returnKey));
-        ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() == nullptr; }));
+        ASSERT_TRUE(
+            Testing::pumpUntil([] { return Testing::Ui::openModal<UI::Components::AlertWindow>() == nullptr; }));
     }
 
     const juce::File userFolder = Plugin::getChordSetsFolder();

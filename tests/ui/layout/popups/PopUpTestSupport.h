@@ -54,16 +54,7 @@ protected:
     }
 
     /** The alert that waits for an answer now, if any. */
-    static juce::AlertWindow* openAlert()
-    {
-        auto* modal = juce::ModalComponentManager::getInstance();
-
-        for (int index = 0; index < modal->getNumModalComponents(); ++index)
-            if (auto* alert = dynamic_cast<juce::AlertWindow*>(modal->getModalComponent(index)))
-                return alert;
-
-        return nullptr;
-    }
+    static juce::AlertWindow* openAlert() { return Testing::Ui::openModal(); }
 
     /** Answers the open alert with the button of this text; its title when there was one, else nothing. */
     static juce::String answer(const juce::String& buttonText)

@@ -20,17 +20,6 @@ using namespace Core::Sequencer;
 using Testing::bar;
 using Testing::beat;
 
-Components::AlertWindow* openAlert()
-{
-    auto& modal = *juce::ModalComponentManager::getInstance();
-
-    for (int index = 0; index < modal.getNumModalComponents(); ++index)
-        if (auto* alert = dynamic_cast<Components::AlertWindow*>(modal.getModalComponent(index)))
-            return alert;
-
-    return nullptr;
-}
-
 struct Mixer : ::testing::Test
 {
     /** The strips draw no background: the area around them is dark. */
@@ -159,15 +148,15 @@ TEST_F(Mixer, ADoubleClickOnATracksNameRenamesItInOneUndoStep)
     Testing::Ui::doubleClick(*strip.getInstrumentChooser());
     Testing::Ui::doubleClick(stripOf(processor.master()), strip.getNameLabel().getBounds().getCentre());
     Testing::pumpPendingMessages();
-    ASSERT_EQ(openAlert(), nullptr);
+    ASSERT_EQ(Testing::Ui::openModal<Components::AlertWindow>(), nullptr);
 
     Testing::Ui::doubleClick(strip, strip.getNameLabel().getBounds().getCentre());
-    auto* alert = openAlert();
+    auto* alert = Testing::Ui::openModal<Components::AlertWindow>();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->getTextEditorContents("trackName"), "Bass");
     alert->getTextEditor("trackName")->setText("Walking Bass", juce::sendNotificationSync);
     Testing::Ui::press(*alert->getTextEditor("trackName"), juce::KeyPress(juce::KeyPress::returnKey));
-    ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() == nullptr; }));
+    ASSERT_TRUE(Testing::pumpUntil([] { return Testing::Ui::openModal<Components::AlertWindow>() == nullptr; }));
     EXPECT_EQ(track.getName(), "Walking Bass");
     EXPECT_EQ(strip.getNameLabel().getText(), "Walking Bass");
 

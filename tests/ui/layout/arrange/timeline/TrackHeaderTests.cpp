@@ -2,6 +2,7 @@
 
 #include "playback/engines/PlaybackEngineManager.h"
 #include "playback/recording/MidiSequenceRecorder.h"
+#include "support/UiDriver.h"
 #include "ui/components/AlertWindow.h"
 #include "ui/layout/arrange/timeline/TrackHeader.h"
 #include "ui/layout/arrange/timeline/TrackHeaderList.h"
@@ -12,17 +13,6 @@ namespace
 {
 using namespace Core::Sequencer;
 using RecorderState = MidiSequenceRecorder::State;
-
-Components::AlertWindow* openAlert()
-{
-    auto& modal = *juce::ModalComponentManager::getInstance();
-
-    for (int index = 0; index < modal.getNumModalComponents(); ++index)
-        if (auto* alert = dynamic_cast<Components::AlertWindow*>(modal.getModalComponent(index)))
-            return alert;
-
-    return nullptr;
-}
 
 struct TrackHeaderTest : ArrangeFixture
 {
@@ -156,11 +146,11 @@ TEST_F(TrackHeaderTest, ADoubleClickOnTheNameRenamesInOneUndoStepButNeverTheMast
     show(*header, 188, 55);
 
     Testing::Ui::doubleClick(*header, TrackHeader::getNameArea().getCentre());
-    auto* alert = openAlert();
+    auto* alert = Testing::Ui::openModal<Components::AlertWindow>();
     ASSERT_NE(alert, nullptr);
     alert->getTextEditor("trackName")->setText("Walking Bass", juce::sendNotificationSync);
     Testing::Ui::press(*alert->getTextEditor("trackName"), juce::KeyPress(juce::KeyPress::returnKey));
-    ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() == nullptr; }));
+    ASSERT_TRUE(Testing::pumpUntil([] { return Testing::Ui::openModal<Components::AlertWindow>() == nullptr; }));
     EXPECT_EQ(bass->getName(), "Walking Bass");
     Testing::saveScreenshot(*header, "arrange-track-header", 1.0f);
     Testing::saveScreenshot(*header, "arrange-track-header", 2.0f);
@@ -172,7 +162,7 @@ TEST_F(TrackHeaderTest, ADoubleClickOnTheNameRenamesInOneUndoStepButNeverTheMast
     show(*masterHeader, 188, 68);
     Testing::Ui::doubleClick(*masterHeader, TrackHeader::getNameArea().getCentre());
     Testing::pumpPendingMessages();
-    EXPECT_EQ(openAlert(), nullptr);
+    EXPECT_EQ(Testing::Ui::openModal<Components::AlertWindow>(), nullptr);
 }
 
 TEST_F(TrackHeaderTest, AClickMakesTheTrackTheLiveInputAndSelectsItWithEitherButton)
