@@ -121,10 +121,13 @@ public:
         return true;
     }
 
-    juce::Image picture(float scale)
+    /** The editor as it is now; unless the last step placed the pointer, it rests where it lights nothing up,
+        between the preset's name and the transport. */
+    juce::Image picture(float scale, bool pointerPlaced)
     {
-        // The pointer rests where it lights nothing up, between the preset's name and the transport.
-        Testing::Ui::moveTo(layout(), { 552, 44 });
+        if (!pointerPlaced)
+            Testing::Ui::moveTo(layout(), { 552, 44 });
+
         Testing::pumpPendingMessages();
 
         // The window's own background lies under whatever the layout leaves unpainted.
@@ -202,6 +205,7 @@ bool makePage(const Page& page, int numPages, const Options& options)
         }
     }
 
+    const auto pointerPlaced = !page.steps.empty() && page.steps.back().verb == "move";
     const auto name = "O3_Onboard_Tutorial_Page" + juce::String(page.number);
     const auto file = options.output.getChildFile(name + (options.raw ? "_raw.png" : ".jpg"));
     file.deleteFile();
@@ -210,13 +214,15 @@ bool makePage(const Page& page, int numPages, const Options& options)
 
     if (options.raw)
     {
-        written = stream.openedOk() && juce::PNGImageFormat().writeImageToStream(session.picture(1.0f), stream);
+        written = stream.openedOk()
+                  && juce::PNGImageFormat().writeImageToStream(session.picture(1.0f, pointerPlaced), stream);
     }
     else
     {
         juce::JPEGImageFormat format;
         format.setQuality(options.quality);
-        const auto image = PagePainter(options.scale).paint(session.picture(options.scale), page, numPages);
+        const auto image =
+            PagePainter(options.scale).paint(session.picture(options.scale, pointerPlaced), page, numPages);
         written = stream.openedOk() && format.writeImageToStream(image, stream);
     }
 
