@@ -32,6 +32,10 @@ foreach(module core events data_structures cryptography graphics gui_basics gui_
     get_target_property(module_sources juce_${module} INTERFACE_SOURCES)
     set_target_properties(juce_${module} PROPERTIES INTERFACE_SOURCES "" SYSTEM TRUE)
     target_sources(orvanta_juce PRIVATE ${module_sources})
+    if(module STREQUAL "audio_devices")
+        # The standalone program's name among the clients of a JACK server, where JUCE's own would be "JUCEJack".
+        set_source_files_properties(${module_sources} PROPERTIES COMPILE_DEFINITIONS [[JUCE_JACK_CLIENT_NAME="Orvanta 3"]])
+    endif()
     target_link_libraries(orvanta_juce PUBLIC juce_${module})
 endforeach()
 

@@ -56,6 +56,25 @@ TEST(SliderAttachment, ShowsTheLatestChangeFromAnotherThreadWithoutSendingItBack
     EXPECT_EQ(registry.hostHeard.size(), 2);
 }
 
+TEST(SliderAttachment, ShowsTheValueAtOnceWhenMadeOutsideTheMessageThread)
+{
+    // As a host does that builds the editor before it hands JUCE the thread that will run the editor's messages.
+    TestRegistry registry;
+    registry.manager.setValue("cutoff", 2020.0f);
+    double shown = 0.0;
+
+    std::jthread(
+        [&]
+        {
+            juce::Slider slider;
+            const SliderAttachment attachment(registry.manager, "cutoff", slider);
+            shown = slider.getValue();
+        })
+        .join();
+
+    EXPECT_EQ(shown, 2020.0);
+}
+
 TEST(SliderAttachment, MayBeDestroyedByTheChangeItPassesOn)
 {
     TestRegistry registry;

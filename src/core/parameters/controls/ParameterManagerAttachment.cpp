@@ -37,7 +37,10 @@ void ParameterManagerAttachment::setValueAsCompleteGesture(float value)
 
 void ParameterManagerAttachment::sendInitialUpdate()
 {
-    parameterChanged(id, lastValue);
+    // Straight to the control, on the thread that makes it. A host may build the editor before JUCE takes that thread
+    // for its message thread, and from any other thread parameterChanged posts only what is new.
+    cancelPendingUpdate();
+    handleAsyncUpdate();
 }
 
 void ParameterManagerAttachment::beginGesture()
