@@ -255,6 +255,11 @@ public:
     /** A note with the next uid that the sequence does not hold yet. */
     std::shared_ptr<Note> makeNote(const NoteData& data);
 
+    /** A note with a uid from the next one on; the uids before it are then never given. */
+    std::shared_ptr<Note> makeNote(const NoteData& data, Uid uid);
+
+    Uid getNextNoteUid() const { return nextNoteUid; }
+
     /** In the order of their uids. */
     NoteList getNotes() const;
 

@@ -81,6 +81,12 @@ std::shared_ptr<Note> NoteSequence::makeNote(const NoteData& data)
     return std::make_shared<Note>(nextNoteUid++, TimeInterval(data.start, data.length), data.key, data.velocity);
 }
 
+std::shared_ptr<Note> NoteSequence::makeNote(const NoteData& data, Uid uid)
+{
+    nextNoteUid = std::max(nextNoteUid, uid);
+    return makeNote(data);
+}
+
 std::weak_ptr<Note> NoteSequence::createNote(NoteData data, const ActionContext& context)
 {
     if (isChord())

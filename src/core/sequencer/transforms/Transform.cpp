@@ -71,6 +71,12 @@ bool Transform::shouldApply() const
     return !isBypassed() && hasEffect();
 }
 
+bool Transform::findSourceNote(NoteData& played, Uid) const
+{
+    applyToNote(played);
+    return true;
+}
+
 bool Transform::applyIfActive(TransformedNotes& notes, bool force)
 {
     return (force || shouldApply()) && apply(notes);

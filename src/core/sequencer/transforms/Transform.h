@@ -72,6 +72,11 @@ public:
     /** The inverse of apply for one note, so that a note drawn into a detached clip sounds as it was drawn. */
     virtual void applyToNote(NoteData&) const {}
 
+    /** Turns a note as this transform plays it into the note that it plays exactly so, when that note has the given
+        uid in its sequence; false when there is no such note. What a detached clip keeps of what it played is made
+        this way, since the transforms that still apply there play it again. The base does what applyToNote does. */
+    virtual bool findSourceNote(NoteData& played, Uid uid) const;
+
     /** Calls apply when the transform should apply, or regardless when forced. */
     bool applyIfActive(TransformedNotes& notes, bool force = false);
 

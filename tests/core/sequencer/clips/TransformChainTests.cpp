@@ -1,4 +1,6 @@
 #include "core/sequencer/clips/SequenceFixture.h"
+#include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
+#include "core/sequencer/transforms/modifiers/Timing.h"
 
 namespace Orvanta::Testing
 {
@@ -132,6 +134,134 @@ TEST_F(TransformChain, ADetachedClipKeepsWhatItWasPlaying)
 
     undo();
     EXPECT_EQ(render(track), before);
+}
+
+/** Plays the notes of each chord one after the other, off the beat, each as long as its step. */
+class OffBeatSteps final : public IdleTransform
+{
+public:
+    OffBeatSteps(Uid uid, Project& owner, UndoManager& undoManager, bool serialize)
+        : IdleTransform(uid, owner, undoManager, serialize, TransformType::arpeggio)
+    {
+    }
+
+    bool apply(TransformedNotes& notes) override
+    {
+        constexpr double step = 290.0;
+        auto start = 0.0;
+        TransformedNotes steps;
+
+        for (int repeat = 0; repeat < 3; ++repeat)
+            for (auto note : notes)
+            {
+                note.start = note.start + std::exchange(start, start + step);
+                note.length = step;
+                steps.push_back(note);
+            }
+
+        notes = std::move(steps);
+        return true;
+    }
+};
+
+TEST_F(TransformChain, ADetachedClipPlaysWhatItsOwnModifiersPlayed)
+{
+    using Humanize::Mode;
+    const auto humanize = [](Mode mode, float depth = 1.0f)
+    {
+        return [=](TransformChain& test, Uid uid)
+        {
+            auto& properties = test.transformOf<Humanize::Transform>(uid).getProperties();
+            properties.set(Humanize::Transform::Keys::depth, depth, userEdit);
+            properties.set(Humanize::Transform::Keys::resolution, static_cast<int>(Arpeggio::StepSize::eighth),
+                           userEdit);
+            properties.set(Humanize::Transform::Keys::mode, static_cast<int>(mode), userEdit);
+        };
+    };
+    // Clips below the master track start out with these modifiers, but with no semitones.
+    const auto turnOwn = [](auto type, const char* id, float value)
+    {
+        return [=](TransformChain& test, Uid uid)
+        { turn(test.transformOf<typename decltype(type)::type>(uid), id, value); };
+    };
+    const auto withSemitones = [](float semitones)
+    { return [=](TransformChain& test, Uid uid) { turn(test.attach<Semitones>(uid), "semitones", semitones); }; };
+    const auto withTiming = [](float length)
+    {
+        return [=](TransformChain& test, Uid uid)
+        { turn(test.attach<Transforms::Modifiers::Timing>(uid), "timingLength", length); };
+    };
+
+    const struct
+    {
+        const char* name;
+        std::vector<std::function<void(TransformChain&, Uid)>> settings;
+    } cases[] {
+        { "humanized timing", { humanize(Mode::timing) } },
+        { "humanized velocity", { humanize(Mode::velocity) } },
+        { "humanized timing and velocity", { humanize(Mode::both) } },
+        { "swung", { humanize(Mode::swing, 0.7f) } },
+        { "half quantized", { humanize(Mode::quantize, 0.5f) } },
+        { "an octave up", { turnOwn(std::type_identity<Octaves> {}, "octave", 1.0f) } },
+        { "a fourth down", { withSemitones(-5.0f) } },
+        { "softer", { turnOwn(std::type_identity<Velocity> {}, "velocity-scale", 0.37f) } },
+        { "louder", { turnOwn(std::type_identity<Velocity> {}, "velocity-scale", 1.7f) } },
+        { "doubled", { turnOwn(std::type_identity<Velocity> {}, "velocity-scale", 2.0f) } },
+        { "shorter", { withTiming(0.55f) } },
+        { "all at once",
+          { turnOwn(std::type_identity<Octaves> {}, "octave", -1.0f), withSemitones(2.0f),
+            turnOwn(std::type_identity<Velocity> {}, "velocity-scale", 1.3f), withTiming(1.35f),
+            humanize(Mode::both) } },
+    };
+
+    addChords({ cMajor, gMajor });
+    const auto expectPlays = [](const NoteSequence& sequence, const PlayedNotes& expected, const std::string& when)
+    {
+        const auto actual = played(sequence);
+        ASSERT_EQ(actual.size(), expected.size()) << when;
+
+        for (std::size_t i = 0; i < actual.size(); ++i)
+        {
+            EXPECT_EQ(actual[i].key, expected[i].key) << when << ", note " << i;
+            EXPECT_EQ(actual[i].velocity, expected[i].velocity) << when << ", note " << i;
+            EXPECT_NEAR(actual[i].start, expected[i].start, 1.0e-6) << when << ", note " << i;
+            EXPECT_NEAR(actual[i].length, expected[i].length, 1.0e-6) << when << ", note " << i;
+        }
+    };
+
+    for (const auto& [name, settings] : cases)
+    {
+        for (const auto& [isChord, motion] : { std::pair { false, false }, { false, true }, { true, false } })
+        {
+            const auto when = std::string(name) + (motion ? " with a motion" : "") + (isChord ? " in a chord" : "");
+            auto& track = addTrack();
+            const auto uid =
+                arrangement().createClip({ Clip::ContentType::noteSequence }, { .isChord = isChord }, userEdit);
+            track.attachClip(uid, 0.0, 2 * bar, userEdit);
+            if (motion)
+                attach<OffBeatSteps>(uid);
+
+            for (const auto& setting : settings)
+                setting(*this, uid);
+
+            auto& clip = sequence(uid);
+            const auto before = played(clip);
+            ASSERT_FALSE(before.empty()) << when;
+
+            clip.detachClip(true, userEdit);
+            expectPlays(clip, before, when + ", detached");
+
+            clip.detachClip(false, userEdit);
+            expectPlays(clip, before, when + ", reattached");
+
+            undo();
+            expectPlays(clip, before, when + ", reattach undone");
+            undo();
+            expectPlays(clip, before, when + ", detach undone");
+            redo();
+            expectPlays(clip, before, when + ", detach redone");
+        }
+    }
 }
 
 TEST_F(TransformChain, UndoOfADetachBringsBackTheNotesAndTheChain)

@@ -45,6 +45,21 @@ void moveNotes(TransformedNotes& notes, const std::function<double(const Transfo
     limitToNextSameKey(notes);
 }
 
+/** Zero for the notes too short to be moved. */
+double timingOffset(Uid sourceUid, std::uint8_t key, std::uint8_t velocity, double length)
+{
+    if (length <= largestTimingOffset)
+        return 0.0;
+
+    return static_cast<double>(randomOffset(sourceUid + key + velocity)) * largestTimingOffset;
+}
+
+std::uint8_t humanizedVelocity(Uid sourceUid, std::uint8_t key, std::uint8_t velocity)
+{
+    const auto offset = randomOffset(sourceUid - key + velocity) * largestVelocityOffset;
+    return toAudibleVelocity(offset + velocity);
+}
+
 void humanizeTiming(TransformedNotes& notes)
 {
     const auto loosened = [](const TransformedNote& note)
@@ -52,8 +67,7 @@ void humanizeTiming(TransformedNotes& notes)
         if (note.length <= largestTimingOffset)
             return note.start;
 
-        const auto offset = static_cast<double>(randomOffset(note.sourceUid + note.key + note.velocity));
-        return std::max(note.start + offset * largestTimingOffset, 0.0);
+        return std::max(note.start + timingOffset(note.sourceUid, note.key, note.velocity, note.length), 0.0);
     };
 
     moveNotes(notes, loosened);
@@ -62,10 +76,51 @@ void humanizeTiming(TransformedNotes& notes)
 void humanizeVelocity(TransformedNotes& notes)
 {
     for (auto& note : notes)
-    {
-        const auto offset = randomOffset(note.sourceUid - note.key + note.velocity) * largestVelocityOffset;
-        note.velocity = toAudibleVelocity(offset + note.velocity);
-    }
+        note.velocity = humanizedVelocity(note.sourceUid, note.key, note.velocity);
+}
+
+bool findUnloosenedStart(NoteData& played, Uid uid)
+{
+    const auto start = played.start - timingOffset(uid, played.key, played.velocity, played.length);
+
+    // Loosening never moves a note before the start of its clip; nor does it move one there from before it.
+    if (start < 0.0)
+        return false;
+
+    played.start = start;
+    return true;
+}
+
+bool findUnhumanizedVelocity(NoteData& played, Uid uid)
+{
+    const auto source =
+        findVelocityTurnedInto(played.velocity, played.velocity,
+                               [&](std::uint8_t velocity) { return humanizedVelocity(uid, played.key, velocity); });
+    if (!source)
+        return false;
+
+    played.velocity = *source;
+    return true;
+}
+
+bool findUnquantizedStart(NoteData& played, Arpeggio::StepSize grid, float depth)
+{
+    const auto gridLength = static_cast<double>(Arpeggio::getStepLengthTicks(grid));
+    const auto pull = static_cast<double>(depth);
+
+    // Fully quantized notes lie on the grid and stay there.
+    if (pull == 1.0 || gridLength <= 0.0)
+        return true;
+
+    const auto steps = played.start / gridLength;
+    const auto nearest = std::round(steps);
+    const auto source = (steps - pull * nearest) / (1.0 - pull);
+
+    if (std::round(source) != nearest)
+        return false;
+
+    played.start = gridLength * source;
+    return true;
 }
 
 void swing(TransformedNotes& notes, Arpeggio::StepSize grid, float depth)
@@ -145,6 +200,34 @@ bool Transform::apply(TransformedNotes& notes)
     }
 
     return false;
+}
+
+bool Transform::findSourceNote(NoteData& played, Uid uid) const
+{
+    switch (getMode())
+    {
+        case Mode::off:
+            return true;
+
+        case Mode::velocity:
+            return findUnhumanizedVelocity(played, uid);
+
+        case Mode::timing:
+            return findUnloosenedStart(played, uid);
+
+        case Mode::both:
+            // Played in the other order: the timing is loosened before the velocity changes.
+            return findUnhumanizedVelocity(played, uid) && findUnloosenedStart(played, uid);
+
+        case Mode::swing:
+            // Swing puts a swung note where it was, as long as it delays it by less than half a step.
+            return std::abs(static_cast<double>(getDepth()) * fullSwingDelay) < 0.5;
+
+        case Mode::quantize:
+            return findUnquantizedStart(played, getGrid(), getDepth());
+    }
+
+    return true;
 }
 
 Mode Transform::getMode() const

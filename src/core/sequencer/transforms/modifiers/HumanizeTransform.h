@@ -42,6 +42,9 @@ public:
     TransformType getTypeIndex() const override { return TransformType::humanize; }
     bool apply(TransformedNotes& notes) override;
 
+    /** Not applyToNote: a note drawn into a clip is humanized as it is. */
+    bool findSourceNote(NoteData& played, Uid uid) const override;
+
     Mode getMode() const;
     Arpeggio::StepSize getGrid() const;
     float getDepth() const;

@@ -30,6 +30,17 @@ void KeyShift::applyToNote(NoteData& note) const
         static_cast<std::uint8_t>(std::clamp(note.key - getShift(), lowestTransformedKey, highestTransformedKey));
 }
 
+bool KeyShift::findSourceNote(NoteData& played, Uid) const
+{
+    // Not held to the keys that a shift keeps, as a drawn note is: the played key may come from below them.
+    const auto key = played.key - getShift();
+    if (key < 0 || key > highestTransformedKey)
+        return false;
+
+    played.key = static_cast<std::uint8_t>(key);
+    return true;
+}
+
 int KeyShift::getShift() const
 {
     const auto unitsAcrossKeyboard = highestTransformedKey / setting.semitonesPerUnit;

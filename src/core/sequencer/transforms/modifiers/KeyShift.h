@@ -11,6 +11,7 @@ class KeyShift : public Transform
 public:
     bool apply(TransformedNotes& notes) override;
     void applyToNote(NoteData& note) const override;
+    bool findSourceNote(NoteData& played, Uid uid) const override;
     bool hasEffect() const override { return getShift() != 0; }
     bool isInPlaceModifier() const override { return true; }
 

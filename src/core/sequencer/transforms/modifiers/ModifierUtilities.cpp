@@ -49,6 +49,20 @@ std::uint8_t toAudibleVelocity(float velocity)
     return static_cast<std::uint8_t>(std::max<float>(lowestVelocity, std::min<float>(velocity, highestVelocity)));
 }
 
+std::optional<std::uint8_t> findVelocityTurnedInto(std::uint8_t wanted, int guess,
+                                                   const std::function<std::uint8_t(std::uint8_t)>& change)
+{
+    guess = std::clamp(guess, lowestVelocity, highestVelocity);
+
+    for (int distance = 0; distance < highestVelocity; ++distance)
+        for (const auto velocity : { guess - distance, guess + distance })
+            if (velocity >= lowestVelocity && velocity <= highestVelocity
+                && change(static_cast<std::uint8_t>(velocity)) == wanted)
+                return static_cast<std::uint8_t>(velocity);
+
+    return std::nullopt;
+}
+
 MusicTheory::ScalePtr getProjectScale(const Project& project)
 {
     const auto id = project.getScaleId();

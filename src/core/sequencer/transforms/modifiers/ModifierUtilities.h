@@ -4,6 +4,7 @@
 #include "core/sequencer/clips/TransformedNote.h"
 
 #include <functional>
+#include <optional>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -28,6 +29,11 @@ TransformedNote withKey(TransformedNote note, int key);
 
 /** Truncates into 1 to 127: a velocity of 0 would be a note-off. */
 std::uint8_t toAudibleVelocity(float velocity);
+
+/** The velocity, nearest to a first guess, that a change of velocities turns into the one wanted; none when no
+    velocity of 1 to 127 does. */
+std::optional<std::uint8_t> findVelocityTurnedInto(std::uint8_t wanted, int guess,
+                                                   const std::function<std::uint8_t(std::uint8_t)>& change);
 
 /** Null while the project has no scale. */
 MusicTheory::ScalePtr getProjectScale(const Project& project);

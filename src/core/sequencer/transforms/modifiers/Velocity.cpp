@@ -35,6 +35,23 @@ void Velocity::applyToNote(NoteData& note) const
     note.velocity = scale == 0.0f ? std::uint8_t { highestVelocity } : toAudibleVelocity(note.velocity / scale);
 }
 
+bool Velocity::findSourceNote(NoteData& played, Uid) const
+{
+    // Dividing is only a first guess: the velocities that the scale truncates or clamps come back a step off.
+    auto guess = played;
+    applyToNote(guess);
+
+    const auto scale = getScale();
+    const auto source =
+        findVelocityTurnedInto(played.velocity, guess.velocity,
+                               [scale](std::uint8_t velocity) { return toAudibleVelocity(velocity * scale); });
+    if (!source)
+        return false;
+
+    played.velocity = *source;
+    return true;
+}
+
 bool Velocity::hasEffect() const
 {
     return getScale() != neutralScale;

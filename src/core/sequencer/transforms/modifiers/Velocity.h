@@ -19,6 +19,7 @@ public:
     TransformType getTypeIndex() const override { return TransformType::velocity; }
     bool apply(TransformedNotes& notes) override;
     void applyToNote(NoteData& note) const override;
+    bool findSourceNote(NoteData& played, Uid uid) const override;
     bool hasEffect() const override;
     bool isInPlaceModifier() const override { return true; }
 
