@@ -2,8 +2,8 @@
 
 First start in an empty home folder; a chord set from Browse onto the main track; on Arrange an arpeggio motion and a
 bass track made from the main track; one note of the first chord moved up a semitone in the piano roll; play and stop;
-the song exported as WAV and as MIDI; saved as a user preset; quit. The second start begins a new session, loads the
-preset and exports the MIDI again. The files are then checked against what was played in.
+the song exported as WAV and as MIDI; saved as a user preset; quit. The second start finds the last session back,
+begins a new one, loads the preset and exports the MIDI again. The files are then checked against what was played in.
 
 Positions are those of the editor at its fixed size, measured from the window's top left corner.
 
@@ -17,6 +17,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.dont_write_bytecode = True  # keeps the source folder clean
 
 from desktop import Screen, TimedOut, find_window, wait_for
 from midifile import read_midi_file
@@ -320,12 +322,14 @@ class Journey:
 
     def export_audio(self, path):
         self.begin("export audio")
+        position = self.region(POSITION)
         self.open_export()
         self.window.click(*EXPORT_AUDIO_BUTTON)
         self.answer_file_dialog("Set Save Location", path, path)
         wait_until_stable(path, self.seconds(120))
         self.wait(lambda: count(self.frame(), EXPORT_TITLE, bright) > 30, "the export pop-up after the export")
         self.close_popup(EXPORT_TITLE)
+        self.wait(lambda: self.region(POSITION) == position, "the position where playing stopped, after the export")
 
     def export_midi(self, path):
         self.begin("export MIDI")
@@ -365,7 +369,10 @@ class Journey:
         return path
 
     def new_session(self):
+        """The standalone program brings the last session back; a new one shows that the preset brings it back too."""
         self.begin("start a new session")
+        self.window.click(*ARRANGE_TAB)
+        self.wait(lambda: all(self.blue_in(lane, 10) for lane in LANES), "the tracks of the last session")
         self.window.click(*MORE_MENU)
         self.pick_menu_item(NEW_SESSION_ITEM, "the menu of the header")
         self.window.click(*BROWSE_TAB)
