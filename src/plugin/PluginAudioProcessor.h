@@ -376,6 +376,9 @@ public:
     /** Every load of the editor asks; at most the first is told to show the onboarding. */
     bool takeOnboardingRequest();
 
+    /** Shows the tutorial in the open editor, or hides it; nothing without one. */
+    void showOnboarding(bool show);
+
     /** Tells the user of a failure; unless replaced, in an alert window. */
     std::function<void(const juce::String& title, const juce::String& message)> showWarning;
 

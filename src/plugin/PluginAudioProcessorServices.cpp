@@ -4,6 +4,7 @@
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Project.h"
 #include "core/sequencer/base/Ticks.h"
+#include "plugin/RestorableEditor.h"
 #include "plugin/document/MusicalLengths.h"
 #include "plugin/services/ChordSetImport.h"
 #include "plugin/services/CreatePageZones.h"
@@ -116,5 +117,11 @@ bool PluginAudioProcessor::takeOnboardingRequest()
     hasEditorLoaded = true;
     onboardingShown = true;
     return isDue;
+}
+
+void PluginAudioProcessor::showOnboarding(bool show)
+{
+    if (auto* editor = dynamic_cast<RestorableEditor*>(getActiveEditor()))
+        editor->showOnboarding(show);
 }
 } // namespace Orvanta::Plugin

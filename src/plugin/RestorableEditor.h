@@ -11,5 +11,8 @@ public:
     /** The document is about to be replaced: let go of everything in it. */
     virtual void unloadBeforeStateChange() = 0;
     virtual void reloadAfterStateChange() = 0;
+
+    /** Shows the tutorial over the whole window, or hides it. */
+    virtual void showOnboarding(bool show) = 0;
 };
 } // namespace Orvanta::Plugin

@@ -1,7 +1,9 @@
 #include "support/TestProcessor.h"
 
+#include "core/AppConstants.h"
 #include "playback/sampler/SoundLibrary.h"
 #include "plugin/DataFolders.h"
+#include "plugin/preferences/Preferences.h"
 
 namespace Orvanta::Testing
 {
@@ -65,6 +67,15 @@ TestProcessor::TestProcessor(RunBy runBy, Start start, Plugin::Variant variant)
     ownProcessor->showInformation = [this](const auto& title, const auto&) { notices.add(title); };
     ownProcessor->setPlayHead(&host);
     midi.ensureSize(65536);
+
+    // As a user who has answered the tutorial's question with "No", so that the editors that tests open show their
+    // pages, not the tutorial. A home that has an answer keeps it.
+    ownProcessor->getPreferences().withTree(
+        [](juce::ValueTree& preferences)
+        {
+            if (!preferences.hasProperty(AppConstants::PreferenceKeys::onboardingShown))
+                preferences.setProperty(AppConstants::PreferenceKeys::onboardingShown, false, nullptr);
+        });
 
     if (start == Start::ready)
     {

@@ -15,6 +15,7 @@
 #include "playback/recording/MidiSequenceRecorder.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "plugin/preferences/FavoritesManager.h"
+#include "plugin/preferences/Preferences.h"
 #include "plugin/presets/PresetManager.h"
 #include "state/browse/Browse.h"
 #include "ui/base/tracks/TrackComponent.h"
@@ -188,6 +189,7 @@ MainEditorComponent::MainEditorComponent(Plugin::PluginAudioProcessor& owner, Po
       outputMeter(owner),
       clipSelection(owner.getClipSelection()),
       recordingWindow(owner),
+      onboarding(owner),
       listenedParameters { ParameterIds::mainTabs,
                            ParameterIds::suggestOpen,
                            ParameterIds::keyFretMode,
@@ -424,9 +426,13 @@ juce::Component* MainEditorComponent::ensurePage(Page page)
     if (auto* suggest = getPage(Page::suggest); suggest != nullptr && suggest != slot.get())
         suggest->toFront(false);
 
-    // The header's tabs and the panels stay above the pages.
+    // The header's tabs and the panels stay above the pages, and the tutorial above all.
     pageSelector.toFront(false);
     popUpManager.bringPopUpsToFront();
+
+    if (onboarding.isVisible())
+        onboarding.toFront(false);
+
     return slot.get();
 }
 
@@ -446,6 +452,50 @@ void MainEditorComponent::load()
     pagesLoaded = true;
     handleAsyncUpdate();
     popUpManager.bringPopUpsToFront();
+    loadOnboarding();
+}
+
+void MainEditorComponent::loadOnboarding()
+{
+    // A restore builds the pages again under a hidden tutorial, which keeps its page for the next showing.
+    onboarding.setVisible(false);
+    addChildComponent(onboarding);
+    onboarding.setBounds(getLocalBounds().reduced(1));
+    onboarding.onExit = [this] { askTutorialOnStartup(); };
+
+    // A first start has no answer yet: it shows the tutorial, and the answer to the question at its end is kept.
+    const auto wanted = processor.getPreferences().withTree(
+        [](juce::ValueTree& preferences)
+        {
+            const auto& key = AppConstants::PreferenceKeys::onboardingShown;
+
+            if (!preferences.hasProperty(key))
+            {
+                preferences.setProperty(key, false, nullptr);
+                return true;
+            }
+
+            return static_cast<bool>(preferences[key]);
+        });
+
+    // Asked on every load, so that a later one, after a restore, does not show it again.
+    if (processor.takeOnboardingRequest() && wanted)
+    {
+        tutorialPending = true;
+        triggerAsyncUpdate();
+    }
+}
+
+void MainEditorComponent::showOnboarding(bool show)
+{
+    if (!show)
+    {
+        onboarding.setVisible(false);
+        return;
+    }
+
+    onboarding.setVisible(true);
+    onboarding.toFront(true);
 }
 
 void MainEditorComponent::unload()
@@ -453,6 +503,8 @@ void MainEditorComponent::unload()
     for (const auto page : { Page::browse, Page::create, Page::arrange, Page::suggest })
         if (auto* component = getPage(page); component != nullptr && pageTable[static_cast<size_t>(page)].unload)
             pageTable[static_cast<size_t>(page)].unload(*component);
+
+    removeChildComponent(&onboarding);
 
     for (const auto page :
          { Page::mainTrack, Page::keyboard, Page::suggest, Page::arrange, Page::create, Page::browse })
@@ -489,6 +541,9 @@ void MainEditorComponent::handleAsyncUpdate()
 
     if (tooltipWindow)
         tooltipWindow->setShowTooltips(processor.getParameterManager().getValue(ParameterIds::showTooltips) != 0.0f);
+
+    if (std::exchange(tutorialPending, false))
+        showOnboarding(true);
 }
 
 void MainEditorComponent::clearCapturedMidi()
@@ -505,6 +560,7 @@ void MainEditorComponent::resized()
     const auto width = area.getWidth();
 
     popUpManager.setPopUpBounds(area);
+    onboarding.setBounds(area);
 
     logo.setBounds(place(logoSlot, width));
     pageSelector.setBounds(place(pageSelectorSlot, width));

@@ -11,6 +11,7 @@
 #include "ui/components/horizontal/HorizontalSlider.h"
 #include "ui/components/horizontal/SliderAttachedLabel.h"
 #include "ui/components/meters/OutputMeterComponent.h"
+#include "ui/components/onboarding/OnboardingComponent.h"
 #include "ui/components/presets/PresetCombo.h"
 #include "ui/components/recording/RecordingComponent.h"
 #include "ui/components/switches/ThreeWayToggle.h"
@@ -147,7 +148,13 @@ public:
     juce::PopupMenu createDawSyncMenu();
     void startNewSession();
     void confirmLoadPreset(std::function<void()> proceed);
+
+    /** Hides the tutorial, and asks whether it shall be shown when the program starts. */
     void askTutorialOnStartup();
+
+    /** Shows the tutorial over everything, with the keyboard focus, or hides it. */
+    void showOnboarding(bool show);
+    Components::OnboardingComponent& getOnboarding() { return onboarding; }
 
     /** Whether files dragged in from outside could be analysed. */
     static bool isDroppableFile(const juce::StringArray& files);
@@ -223,6 +230,7 @@ private:
     void livePlaybackChanged(Uid arrangementUid, Uid trackUid, Uid clipUid, Playback::RequestKind state) override;
 
     void setUpHeader();
+    void loadOnboarding();
     void setTimeSignatureAndTempoFromTransport();
     bool shouldShow(Page page) const;
     juce::Component* ensurePage(Page page);
@@ -276,6 +284,7 @@ private:
     Components::RecordingComponent recordingWindow;
     /** Made while the pointer is over the editor, as it polls the pointer and keeps the desktop polling it too. */
     std::optional<Components::TooltipWindowComponent> tooltipWindow;
+    Components::OnboardingComponent onboarding;
 
     /** Hears every mouse event inside the editor, which may change what the header shows, and whether the pointer is
         over the editor. */

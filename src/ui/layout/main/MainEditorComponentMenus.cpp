@@ -224,6 +224,8 @@ void MainEditorComponent::confirmLoadPreset(std::function<void()> proceed)
 
 void MainEditorComponent::askTutorialOnStartup()
 {
+    showOnboarding(false);
+
     // Given the editor, the prompt places itself in the editor's main layout.
     auto prompt = std::make_unique<Components::AlertWindow>(
         processor.getActiveEditor(), "Would you like to show the tutorial on startup?",

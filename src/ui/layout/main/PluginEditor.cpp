@@ -124,6 +124,11 @@ void PluginEditor::reloadAfterStateChange()
     popUpManager.loadAll();
 }
 
+void PluginEditor::showOnboarding(bool show)
+{
+    mainEditor->showOnboarding(show);
+}
+
 void PluginEditor::paint(juce::Graphics& g)
 {
     g.fillAll(UI::Style::Palette::grey1A);

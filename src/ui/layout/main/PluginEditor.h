@@ -62,6 +62,7 @@ public:
 
     void unloadBeforeStateChange() override;
     void reloadAfterStateChange() override;
+    void showOnboarding(bool show) override;
 
     void paint(juce::Graphics& g) override;
     void resized() override;

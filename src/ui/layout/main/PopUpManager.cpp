@@ -81,6 +81,14 @@ PopUpManager::PanelTable PopUpManager::standardPanels()
                 editor->checkForUpdate(std::move(onDone));
                 return true;
             },
+            .startTutorial =
+                [&owner]
+            {
+                if (auto* manager = PopUpManager::of(owner))
+                    manager->hideAll();
+
+                owner.showOnboarding(true);
+            },
         });
         return about;
     };

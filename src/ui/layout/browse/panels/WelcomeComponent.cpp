@@ -1,5 +1,6 @@
 #include "ui/layout/browse/panels/WelcomeComponent.h"
 
+#include "plugin/PluginAudioProcessor.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
 
@@ -37,7 +38,7 @@ juce::Image picture(const void* data, int size)
 }
 } // namespace
 
-WelcomeComponent::WelcomeComponent(Plugin::PluginAudioProcessor&)
+WelcomeComponent::WelcomeComponent(Plugin::PluginAudioProcessor& owner) : processor(owner)
 {
     using namespace Resources::Artwork;
 
@@ -46,8 +47,11 @@ WelcomeComponent::WelcomeComponent(Plugin::PluginAudioProcessor&)
     arrangeIcon = picture(welcome_arrange_icon_png, welcome_arrange_icon_pngSize);
     suggestionImage = picture(suggestion_icon_png, suggestion_icon_pngSize);
 
-    // The tutorial overlay comes with the onboarding; until then the button only dismisses the panel.
-    tutorialButton.onClick = [this] { setVisible(false); };
+    tutorialButton.onClick = [this]
+    {
+        setVisible(false);
+        processor.showOnboarding(true);
+    };
     addAndMakeVisible(tutorialButton);
 }
 

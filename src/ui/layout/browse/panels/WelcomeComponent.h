@@ -12,7 +12,7 @@ class PluginAudioProcessor;
 namespace Orvanta::UI::Components
 {
 /** What the Browse page shows the first time: a title, three lines on where to start, and "Launch Tutorial", which
-    hides the panel. Message thread only. */
+    hides the panel and opens the tutorial. Message thread only. */
 class WelcomeComponent final : public juce::Component
 {
 public:
@@ -24,7 +24,7 @@ public:
         void paint(juce::Graphics& g) override;
     };
 
-    /** The processor will open the tutorial overlay, once the editor has one. */
+    /** The processor opens the tutorial in its editor. */
     explicit WelcomeComponent(Plugin::PluginAudioProcessor& processor);
 
     juce::Button& getTutorialButton() { return tutorialButton; }
@@ -49,6 +49,7 @@ public:
     void resized() override;
 
 private:
+    Plugin::PluginAudioProcessor& processor;
     WelcomeTextButton tutorialButton { "Launch Tutorial" };
     juce::Image chordSetsIcon;
     juce::Image createIcon;
