@@ -31,7 +31,7 @@ BANNER_CLOSE = (1172, 45)
 # The header.
 BROWSE_TAB, ARRANGE_TAB = (156, 57), (238, 57)
 PRESET_NAME, PRESET_SAVE = (370, 53), (455, 53)
-PLAY_BUTTON, POSITION = (573, 53), (686, 44, 56, 18)
+PLAY_BUTTON, PLAY_ICON, POSITION = (573, 53), (563, 43, 20, 20), (686, 44, 56, 18)
 EXPORT_BUTTON, MORE_MENU, NEW_SESSION_ITEM = (956, 53), (1191, 53), (1006, 72)
 CLOSE_WINDOW = (1197, 17)
 
@@ -61,6 +61,7 @@ PRESETS_USER, FIRST_PRESET, FIRST_PRESET_TEXT = (300, 343), (600, 261), (500, 25
 FILE_FIELD_FROM_BOTTOM = 63
 
 PRESET_NAME_TYPED = "Night Song"
+BEAT_SECONDS = 0.5  # at 120 beats a minute, the position shown moves on each beat
 CHORD_LENGTH = 3840  # a bar of 4/4, in ticks at 960 a quarter
 FIRST_SET_CHORDS = [{2, 6, 9}, {6, 10, 1}, {7, 11, 2}, {7, 10, 2}]  # Amber: Dmaj, F#maj, Gmaj, Gm
 
@@ -280,19 +281,25 @@ class Journey:
 
     def play(self):
         self.begin("play")
-        before = self.region(POSITION)
+        self.window.park_pointer()
+        before, idle_button = self.region(POSITION), self.region(PLAY_ICON)
         self.window.click(*PLAY_BUTTON)
+        self.window.park_pointer()
+        self.wait_for_change(PLAY_ICON, idle_button, "the play button to show that it plays")
         self.wait_for_change(POSITION, before, "the position to move")
         moving = self.region(POSITION)
         self.wait_for_change(POSITION, moving, "the position to move on")
         self.window.click(*PLAY_BUTTON)
+        self.window.park_pointer()
+        self.wait(lambda: self.region(PLAY_ICON) == idle_button, "the play button to show that it stopped")
+        stopped_at = self.region(POSITION)
 
-        def stopped():
-            shown = self.region(POSITION)
-            time.sleep(0.3)
-            return self.region(POSITION) == shown
+        def stays():
+            time.sleep(BEAT_SECONDS)
+            return self.region(POSITION) == stopped_at
 
-        self.wait(stopped, "the position to stop")
+        if not stays():
+            raise AssertionError("the position moves on after the stop")
 
     def answer_file_dialog(self, title, typed, path):
         """Types into the name field of the file dialog, the way a person would, and waits for the file at `path`."""
