@@ -1,6 +1,6 @@
 """One evening with the standalone program, driven from outside as a person would drive it.
 
-First start in an empty home folder; a chord set from Browse onto the main track; on Arrange an arpeggio motion and a
+First start in an empty home folder, past the tutorial; a chord set from Browse onto the main track; on Arrange an arpeggio motion and a
 bass track made from the main track; one note of the first chord moved up a semitone in the piano roll; play and stop;
 the song exported as WAV and as MIDI; saved as a user preset; quit. The second start finds the last session back,
 begins a new one, loads the preset and exports the MIDI again. The files are then checked against what was played in.
@@ -34,6 +34,10 @@ PRESET_NAME, PRESET_SAVE = (370, 53), (455, 53)
 PLAY_BUTTON, PLAY_ICON, POSITION = (573, 53), (563, 43, 20, 20), (686, 44, 56, 18)
 EXPORT_BUTTON, MORE_MENU, NEW_SESSION_ITEM = (956, 53), (1191, 53), (1006, 72)
 CLOSE_WINDOW = (1197, 17)
+
+# The tutorial of a first start, and the question after it.
+EXIT_TUTORIAL, EXIT_TUTORIAL_TEXT = (1123, 69), (1075, 60, 95, 18)
+NOT_ON_STARTUP, STARTUP_QUESTION = (641, 507), (445, 405, 325, 16)
 
 # The Browse page.
 UNCOMMON_PROGRESSIONS, AMBER_SET = (80, 290), (600, 208)
@@ -211,6 +215,14 @@ class Journey:
 
     # ---------------------------------------------------------------------------------------------------------------
     # The steps.
+
+    def leave_tutorial(self):
+        """A first start shows the tutorial over the editor; leave it and say it need not come again."""
+        self.begin("leave the tutorial")
+        self.wait(lambda: count(self.frame(), EXIT_TUTORIAL_TEXT, bright) > 30, "the tutorial of a first start", 30)
+        asked = lambda: count(self.frame(), STARTUP_QUESTION, bright) > 30
+        self.click_until(EXIT_TUTORIAL, asked, "the question whether to show the tutorial on startup")
+        self.click_until(NOT_ON_STARTUP, lambda: not asked(), "the question to close")
 
     def choose_chord_set(self):
         self.begin("choose a chord set")
@@ -511,6 +523,7 @@ def main():
         reloaded_midi = os.path.join(journey.output, "evening again.mid")
 
         journey.start()
+        journey.leave_tutorial()
         journey.choose_chord_set()
         journey.add_to_main_track()
         journey.apply_motion()
