@@ -1,9 +1,10 @@
 """One evening with the standalone program, driven from outside as a person would drive it.
 
-First start in an empty home folder, past the tutorial; a chord set from Browse onto the main track; on Arrange an arpeggio motion and a
-bass track made from the main track; one note of the first chord moved up a semitone in the piano roll; play and stop;
-the song exported as WAV and as MIDI; saved as a user preset; quit. The second start finds the last session back,
-begins a new one, loads the preset and exports the MIDI again. The files are then checked against what was played in.
+First start in an empty home folder, past the tutorial; a chord set from Browse onto the main track; on Arrange an
+arpeggio motion and a bass track made from the main track; one note of the first chord moved up a semitone in the piano
+roll; play and stop; the song exported as WAV and as MIDI; saved as a user preset; quit. The second start finds the
+last session back, begins a new one, loads the preset and exports the MIDI again. The files are then checked against
+what was played in.
 
 Positions are those of the editor at its fixed size, measured from the window's top left corner.
 
