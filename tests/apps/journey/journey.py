@@ -317,20 +317,39 @@ class Journey:
     def answer_file_dialog(self, title, typed, path):
         """Types into the name field of the file dialog, the way a person would, and waits for the file at `path`."""
         window = find_window(self.screen, title, self.seconds(20))
-        window.click(window.width // 2, window.height - FILE_FIELD_FROM_BOTTOM)
-        window.key("ctrl+a")
-        window.type(typed)
+        field = (window.width // 2, window.height - FILE_FIELD_FROM_BOTTOM)
+        # The start of the name, left of the pointer, which the screen draws in.
+        field_area = (field[0] - 230, field[1] - 8, 200, 16)
+
+        def shown():
+            left, top, width, height = field_area
+            return window.frame().crop(left, top, width, height).rows
+
+        before = shown()
+        deadline = time.monotonic() + self.seconds(10)
+        while True:
+            # The name goes in once the field has the keyboard; a dialog that has only just opened may not give it.
+            window.click(*field)
+            window.key("ctrl+a")
+            window.type(typed)
+            try:
+                self.wait(lambda: shown() != before, "the typed name in the file dialog", 1)
+                break
+            except TimedOut:
+                if time.monotonic() > deadline:
+                    raise
         window.key("Return")
 
-        def written():
-            if os.path.exists(path):
-                return True
-            # A path that names another folder first takes the dialog there; Return again saves.
-            if self.screen.xdotool("search", "--onlyvisible", "--name", "^%s$" % title):
-                window.key("Return")
-            return False
+        def dialog_open():
+            return bool(self.screen.xdotool("search", "--onlyvisible", "--name", "^%s$" % title))
 
-        self.wait(written, "the file %s" % path, 120)
+        # A path that names another folder first takes the dialog there, and Return once more saves.
+        try:
+            self.wait(lambda: not dialog_open(), "the file dialog to close", 2)
+        except TimedOut:
+            window.key("Return")
+            self.wait(lambda: not dialog_open(), "the file dialog to close")
+        self.wait(lambda: os.path.exists(path), "the file %s" % path, 120)
 
     def open_export(self):
         self.window.click(*EXPORT_BUTTON)
