@@ -535,6 +535,9 @@ def main():
     parser.add_argument("--artefacts", default="")
     parser.add_argument("--patience", type=float, default=1.0, help="stretches every wait, for slow builds")
     arguments = parser.parse_args()
+    if not os.path.isdir(arguments.sounds):
+        print("No sounds in %s: the build's sounds target makes them" % arguments.sounds)
+        return 1
 
     journey = Journey(arguments.program, arguments.sounds, arguments.artefacts, arguments.patience)
     try:
