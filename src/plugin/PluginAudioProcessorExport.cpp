@@ -140,7 +140,9 @@ bool PluginAudioProcessor::startAudioExport(const AudioExportOptions& options, s
         return false;
     }
 
+    // The export runs the transport through the range; the user's place and loop come back when it is over.
     const auto wasLooping = transport->isLooping();
+    const auto position = transport->getPositionInQuarterNotes();
     beginExport(options.sampleRate, range.getStart());
 
     ExportThread::Source source {
@@ -152,10 +154,11 @@ bool PluginAudioProcessor::startAudioExport(const AudioExportOptions& options, s
         .getBpm = [this] { return transport->getBpm(); },
     };
 
-    const auto onFinished = [this, wasLooping, onProgress, onFailure](const juce::Result& result)
+    const auto onFinished = [this, wasLooping, position, onProgress, onFailure](const juce::Result& result)
     {
         endExport();
         transport->setIsLooping(wasLooping);
+        transport->setTransportPosition(position);
 
         if (result.wasOk())
         {

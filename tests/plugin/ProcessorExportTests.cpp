@@ -197,6 +197,8 @@ TEST(AudioExport, HoldsExactlyTheLoopAndHandsPlaybackBack)
 
         processor->getTransport().setLoopPointInQuarterNotes(4.0f, 8.0f);
         processor->getTransport().setIsLooping(true);
+        processor->getTransport().setTransportPosition(2.0);
+        processor.settle();
         ASSERT_TRUE(exportAudio(processor, { .file = target("loop.wav"), .range = ExportRange::loop }));
 
         const auto audio = readWav(target("loop.wav"));
@@ -208,6 +210,7 @@ TEST(AudioExport, HoldsExactlyTheLoopAndHandsPlaybackBack)
 
         processor.settle();
         EXPECT_TRUE(processor->getTransport().isLooping());
+        EXPECT_EQ(processor->getTransport().getPositionInQuarterNotes(), 2.0);
         EXPECT_FALSE(processor->getTransport().isPlaying());
         EXPECT_FALSE(processor->isNonRealtime());
 
