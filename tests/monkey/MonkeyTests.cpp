@@ -1,3 +1,4 @@
+#include "DisplayKeys.h"
 #include "core/AppConstants.h"
 #include "core/parameters/ParameterIds.h"
 #include "platform/FileChooser.h"
@@ -16,6 +17,7 @@
 #include "ui/layout/main/PluginEditor.h"
 #include "ui/layout/main/PopUpManager.h"
 #include "ui/layout/main/UpdateService.h"
+#include "ui/layout/main/keyboard/Keyboard.h"
 
 #include <gtest/gtest.h>
 
@@ -258,9 +260,9 @@ public:
 
         std::fprintf(stderr,
                      "monkey: %d actions, %d audio blocks, %d notes sent, loudest block %.3f, %d restores, %d menus "
-                     "and prompts answered\n",
+                     "and prompts answered, %d of %d note keys seen down, %d times a note played\n",
                      actions, audio->getBlocks(), audio->getNotesSent(), static_cast<double>(audio->getLoudestPeak()),
-                     restoreWatch.restores, modalsAnswered);
+                     restoreWatch.restores, modalsAnswered, noteKeysSeen, noteKeysPressed, noteKeysPlaying);
     }
 
 private:
@@ -297,6 +299,8 @@ private:
             { "wheel", 5, &Monkey::wheel },
             { "move", 3, &Monkey::move },
             { "key", 12, &Monkey::key },
+            { "play notes on the computer keyboard", 5, &Monkey::playNoteKeys },
+            { "press a header button", 4, &Monkey::pressHeaderButton },
             { "switch page", 5, &Monkey::switchPage },
             { "open a pop-up", 5, &Monkey::openPopUp },
             { "undo", 4, &Monkey::undo },
@@ -461,6 +465,48 @@ private:
         Testing::pumpPendingMessages();
     }
 
+    void playNoteKeys()
+    {
+        // Mostly where the notes play: the on-screen keyboard, as after a click on it.
+        if (chance(70))
+            if (const auto keyboards = showing<UI::Layout::Keyboard>(); !keyboards.empty())
+                keyboards.front()->grabKeyboardFocus();
+
+        static const juce::String noteKeys = "awsedftgyhujkolp";
+        for (int key = 0, keys = 1 + number(3); key < keys; ++key)
+        {
+            ++noteKeysPressed;
+            if (!displayKeys.press(noteKeys[number(noteKeys.length())]))
+                break;
+            ++noteKeysSeen;
+        }
+
+        // Held for a few blocks, so that the press reaches audio; sometimes through the next action.
+        const auto until = audio->getBlocks() + 1 + number(30);
+        [[maybe_unused]] const auto reached =
+            Testing::pumpUntil([&] { return audio->getBlocks() >= until; }, std::chrono::seconds(10));
+        for (int note = 0; note < 128; ++note)
+            if (processor->getKeyboardState().isNoteOnForChannels(0xffff, note))
+            {
+                ++noteKeysPlaying;
+                break;
+            }
+        if (chance(85))
+            displayKeys.releaseAll();
+    }
+
+    void pressHeaderButton()
+    {
+        auto& layout = editor->getMainEditor();
+        const std::array<juce::Component*, 7> buttons { &layout.getPresetCombo(),     &layout.getSettingsToggle(),
+                                                        &layout.getMetronomeToggle(), &layout.getLogo(),
+                                                        &layout.getDetectToggle(),    &layout.getUnsoloToggle(),
+                                                        &layout.getRecordingWindow() };
+        auto& button = *buttons[static_cast<size_t>(number(static_cast<int>(buttons.size())))];
+        if (button.isShowing())
+            Testing::Ui::click(button);
+    }
+
     void switchPage()
     {
         auto& layout = editor->getMainEditor();
@@ -602,6 +648,7 @@ private:
         // A latched chord plays on by design until Latch is let go.
         if (auto* latch = processor->getParameterManager().getParameter(Ids::latch))
             latch->setValueNotifyingHost(0.0f);
+        displayKeys.releaseAll();
         Testing::Ui::moveTo(*editor, { 1, 1 });
         juce::ModifierKeys::currentModifiers = {};
         editor->getPeer()->handleKeyUpOrDown(false);
@@ -661,6 +708,7 @@ private:
     std::mt19937_64 random;
     bool verbose = false;
     int modalsAnswered = 0;
+    int noteKeysPressed = 0, noteKeysSeen = 0, noteKeysPlaying = 0;
 
     // A file dialog would be the system's: every one is answered as if the user cancelled it.
     const Platform::FileChooser::ScopedScript noFileDialogs { [](const auto&) { return juce::Array<juce::File> {}; } };
@@ -677,6 +725,7 @@ private:
     std::unique_ptr<Plugin::PluginEditor> editor;
     std::unique_ptr<TestWindow> window;
     std::optional<AudioThread> audio;
+    Testing::DisplayKeys displayKeys;
     std::vector<juce::MemoryBlock> savedStates;
 };
 
