@@ -23,6 +23,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,7 @@ namespace Ids = ParameterIds;
 
 constexpr std::uint64_t defaultSeed = 20261229;
 constexpr int defaultActions = 250;
+constexpr int silenceCheckInterval = 500;
 
 std::uint64_t environmentNumber(const char* name, std::uint64_t fallback)
 {
@@ -136,6 +138,9 @@ public:
     float getLoudestPeak() const { return loudestPeak.load(); }
     int getNotesSent() const { return notesSent.load(); }
 
+    /** Blocks with a sample that is not a number or infinite. */
+    int getBrokenBlocks() const { return brokenBlocks.load(); }
+
     /** The keys that the MIDI output has turned on and not off, as "channel:key". */
     juce::StringArray getHeldOutputNotes() const
     {
@@ -165,6 +170,8 @@ private:
             midi.clear();
             processor.processBlock(audio, midi);
             lastPeak = audio.getMagnitude(0, blockSize);
+            if (!std::isfinite(lastPeak.load()))
+                ++brokenBlocks;
             loudestPeak = std::max(loudestPeak.load(), lastPeak.load());
             noteOutput(midi);
             ++blocks;
@@ -199,7 +206,7 @@ private:
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 };
     std::atomic<float> lastPeak { 0.0f }, loudestPeak { 0.0f };
-    std::atomic<int> notesSent { 0 };
+    std::atomic<int> notesSent { 0 }, brokenBlocks { 0 };
     mutable std::mutex notesLock;
     std::array<std::array<int, 128>, 16> outputNotes {};
 };
@@ -250,6 +257,15 @@ public:
             {
                 fail("the checks after the action failed");
                 return;
+            }
+
+            // Now and then the whole run stops to listen, so that a hanging note is found near where it began.
+            if ((index + 1) % silenceCheckInterval == 0 && index + 1 < actions)
+            {
+                currentStep.action = "the check for hanging notes";
+                checkSilence();
+                if (testing::Test::HasFailure())
+                    return;
             }
         }
 
@@ -638,6 +654,7 @@ private:
             << "a menu or prompt could not be closed";
         EXPECT_TRUE(editor->isShowing());
         EXPECT_GT(editor->getWidth(), 0);
+        EXPECT_EQ(audio->getBrokenBlocks(), 0) << "the output holds samples that are not numbers";
     }
 
     /** Stopped, with every key and button let go, the processor falls silent and holds no note. */
@@ -661,7 +678,7 @@ private:
             Testing::pumpUntil([&] { return audio->getLastPeak() < 1.0e-4f; }, std::chrono::seconds(10));
         EXPECT_TRUE(silent) << "the output still sounds at " << audio->getLastPeak();
 
-        EXPECT_EQ(audio->getHeldOutputNotes().joinIntoString(" "), "") << "notes on at the MIDI output";
+        EXPECT_EQ(audio->getHeldOutputNotes().joinIntoString(" ").toStdString(), "") << "notes on at the MIDI output";
 
         juce::StringArray heldKeys, shownKeys;
         auto& keyboard = processor->getKeyboardStateManager();
@@ -672,8 +689,8 @@ private:
             if (keyboard.isKeyOn(KeyLayer::held, key) || keyboard.isKeyOn(KeyLayer::livePlayback, key))
                 shownKeys.add(juce::String(key));
         }
-        EXPECT_EQ(heldKeys.joinIntoString(" "), "") << "keys still down on the on-screen keyboard";
-        EXPECT_EQ(shownKeys.joinIntoString(" "), "") << "keys still shown as played";
+        EXPECT_EQ(heldKeys.joinIntoString(" ").toStdString(), "") << "keys still down on the on-screen keyboard";
+        EXPECT_EQ(shownKeys.joinIntoString(" ").toStdString(), "") << "keys still shown as played";
         EXPECT_EQ(static_cast<int>(processor->getLivePlaybackEngine().getPlaybackState().state),
                   static_cast<int>(Playback::RequestKind::none))
             << "the live engine still plays";
