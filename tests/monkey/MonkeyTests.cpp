@@ -226,6 +226,9 @@ public:
         currentStep.seed = seed;
         currentStep.index = -1;
         verbose = juce::SystemStats::getEnvironmentVariable("ORVANTA_MONKEY_VERBOSE", {}) == "1";
+        // Something to play, move and undo from the start, and a preset of it to load.
+        processor.addChords({ Testing::cMajor, Testing::aMinor, Testing::gMajor, Testing::cMajor });
+        processor.settle();
         prepareFiles();
 
         // As a host does, so that the editor is the processor's active one until it is deleted.
@@ -310,6 +313,8 @@ private:
             { "click", 16, &Monkey::click },
             { "double click", 5, &Monkey::doubleClick },
             { "right click", 9, &Monkey::rightClick },
+            { "click a button", 10, &Monkey::clickButton },
+            { "right click a pad or a lane", 5, &Monkey::rightClickPadOrLane },
             { "drag", 8, &Monkey::drag },
             { "drag a pad to a lane", 5, &Monkey::dragPadToLane },
             { "wheel", 5, &Monkey::wheel },
@@ -408,6 +413,28 @@ private:
         const auto area =
             editor->getLocalArea(&component, component.getLocalBounds()).getIntersection(editor->getLocalBounds());
         return { area.getX() + number(area.getWidth()), area.getY() + number(area.getHeight()) };
+    }
+
+    void clickButton()
+    {
+        const auto buttons = showing<juce::Button>();
+        if (buttons.empty())
+            return click();
+        auto& button = *buttons[static_cast<size_t>(number(static_cast<int>(buttons.size())))];
+        Testing::Ui::click(*editor, editor->getLocalArea(&button, button.getLocalBounds())
+                                        .getIntersection(editor->getLocalBounds())
+                                        .getCentre());
+    }
+
+    void rightClickPadOrLane()
+    {
+        auto targets = showing<UI::Components::ChordComponent>();
+        const auto lanes = showing<UI::Base::TrackComponent>();
+        targets.insert(targets.end(), lanes.begin(), lanes.end());
+        if (targets.empty())
+            return rightClick();
+        Testing::Ui::rightClick(*editor,
+                                pointIn(*targets[static_cast<size_t>(number(static_cast<int>(targets.size())))]));
     }
 
     void dragPadToLane()
