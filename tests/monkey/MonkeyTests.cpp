@@ -18,6 +18,7 @@
 #include "ui/layout/main/PopUpManager.h"
 #include "ui/layout/main/UpdateService.h"
 #include "ui/layout/main/keyboard/Keyboard.h"
+#include "ui/layout/popups/about/AboutPopUpComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,7 @@ public:
         editor.reset(dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
         editor->setUpdateService(std::make_unique<NoUpdates>());
         window = std::make_unique<TestWindow>(*editor);
+        keepBrowsersClosed();
         Testing::pumpPendingMessages();
         audio.emplace(*processor);
     }
@@ -305,6 +307,25 @@ private:
                                PresetManager::MakeCurrent::no);
         presets.rescanAndUpdate();
         Testing::pumpPendingMessages();
+    }
+
+    /** The About panel's links would start the system's browser or document viewer, windows that the test cannot
+        close: they are counted instead. */
+    void keepBrowsersClosed()
+    {
+        auto* about =
+            dynamic_cast<UI::Layout::AboutPopUpComponent*>(editor->getPopUpManager().getPopUp(PopUpManager::About));
+        ASSERT_NE(about, nullptr);
+        about->getAboutComponent().setActions({
+            .checkForUpdate =
+                [this](std::function<void()> onDone)
+            {
+                editor->checkForUpdate(std::move(onDone));
+                return true;
+            },
+            .openAddress = [this](const juce::URL&) { ++linksFollowed; },
+            .openDocument = [this](const juce::File&) { ++linksFollowed; },
+        });
     }
 
     void actOnce()
@@ -752,6 +773,7 @@ private:
     std::mt19937_64 random;
     bool verbose = false;
     int modalsAnswered = 0;
+    int linksFollowed = 0;
     int noteKeysPressed = 0, noteKeysSeen = 0, noteKeysPlaying = 0;
 
     // A file dialog would be the system's: every one is answered as if the user cancelled it.
