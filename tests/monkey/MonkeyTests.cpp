@@ -59,7 +59,7 @@ using UI::Layout::PopUpManager;
 namespace Ids = ParameterIds;
 
 constexpr std::uint64_t defaultSeed = 20261229;
-constexpr int defaultActions = 250;
+constexpr int defaultActions = 600;
 constexpr int silenceCheckInterval = 500;
 
 std::uint64_t environmentNumber(const char* name, std::uint64_t fallback)
