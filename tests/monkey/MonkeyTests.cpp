@@ -597,8 +597,25 @@ private:
 
     void saveAndRestore()
     {
+        // Some hosts save and restore on a thread of their own, while the message thread goes on.
+        const auto onHostThread = chance(30);
+        const auto onTheHostsThread = [&](const std::function<void()>& work)
+        {
+            if (!onHostThread)
+                return work();
+            std::atomic<bool> done = false;
+            std::thread host(
+                [&]
+                {
+                    work();
+                    done = true;
+                });
+            EXPECT_TRUE(Testing::pumpUntil([&] { return done.load(); })) << "the host's thread never finished";
+            host.join();
+        };
+
         juce::MemoryBlock state;
-        processor->getStateInformation(state);
+        onTheHostsThread([&] { processor->getStateInformation(state); });
         savedStates.push_back(state);
         if (savedStates.size() > 4)
             savedStates.erase(savedStates.begin());
@@ -606,7 +623,8 @@ private:
         // Now and then a host goes back to an earlier save.
         const auto& restored = savedStates[static_cast<size_t>(number(static_cast<int>(savedStates.size())))];
         const auto before = restoreWatch.restores;
-        processor->setStateInformation(restored.getData(), static_cast<int>(restored.getSize()));
+        onTheHostsThread([&]
+                         { processor->setStateInformation(restored.getData(), static_cast<int>(restored.getSize())); });
         EXPECT_TRUE(Testing::pumpUntil([&] { return restoreWatch.restores > before; }))
             << "the restore was never applied";
         Testing::pumpPendingMessages();
