@@ -96,7 +96,7 @@ function(orvanta_test name)
     # Windows of views and programs take the keyboard focus, and a menu closes when another program's window comes to
     # the front, so tests that show them, the test driver's own among them, take turns on the one display that all
     # tests share.
-    if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests/(ui|apps|support)(/|$)")
+    if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests/(ui|apps|support|monkey)(/|$)")
         list(APPEND properties RESOURCE_LOCK display)
     endif()
 

@@ -6,6 +6,16 @@
 
 #include <optional>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+/** Read by the address sanitizer as the program starts. */
+extern "C" const char* __asan_default_options()
+{
+    return "suppressions=" ORVANTA_ADDRESS_SANITIZER_SUPPRESSIONS;
+}
+#endif
+#endif
+
 namespace
 {
 class HomeForEachTest final : public testing::EmptyTestEventListener

@@ -15,8 +15,7 @@ constexpr int untilNotified = -1;
 } // namespace
 
 AudioAnalyser::AudioAnalyser()
-    : juce::Thread("ESSENTIA_THREAD"),
-      liveEngine(std::make_unique<AnalysisEngine>(SilenceGate::Threshold::fixed)),
+    : liveEngine(std::make_unique<AnalysisEngine>(SilenceGate::Threshold::fixed)),
       fileEngine(std::make_unique<AnalysisEngine>(SilenceGate::Threshold::adaptive))
 {
 }
@@ -24,7 +23,7 @@ AudioAnalyser::AudioAnalyser()
 AudioAnalyser::~AudioAnalyser()
 {
     stopTimer();
-    stopThread(stopTimeoutMs);
+    thread.stopThread(stopTimeoutMs);
 }
 
 void AudioAnalyser::setSampleRate(double sampleRate)
@@ -59,7 +58,7 @@ void AudioAnalyser::pushLiveAudio(const juce::AudioBuffer<float>& block)
     if (liveDetectionEnabled && fileState != FileState::requested && block.getNumChannels() > 0)
     {
         liveEngine->push({ block.getReadPointer(0), static_cast<std::size_t>(block.getNumSamples()) });
-        notify();
+        thread.notify();
     }
 }
 
@@ -88,23 +87,23 @@ void AudioAnalyser::startDelivering()
 
 void AudioAnalyser::wakeAnalysisThread()
 {
-    if (!isThreadRunning())
-        startThread();
+    if (!thread.isThreadRunning())
+        thread.startThread();
 
-    notify();
+    thread.notify();
 }
 
 void AudioAnalyser::run()
 {
     const juce::ScopedNoDenormals noDenormals;
 
-    while (!threadShouldExit())
+    while (!thread.threadShouldExit())
     {
         if (fileState == FileState::requested)
             processFileRequest();
 
         if (!liveEngine->step())
-            wait(untilNotified);
+            thread.wait(untilNotified);
     }
 }
 
@@ -112,7 +111,7 @@ void AudioAnalyser::processFileRequest()
 {
     try
     {
-        analyseFile(requestedFile, *fileEngine, [this] { return threadShouldExit(); });
+        analyseFile(requestedFile, *fileEngine, [this] { return thread.threadShouldExit(); });
     }
     catch (const std::exception&)
     {

@@ -16,7 +16,7 @@ class AnalysisEngine;
 
 /** Detects chords in live audio and in audio files, on a thread that it starts when first needed. A subclass receives
     them. Message thread, except where noted. */
-class AudioAnalyser : private juce::Thread, private juce::Timer
+class AudioAnalyser : private juce::Timer
 {
 public:
     /** A file's chords arrive in batches: the first replaces the previous detection and the later ones add to it. */
@@ -71,7 +71,20 @@ private:
         finished
     };
 
-    void run() final;
+    /** A member rather than a base, so that the thread never calls through this object while a subclass's destructor
+        rewrites its virtual table. */
+    class AnalysisThread final : public juce::Thread
+    {
+    public:
+        explicit AnalysisThread(AudioAnalyser& owner) : juce::Thread("ESSENTIA_THREAD"), analyser(owner) {}
+
+    private:
+        void run() override { analyser.run(); }
+
+        AudioAnalyser& analyser;
+    };
+
+    void run();
     void timerCallback() final;
     void processFileRequest();
     void wakeAnalysisThread();
@@ -87,5 +100,7 @@ private:
     juce::File requestedFile;
     std::atomic<FileState> fileState { FileState::idle };
     Batch nextFileBatch = Batch::firstOfFile;
+
+    AnalysisThread thread { *this };
 };
 } // namespace Orvanta::Core
