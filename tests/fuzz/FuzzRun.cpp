@@ -104,6 +104,15 @@ private:
 };
 } // namespace
 
+juce::int64 FuzzRun::seedOf(int index) const
+{
+    // The finaliser of SplitMix64.
+    auto bits = static_cast<juce::uint64>(seed * 1000003 + index);
+    bits = (bits ^ (bits >> 30)) * 0xbf58476d1ce4e5b9;
+    bits = (bits ^ (bits >> 27)) * 0x94d049bb133111eb;
+    return static_cast<juce::int64>(bits ^ (bits >> 31));
+}
+
 FuzzRun FuzzRun::fromEnvironment(int defaultCount)
 {
     FuzzRun run;
