@@ -192,8 +192,12 @@ std::unique_ptr<juce::XmlElement> parseAsAFile(const juce::MemoryBlock& data)
     under a new uuid, or in the current form after an upgrade, which also renames the file after its set. */
 void expectUnchangedOrSameChords(const juce::File& folder, const juce::MemoryBlock& before)
 {
+    // Nothing written is no file: JUCE deletes a file that is replaced with no bytes.
     const auto files = folder.findChildFiles(juce::File::findFiles, false);
-    ASSERT_EQ(files.size(), 1) << "the loader lost the file or made another";
+    ASSERT_EQ(files.size(), before.isEmpty() ? 0 : 1) << "the loader lost the file or made another";
+
+    if (files.isEmpty())
+        return;
 
     if (contentsOf(files[0]) == before)
         return;

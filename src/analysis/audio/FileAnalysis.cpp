@@ -33,6 +33,13 @@ juce::int64 lengthOf(const juce::AudioFormatReader& reader, const juce::File& fi
     return isUncompressed ? juce::jmin(reader.lengthInSamples, file.getSize() / bytesPerFrame) : reader.lengthInSamples;
 }
 
+/** Whether the reader has taken the last of the file's bytes and gives only silence: what a compressed file's damaged
+    header states beyond its data, which JUCE's readers fill with silence for as long as it says. */
+bool isPastTheData(const juce::AudioFormatReader& reader, const juce::AudioBuffer<float>& block)
+{
+    return reader.input != nullptr && reader.input->isExhausted() && block.getMagnitude(0, samplesPerStep) == 0.0f;
+}
+
 /** Leaves the mix in the first channel. */
 std::span<const float> mixToMono(juce::AudioBuffer<float>& block)
 {
@@ -61,7 +68,8 @@ void analyseFile(const juce::File& file, AnalysisEngine& engine, const std::func
         if (shouldAbandon())
             return;
 
-        if (!reader->read(block.getArrayOfWritePointers(), block.getNumChannels(), start, samplesPerStep))
+        if (!reader->read(block.getArrayOfWritePointers(), block.getNumChannels(), start, samplesPerStep)
+            || isPastTheData(*reader, block))
             break;
 
         engine.push(mixToMono(block));
