@@ -314,6 +314,29 @@ TEST(FileAnalysis, EndsWithTheBytesOfAFileWhoseHeaderStatesMore)
     EXPECT_EQ(namesOf(engine.drainChords()), progressionNames);
 }
 
+TEST(FileAnalysis, RefusesAFileWithAChunkLargerThanItself)
+{
+    const auto file = testHome().getChildFile("chords.wav");
+    writeWav(file, sineProgression(44100.0), 44100.0);
+
+    // Cue points said to fill a gigabyte, before the format.
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(file.loadFileAsData(bytes));
+    juce::MemoryOutputStream cues;
+    cues.write("cue ", 4);
+    cues.writeInt(0x40000000);
+    cues.writeInt(0x7fffffff);
+    bytes.insert(cues.getData(), cues.getDataSize(), 12);
+    ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
+
+    AnalysisEngine engine(SilenceGate::Threshold::adaptive);
+    int blocks = 0;
+    analyseFile(file, engine, [&] { return ++blocks > 0; });
+
+    EXPECT_EQ(blocks, 0);
+    EXPECT_TRUE(engine.drainChords().empty());
+}
+
 TEST(FileAnalysis, EndsWithTheDataOfACompressedFileWhoseHeaderStatesMore)
 {
     const auto file = testHome().getChildFile("chords.flac");

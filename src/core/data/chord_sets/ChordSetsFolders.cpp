@@ -1,5 +1,6 @@
 #include "core/data/chord_sets/ChordSetXml.h"
 #include "core/data/chord_sets/ChordSets.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <regex>
@@ -69,24 +70,6 @@ std::vector<juce::File> findChordSetFiles(FolderKind kind, const juce::File& fol
 
     return files;
 }
-
-/** JUCE's XML reader takes a file that is not UTF-8 as it comes: it reads the numbers in it from the bytes, but writes
-    its text from the characters that it makes of them, so that a note of "12" and a stray byte would be read as 12 and
-    written back as 120; and two reads of one such file need not agree. Such a file is not taken for XML. */
-bool isUnicodeText(const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-
-    if (!file.loadFileAsData(bytes))
-        return false;
-
-    const auto* text = static_cast<const char*>(bytes.getData());
-    const auto isUtf16 = bytes.getSize() >= 2
-                         && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian(text)
-                             || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian(text));
-
-    return isUtf16 || juce::CharPointer_UTF8::isValidString(text, static_cast<int>(bytes.getSize()));
-}
 } // namespace
 
 void ChordSets::load(const juce::File& userFolder, const juce::File& detectionFolder)
@@ -116,10 +99,7 @@ void ChordSets::readChordSetFiles(FolderKind kind, const std::vector<juce::File>
 {
     for (const auto& file : files)
     {
-        if (!isUnicodeText(file))
-            continue;
-
-        ChordSetFileEntry entry { .file = file, .xml = juce::parseXML(file) };
+        ChordSetFileEntry entry { .file = file, .xml = Platform::parseXmlFile(file) };
 
         if (entry.xml == nullptr)
             continue;
