@@ -24,9 +24,10 @@ struct FuzzRun
         choices, such as which file to damage, all alike. */
     juce::int64 seedOf(int index) const;
 
-    /** Runs `runCase(index)` for every case, and stops at the first that fails. When one takes longer than the limit,
-        it names that case, saves its input (the bytes `currentInput` gives) where ORVANTA_FUZZ_OUT says or in the
-        temporary folder, and ends the program, since a hang cannot be undone from within. */
+    /** Runs `runCase(index)` for every case, and stops at the first that fails. When one takes longer than the limit
+        (five times as long with the sanitizers), it names that case, saves its input (the bytes `currentInput` gives)
+        where ORVANTA_FUZZ_OUT says or in the temporary folder, and ends the program, since a hang cannot be undone
+        from within. */
     void forEachCase(const char* kind, const std::function<void(int index)>& runCase,
                      const std::function<juce::MemoryBlock()>& currentInput = {}, int secondsLimit = 10) const;
 };
