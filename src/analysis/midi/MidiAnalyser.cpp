@@ -3,6 +3,7 @@
 #include "analysis/detection/DetectionTrack.h"
 #include "core/music_theory/tables/ChordsData.h"
 
+#include <cmath>
 #include <thread>
 
 namespace Orvanta::Core::Analysis
@@ -11,7 +12,7 @@ namespace
 {
 struct FileNote
 {
-    int tick = 0;
+    double tick = 0;
     juce::MidiMessage message;
 };
 
@@ -57,10 +58,11 @@ std::vector<FileNote> getNotesInPlayingOrder(const juce::MidiMessageSequence& tr
 
     for (int start = 0; start < track.getNumEvents();)
     {
-        const auto tick = static_cast<int>(track.getEventTime(start));
+        // Whole ticks, in a double: a damaged file may place an event past the range of an int.
+        const auto tick = std::trunc(track.getEventTime(start));
         auto end = start;
 
-        while (end < track.getNumEvents() && static_cast<int>(track.getEventTime(end)) == tick)
+        while (end < track.getNumEvents() && std::trunc(track.getEventTime(end)) == tick)
             ++end;
 
         std::array<int, numKeys> numPressed {}, numReleased {};

@@ -197,7 +197,7 @@ protected:
     }
 
     /** One track of these events, as bytes, since JUCE's own messages cannot hold a key of 128 or more. */
-    void writeBytes(std::initializer_list<std::uint8_t> events)
+    void writeBytes(const std::vector<std::uint8_t>& events)
     {
         juce::MemoryOutputStream stream;
         stream.write("MThd", 4);
@@ -207,7 +207,7 @@ protected:
         stream.writeShortBigEndian(static_cast<short>(beat));
         stream.write("MTrk", 4);
         stream.writeIntBigEndian(static_cast<int>(events.size()));
-        stream.write(std::data(events), events.size());
+        stream.write(events.data(), events.size());
         ASSERT_TRUE(file.replaceWithData(stream.getData(), stream.getDataSize()));
     }
 
@@ -258,6 +258,22 @@ TEST_F(MidiFileDetection, LeavesOutTheNotesOfADamagedFileThatNameNoKey)
     // C major on the first beat, with a press and a release of key 188 among its own (960 ticks is 0x87 0x40).
     writeBytes({ 0x00, 0x90, 0x3c, 0x64, 0x00, 0x40, 0x64, 0x00, 0x43, 0x64, 0x00, 0x90, 0xbc, 0x64, 0x87, 0x40, 0x80,
                  0x3c, 0x40, 0x00, 0x40, 0x40, 0x00, 0x43, 0x40, 0x00, 0x80, 0xbc, 0x40, 0x00, 0xff, 0x2f, 0x00 });
+
+    EXPECT_TRUE(detection.analyser.analyseMidiFile(file));
+    EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { cMajor });
+}
+
+TEST_F(MidiFileDetection, ReadsAChordPastTheRangeOfAnInt)
+{
+    // Nine empty texts, each the longest delta time after the last, then C major: some 2400 million ticks in.
+    std::vector<std::uint8_t> events;
+
+    for (int i = 0; i < 9; ++i)
+        events.insert(events.end(), { 0xff, 0xff, 0xff, 0x7f, 0xff, 0x01, 0x00 });
+
+    events.insert(events.end(), { 0x00, 0x90, 0x3c, 0x64, 0x00, 0x40, 0x64, 0x00, 0x43, 0x64, 0x87, 0x40, 0x80,
+                                  0x3c, 0x40, 0x00, 0x40, 0x40, 0x00, 0x43, 0x40, 0x00, 0xff, 0x2f, 0x00 });
+    writeBytes(events);
 
     EXPECT_TRUE(detection.analyser.analyseMidiFile(file));
     EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { cMajor });
