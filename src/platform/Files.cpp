@@ -74,6 +74,24 @@ juce::Result replaceFileWithText(const juce::File& target, const juce::String& t
     return replaceFileWithData(target, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
+std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+
+    if (!file.loadFileAsData(bytes))
+        return nullptr;
+
+    const auto* text = static_cast<const char*>(bytes.getData());
+    const auto isUtf16 = bytes.getSize() >= 2
+                         && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian(text)
+                             || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian(text));
+
+    if (!isUtf16 && !juce::CharPointer_UTF8::isValidString(text, static_cast<int>(bytes.getSize())))
+        return nullptr;
+
+    return juce::parseXML(file);
+}
+
 juce::String legalFileName(const juce::String& name, const juce::String& fallback)
 {
     // A leading dot hides a file or climbs out of the folder; JUCE reads a leading tilde as a home folder.

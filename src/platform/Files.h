@@ -18,6 +18,11 @@ namespace Orvanta::Platform
 /** Writes the text as UTF-8, with its line ends as they are. */
 [[nodiscard]] juce::Result replaceFileWithText(const juce::File& target, const juce::String& text);
 
+/** The XML document in a file, or nothing when there is none. A file that is neither UTF-8 nor UTF-16 with its mark
+    holds none: JUCE's reader steps over the bytes that an UTF-8 lead byte announces without looking at them, and so
+    past the end of a damaged file, and it would read the numbers of such a file otherwise than it writes its text. */
+std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file);
+
 /** Makes a name that came from a user or a file into one visible file name, which cannot lead out of the folder it is
     joined to. Gives `fallback` when nothing of the name is left. */
 juce::String legalFileName(const juce::String& name, const juce::String& fallback = {});

@@ -180,18 +180,38 @@ std::vector<std::vector<int>> pitchesOf(const juce::XmlElement& xml)
     return chords;
 }
 
-/** A file that the loader has rewritten, as it does to give a set a new uuid, holds the same chords. */
-void expectUnchangedOrSameChords(const juce::File& file, const juce::MemoryBlock& before)
+/** Parsed as the loader parses a file: the damage may have made it UTF-16, which a text made from its bytes garbles. */
+std::unique_ptr<juce::XmlElement> parseAsAFile(const juce::MemoryBlock& data)
 {
-    if (contentsOf(file) == before)
+    const auto file = testHome().getChildFile("original.xml");
+    EXPECT_TRUE(file.replaceWithData(data.getData(), data.getSize()));
+    return juce::parseXML(file);
+}
+
+/** The one file in a folder is the one written there, or the loader has rewritten it and it holds the same chords:
+    under a new uuid, or in the current form after an upgrade, which also renames the file after its set. */
+void expectUnchangedOrSameChords(const juce::File& folder, const juce::MemoryBlock& before)
+{
+    // Nothing written is no file: JUCE deletes a file that is replaced with no bytes.
+    const auto files = folder.findChildFiles(juce::File::findFiles, false);
+    ASSERT_EQ(files.size(), before.isEmpty() ? 0 : 1) << "the loader lost the file or made another";
+
+    if (files.isEmpty())
         return;
 
-    const auto xml = juce::parseXML(file);
-    const auto original = juce::parseXML(before.toString());
+    if (contentsOf(files[0]) == before)
+        return;
+
+    const auto xml = juce::parseXML(files[0]);
+    const auto original = parseAsAFile(before);
     ASSERT_NE(xml, nullptr) << "the loader left a file that is not XML";
     ASSERT_NE(original, nullptr) << "the loader rewrote a file that was not XML";
     EXPECT_TRUE(ChordSetXml::isCurrent(*xml));
-    EXPECT_EQ(pitchesOf(*xml), pitchesOf(*original));
+
+    if (ChordSetXml::isLegacy(*original))
+        EXPECT_EQ(pitchesOf(*xml), pitchesOf(*ChordSetXml::convertLegacyChordSetXml(*original)));
+    else
+        EXPECT_EQ(pitchesOf(*xml), pitchesOf(*original));
 }
 } // namespace
 
@@ -211,6 +231,7 @@ TEST(FuzzChordSets, ADamagedSetIsReadOrLeftAloneAndItsImportCopiesItWhole)
         {
             Mutator mutator(run.seedOf(index));
             input = damageXml(mutator, seeds);
+            getDetectionFolder().deleteRecursively();
             write(source, input);
             write(detection, input);
 
@@ -236,9 +257,9 @@ TEST(FuzzChordSets, ADamagedSetIsReadOrLeftAloneAndItsImportCopiesItWhole)
                 }
 
             if (imported)
-                expectUnchangedOrSameChords(copy, input);
+                expectUnchangedOrSameChords(copy.getParentDirectory(), input);
 
-            expectUnchangedOrSameChords(detection, input);
+            expectUnchangedOrSameChords(getDetectionFolder(), input);
             getChordSetsFolder().getChildFile("Fuzz").deleteRecursively();
         },
         [&] { return input; });

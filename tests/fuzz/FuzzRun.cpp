@@ -14,6 +14,17 @@ namespace Orvanta::Testing
 {
 namespace
 {
+// Code built with the sanitizers runs several times slower, and a case of some megabytes with it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr int slowdown = 5;
+#else
+constexpr int slowdown = 1;
+#endif
+#else
+constexpr int slowdown = 1;
+#endif
+
 juce::int64 readNumber(const char* name, juce::int64 fallback)
 {
     const auto text = juce::SystemStats::getEnvironmentVariable(name, {});
@@ -104,6 +115,15 @@ private:
 };
 } // namespace
 
+juce::int64 FuzzRun::seedOf(int index) const
+{
+    // The finaliser of SplitMix64.
+    auto bits = static_cast<juce::uint64>(seed * 1000003 + index);
+    bits = (bits ^ (bits >> 30)) * 0xbf58476d1ce4e5b9;
+    bits = (bits ^ (bits >> 27)) * 0x94d049bb133111eb;
+    return static_cast<juce::int64>(bits ^ (bits >> 31));
+}
+
 FuzzRun FuzzRun::fromEnvironment(int defaultCount)
 {
     FuzzRun run;
@@ -116,7 +136,7 @@ FuzzRun FuzzRun::fromEnvironment(int defaultCount)
 void FuzzRun::forEachCase(const char* kind, const std::function<void(int)>& runCase,
                           const std::function<juce::MemoryBlock()>& currentInput, int secondsLimit) const
 {
-    Watchdog watchdog(kind, secondsLimit, currentInput);
+    Watchdog watchdog(kind, secondsLimit * slowdown, currentInput);
     const auto started = std::chrono::steady_clock::now();
 
     for (auto index = first; index < first + count; ++index)

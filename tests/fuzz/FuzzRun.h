@@ -19,12 +19,15 @@ struct FuzzRun
     juce::int64 seed = 0;
     int first = 0;
 
-    /** The seed of one case, the same in every run with the same seed. */
-    juce::int64 seedOf(int index) const { return seed * 1000003 + index; }
+    /** The seed of one case, the same in every run with the same seed. The bits are mixed: juce::Random's first
+        numbers from neighbouring seeds are nearly the same, so that a run of a few hundred would pick its first
+        choices, such as which file to damage, all alike. */
+    juce::int64 seedOf(int index) const;
 
-    /** Runs `runCase(index)` for every case, and stops at the first that fails. When one takes longer than the limit,
-        it names that case, saves its input (the bytes `currentInput` gives) where ORVANTA_FUZZ_OUT says or in the
-        temporary folder, and ends the program, since a hang cannot be undone from within. */
+    /** Runs `runCase(index)` for every case, and stops at the first that fails. When one takes longer than the limit
+        (five times as long with the sanitizers), it names that case, saves its input (the bytes `currentInput` gives)
+        where ORVANTA_FUZZ_OUT says or in the temporary folder, and ends the program, since a hang cannot be undone
+        from within. */
     void forEachCase(const char* kind, const std::function<void(int index)>& runCase,
                      const std::function<juce::MemoryBlock()>& currentInput = {}, int secondsLimit = 10) const;
 };

@@ -37,6 +37,18 @@ juce::MemoryBlock makeState()
     return processor.save();
 }
 
+/** The first "Was_Leader" with its "e" in a two-byte form, which JUCE reads as an "e" and counts as one byte. */
+juce::MemoryBlock withOverlongName(juce::MemoryBlock state)
+{
+    const std::string_view name = "Was_Leader";
+    const auto at =
+        static_cast<size_t>(std::search(state.begin(), state.end(), name.begin(), name.end()) - state.begin());
+    state[at + 5] = static_cast<char>(0xc1);
+    const char second = static_cast<char>(0xa5);
+    state.insert(&second, 1, at + 6);
+    return state;
+}
+
 juce::MemoryBlock withText(const juce::MemoryBlock& state, const juce::Identifier& key, const juce::var& text)
 {
     const auto tree = StateBlock::read(state.getData(), state.getSize());
@@ -123,6 +135,7 @@ TEST(ProcessorState, DamageKeepsWhatItCannotReplaceAndIsReported)
         { "damaged project", withText(good, StateIds::Host::project, "garbage"), aMinor, 5, false, 1 },
         { "damaged engines", withText(good, StateIds::Host::playback, "garbage"), cMajor, 5, false, 1 },
         { "no project", withText(good, StateIds::Host::project, {}), aMinor, 5, true, 0 },
+        { "a name in an overlong form", withOverlongName(good), aMinor, 0, false, 1 },
     };
 
     for (const auto& [what, state, chord, semitones, loops, warnings] : cases)
@@ -139,6 +152,9 @@ TEST(ProcessorState, DamageKeepsWhatItCannotReplaceAndIsReported)
         EXPECT_EQ(processor->getTransport().isLooping(), loops);
         EXPECT_EQ(processor.warnings.size(), warnings);
         EXPECT_EQ(keysAt(processor.play(beat), beat / 2), chord);
+
+        const auto saved = processor.save();
+        EXPECT_TRUE(StateBlock::read(saved.getData(), saved.getSize()).isValid());
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <array>
+#include <string_view>
+
 namespace Orvanta::Core::AudioAnalysis
 {
 namespace
@@ -11,8 +14,36 @@ namespace
 /** More means a damaged header, and JUCE's readers never return from a sample frame larger than their buffer. */
 constexpr unsigned int maxChannels = 256;
 
+/** A damaged WAV file may state a chunk far larger than itself, which JUCE's reader allocates and then walks, a cue
+    point at a time, for many minutes. Only the samples may run past the end, as those of a recording cut short do. */
+bool hasItsChunksWithinIt(const juce::File& file)
+{
+    juce::FileInputStream stream(file);
+    std::array<char, 4> id {};
+
+    if (!stream.openedOk() || stream.read(id.data(), 4) != 4 || std::string_view(id.data(), 4) != "RIFF")
+        return true;
+
+    stream.skipNextBytes(8);
+
+    while (stream.read(id.data(), 4) == 4)
+    {
+        const auto size = static_cast<juce::int64>(static_cast<juce::uint32>(stream.readInt()));
+
+        if (size > stream.getNumBytesRemaining())
+            return std::string_view(id.data(), 4) == "data";
+
+        stream.skipNextBytes(size + size % 2);
+    }
+
+    return true;
+}
+
 std::unique_ptr<juce::AudioFormatReader> openAudioFile(const juce::File& file)
 {
+    if (!hasItsChunksWithinIt(file))
+        return nullptr;
+
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
@@ -31,6 +62,13 @@ juce::int64 lengthOf(const juce::AudioFormatReader& reader, const juce::File& fi
     const auto bytesPerFrame = static_cast<juce::int64>(reader.numChannels) * juce::jmax(1U, reader.bitsPerSample / 8);
 
     return isUncompressed ? juce::jmin(reader.lengthInSamples, file.getSize() / bytesPerFrame) : reader.lengthInSamples;
+}
+
+/** Whether the reader has taken the last of the file's bytes and gives only silence: what a compressed file's damaged
+    header states beyond its data, which JUCE's readers fill with silence for as long as it says. */
+bool isPastTheData(const juce::AudioFormatReader& reader, const juce::AudioBuffer<float>& block)
+{
+    return reader.input != nullptr && reader.input->isExhausted() && block.getMagnitude(0, samplesPerStep) == 0.0f;
 }
 
 /** Leaves the mix in the first channel. */
@@ -61,7 +99,8 @@ void analyseFile(const juce::File& file, AnalysisEngine& engine, const std::func
         if (shouldAbandon())
             return;
 
-        if (!reader->read(block.getArrayOfWritePointers(), block.getNumChannels(), start, samplesPerStep))
+        if (!reader->read(block.getArrayOfWritePointers(), block.getNumChannels(), start, samplesPerStep)
+            || isPastTheData(*reader, block))
             break;
 
         engine.push(mixToMono(block));

@@ -3,6 +3,7 @@
 #include "analysis/detection/DetectionTrack.h"
 #include "core/music_theory/tables/ChordsData.h"
 
+#include <cmath>
 #include <thread>
 
 namespace Orvanta::Core::Analysis
@@ -11,15 +12,24 @@ namespace
 {
 struct FileNote
 {
-    int tick = 0;
+    double tick = 0;
     juce::MidiMessage message;
 };
 
+constexpr std::size_t numKeys = 128;
+
+/** A damaged file may give a note a data byte of 128 or more, which names no key. Such a note is left out. */
+bool isNoteOfAKey(const juce::MidiMessage& message, bool wantsPresses)
+{
+    return (wantsPresses ? message.isNoteOn() : message.isNoteOff())
+           && static_cast<std::size_t>(message.getNoteNumber()) < numKeys;
+}
+
 int countNotes(const juce::MidiMessageSequence& track)
 {
-    return static_cast<int>(std::count_if(track.begin(), track.end(),
-                                          [](const auto* event)
-                                          { return event->message.isNoteOn() || event->message.isNoteOff(); }));
+    return static_cast<int>(std::count_if(
+        track.begin(), track.end(),
+        [](const auto* event) { return isNoteOfAKey(event->message, true) || isNoteOfAKey(event->message, false); }));
 }
 
 /** A track of tempo changes or names is no help in finding chords. */
@@ -43,24 +53,24 @@ const juce::MidiMessageSequence* findBusiestTrack(const juce::MidiFile& midiFile
     release ends a key held from before if there is one, and otherwise a press of the same tick. */
 std::vector<FileNote> getNotesInPlayingOrder(const juce::MidiMessageSequence& track)
 {
-    constexpr std::size_t numKeys = 128;
     std::array<int, numKeys> numHeld {};
     std::vector<FileNote> notes;
 
     for (int start = 0; start < track.getNumEvents();)
     {
-        const auto tick = static_cast<int>(track.getEventTime(start));
+        // Whole ticks, in a double: a damaged file may place an event past the range of an int.
+        const auto tick = std::trunc(track.getEventTime(start));
         auto end = start;
 
-        while (end < track.getNumEvents() && static_cast<int>(track.getEventTime(end)) == tick)
+        while (end < track.getNumEvents() && std::trunc(track.getEventTime(end)) == tick)
             ++end;
 
         std::array<int, numKeys> numPressed {}, numReleased {};
 
         for (int i = start; i < end; ++i)
-            if (const auto& message = track.getEventPointer(i)->message; message.isNoteOn())
+            if (const auto& message = track.getEventPointer(i)->message; isNoteOfAKey(message, true))
                 ++numPressed[static_cast<std::size_t>(message.getNoteNumber())];
-            else if (message.isNoteOff())
+            else if (isNoteOfAKey(message, false))
                 ++numReleased[static_cast<std::size_t>(message.getNoteNumber())];
 
         std::array<int, numKeys> numWithoutLength {};
@@ -78,9 +88,8 @@ std::vector<FileNote> getNotesInPlayingOrder(const juce::MidiMessageSequence& tr
             for (int i = start; i < end; ++i)
             {
                 const auto& message = track.getEventPointer(i)->message;
-                const auto isNote = wantsPresses ? message.isNoteOn() : message.isNoteOff();
 
-                if (!isNote)
+                if (!isNoteOfAKey(message, wantsPresses))
                     continue;
 
                 // The releases of one key on one tick are alike: which of them are skipped does not matter.

@@ -29,15 +29,18 @@ public:
     juce::int64 getPosition() { return stream.getPosition(); }
 
 private:
-    /** A name that is not UTF-8 would be written back without the zero that ends it, and so damage the next file. */
+    /** A name that is not UTF-8, or holds a character in a longer form than UTF-8 writes, would be written back
+        without the zero that ends it, as JUCE counts the bytes of its characters, and so damage the next file. */
     bool skipName()
     {
         const auto start = stream.getPosition();
         const auto isNamed = stream.readString().isNotEmpty();
         const auto numBytes = static_cast<int>(stream.getPosition() - start - 1);
+        const auto* name = static_cast<const char*>(stream.getData()) + start;
 
-        return isNamed && !stream.isExhausted()
-               && juce::CharPointer_UTF8::isValidString(static_cast<const char*>(stream.getData()) + start, numBytes);
+        return isNamed && !stream.isExhausted() && juce::CharPointer_UTF8::isValidString(name, numBytes)
+               && juce::CharPointer_UTF8::getBytesRequiredFor(juce::CharPointer_UTF8(name))
+                      == static_cast<std::size_t>(numBytes);
     }
 
     /** Whatever is counted takes at least a byte, so no true count exceeds the bytes that are left. */

@@ -21,7 +21,7 @@ std::optional<juce::File> createSubfolder(const juce::String& name)
 
 juce::String readUuid(const juce::File& file)
 {
-    const auto xml = juce::parseXML(file);
+    const auto xml = Platform::parseXmlFile(file);
     return xml != nullptr ? ChordSetXml::getUuidText(*xml) : juce::String();
 }
 

@@ -4,6 +4,8 @@
 #include "core/music_theory/Chord.h"
 #include "support/TemporaryHome.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <gtest/gtest.h>
 
 namespace Orvanta::Core::AudioAnalysis
@@ -301,6 +303,59 @@ TEST(FileAnalysis, EndsWithTheBytesOfAFileWhoseHeaderStatesMore)
     const auto chunk = std::search(bytes.begin(), bytes.end(), data.begin(), data.end());
     ASSERT_NE(chunk, bytes.end());
     std::fill_n(chunk + 4, 4, static_cast<char>(0xff));
+    ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
+
+    AnalysisEngine engine(SilenceGate::Threshold::adaptive);
+    const auto fileBlocks = static_cast<int>(samples.size() / 1024) + 2;
+    int blocks = 0;
+    analyseFile(file, engine, [&] { return ++blocks > 10 * fileBlocks; });
+
+    EXPECT_LE(blocks, fileBlocks);
+    EXPECT_EQ(namesOf(engine.drainChords()), progressionNames);
+}
+
+TEST(FileAnalysis, RefusesAFileWithAChunkLargerThanItself)
+{
+    const auto file = testHome().getChildFile("chords.wav");
+    writeWav(file, sineProgression(44100.0), 44100.0);
+
+    // Cue points said to fill a gigabyte, before the format.
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(file.loadFileAsData(bytes));
+    juce::MemoryOutputStream cues;
+    cues.write("cue ", 4);
+    cues.writeInt(0x40000000);
+    cues.writeInt(0x7fffffff);
+    bytes.insert(cues.getData(), cues.getDataSize(), 12);
+    ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
+
+    AnalysisEngine engine(SilenceGate::Threshold::adaptive);
+    int blocks = 0;
+    analyseFile(file, engine, [&] { return ++blocks > 0; });
+
+    EXPECT_EQ(blocks, 0);
+    EXPECT_TRUE(engine.drainChords().empty());
+}
+
+TEST(FileAnalysis, EndsWithTheDataOfACompressedFileWhoseHeaderStatesMore)
+{
+    const auto file = testHome().getChildFile("chords.flac");
+    const auto samples = sineProgression(44100.0);
+    {
+        juce::AudioBuffer<float> audio(1, static_cast<int>(samples.size()));
+        std::ranges::copy(samples, audio.getWritePointer(0));
+        const std::unique_ptr<juce::AudioFormatWriter> writer(
+            juce::FlacAudioFormat().createWriterFor(file.createOutputStream().release(), 44100.0, 1, 16, {}, 0));
+        ASSERT_NE(writer, nullptr);
+        writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
+    }
+
+    // The stream information's 36-bit count of frames at its largest: two years of silence, were it believed.
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(file.loadFileAsData(bytes));
+    ASSERT_EQ(std::string_view(bytes.begin(), 4), "fLaC");
+    bytes[21] = static_cast<char>(bytes[21] | 0x0f);
+    std::fill_n(bytes.begin() + 22, 4, static_cast<char>(0xff));
     ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
 
     AnalysisEngine engine(SilenceGate::Threshold::adaptive);

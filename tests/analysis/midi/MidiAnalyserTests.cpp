@@ -196,6 +196,21 @@ protected:
         ASSERT_TRUE(midiFile.writeTo(stream));
     }
 
+    /** One track of these events, as bytes, since JUCE's own messages cannot hold a key of 128 or more. */
+    void writeBytes(const std::vector<std::uint8_t>& events)
+    {
+        juce::MemoryOutputStream stream;
+        stream.write("MThd", 4);
+        stream.writeIntBigEndian(6);
+        stream.writeShortBigEndian(0); // one track
+        stream.writeShortBigEndian(1);
+        stream.writeShortBigEndian(static_cast<short>(beat));
+        stream.write("MTrk", 4);
+        stream.writeIntBigEndian(static_cast<int>(events.size()));
+        stream.write(events.data(), events.size());
+        ASSERT_TRUE(file.replaceWithData(stream.getData(), stream.getDataSize()));
+    }
+
     const juce::File file = testHome().getChildFile("chords.mid");
     Detection detection;
     int numAnalysed = 0;
@@ -238,6 +253,32 @@ TEST_F(MidiFileDetection, PlaysTheBusiestTrackAsOneUndoStep)
     EXPECT_EQ(numAnalysed, 4);
 }
 
+TEST_F(MidiFileDetection, LeavesOutTheNotesOfADamagedFileThatNameNoKey)
+{
+    // C major on the first beat, with a press and a release of key 188 among its own (960 ticks is 0x87 0x40).
+    writeBytes({ 0x00, 0x90, 0x3c, 0x64, 0x00, 0x40, 0x64, 0x00, 0x43, 0x64, 0x00, 0x90, 0xbc, 0x64, 0x87, 0x40, 0x80,
+                 0x3c, 0x40, 0x00, 0x40, 0x40, 0x00, 0x43, 0x40, 0x00, 0x80, 0xbc, 0x40, 0x00, 0xff, 0x2f, 0x00 });
+
+    EXPECT_TRUE(detection.analyser.analyseMidiFile(file));
+    EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { cMajor });
+}
+
+TEST_F(MidiFileDetection, ReadsAChordPastTheRangeOfAnInt)
+{
+    // Nine empty texts, each the longest delta time after the last, then C major: some 2400 million ticks in.
+    std::vector<std::uint8_t> events;
+
+    for (int i = 0; i < 9; ++i)
+        events.insert(events.end(), { 0xff, 0xff, 0xff, 0x7f, 0xff, 0x01, 0x00 });
+
+    events.insert(events.end(), { 0x00, 0x90, 0x3c, 0x64, 0x00, 0x40, 0x64, 0x00, 0x43, 0x64, 0x87, 0x40, 0x80,
+                                  0x3c, 0x40, 0x00, 0x40, 0x40, 0x00, 0x43, 0x40, 0x00, 0xff, 0x2f, 0x00 });
+    writeBytes(events);
+
+    EXPECT_TRUE(detection.analyser.analyseMidiFile(file));
+    EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { cMajor });
+}
+
 TEST_F(MidiFileDetection, AFileWithoutNotesChangesNothing)
 {
     const auto check = [&](const char* what)
@@ -252,6 +293,8 @@ TEST_F(MidiFileDetection, AFileWithoutNotesChangesNothing)
     check("not MIDI");
     write({ {}, {} });
     check("empty tracks");
+    writeBytes({ 0x00, 0x90, 0xbc, 0x64, 0x87, 0x40, 0x80, 0xbc, 0x40, 0x00, 0xff, 0x2f, 0x00 });
+    check("only a note of key 188");
 }
 } // namespace
 } // namespace Orvanta::Core::Analysis

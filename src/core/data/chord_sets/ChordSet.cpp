@@ -2,6 +2,7 @@
 
 #include "core/data/chord_sets/ChordSetXml.h"
 #include "core/music_theory/analysis/ScaleAnalyser.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 
@@ -58,7 +59,7 @@ bool ChordSet::isValidChordSetXml(const juce::XmlElement* xml)
 
 bool ChordSet::isChordSetFile(const juce::File& file)
 {
-    return isValidChordSetXml(juce::parseXML(file).get());
+    return isValidChordSetXml(Platform::parseXmlFile(file).get());
 }
 
 ChordSetPtr findByUuid(const ChordSetPtrs& sets, const juce::Uuid& uuid)

@@ -17,7 +17,7 @@ juce::String makeLegalBaseName(const juce::String& name)
 
 std::unique_ptr<juce::XmlElement> parseValidChordSetFile(const juce::File& file)
 {
-    auto xml = file.existsAsFile() ? juce::parseXML(file) : nullptr;
+    auto xml = file.existsAsFile() ? Platform::parseXmlFile(file) : nullptr;
     return ChordSet::isValidChordSetXml(xml.get()) ? std::move(xml) : nullptr;
 }
 } // namespace

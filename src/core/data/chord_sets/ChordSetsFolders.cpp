@@ -1,5 +1,6 @@
 #include "core/data/chord_sets/ChordSetXml.h"
 #include "core/data/chord_sets/ChordSets.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <regex>
@@ -98,7 +99,7 @@ void ChordSets::readChordSetFiles(FolderKind kind, const std::vector<juce::File>
 {
     for (const auto& file : files)
     {
-        ChordSetFileEntry entry { .file = file, .xml = juce::parseXML(file) };
+        ChordSetFileEntry entry { .file = file, .xml = Platform::parseXmlFile(file) };
 
         if (entry.xml == nullptr)
             continue;

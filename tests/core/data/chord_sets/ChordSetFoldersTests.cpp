@@ -148,6 +148,47 @@ TEST_F(ChordSetFolders, RepairMalformedAndRepeatedUuidsForGood)
     }
 }
 
+TEST_F(ChordSetFolders, RepairAUuidWithoutChangingWhatTheFileSays)
+{
+    // The first is rewritten with its note as it was written. The second is not UTF-8, which JUCE would read as "12"
+    // and write back as "120": it gives no set and is left alone.
+    const struct
+    {
+        std::string note;
+        std::vector<Pitches> offsets;
+    } cases[] { { "019", { { -41, 4 } } }, { "12\xb0", {} } };
+
+    const auto file = testHome().getChildFile("ChordSets/Mine/A.xml");
+    const auto bytesOfFile = [&]
+    {
+        juce::MemoryBlock data;
+        file.loadFileAsData(data);
+        return std::string(data.begin(), data.end());
+    };
+
+    for (const auto& [note, offsets] : cases)
+    {
+        SCOPED_TRACE(note);
+        auto text = currentXml("bad uuid").toStdString();
+        text.replace(text.find("\"60\""), 4, '"' + note + '"');
+        ASSERT_TRUE(file.create().wasOk() && file.replaceWithData(text.data(), text.size()));
+
+        for (int load = 0; load < 2; ++load)
+        {
+            reload();
+            std::vector<Pitches> read;
+
+            for (const auto& set : library.getUserSets())
+                read.push_back(set->voicings.at(0)->getPitches());
+
+            EXPECT_EQ(read, offsets);
+        }
+
+        EXPECT_EQ(bytesOfFile() != text, !offsets.empty());
+        EXPECT_NE(bytesOfFile().find("MIDI=\"" + note + '"'), std::string::npos);
+    }
+}
+
 TEST_F(ChordSetFolders, CopyASetWithoutReplacingAFile)
 {
     const juce::Uuid original;

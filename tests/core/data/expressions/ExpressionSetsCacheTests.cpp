@@ -111,6 +111,30 @@ TEST_F(ExpressionCache, IsMadeAnewWhenDamaged)
     }
 }
 
+TEST_F(ExpressionCache, IsMadeAnewWhenATreeIsDamagedBeneathItsSeal)
+{
+    load(archive);
+    const auto sound = bytes();
+
+    // The version key, then a tree that claims two thousand million properties and holds none, sealed as if the
+    // damage had been done before the seal was made (64-bit FNV-1a over the body, from the data's fingerprint).
+    juce::MemoryOutputStream body;
+    body.writeString("1.0 - build a");
+    body.writeString("TREE");
+    body.writeCompressedInt(std::numeric_limits<int>::max());
+
+    auto seal = ExpressionSetsCache::fingerprint(archive, toBlock(tags));
+
+    for (size_t i = 0; i < body.getDataSize(); ++i)
+        seal = (seal ^ static_cast<const juce::uint8*>(body.getData())[i]) * 0x100000001b3;
+
+    body.writeInt64(static_cast<juce::int64>(seal));
+    ASSERT_TRUE(file.replaceWithData(body.getData(), body.getDataSize()));
+
+    EXPECT_EQ(load(archive), names);
+    EXPECT_TRUE(bytes() == sound);
+}
+
 TEST_F(ExpressionCache, RefusesAMinorSetOfAMinorSet)
 {
     auto contents = importArchive(archive);
