@@ -5,6 +5,7 @@
 #include "support/plugins/ScanWatcher.h"
 #include "support/plugins/TestPlugins.h"
 
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 
 #if defined(__has_feature)
@@ -182,7 +183,13 @@ protected:
     {
         const auto file = juce::File("/usr/lib/vst").getChildFile(juce::String(GetParam()) + "-vst.so");
         const auto folder = testHome().getChildFile("plug-ins");
-        ASSERT_TRUE(folder.createDirectory().wasOk() && file.copyFileTo(folder.getChildFile(file.getFileName())));
+        const auto copy = folder.getChildFile(file.getFileName());
+        ASSERT_TRUE(folder.createDirectory().wasOk() && file.copyFileTo(copy));
+
+        // Keeps the plug-in's code mapped until the process exits, however often the host unloads it: the leak check
+        // at exit walks the thread-local storage of every module that was ever loaded, and one unloaded before can
+        // leave it a stale entry to read.
+        ASSERT_NE(dlopen(copy.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_NODELETE), nullptr);
 
         installProbe();
         ScanWatcher watcher(folder);
