@@ -6,6 +6,7 @@
 #include "PagePainter.h"
 
 #include "core/parameters/ParameterIds.h"
+#include "plugin/DataFolders.h"
 #include "support/BareDisplay.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryHome.h"
@@ -26,6 +27,8 @@ struct Options
 {
     juce::File pages;
     juce::File output;
+    /** The rendered sounds, so that the pictures show and name the tracks' real instruments. */
+    juce::File sounds;
     int only = 0;
     float scale = 2.0f;
     float quality = 0.82f;
@@ -45,6 +48,8 @@ std::optional<Options> parse(const juce::StringArray& arguments)
             options.pages = juce::File::getCurrentWorkingDirectory().getChildFile(value);
         else if (argument.startsWith("--output="))
             options.output = juce::File::getCurrentWorkingDirectory().getChildFile(value);
+        else if (argument.startsWith("--sounds="))
+            options.sounds = juce::File::getCurrentWorkingDirectory().getChildFile(value);
         else if (argument.startsWith("--page="))
             options.only = value.getIntValue();
         else if (argument.startsWith("--scale="))
@@ -57,7 +62,8 @@ std::optional<Options> parse(const juce::StringArray& arguments)
             return std::nullopt;
     }
 
-    if (!options.pages.existsAsFile() || options.output == juce::File() || options.scale <= 0.0f)
+    if (!options.pages.existsAsFile() || options.output == juce::File() || options.scale <= 0.0f
+        || (options.sounds != juce::File() && !options.sounds.isDirectory()))
         return std::nullopt;
 
     return options;
@@ -67,12 +73,19 @@ std::optional<Options> parse(const juce::StringArray& arguments)
 class Session
 {
 public:
-    Session() : editor(dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded())), window(*editor)
+    explicit Session(bool withSounds)
+        : editor(dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded())), window(*editor)
     {
         editor->setSize(Plugin::PluginEditor::minimumLogicalWidth, Plugin::PluginEditor::logicalHeight);
         Testing::pumpPendingMessages();
         layout().showOnboarding(false);
         processor.settle();
+
+        // The instrument loads in the background; until it has, the track names no sound.
+        if (withSounds && !processor.waitForSound(processor.master()))
+            std::cerr << "the main track's sound did not load\n";
+
+        Testing::pumpPendingMessages();
     }
 
     ~Session()
@@ -193,7 +206,7 @@ private:
 
 bool makePage(const Page& page, int numPages, const Options& options)
 {
-    Session session;
+    Session session(options.sounds != juce::File());
 
     for (const auto& step : page.steps)
     {
@@ -248,7 +261,7 @@ int main(int argc, char** argv)
     if (!options)
     {
         std::cerr << "usage: make_tutorial_pages --pages=<pages.txt> --output=<folder> [--page=N] [--scale=2] "
-                     "[--quality=0.82] [--raw]\n";
+                     "[--quality=0.82] [--sounds=<folder>] [--raw]\n";
         return 2;
     }
 
@@ -256,6 +269,18 @@ int main(int argc, char** argv)
     const juce::ScopedJuceInitialiser_GUI framework;
     const Testing::TemporaryHome home;
     options->output.createDirectory();
+
+    if (options->sounds != juce::File())
+    {
+        // A copy, so that nothing the program does to its sounds reaches the build's own.
+        const auto folder = Plugin::getSoundsFolder();
+
+        if (!options->sounds.copyDirectoryTo(folder))
+        {
+            std::cerr << "cannot copy the sounds into " << folder.getFullPathName() << "\n";
+            return 1;
+        }
+    }
 
     const auto list = PageList::read(options->pages);
 
