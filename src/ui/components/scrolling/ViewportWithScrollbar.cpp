@@ -206,6 +206,21 @@ void ViewportWithScrollbar::setLargeScrollbars(bool large)
     handleLength = large ? 30.0f : 7.0f;
     verticalBar.setHandleLength(handleLength);
     horizontalBar.setHandleLength(handleLength);
+    setScrollBarThickness(thickness);
+    layoutScrollbars();
+}
+
+void ViewportWithScrollbar::setHorizontalScrollbarBelowContent(bool below)
+{
+    horizontalBelowContent = below;
+
+    // JUCE's own bar, which is never drawn and takes no clicks, makes the viewport leave the edge free whenever the
+    // content is wider than the view; the program's bar is laid over that edge.
+    auto& reservingBar = getHorizontalScrollBar();
+    reservingBar.setAlpha(0.0f);
+    reservingBar.setInterceptsMouseClicks(false, false);
+    setScrollBarThickness(thickness);
+    setScrollBarsShown(false, below && showHorizontal, showVertical, showHorizontal);
     layoutScrollbars();
 }
 
@@ -244,9 +259,11 @@ void ViewportWithScrollbar::layoutScrollbars()
     const auto h = getHeight();
     if (showVertical)
     {
-        verticalBar.setBounds(w - inset - thickness, 0, thickness, h);
+        // Above the edge that the horizontal bar may keep free, so that the two never cross.
+        const auto viewHeight = getViewHeight();
+        verticalBar.setBounds(w - inset - thickness, 0, thickness, viewHeight);
         verticalBar.setRangeLimits(0.0, content->getHeight(), juce::sendNotificationAsync);
-        verticalBar.setCurrentRange(getViewPositionY(), h, juce::sendNotificationAsync);
+        verticalBar.setCurrentRange(getViewPositionY(), viewHeight, juce::sendNotificationAsync);
     }
     if (showHorizontal)
     {

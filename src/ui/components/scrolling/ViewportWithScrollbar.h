@@ -80,6 +80,10 @@ public:
     void setVerticalScrollbarResizable(bool resizable);
     void setLargeScrollbars(bool large);
 
+    /** Keeps the bottom edge, as deep as the horizontal bar, free of content, so that the bar never covers the last
+        row of a view that is filled to its bottom; the vertical bar stays over the content. */
+    void setHorizontalScrollbarBelowContent(bool below);
+
     bool isMouseOverHorizontalScrollbar() const;
     bool isResizingScrollbar() const;
     void scrollToEnd(juce::NotificationType notification);
@@ -118,6 +122,7 @@ private:
     int thickness = 7;
     float handleLength = 30.0f;
     bool marginEnabled = true;
+    bool horizontalBelowContent = false;
     int margin = 7;
     float pinchAccumulator = 0.0f;
     const float pinchSensitivity = 0.25f;

@@ -79,11 +79,13 @@ void MIDITimelineComponent::paint(juce::Graphics& g)
             {
                 g.fillRect(beatX, height * 0.5f, 1.0f, height * 0.5f);
 
-                if (beatIndex % 2 == 0)
-                    g.drawText(juce::String(bar + 1) + "." + juce::String(beatIndex + 1),
-                               juce::Rectangle<float>(beatX + labelOffset, 0.0f,
-                                                      timeline->ticksToPixels(beat) - labelOffset, height),
-                               juce::Justification::centredLeft, false);
+                // A label cut to its beat would read as a bar number, so one that does not fit is left out.
+                const auto label = juce::String(bar + 1) + "." + juce::String(beatIndex + 1);
+                const auto labelArea = juce::Rectangle<float>(beatX + labelOffset, 0.0f,
+                                                              timeline->ticksToPixels(beat) - labelOffset, height);
+
+                if (beatIndex % 2 == 0 && g.getCurrentFont().getStringWidthFloat(label) <= labelArea.getWidth())
+                    g.drawText(label, labelArea, juce::Justification::centredLeft, false);
             }
 
             g.setColour(sixteenthColour);

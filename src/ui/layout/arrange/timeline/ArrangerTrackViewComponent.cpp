@@ -98,6 +98,7 @@ ArrangerTrackViewComponent::ArrangerTrackViewComponent(Plugin::PluginAudioProces
     slaveViewport.setViewedComponent(&slaveLanes, false);
     slaveViewport.setScrollbarsAutoHide(false);
     slaveViewport.setLargeScrollbars(true);
+    slaveViewport.setHorizontalScrollbarBelowContent(true);
     slaveViewport.setScrollbarsResizable(true);
     slaveViewport.setVerticalScrollbarResizable(false);
     addAndMakeVisible(slaveViewport);
@@ -303,10 +304,14 @@ void ArrangerTrackViewComponent::resized()
     masterLanes.setSize(contentWidth, TrackContent::laneHeight);
 
     const auto lanesHeight = TrackContent::laneHeight * slaveLanes.getNumLanes() + emptySpaceBelowLanes;
-    slaveHeaderViewport.setBounds(area.getX(), area.getY(), c, area.getHeight());
-    slaveHeaders.setSize(headerWidth, lanesHeight);
     slaveViewport.setBounds(area.getX() + c, area.getY(), w - c, area.getHeight());
     slaveLanes.setSize(contentWidth, lanesHeight);
+
+    // As high as the lanes' view, which leaves the horizontal bar its own edge: the headers then scroll as far as
+    // their lanes.
+    slaveHeaderViewport.setBounds(area.getX(), area.getY(), c,
+                                  std::min(area.getHeight(), slaveViewport.getViewHeight()));
+    slaveHeaders.setSize(headerWidth, lanesHeight);
 
     lasso.setBounds(lasso.getBounds());
     lastPlayheadPosition = -1.0;

@@ -37,6 +37,7 @@ constexpr int recorderPollMs = 10;
 constexpr int dragThreshold = 5;
 constexpr float blinkDimAlpha = 0.3f;
 constexpr float nameHeight = 12.0f;
+constexpr int menuDotsClearance = 6;
 
 const juce::Rectangle<int> masterNameArea { 20, 12, 150, 10 };
 const juce::Rectangle<int> syncRoleArea { 90, 12, 150, 10 };
@@ -246,7 +247,9 @@ void TrackHeader::paintOther(juce::Graphics& g, const Track* shown)
 
     g.setFont(Style::getMediumTypeface().withHeight(nameHeight));
     g.setColour(Palette::whiteAt45);
-    g.drawText(shown->getName(), getNameArea(), juce::Justification::bottomLeft, true);
+    // A long name ends before the menu button's dots, which stand inside the name's area.
+    const auto textRight = std::min(getNameArea().getRight(), menuButton.getBounds().getCentreX() - menuDotsClearance);
+    g.drawText(shown->getName(), getNameArea().withRight(textRight), juce::Justification::bottomLeft, true);
 }
 
 //======================================================================================================================

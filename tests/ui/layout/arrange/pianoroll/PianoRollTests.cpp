@@ -318,5 +318,40 @@ TEST_F(PianoRoll, TheRulerNumbersFewerBarsWhenTheyAreNarrow)
         EXPECT_EQ(roll->getRuler().getBarStep(), step) << roll->getBarWidth();
     }
 }
+TEST_F(PianoRoll, ABeatLabelShowsWholeOrNotAtAll)
+{
+    const auto uid = processor.addPhrase(*track, 0.0, bar, { { 0.0, 60, beat } });
+    show({ uid });
+    auto& ruler = roll->getRuler();
+
+    // The upper half of the space after the third beat's tick, where "1.3" stands: ticks lie only in the lower half.
+    const auto inkAfterThirdBeat = [&]
+    {
+        const auto image = Testing::snapshot(ruler);
+        const auto start = juce::roundToInt(roll->ticksToPixels(2 * beat)) + 2;
+        const auto end = juce::roundToInt(roll->ticksToPixels(3 * beat)) - 1;
+        auto ink = 0;
+
+        for (int x = start; x < end; ++x)
+            for (int y = 0; y < ruler.getHeight() / 2; ++y)
+                ink += image.getPixelAt(x, y) != image.getPixelAt(2, 1) ? 1 : 0;
+
+        return ink;
+    };
+
+    const struct
+    {
+        float zoom;
+        bool labelled;
+    } cases[] { { 1.0f, true }, { 0.3f, false } };
+
+    for (const auto& [zoom, labelled] : cases)
+    {
+        roll->setZoom(zoom);
+        ASSERT_EQ(ruler.getBarStep(), 1) << "beats are drawn at " << roll->getBarWidth();
+        EXPECT_EQ(inkAfterThirdBeat() > 0, labelled) << roll->getBarWidth() << " pixels to the bar";
+    }
+}
+
 } // namespace
 } // namespace Orvanta::UI::Layout

@@ -84,6 +84,34 @@ TEST_F(ArrangerTest, TheRowsStackUnderTheRulerAndTheLanesEndWithEmptySpace)
     EXPECT_EQ(arranger->getSlaveHeaders().getNumHeaders(), 2);
 }
 
+TEST_F(ArrangerTest, TheHorizontalScrollbarNeverCoversALaneAndTheHeadersScrollAsFarAsTheirLanes)
+{
+    for (int index = 0; index < 10; ++index)
+        addUserTrack("Track " + std::to_string(index + 1));
+
+    open();
+    auto& lanes = arranger->getSlaveViewport();
+    auto& headers = arranger->getSlaveHeaderViewport();
+    ASSERT_GT(arranger->getSlaveLanes().getHeight(), lanes.getHeight()) << "the lanes fill the view";
+
+    Testing::Ui::moveTo(lanes, { 300, 100 });
+    const auto& horizontalBar = lanes.getCustomHorizontalBar();
+    ASSERT_TRUE(horizontalBar.isVisible());
+
+    for (const auto y : { 0, 120, arranger->getSlaveLanes().getHeight() })
+    {
+        lanes.setViewPosition(0, y);
+        Testing::pumpPendingMessages();
+        EXPECT_LE(lanes.getViewHeight(), horizontalBar.getY()) << "scrolled to " << y;
+        EXPECT_EQ(headers.getViewPositionY(), lanes.getViewPositionY()) << "scrolled to " << y;
+    }
+
+    const auto& lastLane = *arranger->getSlaveLanes().getLane(9);
+    EXPECT_LE(lastLane.getBottom() - lanes.getViewPositionY(), horizontalBar.getY())
+        << "the last lane shows whole at the end";
+    EXPECT_LE(lanes.getCustomVerticalBar().getBottom(), horizontalBar.getY()) << "the bars do not cross";
+}
+
 TEST_F(ArrangerTest, TracksAreAddedRenamedReorderedAndSoloed)
 {
     processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::cMajor, Testing::gMajor });
