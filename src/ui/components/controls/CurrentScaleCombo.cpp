@@ -62,6 +62,7 @@ CurrentScaleCombo::~CurrentScaleCombo()
 void CurrentScaleCombo::setShowArrow(bool show)
 {
     showArrow = show;
+    resized();
     repaint();
 }
 
@@ -83,7 +84,13 @@ void CurrentScaleCombo::paint(juce::Graphics& g)
 void CurrentScaleCombo::resized()
 {
     background.setBounds(getLocalBounds());
-    nameLabel.setBounds(12, 5, std::max(getWidth() - 24, 0), std::max(getHeight() - 12, 0));
+    // A long name ends before the magnifier rather than running under it.
+    auto labelWidth = getWidth() - 24;
+
+    if (showArrow)
+        labelWidth = std::min(labelWidth, static_cast<int>(iconArea.getX()) - 12);
+
+    nameLabel.setBounds(12, 5, std::max(labelWidth, 0), std::max(getHeight() - 12, 0));
 }
 
 void CurrentScaleCombo::selectedScaleChanged(const State::Browse::ScalePtr& scale)

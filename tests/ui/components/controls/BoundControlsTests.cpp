@@ -32,6 +32,19 @@ TEST(CurrentScaleCombo, NamesTheBrowseScaleOrNone)
     EXPECT_EQ(later.getNameLabel().getText(), "D Major scale");
 }
 
+TEST(CurrentScaleCombo, ALongNameEndsBeforeTheMagnifier)
+{
+    TestProcessor processor;
+    CurrentScaleCombo combo(*processor);
+    combo.setSize(182, 34);
+    constexpr int magnifierLeft = 152;
+
+    EXPECT_LE(combo.getNameLabel().getRight(), magnifierLeft);
+
+    combo.setShowArrow(false);
+    EXPECT_EQ(combo.getNameLabel().getRight(), 182 - 12) << "with no magnifier the name takes the whole field";
+}
+
 TEST(CurrentScaleCombo, ClosesSuggestAndOpensTheBrowsePage)
 {
     const struct
