@@ -89,7 +89,9 @@ std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file)
     if (!isUtf16 && !juce::CharPointer_UTF8::isValidString(text, static_cast<int>(bytes.getSize())))
         return nullptr;
 
-    return juce::parseXML(file);
+    // The bytes that were looked at: reading the file again could find another version of it, which another process
+    // has renamed into its place meanwhile.
+    return juce::parseXML(juce::String::createStringFromData(bytes.getData(), static_cast<int>(bytes.getSize())));
 }
 
 juce::String legalFileName(const juce::String& name, const juce::String& fallback)

@@ -424,6 +424,7 @@ private:
     void renderBlock(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
     void renderSilence(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
     void sendAllNotesOff(juce::MidiBuffer& midi);
+    void dropMalformedMidi(juce::MidiBuffer& midi);
     PositionInfo readPosition();
     BlockRecord advanceTransport(int numSamples);
     void runMidiChain(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi, const BlockRecord& block);
@@ -584,6 +585,7 @@ private:
     mutable juce::SpinLock hostPositionLock;
     OutgoingNotes outgoingNotes;
     juce::MidiBuffer recordedMidi;
+    juce::MidiBuffer wellFormedMidi;
     juce::AudioBuffer<float> analysisBuffer;
 
     double appliedChordDuration = 0.0;

@@ -6,6 +6,7 @@
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Project.h"
 #include "playback/engines/PlaybackEngineManager.h"
+#include "playback/engines/midi/MidiEvents.h"
 #include "playback/live/LivePlaybackEngine.h"
 #include "playback/recording/MidiSequenceRecorder.h"
 #include "playback/sampler/SoundManager.h"
@@ -44,6 +45,7 @@ void PluginAudioProcessor::prepare(double sampleRate, int maximumBlockSize)
     midiCapture->setSampleRate(sampleRate);
     recorder->setSampleRate(sampleRate);
     recordedMidi.ensureSize(reservedMidiBytes);
+    wellFormedMidi.ensureSize(reservedMidiBytes);
     metronome->prepareToPlay(sampleRate);
     updateMetronomeMode();
     withEngines([&](auto& manager) { manager.prepareToPlay(sampleRate, maximumBlockSize, getNumMainChannels()); });
@@ -73,6 +75,7 @@ void PluginAudioProcessor::renderUnlessRestoring(juce::AudioBuffer<float>& audio
 void PluginAudioProcessor::renderBlock(juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
+    dropMalformedMidi(midi);
 
     if (allNotesOffRequested.exchange(false))
         sendAllNotesOff(midi);
@@ -117,6 +120,25 @@ void PluginAudioProcessor::sendAllNotesOff(juce::MidiBuffer& midi)
         midi.addEvent(juce::MidiMessage::allNotesOff(channel), 0);
 
     withEngines([](auto& manager) { manager.requestResetOfAllTracks(); });
+}
+
+/** The one door of the host's MIDI: what passes it has every data byte in range, so that no key, controller or value
+    reaches past the tables of the live engine, the keys lock, the keyboard, the recorder, the chord edit or the
+    detection. */
+void PluginAudioProcessor::dropMalformedMidi(juce::MidiBuffer& midi)
+{
+    if (std::all_of(midi.begin(), midi.end(), Playback::MidiEvents::isWellFormed))
+        return;
+
+    wellFormedMidi.clear();
+
+    for (const auto event : midi)
+        if (Playback::MidiEvents::isWellFormed(event))
+            wellFormedMidi.addEvent(event.data, event.numBytes, event.samplePosition);
+
+    // No larger than before, and so no allocation.
+    midi.clear();
+    midi.addEvents(wellFormedMidi, 0, -1, 0);
 }
 
 juce::AudioPlayHead::PositionInfo PluginAudioProcessor::readPosition()

@@ -29,7 +29,7 @@ PluginList readDescriptions(const juce::File& file, const char* rootTag)
 {
     PluginList plugins;
 
-    if (const auto root = juce::parseXMLIfTagMatches(file, rootTag))
+    if (const auto root = Platform::parseXmlFile(file); root != nullptr && root->hasTagName(rootTag))
         for (const auto* child : root->getChildIterator())
             if (juce::PluginDescription plugin; plugin.loadFromXml(*child))
                 plugins.add(plugin);

@@ -26,16 +26,10 @@ juce::String getLockName()
     return Platform::lockName(lockName);
 }
 
-juce::ValueTree parse(const juce::String& text)
-{
-    const auto xml = juce::parseXMLIfTagMatches(text, serverList);
-    return xml != nullptr ? juce::ValueTree::fromXml(*xml) : juce::ValueTree();
-}
-
 juce::ValueTree read()
 {
-    const auto file = getFile();
-    return file.existsAsFile() ? parse(file.loadFileAsString()) : juce::ValueTree();
+    const auto xml = Platform::parseXmlFile(getFile());
+    return xml != nullptr && xml->hasTagName(serverList) ? juce::ValueTree::fromXml(*xml) : juce::ValueTree();
 }
 
 juce::ValueTree makeEmpty()

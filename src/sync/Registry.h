@@ -14,9 +14,6 @@ inline constexpr int noPort = -1;
 juce::File getFile();
 juce::String getLockName();
 
-/** The registry in the text; an invalid tree when the text is not one. */
-juce::ValueTree parse(const juce::String& text);
-
 /** The registry as it is on disk; an invalid tree when it is missing or damaged. */
 juce::ValueTree read();
 

@@ -110,8 +110,9 @@ void SyncServer::pollRegistry()
     if (!locked.isLocked())
         return;
 
+    // Every writer holds the lock, and so the file stays what this reads.
     lastRegistryText = file.loadFileAsString();
-    auto registry = Registry::parse(lastRegistryText);
+    auto registry = Registry::read();
 
     if (!registry.isValid())
         return;

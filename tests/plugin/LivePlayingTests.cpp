@@ -395,6 +395,33 @@ TEST_F(LivePlaying, AKeyReleasedAtTheSampleOfItsPressPlaysNothing)
     EXPECT_EQ(struck(), Keys { 64 });
 }
 
+TEST_F(LivePlaying, AMessageWithADataByteOutOfRangeOrCutShortReachesNothing)
+{
+    // What a host may hand over: a key, velocity, controller or value of 128 or more, or a message without its last
+    // bytes. The key of 200 would sound as 72 in the live engine, and reach the host as 200.
+    const std::vector<std::vector<std::uint8_t>> malformed { { 0x90, 200, 100 }, { 0x80, 200, 0 },  { 0x91, 72, 200 },
+                                                             { 0x90, 72 },       { 0x90 },          { 0xb0, 200, 1 },
+                                                             { 0xb0, 123, 200 }, { 0xe0, 0, 255 },  { 0xc0, 200 },
+                                                             { 0xd0, 128 },      { 0xa0, 250, 250 } };
+    press({ 60 });
+
+    for (const auto& bytes : malformed)
+    {
+        processor.clearSentMidi();
+        juce::MidiBuffer midi(MidiMessage::noteOn(1, 64, 1.0f));
+        midi.addEvent(bytes.data(), static_cast<int>(bytes.size()), 0);
+        ASSERT_EQ(midi.getNumEvents(), 2);
+
+        processor.runBlock(midi);
+        release({ 64 });
+        EXPECT_EQ(struck(), Keys { 64 }) << juce::String::toHexString(bytes.data(), static_cast<int>(bytes.size()));
+    }
+
+    EXPECT_TRUE(processor->getKeyboardState().isNoteOn(1, 60)) << "an all-notes-off with a value of 200";
+    release({ 60 });
+    EXPECT_EQ(sounding(), Keys {});
+}
+
 TEST_F(LivePlaying, AKeyswitchTogglesItsZoneAndIsNotHeard)
 {
     for (const auto& [id, value] :

@@ -15,13 +15,18 @@ namespace
 constexpr unsigned int maxChannels = 256;
 
 /** A damaged WAV file may state a chunk far larger than itself, which JUCE's reader allocates and then walks, a cue
-    point at a time, for many minutes. Only the samples may run past the end, as those of a recording cut short do. */
+    point at a time, for many minutes. Only the samples may run past the end, as those of a recording cut short do.
+    An RF64 file is laid out alike; of its sizes only the data's may need more than four bytes, and those are in its
+    first chunk. */
 bool hasItsChunksWithinIt(const juce::File& file)
 {
     juce::FileInputStream stream(file);
     std::array<char, 4> id {};
 
-    if (!stream.openedOk() || stream.read(id.data(), 4) != 4 || std::string_view(id.data(), 4) != "RIFF")
+    if (!stream.openedOk() || stream.read(id.data(), 4) != 4)
+        return true;
+
+    if (const std::string_view container(id.data(), 4); container != "RIFF" && container != "RF64")
         return true;
 
     stream.skipNextBytes(8);

@@ -290,6 +290,44 @@ TEST(FileAnalysis, GivesUpBetweenBlocksAndStartsTheNextFileAfresh)
     EXPECT_EQ(namesOf(engine.drainChords()), progressionNames);
 }
 
+/** Analyses a file whose header states more than it holds: the analysis ends within the file's own blocks, and finds
+    the progression that it holds. */
+void expectToEndWithTheFile(const juce::File& file, std::size_t numSamples)
+{
+    AnalysisEngine engine(SilenceGate::Threshold::adaptive);
+    const auto fileBlocks = static_cast<int>(numSamples / 1024) + 2;
+    int blocks = 0;
+    analyseFile(file, engine, [&] { return ++blocks > 10 * fileBlocks; });
+
+    EXPECT_LE(blocks, fileBlocks);
+    EXPECT_EQ(namesOf(engine.drainChords()), progressionNames);
+}
+
+/** The same file as RF64: the sizes of its container and its data are -1, and their true values are in a "ds64"
+    chunk, which comes first. */
+juce::MemoryBlock asRf64(const juce::MemoryBlock& riff, std::size_t numSamples)
+{
+    const std::string_view data = "data";
+    const auto dataChunk =
+        static_cast<std::size_t>(std::search(riff.begin(), riff.end(), data.begin(), data.end()) - riff.begin());
+    const auto dataSize = static_cast<juce::int64>(riff.getSize() - dataChunk - 8);
+    juce::MemoryOutputStream rf64;
+    rf64.write("RF64", 4);
+    rf64.writeInt(-1);
+    rf64.write("WAVE", 4);
+    rf64.write("ds64", 4);
+    rf64.writeInt(28);
+    rf64.writeInt64(static_cast<juce::int64>(riff.getSize()) + 36 - 8);
+    rf64.writeInt64(dataSize);
+    rf64.writeInt64(static_cast<juce::int64>(numSamples));
+    rf64.writeInt(0);
+    rf64.write(riff.begin() + 12, dataChunk - 12);
+    rf64.write("data", 4);
+    rf64.writeInt(-1);
+    rf64.write(riff.begin() + dataChunk + 8, static_cast<std::size_t>(dataSize));
+    return rf64.getMemoryBlock();
+}
+
 TEST(FileAnalysis, EndsWithTheBytesOfAFileWhoseHeaderStatesMore)
 {
     const auto file = testHome().getChildFile("chords.wav");
@@ -305,36 +343,42 @@ TEST(FileAnalysis, EndsWithTheBytesOfAFileWhoseHeaderStatesMore)
     std::fill_n(chunk + 4, 4, static_cast<char>(0xff));
     ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
 
-    AnalysisEngine engine(SilenceGate::Threshold::adaptive);
-    const auto fileBlocks = static_cast<int>(samples.size() / 1024) + 2;
-    int blocks = 0;
-    analyseFile(file, engine, [&] { return ++blocks > 10 * fileBlocks; });
-
-    EXPECT_LE(blocks, fileBlocks);
-    EXPECT_EQ(namesOf(engine.drainChords()), progressionNames);
+    expectToEndWithTheFile(file, samples.size());
 }
 
 TEST(FileAnalysis, RefusesAFileWithAChunkLargerThanItself)
 {
     const auto file = testHome().getChildFile("chords.wav");
-    writeWav(file, sineProgression(44100.0), 44100.0);
+    const auto samples = sineProgression(44100.0);
+    writeWav(file, samples, 44100.0);
+    juce::MemoryBlock riff;
+    ASSERT_TRUE(file.loadFileAsData(riff));
 
-    // Cue points said to fill a gigabyte, before the format.
-    juce::MemoryBlock bytes;
-    ASSERT_TRUE(file.loadFileAsData(bytes));
-    juce::MemoryOutputStream cues;
-    cues.write("cue ", 4);
-    cues.writeInt(0x40000000);
-    cues.writeInt(0x7fffffff);
-    bytes.insert(cues.getData(), cues.getDataSize(), 12);
-    ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
+    // The chunks begin after the container's header, and those of RF64 after its "ds64".
+    for (const auto& [container, firstChunk] :
+         { std::pair { riff, std::size_t { 12 } }, std::pair { asRf64(riff, samples.size()), std::size_t { 48 } } })
+    {
+        SCOPED_TRACE(std::string(container.begin(), 4));
+        ASSERT_TRUE(file.replaceWithData(container.getData(), container.getSize()));
+        AnalysisEngine engine(SilenceGate::Threshold::adaptive);
+        analyseFile(file, engine, [] { return false; });
+        EXPECT_EQ(namesOf(engine.drainChords()), progressionNames) << "the file as it was";
 
-    AnalysisEngine engine(SilenceGate::Threshold::adaptive);
-    int blocks = 0;
-    analyseFile(file, engine, [&] { return ++blocks > 0; });
+        // Cue points said to fill a gigabyte, before the format.
+        auto bytes = container;
+        juce::MemoryOutputStream cues;
+        cues.write("cue ", 4);
+        cues.writeInt(0x40000000);
+        cues.writeInt(0x7fffffff);
+        bytes.insert(cues.getData(), cues.getDataSize(), firstChunk);
+        ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
 
-    EXPECT_EQ(blocks, 0);
-    EXPECT_TRUE(engine.drainChords().empty());
+        int blocks = 0;
+        analyseFile(file, engine, [&] { return ++blocks > 0; });
+
+        EXPECT_EQ(blocks, 0);
+        EXPECT_TRUE(engine.drainChords().empty());
+    }
 }
 
 TEST(FileAnalysis, EndsWithTheDataOfACompressedFileWhoseHeaderStatesMore)
@@ -358,13 +402,7 @@ TEST(FileAnalysis, EndsWithTheDataOfACompressedFileWhoseHeaderStatesMore)
     std::fill_n(bytes.begin() + 22, 4, static_cast<char>(0xff));
     ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
 
-    AnalysisEngine engine(SilenceGate::Threshold::adaptive);
-    const auto fileBlocks = static_cast<int>(samples.size() / 1024) + 2;
-    int blocks = 0;
-    analyseFile(file, engine, [&] { return ++blocks > 10 * fileBlocks; });
-
-    EXPECT_LE(blocks, fileBlocks);
-    EXPECT_EQ(namesOf(engine.drainChords()), progressionNames);
+    expectToEndWithTheFile(file, samples.size());
 }
 } // namespace
 } // namespace Orvanta::Core::AudioAnalysis

@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <bitset>
 
 /** Looks at the events of a buffer in place: making a juce::MidiMessage of a long one would allocate. */
@@ -47,6 +48,23 @@ inline bool isNoteOff(const Event& event)
 inline bool isAllNotesOff(const Event& event)
 {
     return isShort(event) && event.getMessage().isAllNotesOff();
+}
+
+/** False for a channel message that lacks a data byte or has one of 128 or more, which no device sends and which the
+    tables indexed by key, controller or value could not take. Other kinds of message are not looked into. */
+inline bool isWellFormed(const Event& event)
+{
+    constexpr std::uint8_t firstStatus = 0x80, firstSystemStatus = 0xf0;
+
+    if (event.numBytes <= 0 || event.data[0] < firstStatus)
+        return false;
+
+    if (event.data[0] >= firstSystemStatus)
+        return true;
+
+    const auto length = juce::MidiMessage::getMessageLengthFromFirstByte(event.data[0]);
+    return event.numBytes >= length
+           && std::all_of(event.data + 1, event.data + length, [](std::uint8_t byte) { return byte < firstStatus; });
 }
 
 /** Of a note-on or a note-off; always a valid index, even if a plug-in has sent nonsense. */

@@ -5,6 +5,7 @@
 #include "core/music_theory/tables/ScalesData.h"
 #include "playback/keys_lock/KeysLockType.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "support/MessageLoop.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
 
@@ -65,20 +66,32 @@ TEST_F(KeysLockHeaderTest, ItCountsTheMatchesOfTheAnalysisAndHandsTheScaleOverOn
 {
     const auto* set = processor->getChordSetLibrary().getCatalogue().getSets().front().get();
     processor->getBrowse().setScaleAnalysis(State::Browse::rankScales(*set), State::Browse::SelectFirstScale::no);
-    const auto& best = processor->getBrowse().getScaleAnalysis()->front();
 
+    // The lock's own target, the first chord of the Browse scale's: until it has one, its timer tells the header so
+    // again and again, and a target that the test handed over would not last until the click.
+    processor->getBrowse().setSelectedScale(ScalesData::getInstance()->getScale("D Major scale")->getId());
     lock.setType(Playback::KeysLockType::chordScales);
-    header.keysLockTargetChanged(lock, best.scale);
+    processor.settle();
+    ASSERT_TRUE(Testing::pumpUntil([&] { return header.getTargetScale() != nullptr; }));
+
+    const auto target = header.getTargetScale();
+    EXPECT_EQ(target, lock.getChordScale());
+    EXPECT_TRUE(header.isVisible());
+
+    const auto& analysis = *processor->getBrowse().getScaleAnalysis();
+    const auto result = std::ranges::find_if(
+        analysis, [&](const auto& entry) { return entry.scale != nullptr && entry.scale->getId() == target->getId(); });
+    ASSERT_NE(result, analysis.end());
     EXPECT_THAT(header.getMatchCounts(),
-                testing::ElementsAre(static_cast<int>(best.matchedNotes.size()),
-                                     static_cast<int>(best.recordedData->notes.size()),
-                                     static_cast<int>(best.chordsInScale.size()), best.consideredChordCount));
+                testing::ElementsAre(static_cast<int>(result->matchedNotes.size()),
+                                     static_cast<int>(result->recordedData->notes.size()),
+                                     static_cast<int>(result->chordsInScale.size()), result->consideredChordCount));
 
     Core::MusicTheory::ScalePtr clicked;
     header.onScaleClicked = [&](Core::MusicTheory::ScalePtr scale) { clicked = scale; };
     Testing::TestWindow window(parent);
     Testing::Ui::click(header);
-    EXPECT_EQ(clicked, best.scale);
+    EXPECT_EQ(clicked, target);
 }
 } // namespace
 } // namespace Orvanta::UI::Components
