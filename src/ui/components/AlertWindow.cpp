@@ -127,6 +127,9 @@ void AlertWindow::addTextEditor(const juce::String& name, const juce::String& in
 
     field.setSelectAllWhenFocused(true);
     field.setEscapeAndReturnKeysConsumed(false);
+    // The base gives its buttons focus order 1; the same order puts the fields, which lie above them, first, so that
+    // the window takes its keyboard focus into the first field and typing goes there at once.
+    field.setExplicitFocusOrder(1);
     field.setFont(lookAndFeel.getAlertWindowMessageFont());
     field.setSize(textFieldWidth, textFieldHeight);
     addAndMakeVisible(field);

@@ -168,7 +168,9 @@ void OrvantaLnf::drawPopupMenuBackground(juce::Graphics& g, int width, int heigh
 {
     const auto w = static_cast<float>(width);
     const auto h = static_cast<float>(height);
-    g.fillAll(Palette::blackAt0);
+    // Where windows cannot be see-through (an X display without a compositor) JUCE makes the menu opaque, and its
+    // corners would keep whatever the window's memory held: white squares. There they take the editor's dark instead.
+    g.fillAll(juce::Desktop::canUseSemiTransparentWindows() ? Palette::blackAt0 : Palette::grey1A);
     g.setColour(Palette::grey38);
     g.fillRoundedRectangle(0.0f, 0.0f, w, h, menuCorner);
     g.setColour(Palette::blackAt80);

@@ -145,6 +145,25 @@ TEST_F(AlertWindows, TextFieldsStackAndGrowTheWindowAroundItsCentre)
     Testing::saveScreenshot(window, "alert-with-fields", 2.0f);
 }
 
+TEST_F(AlertWindows, TypingGoesIntoTheFirstFieldAsTheWindowOpens)
+{
+    editor.addToDesktop(0);
+    editor.setVisible(true);
+
+    AlertWindow window(&editor, "Rename Track",
+                       "Enter a new name for the track:", juce::MessageBoxIconType::QuestionIcon);
+    window.addTextEditor("name", "Arpeggio");
+    window.addButton("OK", 1, juce::KeyPress(juce::KeyPress::returnKey));
+    window.addButton("Cancel", 0, juce::KeyPress(juce::KeyPress::escapeKey));
+    window.enterModalState(true, nullptr, false);
+
+    auto* field = window.getTextEditor("name");
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(Testing::pumpUntil([&] { return field->hasKeyboardFocus(false); }));
+    EXPECT_FALSE(button(window, "OK")->hasKeyboardFocus(false));
+    window.exitModalState(0);
+}
+
 TEST_F(AlertWindows, ButtonsKeepTheirWidthsAsTheWindowIsLaidOutAgain)
 {
     AlertWindow window(&editor, "Title", "Message", juce::MessageBoxIconType::NoIcon);

@@ -112,6 +112,25 @@ TEST_F(LookAndFeel, RadioToggleSelectsTheOptionOfItsState)
     }
 }
 
+TEST_F(LookAndFeel, MenuCornersNeverKeepWhatTheWindowHeldBefore)
+{
+    constexpr int w = 200;
+    constexpr int h = 120;
+    // A window's memory before its first paint: white, as an opaque menu on a display without a compositor shows it.
+    juce::Image image(juce::Image::ARGB, w, h, true);
+    juce::Graphics g(image);
+    g.fillAll(juce::Colours::white);
+    lnf.drawPopupMenuBackground(g, w, h);
+
+    EXPECT_EQ(image.getPixelAt(w / 2, h / 2), Palette::grey38);
+
+    if (juce::Desktop::canUseSemiTransparentWindows())
+        GTEST_SKIP() << "menus are see-through here: JUCE clears their windows before they paint";
+
+    EXPECT_EQ(image.getPixelAt(0, 0), Palette::grey1A);
+    EXPECT_EQ(image.getPixelAt(w - 1, h - 1), Palette::grey1A);
+}
+
 TEST_F(LookAndFeel, MenuItemPlacesTickArrowHighlightAndDivider)
 {
     constexpr int w = 254;

@@ -2,6 +2,7 @@
 #include "playback/engines/PlaybackEngineManager.h"
 #include "ui/layout/popups/PopUpTestSupport.h"
 #include "ui/layout/popups/sounds/PianoSettingsPopUpComponent.h"
+#include "ui/style/Fonts.h"
 
 namespace
 {
@@ -59,6 +60,26 @@ TEST_F(SoundSettingsPanel, StartsAtTheEnginesDefaultsAndEditsOnlyTheEngineItWasO
     panel.getControl("Amount")->setValue(60.0, juce::sendNotificationSync);
     EXPECT_NEAR(valueOf(*secondEngine, ParamType::reverb), 60.0f, 0.5f);
     EXPECT_NEAR(valueOf(*firstEngine, ParamType::reverb), 25.0f, 0.5f);
+}
+
+TEST_F(SoundSettingsPanel, CaptionsHaveRoomForTheirWholeTextBelowTheirControls)
+{
+    auto& panel = openFor(processor.master().getUid());
+    ASSERT_EQ(panel.getNumControls(), 7);
+    const auto textHeight = UI::Style::getMediumTypeface().withPointHeight(12.0f).getHeight();
+
+    for (const auto* caption : { "A", "R", "Cutoff", "Amount", "Delay" })
+    {
+        const auto* label = panel.getCaption(caption);
+        ASSERT_NE(label, nullptr) << caption;
+        const auto* text = dynamic_cast<const juce::Label*>(label->getChildComponent(0));
+        ASSERT_NE(text, nullptr) << caption;
+
+        EXPECT_GE(static_cast<float>(text->getBorderSize().subtractedFrom(text->getLocalBounds()).getHeight()),
+                  textHeight)
+            << caption;
+        EXPECT_GE(label->getY(), panel.getControl(caption)->getBottom()) << caption;
+    }
 }
 
 TEST_F(SoundSettingsPanel, ATrackWithoutAnEngineShowsNoControlsOfAnother)

@@ -43,6 +43,9 @@ const std::array sectionBounds { juce::Rectangle<int> { 0, 0, 235, 42 }, juce::R
                                  juce::Rectangle<int> { 377, 0, 140, 42 }, juce::Rectangle<int> { 518, 0, 140, 42 } };
 constexpr std::array sectionBorders { 236, 377, 518 };
 constexpr float headerHeight = 42.0f;
+// The captions' rows are only as high as their type; this much more above and below keeps the descender of a caption
+// such as "Delay" from being cut, with the text where the rows put it.
+constexpr int captionOverhang = 3;
 constexpr float cornerSize = 12.0f;
 } // namespace
 
@@ -182,7 +185,7 @@ void PianoSettingsPopUpComponent::resized()
     for (auto& control : controls)
     {
         control.slider->setBounds(control.sliderBounds + origin);
-        control.label->setBounds(control.labelBounds + origin);
+        control.label->setBounds((control.labelBounds + origin).expanded(0, captionOverhang));
     }
 }
 
