@@ -143,14 +143,17 @@ private:
     }
 
     /** Sends one GET and reads the answer; none when the server was not reached, its answer was not HTTP, the check
-        was ended or the time ran out. Only plain HTTP is spoken, through the proxy that "http_proxy" names if any. */
+        was ended or the time ran out. Only plain HTTP is spoken, through the proxy that "http_proxy" names if any,
+        unless the host is this machine. */
     std::optional<HttpAnswer> exchange(const juce::URL& target, juce::uint32 deadline)
     {
         if (!target.getScheme().equalsIgnoreCase("http") || target.getDomain().isEmpty())
             return std::nullopt;
 
         const juce::URL proxy(juce::SystemStats::getEnvironmentVariable("http_proxy", {}));
-        const auto viaProxy = proxy.getScheme().equalsIgnoreCase("http") && proxy.getDomain().isNotEmpty();
+        const auto onThisMachine = target.getDomain() == "localhost" || target.getDomain().startsWith("127.");
+        const auto viaProxy =
+            !onThisMachine && proxy.getScheme().equalsIgnoreCase("http") && proxy.getDomain().isNotEmpty();
         const auto& server = viaProxy ? proxy : target;
         juce::StreamingSocket socket;
 
