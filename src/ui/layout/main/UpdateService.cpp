@@ -1,6 +1,9 @@
 #include "ui/layout/main/UpdateService.h"
 
+#include "platform/Sockets.h"
+
 #include <mutex>
+#include <string>
 
 namespace Orvanta::UI::Layout
 {
@@ -36,9 +39,54 @@ class NoQuery final : public UpdateService::Query
 
 /** The longest that ending a check waits for its thread: the request gives up by then in any case. */
 constexpr int stopTimeoutMs = HttpUpdateService::timeoutMs + 1000;
+
+/** How long the thread waits for the service at a time before it looks again whether it should end. */
+constexpr int waitSliceMs = 20;
+
+/** The most redirections followed, and the longest head of an answer read. */
+constexpr int mostRedirects = 5;
+constexpr int longestHead = 16 * 1024;
+
+int millisecondsLeft(juce::uint32 deadline)
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    return now < deadline ? static_cast<int>(deadline - now) : 0;
+}
+
+/** The value of a field in the head of an HTTP answer; empty when it has none. */
+juce::String headField(const juce::String& head, const juce::String& name)
+{
+    for (const auto& line : juce::StringArray::fromLines(head))
+        if (line.startsWithIgnoreCase(name + ":"))
+            return line.substring(name.length() + 1).trim();
+
+    return {};
+}
+
+int portOf(const juce::URL& address)
+{
+    return address.getPort() > 0 ? address.getPort() : 80;
+}
+
+/** The host as a request names it: with the port unless that is HTTP's own. */
+juce::String hostOf(const juce::URL& address)
+{
+    return address.getDomain() + (portOf(address) == 80 ? "" : ":" + juce::String(portOf(address)));
+}
+
+/** What a server sent back: its status, the head as text and the body's bytes. */
+struct HttpAnswer
+{
+    int status = 0;
+    juce::String head;
+    juce::MemoryBlock body;
+};
 } // namespace
 
-/** One request and its answer. Its run ends within the request's time-out, and at once when it is cancelled. */
+/** One request and its answer. The connection belongs to this thread alone: it waits for the service in short slices
+    and looks between them whether it should end, so that ending a check never reaches into a read under way. Its run
+    ends within the request's time-out, and within a slice once it is told to end, unless it is still looking up or
+    connecting to the host. */
 class HttpUpdateService::CheckThread final : public juce::Thread
 {
 public:
@@ -50,25 +98,11 @@ public:
     {
     }
 
-    ~CheckThread() override { stop(); }
-
-    /** Ends a connection or read under way, and waits for the thread. */
-    void stop()
-    {
-        signalThreadShouldExit();
-
-        {
-            const juce::ScopedLock hold(streamLock);
-
-            if (stream != nullptr)
-                stream->cancel();
-        }
-
-        stopThread(stopTimeoutMs);
-    }
+    ~CheckThread() override { stopThread(stopTimeoutMs); }
 
     void run() override
     {
+        Platform::ignoreBrokenPipesOnThisThread();
         const auto [status, release] = ask();
         const std::scoped_lock hold(shared->lock);
 
@@ -79,63 +113,152 @@ public:
 private:
     std::pair<Status, Release> ask()
     {
-        juce::WebInputStream request(url, false);
-        request.withConnectionTimeout(timeoutMs);
-
-        {
-            const juce::ScopedLock hold(streamLock);
-
-            if (threadShouldExit())
-                return { Status::couldNotCheck, {} };
-
-            stream = &request;
-        }
-
-        const auto text = read(request);
-
-        {
-            const juce::ScopedLock hold(streamLock);
-            stream = nullptr;
-        }
-
-        return text.has_value() ? parseAnswer(*text) : std::pair { Status::couldNotCheck, Release {} };
-    }
-
-    /** The answer's text; none when the service was not reached, the check was ended or took too long. */
-    std::optional<juce::String> read(juce::WebInputStream& request)
-    {
         const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
+        auto target = url;
 
-        if (!request.connect(nullptr))
-            return std::nullopt;
-
-        juce::MemoryOutputStream text;
-        char buffer[1024];
-
-        while (!request.isExhausted() && text.getDataSize() < static_cast<size_t>(longestAnswer))
+        for (auto redirects = 0; redirects <= mostRedirects; ++redirects)
         {
-            if (threadShouldExit() || juce::Time::getMillisecondCounter() > deadline)
-                return std::nullopt;
+            const auto reply = exchange(target, deadline);
 
-            const auto numRead = request.read(buffer, sizeof(buffer));
-
-            if (numRead <= 0)
+            if (!reply.has_value())
                 break;
 
-            text.write(buffer, static_cast<size_t>(numRead));
+            const auto location = headField(reply->head, "Location");
+
+            if (reply->status >= 300 && reply->status < 400 && location.isNotEmpty())
+            {
+                target = location.startsWithIgnoreCase("http://") ? juce::URL(location)
+                         : location.startsWithChar('/')           ? juce::URL("http://" + hostOf(target) + location)
+                                                                  : juce::URL();
+                continue;
+            }
+
+            if (reply->status >= 200 && reply->status < 300)
+                return parseAnswer(reply->body.toString());
+
+            break;
         }
 
-        if (threadShouldExit())
+        return { Status::couldNotCheck, {} };
+    }
+
+    /** Sends one GET and reads the answer; none when the server was not reached, its answer was not HTTP, the check
+        was ended or the time ran out. Only plain HTTP is spoken, through the proxy that "http_proxy" names if any,
+        unless the host is this machine. */
+    std::optional<HttpAnswer> exchange(const juce::URL& target, juce::uint32 deadline)
+    {
+        if (!target.getScheme().equalsIgnoreCase("http") || target.getDomain().isEmpty())
             return std::nullopt;
 
-        return text.toString();
+        const juce::URL proxy(juce::SystemStats::getEnvironmentVariable("http_proxy", {}));
+        const auto onThisMachine = target.getDomain() == "localhost" || target.getDomain().startsWith("127.");
+        const auto viaProxy =
+            !onThisMachine && proxy.getScheme().equalsIgnoreCase("http") && proxy.getDomain().isNotEmpty();
+        const auto& server = viaProxy ? proxy : target;
+        juce::StreamingSocket socket;
+
+        if (threadShouldExit() || !socket.connect(server.getDomain(), portOf(server), millisecondsLeft(deadline)))
+            return std::nullopt;
+
+        const auto path = viaProxy ? target.toString(true) : "/" + target.getSubPath(true);
+        const auto request = "GET " + path + " HTTP/1.0\r\nHost: " + hostOf(target)
+                             + "\r\nAccept: application/json\r\nConnection: close\r\n\r\n";
+
+        if (!send(socket, request.toStdString()))
+            return std::nullopt;
+
+        return receive(socket, deadline);
+    }
+
+    static bool send(juce::StreamingSocket& socket, const std::string& bytes)
+    {
+        for (size_t sent = 0; sent < bytes.size();)
+        {
+            const auto numSent = socket.write(bytes.data() + sent, static_cast<int>(bytes.size() - sent));
+
+            if (numSent <= 0)
+                return false;
+
+            sent += static_cast<size_t>(numSent);
+        }
+
+        return true;
+    }
+
+    /** Reads until the server closes the connection or the body is as long as the head says. */
+    std::optional<HttpAnswer> receive(juce::StreamingSocket& socket, juce::uint32 deadline)
+    {
+        std::string received;
+        std::optional<size_t> bodyStart;
+        std::optional<size_t> bodyLength;
+        char buffer[4096];
+
+        const auto bodySize = [&] { return received.size() - *bodyStart; };
+
+        while (!bodyStart.has_value()
+               || (bodySize() <= static_cast<size_t>(longestAnswer)
+                   && (!bodyLength.has_value() || bodySize() < *bodyLength)))
+        {
+            if (threadShouldExit() || millisecondsLeft(deadline) == 0)
+                return std::nullopt;
+
+            const auto ready = socket.waitUntilReady(true, juce::jmin(waitSliceMs, millisecondsLeft(deadline)));
+
+            if (ready < 0)
+                return std::nullopt;
+
+            if (ready == 0)
+                continue;
+
+            const auto numRead = socket.read(buffer, sizeof(buffer), false);
+
+            if (numRead < 0)
+                return std::nullopt;
+
+            if (numRead == 0)
+                break;
+
+            received.append(buffer, static_cast<size_t>(numRead));
+
+            if (bodyStart.has_value())
+                continue;
+
+            const auto endOfHead = received.find("\r\n\r\n");
+
+            if (endOfHead == std::string::npos || endOfHead > static_cast<size_t>(longestHead))
+            {
+                if (received.size() > static_cast<size_t>(longestHead))
+                    return std::nullopt;
+
+                continue;
+            }
+
+            bodyStart = endOfHead + 4;
+            const auto length =
+                headField(juce::String::fromUTF8(received.data(), static_cast<int>(endOfHead)), "Content-Length");
+
+            if (length.isNotEmpty() && length.containsOnly("0123456789") && length.length() < 10)
+                bodyLength = static_cast<size_t>(length.getIntValue());
+        }
+
+        if (!bodyStart.has_value())
+            return std::nullopt;
+
+        HttpAnswer reply;
+        reply.head = juce::String::fromUTF8(received.data(), static_cast<int>(*bodyStart - 4));
+
+        if (!reply.head.startsWithIgnoreCase("HTTP/"))
+            return std::nullopt;
+
+        reply.status = reply.head.fromFirstOccurrenceOf(" ", false, false).getIntValue();
+        reply.body.append(received.data() + *bodyStart,
+                          juce::jmin(bodySize(), bodyLength.value_or(bodySize()), static_cast<size_t>(longestAnswer)));
+        return reply;
     }
 
     const juce::URL url;
     const std::shared_ptr<SharedQuery> shared;
     const Answer answer;
-    juce::CriticalSection streamLock;
-    juce::WebInputStream* stream = nullptr;
 };
 
 HttpUpdateService::HttpUpdateService(juce::String addressToAsk) : address(std::move(addressToAsk).trim()) {}

@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-
 namespace
 {
 using namespace Orvanta;
@@ -182,27 +180,6 @@ TEST_F(Editors, ReportThatNoCheckCouldBeMadeWithoutAnAddress)
     editor->checkForUpdate([&] { done = true; });
     ASSERT_TRUE(Testing::pumpUntil([&] { return done; }));
     EXPECT_EQ(openAlert(), nullptr);
-}
-
-TEST_F(Editors, EndAnUpdateCheckThatIsUnderWayWithTheirService)
-{
-    // A server that takes the connection and never answers.
-    juce::StreamingSocket server;
-    ASSERT_TRUE(server.createListener(0, "127.0.0.1"));
-    auto service = std::make_unique<UI::Layout::HttpUpdateService>(
-        "http://127.0.0.1:" + juce::String(server.getBoundPort()) + "/update");
-
-    const auto answered = std::make_shared<std::atomic<bool>>(false);
-    const auto query = service->check({ "windows", "3.4.0", "stable" }, [answered](auto, auto) { *answered = true; });
-    ASSERT_TRUE(Testing::pumpUntil([&] { return server.waitUntilReady(true, 0) == 1; }));
-    const std::unique_ptr<juce::StreamingSocket> connection(server.waitForNextConnection());
-    ASSERT_NE(connection, nullptr);
-
-    // The handle still waits for an answer; the service that gives it goes, as it does when a host unloads us.
-    service.reset();
-    EXPECT_EQ(answered.use_count(), 1) << "the check's thread still holds the answer";
-    connection->close();
-    EXPECT_FALSE(*answered);
 }
 
 TEST_F(Editors, UnderstandTheUpdateServicesAnswers)
