@@ -76,6 +76,10 @@ bool FullState::applyTo(Arrangement& arrangement, SyncConnection::Retargeter& re
     if (mainTrack == nullptr || remoteTrackUid == noUid || !namesEveryClip(track))
         return false;
 
+    // One edit, so that those who follow the track, as its engine does, take in the whole state once rather than
+    // after every clip. The undo history is not touched.
+    const UndoManager::ScopedEdit edit(mainTrack->getUndoManager());
+
     for (const auto clipUid : mainTrack->getClipUidsSortedByStart())
         arrangement.deleteClip(clipUid, ActionContext::userEdit());
 

@@ -35,8 +35,8 @@ void analyseThreeMinutesOfStereo(benchmark::State& state)
 }
 
 /** Each iteration plays one second in real time, so 10 ms of CPU time are 1% of a core. That includes waking up to
-    push each block. */
-void detectLiveForOneSecond(benchmark::State& state, const std::vector<int>& pitches)
+    push each block, which is all that detection off costs. */
+void detectLiveForOneSecond(benchmark::State& state, bool detects, const std::vector<int>& pitches)
 {
     struct Analyser final : AudioAnalyser
     {
@@ -46,7 +46,7 @@ void detectLiveForOneSecond(benchmark::State& state, const std::vector<int>& pit
     Samples samples;
     appendSines(samples, pitches, 1.0, sampleRate);
     analyser.setSampleRate(sampleRate);
-    analyser.setLiveDetectionEnabled(true);
+    analyser.setLiveDetectionEnabled(detects);
 
     for (auto _ : state)
     {
@@ -58,7 +58,7 @@ void detectLiveForOneSecond(benchmark::State& state, const std::vector<int>& pit
         }
     }
 
-    setTarget(state, pitches.empty() ? "idle" : "under 10 ms of CPU (1% of a core)");
+    setTarget(state, !detects ? "the pushing alone" : pitches.empty() ? "idle" : "under 10 ms of CPU (1% of a core)");
 }
 
 void memoryOverTenLiveMinutes(benchmark::State& state)
@@ -97,8 +97,9 @@ void inRealTime(benchmark::internal::Benchmark* live)
 }
 
 BENCHMARK(analyseThreeMinutesOfStereo)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(detectLiveForOneSecond, chord, { 48, 60, 64, 67 })->Apply(inRealTime);
-BENCHMARK_CAPTURE(detectLiveForOneSecond, silence, {})->Apply(inRealTime);
+BENCHMARK_CAPTURE(detectLiveForOneSecond, off, false, { 48, 60, 64, 67 })->Apply(inRealTime);
+BENCHMARK_CAPTURE(detectLiveForOneSecond, chord, true, { 48, 60, 64, 67 })->Apply(inRealTime);
+BENCHMARK_CAPTURE(detectLiveForOneSecond, silence, true, {})->Apply(inRealTime);
 BENCHMARK(memoryOverTenLiveMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace Orvanta::Core::AudioAnalysis

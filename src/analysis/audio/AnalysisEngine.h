@@ -26,6 +26,7 @@ public:
 
     /** Whether pushed samples wait to be taken in. Any thread. */
     bool hasWaitingInput() const { return !inputFifo.isEmpty(); }
+    int getNumWaitingSamples() const { return inputFifo.getNumReady(); }
 
     /** Has the next step forget the open chord. Any thread. */
     void requestReset() { needsReset = true; }

@@ -16,7 +16,8 @@ constexpr int untilNotified = -1;
 
 AudioAnalyser::AudioAnalyser()
     : liveEngine(std::make_unique<AnalysisEngine>(SilenceGate::Threshold::fixed)),
-      fileEngine(std::make_unique<AnalysisEngine>(SilenceGate::Threshold::adaptive))
+      fileEngine(std::make_unique<AnalysisEngine>(SilenceGate::Threshold::adaptive)),
+      samplesPerWake(static_cast<int>(hopSize))
 {
 }
 
@@ -28,7 +29,8 @@ AudioAnalyser::~AudioAnalyser()
 
 void AudioAnalyser::setSampleRate(double sampleRate)
 {
-    liveEngine->setSampleRate(sampleRate);
+    if (liveEngine->setSampleRate(sampleRate))
+        samplesPerWake = std::max(1, juce::roundToInt(static_cast<double>(hopSize) * sampleRate / analysisSampleRate));
 }
 
 void AudioAnalyser::setLiveDetectionEnabled(bool shouldBeEnabled)
@@ -58,7 +60,11 @@ void AudioAnalyser::pushLiveAudio(const juce::AudioBuffer<float>& block)
     if (liveDetectionEnabled && fileState != FileState::requested && block.getNumChannels() > 0)
     {
         liveEngine->push({ block.getReadPointer(0), static_cast<std::size_t>(block.getNumSamples()) });
-        thread.notify();
+
+        // Waking the thread costs more than analysing a block, and until a frame is complete there is little to do.
+        // The delivery of chords takes in the rest of a stream that stops short of a frame.
+        if (liveEngine->getNumWaitingSamples() >= samplesPerWake)
+            thread.notify();
     }
 }
 
@@ -138,6 +144,9 @@ void AudioAnalyser::timerCallback()
     }
 
     const auto liveChords = liveEngine->drainChords();
+
+    if (liveEngine->hasWaitingInput())
+        thread.notify();
 
     if (!liveChords.empty() && fileChords.empty())
         chordsDetected(Batch::live, liveChords);

@@ -42,8 +42,9 @@ public:
     /** Audio thread, every block, also while detection is off. Only the first channel is heard. */
     void pushLiveAudio(const juce::AudioBuffer<float>& block);
 
-    /** Whether live audio waits for the analysis thread. One who feeds faster than real time waits for this to end,
-        or the queue drops what does not fit. Any thread. */
+    /** Whether live audio waits for the analysis thread, which takes it in a frame's worth at a time, or at the next
+        delivery of chords. One who feeds faster than real time waits for this to end, or the queue drops what does
+        not fit. Any thread. */
     bool isLiveAudioWaiting() const;
 
     /** Ignored until analysisFinished() has answered the previous request. Live detection pauses meanwhile. */
@@ -95,6 +96,9 @@ private:
     bool liveDetectionWanted = false;
     std::atomic<LiveRequest> liveRequest { LiveRequest::none };
     std::atomic<bool> liveDetectionEnabled { false };
+
+    /** The live samples that make about one new frame. */
+    std::atomic<int> samplesPerWake;
 
     /** The file is written only in the idle state, and read only in the requested one. */
     juce::File requestedFile;

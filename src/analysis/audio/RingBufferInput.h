@@ -28,6 +28,7 @@ public:
     std::span<float> take(std::span<float> destination);
 
     bool isEmpty() const { return fifo.getNumReady() == 0; }
+    int getNumReady() const { return fifo.getNumReady(); }
 
     /** Not while another thread uses the queue. */
     void reset() { fifo.reset(); }

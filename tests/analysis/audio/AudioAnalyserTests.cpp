@@ -154,6 +154,20 @@ TEST_F(AudioDetection, DeliversLiveChordsWithoutAllocatingOnTheAudioThread)
     EXPECT_EQ(namesOf(detection.track), "Cmaj Am");
 }
 
+TEST_F(AudioDetection, TakesInLiveAudioThatStopsShortOfAFrame)
+{
+    detection.setSampleRate(48000.0);
+    detection.setLiveDetectionEnabled(true);
+    Samples block(64);
+
+    // The analysis thread is woken for a frame's worth; it is waiting for the next block after the first rounds.
+    for (int i = 0; i < 4; ++i)
+    {
+        detection.push(block);
+        EXPECT_TRUE(pumpUntil([&] { return !detection.isLiveAudioWaiting(); })) << i;
+    }
+}
+
 TEST_F(AudioDetection, TheLatestLiveRequestWinsAtTheNextBlock)
 {
     Samples block(64);
