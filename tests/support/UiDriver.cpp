@@ -29,6 +29,11 @@ TestWindow::~TestWindow()
     removeChildComponent(&content);
 }
 
+void TestWindow::paint(juce::Graphics& g)
+{
+    g.fillAll(getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId));
+}
+
 namespace Ui
 {
 namespace
