@@ -334,8 +334,10 @@ std::unique_ptr<juce::XmlElement> Mutator::mutateXml(const juce::XmlElement& inp
             {
                 auto* innermost = &node;
 
+                // A text element has no tag name to repeat.
+                const auto tag = node.isTextElement() || random.nextBool() ? juce::String("CHORD") : node.getTagName();
                 for (int depth = random.nextInt(maxNesting); --depth >= 0;)
-                    innermost = innermost->createNewChildElement(random.nextBool() ? node.getTagName() : "CHORD");
+                    innermost = innermost->createNewChildElement(tag);
                 break;
             }
 

@@ -93,6 +93,16 @@ PluginEditor::PluginEditor(PluginAudioProcessor& owner)
 
 PluginEditor::~PluginEditor()
 {
+    // The menus and prompts of the processor's controls find their editor through getActiveEditor(): a wrapper that
+    // deletes the editor without saying so first must not leave them one that is gone.
+    processor.editorBeingDeleted(this);
+
+    // A menu still open inside the window closes itself a moment after it, and lets go of the look that goes with it.
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    for (int i = 0; i < modal.getNumModalComponents(); ++i)
+        if (auto* component = modal.getModalComponent(i); component != nullptr && isParentOf(component))
+            component->setLookAndFeel(nullptr);
+
     removeKeyListener(this);
     setConstrainer(nullptr);
     setLookAndFeel(nullptr);
