@@ -53,12 +53,15 @@ public:
         }
 
         const auto where = text.substr(assertionPrefix.size());
-        if (const auto* allowed = allowedWhere.load(); allowed != nullptr && where == allowed)
+        for (const auto& allowance : allowances)
         {
+            if (const auto* allowed = allowance.where.load(); allowed == nullptr || where != allowed)
+                continue;
+
             writeToStderr("JUCE assertion at ");
             writeToStderr(where);
             writeToStderr(" allowed: ");
-            writeToStderr(allowedReason.load());
+            writeToStderr(allowance.reason.load());
             writeToStderr("\n");
             return;
         }
@@ -109,8 +112,13 @@ public:
     }
 
     const std::thread::id testThread = std::this_thread::get_id();
-    std::atomic<const char*> allowedWhere { nullptr };
-    std::atomic<const char*> allowedReason { "" };
+    struct Allowance
+    {
+        std::atomic<const char*> where { nullptr };
+        std::atomic<const char*> reason { "" };
+    };
+
+    std::array<Allowance, 4> allowances;
     std::atomic<bool> testsOver { false };
     std::atomic<int> outsideTests { 0 };
 
@@ -182,13 +190,22 @@ ScopedAllowedAssertion::ScopedAllowedAssertion(const char* where, const char* re
     if (watch == nullptr)
         return;
 
-    watch->allowedReason = reason;
-    watch->allowedWhere = where;
+    for (auto& allowance : watch->allowances)
+    {
+        if (allowance.where.load() != nullptr)
+            continue;
+
+        allowance.reason = reason;
+        allowance.where = where;
+        slot = &allowance.where;
+        return;
+    }
+    ADD_FAILURE() << "More JUCE assertions allowed at once than the watcher holds";
 }
 
 ScopedAllowedAssertion::~ScopedAllowedAssertion()
 {
-    if (watch != nullptr)
-        watch->allowedWhere = nullptr;
+    if (slot != nullptr)
+        static_cast<std::atomic<const char*>*>(slot)->store(nullptr);
 }
 } // namespace Orvanta::Testing

@@ -21,7 +21,7 @@ bool reportAssertionsOutsideTests();
 
 /** While it lives, the one JUCE assertion at `where` ("<file>:<line>", as JUCE names it) is written to stderr with the
     reason instead of failing the test. Only for an assertion that is wrong for what the test legitimately does, such
-    as hosting an outside plug-in that JUCE holds to more than the plug-in interface asks. One at a time. */
+    as hosting an outside plug-in that JUCE holds to more than the plug-in interface asks. A few at a time. */
 class ScopedAllowedAssertion
 {
 public:
@@ -30,5 +30,8 @@ public:
 
     ScopedAllowedAssertion(const ScopedAllowedAssertion&) = delete;
     ScopedAllowedAssertion& operator=(const ScopedAllowedAssertion&) = delete;
+
+private:
+    void* slot = nullptr;
 };
 } // namespace Orvanta::Testing
