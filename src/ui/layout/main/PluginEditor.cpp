@@ -97,11 +97,9 @@ PluginEditor::~PluginEditor()
     // deletes the editor without saying so first must not leave them one that is gone.
     processor.editorBeingDeleted(this);
 
-    // A menu still open inside the window closes itself a moment after it, and lets go of the look that goes with it.
-    auto& modal = *juce::ModalComponentManager::getInstance();
-    for (int i = 0; i < modal.getNumModalComponents(); ++i)
-        if (auto* component = modal.getModalComponent(i); component != nullptr && isParentOf(component))
-            component->setLookAndFeel(nullptr);
+    // A menu still open closes itself a moment after the window, and lets go of the look that goes with it now. Its
+    // window is JUCE's own, so this closes every menu of the program, as a click elsewhere would.
+    juce::PopupMenu::dismissAllActiveMenus();
 
     removeKeyListener(this);
     setConstrainer(nullptr);
