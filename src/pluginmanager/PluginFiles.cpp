@@ -29,7 +29,8 @@ PluginList readDescriptions(const juce::File& file, const char* rootTag)
 {
     PluginList plugins;
 
-    if (const auto root = Platform::parseXmlFile(file); root != nullptr && root->hasTagName(rootTag))
+    // The tag may come in any case, on which XmlElement::hasTagName() asserts.
+    if (const auto root = Platform::parseXmlFile(file); root != nullptr && root->getTagName().equalsIgnoreCase(rootTag))
         for (const auto* child : root->getChildIterator())
             if (juce::PluginDescription plugin; plugin.loadFromXml(*child))
                 plugins.add(plugin);

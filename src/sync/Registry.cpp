@@ -14,6 +14,15 @@ const juce::Identifier serverList { "serverListTree" };
 const juce::Identifier server { "serverTree" };
 const juce::Identifier leaderPort { "sync_leader" };
 const juce::Identifier serverPort { "serverPort" };
+
+/** A tree holds no text, which a damaged file may: ValueTree::fromXml would leave it out, but asserts on it. */
+void removeTextElements(juce::XmlElement& xml)
+{
+    xml.deleteAllTextElements();
+
+    for (auto* child : xml.getChildIterator())
+        removeTextElements(*child);
+}
 } // namespace
 
 juce::File getFile()
@@ -29,7 +38,13 @@ juce::String getLockName()
 juce::ValueTree read()
 {
     const auto xml = Platform::parseXmlFile(getFile());
-    return xml != nullptr && xml->hasTagName(serverList) ? juce::ValueTree::fromXml(*xml) : juce::ValueTree();
+
+    // The tag may come in any case, on which XmlElement::hasTagName() asserts.
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(serverList.toString()))
+        return {};
+
+    removeTextElements(*xml);
+    return juce::ValueTree::fromXml(*xml);
 }
 
 juce::ValueTree makeEmpty()

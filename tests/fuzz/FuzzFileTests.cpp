@@ -15,6 +15,7 @@
 #include "plugin/preferences/FavoritesManager.h"
 #include "plugin/preferences/Preferences.h"
 #include "pluginmanager/PluginFiles.h"
+#include "support/AssertionWatch.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
 #include "sync/Registry.h"
@@ -32,6 +33,18 @@ const juce::MemoryBlock& anyOf(Mutator& mutator, const std::vector<juce::MemoryB
 {
     return seeds[static_cast<size_t>(mutator.nextInt(static_cast<int>(seeds.size())))];
 }
+
+/** JUCE's XML parser asserts on some damaged texts as it reads them: on a tag or attribute that is no XML name, and on
+    an entity that the end of the text cuts off, where it steps onto the end. Neither is the doing of the loader that
+   hands it the file, and nothing else can read it. */
+struct DamagedXmlAllowances
+{
+    const ScopedAllowedAssertion tagName { "juce_XmlElement.cpp:103", "JUCE's XML parser read a damaged tag name" };
+    const ScopedAllowedAssertion attributeName { "juce_XmlElement.cpp:72",
+                                                 "JUCE's XML parser read a damaged attribute name" };
+    const ScopedAllowedAssertion cutEntity { "juce_CharPointer_UTF8.h:117",
+                                             "JUCE's XML parser read an entity that the end of the text cuts off" };
+};
 
 /** Bytes, or for an XML seed at times its elements and attributes. */
 juce::MemoryBlock damageXml(Mutator& mutator, const std::vector<juce::MemoryBlock>& seeds)
@@ -218,6 +231,7 @@ void expectUnchangedOrSameChords(const juce::File& folder, const juce::MemoryBlo
 TEST(FuzzChordSets, ADamagedSetIsReadOrLeftAloneAndItsImportCopiesItWhole)
 {
     const auto run = FuzzRun::fromEnvironment(500);
+    const DamagedXmlAllowances damagedXml;
     const std::vector seeds { writtenChordSet({ { 60, 64, 67 }, { 57, 60, 64, 69 }, { 43, 55, 59, 62, 65 } }),
                               writtenChordSet({ { 62 } }), legacyChordSet() };
     const auto source = testHome().getChildFile("Outside").getChildFile("Damaged.xml");
@@ -268,6 +282,7 @@ TEST(FuzzChordSets, ADamagedSetIsReadOrLeftAloneAndItsImportCopiesItWhole)
 TEST(FuzzCaches, ADamagedPluginListReadsAsWhatItStillHoldsAndIsWrittenAnew)
 {
     const auto run = FuzzRun::fromEnvironment(1000);
+    const DamagedXmlAllowances damagedXml;
     pluginmanager::PluginList plugins;
 
     for (const auto* name : { "Strings", "Delay" })
@@ -308,6 +323,7 @@ TEST(FuzzCaches, ADamagedPluginListReadsAsWhatItStillHoldsAndIsWrittenAnew)
 TEST(FuzzCaches, ADamagedSyncRegistryReadsAsNoneAndIsWrittenAnew)
 {
     const auto run = FuzzRun::fromEnvironment(1000);
+    const DamagedXmlAllowances damagedXml;
     auto registry = Sync::Registry::makeEmpty();
     Sync::Registry::addServer(registry, 50100);
     Sync::Registry::addServer(registry, 50101);

@@ -8,6 +8,7 @@
 #include "fuzz/Mutator.h"
 #include "plugin/DataFolders.h"
 #include "plugin/export/ExportOptions.h"
+#include "support/AssertionWatch.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
 
@@ -226,6 +227,11 @@ TEST(FuzzMidiFiles, ADamagedFileNeitherCrashesNorHangsTheDetectionAndIsLeftAsItW
     const auto file = testHome().getChildFile("Damaged.mid");
     juce::MemoryBlock input;
 
+    // JUCE's MIDI file reader hands each event's bytes to MidiMessage, which asserts when a damaged track gives it a
+    // byte that cannot start a message; it reads that event as a short one and goes on, and nothing else can read it.
+    const Testing::ScopedAllowedAssertion damagedEvent { "juce_MidiMessage.cpp:107",
+                                                         "a damaged MIDI track held a byte that starts no message" };
+
     run.forEachCase(
         "midi-file",
         [&](int index)
@@ -247,6 +253,11 @@ TEST(FuzzMidiFiles, ADamagedFileNeitherCrashesNorHangsTheDetectionAndIsLeftAsItW
 TEST(FuzzAudioFiles, ADamagedFileNeitherCrashesNorHangsTheDetectionAndIsLeftAsItWas)
 {
     const auto run = FuzzRun::fromEnvironment(300);
+
+    // JUCE's WAV reader takes the texts of a broadcast chunk as UTF-8 without checking them, and String asserts on a
+    // damaged one, which it still reads.
+    const Testing::ScopedAllowedAssertion damagedChunkText { "juce_String.cpp:2134",
+                                                             "a damaged WAV file held a text that is not UTF-8" };
     const std::vector<std::pair<juce::String, juce::MemoryBlock>> written {
         { ".wav", writtenAudio(juce::WavAudioFormat(), 44100.0, 2, 16) },
         { ".wav", writtenAudio(juce::WavAudioFormat(), 48000.0, 1, 24) },

@@ -199,7 +199,9 @@ juce::MemoryBlock damageMessage(Mutator& mutator, const std::vector<juce::Memory
     else
     {
         const auto damaged = mutator.mutateBytes({ text.toRawUTF8(), text.getNumBytesAsUTF8() }, {});
-        text = juce::String::fromUTF8(static_cast<const char*>(damaged.getData()), static_cast<int>(damaged.getSize()));
+        // Decoded as the receiver decodes a damaged text, whether or not it is still UTF-8.
+        const auto* bytes = static_cast<const char*>(damaged.getData());
+        text = juce::String(juce::CharPointer_UTF8(bytes), juce::CharPointer_UTF8(bytes + damaged.getSize()));
     }
 
     return parts.join();

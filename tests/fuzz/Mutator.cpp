@@ -334,8 +334,10 @@ std::unique_ptr<juce::XmlElement> Mutator::mutateXml(const juce::XmlElement& inp
             {
                 auto* innermost = &node;
 
+                // A text element has no tag name to repeat.
+                const auto tag = node.isTextElement() || random.nextBool() ? juce::String("CHORD") : node.getTagName();
                 for (int depth = random.nextInt(maxNesting); --depth >= 0;)
-                    innermost = innermost->createNewChildElement(random.nextBool() ? node.getTagName() : "CHORD");
+                    innermost = innermost->createNewChildElement(tag);
                 break;
             }
 
@@ -355,6 +357,13 @@ std::unique_ptr<juce::XmlElement> Mutator::mutateXml(const juce::XmlElement& inp
     return root;
 }
 
+/** JSON has no binary data, which JUCE writes as its text and asserts on. */
+juce::var Mutator::oddJsonValue()
+{
+    const auto value = oddValue();
+    return value.isBinaryData() ? juce::var(value.toString()) : value;
+}
+
 juce::var Mutator::mutateJson(const juce::var& input)
 {
     auto root = input.clone();
@@ -362,7 +371,7 @@ juce::var Mutator::mutateJson(const juce::var& input)
     collect(root, containers);
 
     if (containers.empty())
-        return oddValue();
+        return oddJsonValue();
 
     for (int change = 1 + random.nextInt(3); --change >= 0;)
     {
@@ -379,7 +388,7 @@ juce::var Mutator::mutateJson(const juce::var& input)
             {
                 case 0:
                 case 1:
-                    object->setProperty(name, oddValue());
+                    object->setProperty(name, oddJsonValue());
                     break;
                 case 2:
                     object->removeProperty(name);
@@ -387,7 +396,7 @@ juce::var Mutator::mutateJson(const juce::var& input)
 
                 case 3: // deep nesting
                 {
-                    juce::var nested = oddValue();
+                    juce::var nested = oddJsonValue();
 
                     for (int depth = random.nextInt(maxNesting); --depth >= 0;)
                         nested = juce::Array<juce::var> { nested };
@@ -419,10 +428,10 @@ juce::var Mutator::mutateJson(const juce::var& input)
                     break;
 
                 case 2:
-                    array->set(index, oddValue());
+                    array->set(index, oddJsonValue());
                     break;
                 default:
-                    container = oddValue();
+                    container = oddJsonValue();
                     break;
             }
         }

@@ -29,6 +29,7 @@ public:
 
     /** A value that a loader is unlikely to expect where it is. */
     juce::var oddValue();
+    juce::var oddJsonValue();
 
     /** The text form of oddValue(), for attributes. */
     juce::String oddText();

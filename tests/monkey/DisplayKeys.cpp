@@ -54,6 +54,15 @@ bool DisplayKeys::press(char character)
     return pumpUntil([character] { return isDown(character); }, std::chrono::seconds(1));
 }
 
+void DisplayKeys::holdButton(bool down)
+{
+    if (auto* display = connection->display)
+    {
+        XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+        XSync(display, False);
+    }
+}
+
 void DisplayKeys::releaseAll()
 {
     auto* display = connection->display;

@@ -19,6 +19,11 @@ public:
     /** Lets go of every key pressed so far, and waits until the window knows. */
     void releaseAll();
 
+    /** Holds the display's left mouse button down, or lets go of it, where the display's pointer rests, away from
+        every window. JUCE asks the display whether a button is down while a drag goes on, as its drag-and-drop and
+        the repeats of a drag do, and a drag that the window alone hears would then look over to them. */
+    void holdButton(bool down);
+
 private:
     struct Connection;
     std::unique_ptr<Connection> connection;

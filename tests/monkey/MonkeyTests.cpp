@@ -406,7 +406,10 @@ private:
         for (int leg = 0, legs = 1 + number(3); leg < legs; ++leg)
             path.push_back(chance(60) ? (path.back() + juce::Point<int>(number(161) - 80, number(61) - 30))
                                       : anyPoint());
-        Testing::Ui::drag(*editor, path, chance(25) ? anyModifiers() : juce::ModifierKeys());
+        const auto modifiers = chance(25) ? anyModifiers() : juce::ModifierKeys();
+        displayKeys.holdButton(true);
+        Testing::Ui::drag(*editor, path, modifiers);
+        displayKeys.holdButton(false);
     }
 
     template <typename Kind>
@@ -468,7 +471,9 @@ private:
         const auto from = pointIn(*pads[static_cast<size_t>(number(static_cast<int>(pads.size())))]);
         const auto to =
             lanes.empty() ? anyPoint() : pointIn(*lanes[static_cast<size_t>(number(static_cast<int>(lanes.size())))]);
+        displayKeys.holdButton(true);
         Testing::Ui::drag(*editor, std::vector { from, (from + to) / 2, to });
+        displayKeys.holdButton(false);
     }
 
     void wheel()

@@ -1,5 +1,6 @@
 #include "pluginmanager/PluginManager.h"
 
+#include "support/AssertionWatch.h"
 #include "support/TemporaryHome.h"
 #include "support/plugins/FakePlugin.h"
 #include "support/plugins/ScanWatcher.h"
@@ -202,6 +203,12 @@ protected:
     }
 
     juce::PluginDescription description;
+
+    // These plug-ins leave the `object` of their AEffect empty. It is the plug-in's own field, which JUCE's host never
+    // reads, but JUCE asserts that it is set as it loads one.
+    const Orvanta::Testing::ScopedAllowedAssertion emptyEffectObject {
+        "juce_VSTPluginFormat.cpp:2161", "a VST2 plug-in left its own object pointer empty"
+    };
 };
 
 TEST_P(RealPlugin, SoundsWhenPlayed)

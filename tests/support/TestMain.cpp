@@ -1,9 +1,11 @@
+#include "support/AssertionWatch.h"
 #include "support/BareDisplay.h"
 #include "support/TemporaryHome.h"
 
 #include <gmock/gmock.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdlib>
 #include <optional>
 
 #if defined(__has_feature)
@@ -27,14 +29,29 @@ public:
 private:
     std::optional<Orvanta::Testing::TemporaryHome> home;
 };
+
+/** Fails each test for the assertions that other threads made while it ran. */
+class AssertionsForEachTest final : public testing::EmptyTestEventListener
+{
+public:
+    void OnTestEnd(const testing::TestInfo&) override { Orvanta::Testing::reportAssertionsFromOtherThreads(); }
+};
 } // namespace
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleMock(&argc, argv);
-    testing::UnitTest::GetInstance()->listeners().Append(new HomeForEachTest);
+    Orvanta::Testing::watchAssertions();
+    auto& listeners = testing::UnitTest::GetInstance()->listeners();
+    listeners.Append(new HomeForEachTest);
+    // Listeners hear of a test's end in the reverse order, so this one's failures come before the printer's verdict.
+    listeners.Append(new AssertionsForEachTest);
 
     Orvanta::Testing::prepareBareDisplay();
-    const juce::ScopedJuceInitialiser_GUI framework;
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        const juce::ScopedJuceInitialiser_GUI framework;
+        result = RUN_ALL_TESTS();
+    }
+    return Orvanta::Testing::reportAssertionsOutsideTests() ? EXIT_FAILURE : result;
 }

@@ -29,6 +29,11 @@ TestWindow::~TestWindow()
     removeChildComponent(&content);
 }
 
+void TestWindow::paint(juce::Graphics& g)
+{
+    g.fillAll(getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId));
+}
+
 namespace Ui
 {
 namespace
@@ -127,6 +132,7 @@ void drag(juce::Component& component, const std::vector<juce::Point<int>>& path,
     const auto down = modifiers.withFlags(juce::ModifierKeys::leftButtonModifier);
     send(component, path.front(), modifiers, advance(separateGesture));
     send(component, path.front(), down, advance(withinGesture));
+    juce::ModifierKeys::currentModifiers = down; // as the platform records the button held, which a lasso checks
     for (size_t leg = 1; leg < path.size(); ++leg)
     {
         const auto from = path[leg - 1];
@@ -138,6 +144,7 @@ void drag(juce::Component& component, const std::vector<juce::Point<int>>& path,
             pumpPendingMessages();
         }
     }
+    juce::ModifierKeys::currentModifiers = modifiers.withoutMouseButtons();
     send(component, path.back(), modifiers, advance(withinGesture));
     pumpPendingMessages();
 }

@@ -13,6 +13,9 @@ public:
     explicit TestWindow(juce::Component& content);
     ~TestWindow() override;
 
+    /** Where the content leaves any of the window uncovered. */
+    void paint(juce::Graphics& g) override;
+
 private:
     juce::Component& content;
 };

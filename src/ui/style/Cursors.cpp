@@ -19,38 +19,33 @@ juce::MouseCursor makeCursor(const char* data, int size, std::optional<juce::Poi
 }
 } // namespace
 
+// Made anew for each component, which keeps it no longer than itself: a cursor kept in a static would outlive JUCE's
+// window system, and bring it back as the program or plug-in ends. The pictures come from JUCE's image cache.
 juce::MouseCursor getScissorsCursor()
 {
-    static const auto cursor =
-        makeCursor(Resources::Artwork::scissors_on_icon_png, Resources::Artwork::scissors_on_icon_pngSize, {});
-    return cursor;
+    return makeCursor(Resources::Artwork::scissors_on_icon_png, Resources::Artwork::scissors_on_icon_pngSize, {});
 }
 
 juce::MouseCursor getMuteCursor()
 {
-    static const auto cursor =
-        makeCursor(Resources::Artwork::mute_cursor_icon_png, Resources::Artwork::mute_cursor_icon_pngSize, {});
-    return cursor;
+    return makeCursor(Resources::Artwork::mute_cursor_icon_png, Resources::Artwork::mute_cursor_icon_pngSize, {});
 }
 
 juce::MouseCursor getPencilCursor()
 {
-    static const auto cursor = makeCursor(Resources::Artwork::draw_on_icon_png,
-                                          Resources::Artwork::draw_on_icon_pngSize, juce::Point<int>(16, 34));
-    return cursor;
+    return makeCursor(Resources::Artwork::draw_on_icon_png, Resources::Artwork::draw_on_icon_pngSize,
+                      juce::Point<int>(16, 34));
 }
 
 juce::MouseCursor getEraserCursor()
 {
-    static const auto cursor = makeCursor(Resources::Artwork::erase_on_icon_png,
-                                          Resources::Artwork::erase_on_icon_pngSize, juce::Point<int>(26, 38));
-    return cursor;
+    return makeCursor(Resources::Artwork::erase_on_icon_png, Resources::Artwork::erase_on_icon_pngSize,
+                      juce::Point<int>(26, 38));
 }
 
 juce::MouseCursor getGlueCursor()
 {
-    static const auto cursor = makeCursor(Resources::Artwork::glue_on_icon_png,
-                                          Resources::Artwork::glue_on_icon_pngSize, juce::Point<int>(16, 35));
-    return cursor;
+    return makeCursor(Resources::Artwork::glue_on_icon_png, Resources::Artwork::glue_on_icon_pngSize,
+                      juce::Point<int>(16, 35));
 }
 } // namespace Orvanta::UI::Style

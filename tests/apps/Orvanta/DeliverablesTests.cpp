@@ -81,6 +81,7 @@ std::set<std::pair<int, int>> playFirstBlock(juce::AudioPluginInstance& plugin)
     Testing::TestProcessor::Host host;
     juce::AudioBuffer<float> audio(2, plugin.getBlockSize());
     std::set<std::pair<int, int>> notes;
+    host.position.setTimeInSamples(0); // which JUCE's VST3 host must pass on
     plugin.setPlayHead(&host);
 
     for (const auto isPlaying : { false, true })

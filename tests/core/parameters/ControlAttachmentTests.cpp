@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+
 using namespace Orvanta;
 using namespace Core::Parameters;
 using Testing::TestRegistry;
@@ -58,19 +60,24 @@ TEST(SliderAttachment, ShowsTheLatestChangeFromAnotherThreadWithoutSendingItBack
 
 TEST(SliderAttachment, ShowsTheValueAtOnceWhenMadeOutsideTheMessageThread)
 {
-    // As a host does that builds the editor before it hands JUCE the thread that will run the editor's messages.
+    // As a host does that builds the editor before it hands JUCE the thread that will run the editor's messages. JUCE's
+    // wrappers then build it holding the message thread's lock, so nothing posted can be delivered meanwhile.
     TestRegistry registry;
     registry.manager.setValue("cutoff", 2020.0f);
     double shown = 0.0;
+    std::atomic<bool> built { false };
 
-    std::jthread(
+    std::jthread builder(
         [&]
         {
+            const juce::MessageManagerLock lock;
             juce::Slider slider;
             const SliderAttachment attachment(registry.manager, "cutoff", slider);
             shown = slider.getValue();
-        })
-        .join();
+            built = true;
+        });
+    ASSERT_TRUE(Testing::pumpUntil([&] { return built.load(); }));
+    builder.join();
 
     EXPECT_EQ(shown, 2020.0);
 }

@@ -53,7 +53,8 @@ protected:
     int answer(AlertWindow& window, const juce::KeyPress& key)
     {
         std::optional<int> result;
-        window.enterModalState(true, juce::ModalCallbackFunction::create([&](int r) { result = r; }), false);
+        // Without the keyboard focus, which a window that is not on the screen cannot take: the key comes straight.
+        window.enterModalState(false, juce::ModalCallbackFunction::create([&](int r) { result = r; }), false);
         static_cast<juce::Component&>(window).keyPressed(key);
         EXPECT_TRUE(Testing::pumpUntil([&] { return result.has_value(); }));
         return result.value_or(-1);

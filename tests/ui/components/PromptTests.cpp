@@ -1,6 +1,7 @@
 #include "plugin/Prompts.h"
 #include "support/MessageLoop.h"
 #include "support/TestProcessor.h"
+#include "support/UiDriver.h"
 #include "ui/components/AlertWindow.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@ TEST(Prompts, LandInTheEditorTheyNameWhicheverEditorOwnsTheDefaultLook)
     Testing::TestProcessor first, second;
     Editor firstEditor(*first), secondEditor(*second);
     const DefaultLook lastOpened(secondEditor.lnf);
+    const Testing::TestWindow window(firstEditor); // a prompt takes the keyboard focus, which needs the editor shown
 
     std::optional<int> answer;
     Plugin::showPrompt(

@@ -4,6 +4,7 @@
 #include "plugin/DataFolders.h"
 #include "plugin/presets/PresetManager.h"
 #include "support/TestProcessor.h"
+#include "support/UiDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,7 @@ TEST_F(ChordSetSaveDialog, OpensNoDialogWhenTheFolderCannotBeMade)
 TEST_F(ChordSetSaveDialog, TellsOfAFailedWriteInAnAlert)
 {
     const std::unique_ptr<juce::AudioProcessorEditor> editor { processor->createEditorIfNeeded() };
+    const Orvanta::Testing::TestWindow window { *editor }; // an alert takes the keyboard focus when it opens
     ChordSetFileChooser::makeSavingChordSetFailedAlertWindow(*processor);
 
     auto& modal = *juce::ModalComponentManager::getInstance();

@@ -9,6 +9,7 @@
 #include "state/create/CreateArrangementManager.h"
 #include "support/TestProcessor.h"
 #include "support/TrackSpans.h"
+#include "support/UiDriver.h"
 #include "ui/utility/clips/CopyClipsToTrack.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,7 @@ protected:
 
     /** The question shows in the instance's editor, and without one it is taken as dismissed. */
     const std::unique_ptr<juce::AudioProcessorEditor> editor { processor->createEditorIfNeeded() };
+    const Orvanta::Testing::TestWindow window { *editor }; // a question takes the keyboard focus when it opens
     const double slot = 2.0 * beat;
 };
 

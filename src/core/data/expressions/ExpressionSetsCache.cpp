@@ -117,8 +117,13 @@ public:
     {
         const auto size = readInt32();
 
+        // Text that is not UTF-8 marks a damaged cache, which is imported again.
         if (const auto* bytes = take(size))
-            value = juce::String::fromUTF8(bytes, size);
+        {
+            ok = juce::CharPointer_UTF8::isValidString(bytes, size);
+            if (ok)
+                value = juce::String::fromUTF8(bytes, size);
+        }
     }
 
     void list(auto& items, auto readItem)

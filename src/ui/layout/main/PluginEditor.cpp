@@ -93,6 +93,14 @@ PluginEditor::PluginEditor(PluginAudioProcessor& owner)
 
 PluginEditor::~PluginEditor()
 {
+    // The menus and prompts of the processor's controls find their editor through getActiveEditor(): a wrapper that
+    // deletes the editor without saying so first must not leave them one that is gone.
+    processor.editorBeingDeleted(this);
+
+    // A menu still open closes itself a moment after the window, and lets go of the look that goes with it now. Its
+    // window is JUCE's own, so this closes every menu of the program, as a click elsewhere would.
+    juce::PopupMenu::dismissAllActiveMenus();
+
     removeKeyListener(this);
     setConstrainer(nullptr);
     setLookAndFeel(nullptr);

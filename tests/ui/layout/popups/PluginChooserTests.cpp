@@ -3,6 +3,7 @@
 #include "playback/engines/PlaybackEngineManager.h"
 #include "pluginmanager/PluginFiles.h"
 #include "pluginmanager/PluginManager.h"
+#include "support/AssertionWatch.h"
 #include "support/TemporaryHome.h"
 #include "support/plugins/ScanWatcher.h"
 #include "support/plugins/TestPlugins.h"
@@ -64,6 +65,9 @@ TEST_F(PluginChooser, APluginThatAScanFindsIsListedChosenAndHeard)
 
     // What the scanner program that "Rescan" starts does: probe the plug-ins and write the list.
     const auto kars = juce::File("/usr/lib/vst/Kars-vst.so");
+    // The plug-in leaves its own object pointer empty, which JUCE's host never reads but asserts on.
+    const Testing::ScopedAllowedAssertion emptyEffectObject { "juce_VSTPluginFormat.cpp:2161",
+                                                              "a VST2 plug-in left its own object pointer empty" };
     const auto folder = Testing::testHome().getChildFile("plug-ins");
     ASSERT_TRUE(folder.createDirectory().wasOk() && kars.copyFileTo(folder.getChildFile(kars.getFileName())));
     Testing::installProbe();

@@ -112,6 +112,7 @@ protected:
 
     TestProcessor processor;
     const std::unique_ptr<juce::AudioProcessorEditor> editor { processor->createEditorIfNeeded() };
+    const Testing::TestWindow editorWindow { *editor }; // a question opens inside it and takes the keyboard focus
     juce::Component host;
     ExportPopUpComponent popUp { *processor };
     std::optional<Testing::TestWindow> window;
