@@ -138,8 +138,8 @@ TEST_F(UserFolders, CreateTheFirstFreeNewFolderAndSelectIt)
 TEST_F(UserFolders, KeepTheChosenFolderAndSetWhileTheUserFolderIsReadAgain)
 {
     showFolders({ "Alpha", "Beta" });
-    for (const auto* name : { "One", "Two" })
-        writeSet(juce::File(userFolder.getFullPathName() + "/Beta/" + name + ".xml"));
+    for (int i = 0; i < 20; ++i)
+        writeSet(juce::File(userFolder.getFullPathName() + "/Beta/Set " + juce::String(i) + ".xml"));
     list().reloadUserChordSets();
 
     auto& entries = list().getEntriesColumn();
@@ -152,15 +152,18 @@ TEST_F(UserFolders, KeepTheChosenFolderAndSetWhileTheUserFolderIsReadAgain)
     };
 
     clickRow(folders(), 1);
-    clickRow(entries, 1);
+    clickRow(entries, static_cast<int>(entries.getEntries().size()) - 1);
     const auto chosen = chosenAt();
+    const auto position = list().getEntriesViewport().getViewPosition();
     ASSERT_FALSE(chosen.isNull());
+    ASSERT_GT(position.y, 0);
 
     // The folder watcher reads the folder again whenever a file in it changes.
-    writeSet(juce::File(userFolder.getFullPathName() + "/Beta/Three.xml"));
+    writeSet(juce::File(userFolder.getFullPathName() + "/Beta/Another.xml"));
     list().reloadUserChordSets();
     EXPECT_EQ(folders().getItems()[folders().getSelectedIndex()], "Beta");
     EXPECT_EQ(chosenAt(), chosen);
+    EXPECT_EQ(list().getEntriesViewport().getViewPosition(), position);
 
     // In another category the subfolder chosen there stays chosen, and so does the set, which remembers it.
     clickCategory(Category::genres);
