@@ -4,6 +4,41 @@
 
 namespace Orvanta::Testing
 {
+namespace Ui
+{
+namespace
+{
+// Far enough apart that no two calls make a double click, and close enough within one call that they do.
+constexpr juce::int64 separateGesture = 2000;
+constexpr juce::int64 withinGesture = 40;
+
+/** The time of the next event: ahead of the clock, so that the gaps between events are exactly as asked. */
+juce::int64 advance(juce::int64 by)
+{
+    static juce::int64 now = juce::Time::currentTimeMillis();
+    now += by;
+    return now;
+}
+
+/** JUCE's mouse source remembers where the driver's last event left it, and a window that shows under that point
+    would see the pointer enter without a move, when that window took the place of the one the events went to. Sent
+    through the new window to beyond the display's corner, the pointer is over no window, as the display's own is. */
+void movePointerOffEveryWindow(juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+
+    if (peer == nullptr || display == nullptr)
+        return;
+
+    const auto beyond = display->totalArea.getUnion(window.getScreenBounds()).getBottomRight() + juce::Point(1, 1);
+    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal(beyond.toFloat()), {},
+                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                           advance(withinGesture));
+}
+} // namespace
+} // namespace Ui
+
 TestWindow::TestWindow(juce::Component& shown) : content(shown)
 {
     // The display's own pointer stays in the far corner, away from every window and menu: where it rests inside one,
@@ -16,6 +51,7 @@ TestWindow::TestWindow(juce::Component& shown) : content(shown)
     content.setTopLeftPosition(0, 0);
     setOpaque(true);
     addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    Ui::movePointerOffEveryWindow(*this);
     setVisible(true);
 
     // As a window the user has just opened: in front, with the keyboard focus. The display is shared by every test,
@@ -38,18 +74,7 @@ namespace Ui
 {
 namespace
 {
-// Far enough apart that no two calls make a double click, and close enough within one call that they do.
-constexpr juce::int64 separateGesture = 2000;
-constexpr juce::int64 withinGesture = 40;
 constexpr int dragSteps = 8;
-
-/** The time of the next event: ahead of the clock, so that the gaps between events are exactly as asked. */
-juce::int64 advance(juce::int64 by)
-{
-    static juce::int64 now = juce::Time::currentTimeMillis();
-    now += by;
-    return now;
-}
 
 juce::ComponentPeer& peerOf(juce::Component& component)
 {

@@ -1,3 +1,4 @@
+#include "support/MessageLoop.h"
 #include "support/UiDriver.h"
 #include "ui/base/PopupMenus.h"
 #include "ui/components/TextEditor.h"
@@ -21,7 +22,9 @@ public:
         lastDown = e.getPosition();
     }
     void mouseDoubleClick(const juce::MouseEvent&) override { ++doubleClicks; }
+    void mouseEnter(const juce::MouseEvent&) override { ++enters; }
 
+    int enters = 0;
     int downs = 0;
     int doubleClicks = 0;
     bool shiftDown = false;
@@ -65,6 +68,34 @@ TEST(UiDriver, DragsAndTypesIntoRealControls)
 
     Testing::Ui::type(field, "Bass 2");
     EXPECT_EQ(field.getText(), "Bass 2");
+}
+
+TEST(UiDriver, ANewWindowLeavesThePointerOverNoWindow)
+{
+    // JUCE's mouse source remembers where the driver's last event left it, and gives that point to any window of the
+    // place again, so that a window of a later test that comes to lie there would see the pointer enter. Here the
+    // window that the drag left the pointer in shows there again once a later one has opened and closed over it.
+    const auto& pointer = juce::Desktop::getInstance().getMainMouseSource();
+    Recorder first;
+    Testing::TestWindow window(first);
+    Testing::Ui::drag(first, { 20, 20 }, { 150, 60 });
+    ASSERT_EQ(pointer.getComponentUnderMouse(), &first);
+    ASSERT_EQ(first.enters, 1);
+
+    {
+        Recorder second;
+        const Testing::TestWindow later(second);
+        EXPECT_EQ(pointer.getComponentUnderMouse(), nullptr);
+        EXPECT_EQ(second.enters, 0);
+    }
+
+    pointer.triggerFakeMove();
+    Testing::pumpPendingMessages();
+    EXPECT_EQ(pointer.getComponentUnderMouse(), nullptr);
+    EXPECT_EQ(first.enters, 1);
+
+    Testing::Ui::click(first);
+    EXPECT_EQ(first.enters, 2);
 }
 
 TEST(UiDriver, PicksMenuItemsByTheirIds)

@@ -326,7 +326,7 @@ void BrowseComponent::ChordSetList::updateForCategory(int index)
     const auto showEntries = [this]
     {
         subfoldersViewport.setVisible(false);
-        entries->refresh();
+        refreshEntries();
         entriesViewport.setVisible(true);
         rebuildSearchEntries();
         resized();
@@ -395,22 +395,29 @@ void BrowseComponent::ChordSetList::chooseSubfolder(int index)
 
     currentSubfolderIndex = index;
 
-    entries->refresh();
+    refreshEntries();
     entriesViewport.setVisible(true);
     rebuildSearchEntries();
     resized();
     entriesViewport.setViewPosition(0, 0);
     entries->repaint();
     categoryChangeInProgress = false;
+}
 
-    if (currentCategory == selectedChordSetCategory && currentSubfolder == selectedChordSetSubfolder)
-    {
-        const auto& shown = entries->getEntries();
+void BrowseComponent::ChordSetList::refreshEntries()
+{
+    entries->refresh();
 
-        for (size_t row = 0; row < shown.size(); ++row)
-            if (shown[row]->uuid == selectedChordSetId)
-                entries->setSelectedIndex(static_cast<int>(row));
-    }
+    // The chosen set stays chosen wherever the folder it was chosen in is listed again, also after that folder was
+    // read afresh.
+    if (currentCategory != selectedChordSetCategory || currentSubfolder != selectedChordSetSubfolder)
+        return;
+
+    const auto& shown = entries->getEntries();
+
+    for (size_t row = 0; row < shown.size(); ++row)
+        if (shown[row]->uuid == selectedChordSetId)
+            entries->setSelectedIndex(static_cast<int>(row));
 }
 
 void BrowseComponent::ChordSetList::chooseEntry(int index)
@@ -556,17 +563,10 @@ void BrowseComponent::ChordSetList::restoreFrom(const ChordSetPtr& chordSet)
         selectedChordSetId = chordSet->uuid;
         selectedChordSetCategory = currentCategory;
         selectedChordSetSubfolder = currentSubfolder;
-        entries->refresh();
+        refreshEntries();
         entriesViewport.setVisible(true);
         rebuildSearchEntries();
         resized();
-
-        const auto& shown = entries->getEntries();
-
-        for (size_t row = 0; row < shown.size(); ++row)
-            if (shown[row]->uuid == chordSet->uuid)
-                entries->setSelectedIndex(static_cast<int>(row));
-
         selectCategoryLabel.setVisible(false);
     }
     else
@@ -614,24 +614,35 @@ void BrowseComponent::ChordSetList::reloadUserChordSets()
     processor.getChordSetLibrary().loadFolder(ChordSets::FolderKind::User, Plugin::getChordSetsFolder());
     searchEntries.reset();
 
+    const auto& items = subfolders->getItems();
+    const auto chosen = subfolders->getSelectedIndex();
+    const auto chosenName = chosen >= 0 && chosen < items.size() ? items[chosen] : juce::String();
+
     if (currentCategoryIndex != indexOf(Category::user))
     {
+        // Another category's subfolders are not the user's: the one chosen there stays chosen.
         subfolders->refresh();
+        subfolders->setSelectedIndex(subfolders->getItems().indexOf(chosenName));
         return;
     }
 
     // The folders are listed afresh; the one that was chosen stays chosen while it is there, as after the program's
-    // own create, rename or import, which the folder watcher reports a moment later.
-    const auto& items = subfolders->getItems();
-    const auto chosen = subfolders->getSelectedIndex();
-    const auto chosenName = chosen >= 0 && chosen < items.size() ? items[chosen] : juce::String();
+    // own create, rename or import, which the folder watcher reports a moment later, and the columns stay where they
+    // were scrolled to.
+    const auto subfoldersPosition = subfoldersViewport.getViewPosition();
+    const auto entriesPosition = entriesViewport.getViewPosition();
     categories->onSelect(indexOf(Category::user));
 
-    if (const auto row = subfolders->getItems().indexOf(chosenName);
-        chosenName.isNotEmpty() && row >= 0 && row != subfolders->getSelectedIndex())
+    if (const auto row = subfolders->getItems().indexOf(chosenName); chosenName.isNotEmpty() && row >= 0)
     {
-        subfolders->setSelectedIndex(row);
-        subfolders->onSelect(row);
+        if (row != subfolders->getSelectedIndex())
+        {
+            subfolders->setSelectedIndex(row);
+            subfolders->onSelect(row);
+        }
+
+        subfoldersViewport.setViewPosition(subfoldersPosition);
+        entriesViewport.setViewPosition(entriesPosition);
     }
 }
 
@@ -640,10 +651,16 @@ void BrowseComponent::ChordSetList::reloadDetectionChordSets()
     processor.getChordSetLibrary().loadFolder(ChordSets::FolderKind::Detection, Plugin::getDetectionFolder());
     searchEntries.reset();
 
-    if (currentCategoryIndex == indexOf(Category::detect))
-        categories->onSelect(indexOf(Category::detect));
-    else
+    if (currentCategoryIndex != indexOf(Category::detect))
+    {
         rebuildSearchEntries();
+        return;
+    }
+
+    // The detection that was chosen stays chosen while it is there (see refreshEntries), and in view.
+    const auto position = entriesViewport.getViewPosition();
+    categories->onSelect(indexOf(Category::detect));
+    entriesViewport.setViewPosition(position);
 }
 
 //======================================================================================================================

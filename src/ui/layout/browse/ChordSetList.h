@@ -137,6 +137,7 @@ private:
     void textEditorReturnKeyPressed(juce::TextEditor&) override { searchTextChanged(); }
 
     void updateForCategory(int index);
+    void refreshEntries();
     void searchTextChanged();
     void showSearchList();
     void showFavoritesList();

@@ -213,7 +213,7 @@ void BrowseComponent::ChordSetList::importChordSets()
                 list->subfoldersViewport.setViewPosition(0, row * rowHeight);
             }
 
-            list->entries->refresh();
+            list->refreshEntries();
         });
 }
 } // namespace Orvanta::UI::Layout

@@ -68,6 +68,11 @@ TEST_F(BrowsePage, TurnAChosenMidiFileIntoADetection)
     const auto& entries = list().getEntriesColumn();
     EXPECT_EQ(entries.getEntries()[static_cast<size_t>(entries.getSelectedIndex())]->uuid, detection->uuid);
     EXPECT_EQ(processor->getAnalyseArrangement()->getMasterTrack()->getClipUidsSortedByStart().size(), 3u);
+
+    // A moment later the folder watcher sees the file just written and reads the folder again: it stays chosen.
+    list().reloadDetectionChordSets();
+    ASSERT_GE(entries.getSelectedIndex(), 0);
+    EXPECT_EQ(entries.getEntries()[static_cast<size_t>(entries.getSelectedIndex())]->uuid, detection->uuid);
 }
 
 TEST_F(BrowsePage, TurnAChosenAudioFileIntoADetection)

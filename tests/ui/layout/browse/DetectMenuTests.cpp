@@ -18,13 +18,17 @@ protected:
     DetectionEntries()
     {
         for (const auto* name : { "Detection One", "Detection Two" })
-            folder.getChildFile(juce::String(name) + ".xml")
-                .replaceWithText(
-                    "<CHORDSET version=\"2\" name=\"" + juce::String(name) + "\" uuid=\""
-                    + juce::Uuid().toDashedString()
-                    + "\"><CHORD><NOTE MIDI=\"60\"/><NOTE MIDI=\"64\"/><NOTE MIDI=\"67\"/></CHORD></CHORDSET>");
+            write(name);
 
         list().reloadDetectionChordSets();
+    }
+
+    void write(const juce::String& name) const
+    {
+        folder.getChildFile(name + ".xml")
+            .replaceWithText(
+                "<CHORDSET version=\"2\" name=\"" + name + "\" uuid=\"" + juce::Uuid().toDashedString()
+                + "\"><CHORD><NOTE MIDI=\"60\"/><NOTE MIDI=\"64\"/><NOTE MIDI=\"67\"/></CHORD></CHORDSET>");
     }
 
     EntriesComponent& entries() const { return list().getEntriesColumn(); }
@@ -95,6 +99,33 @@ TEST_F(DetectionEntries, DeleteOneDetectionAndThenAll)
     pick(0, Item::removeAll);
     EXPECT_TRUE(entries().getEntries().empty());
     EXPECT_TRUE(folder.findChildFiles(juce::File::findFiles, false, "*.xml").isEmpty());
+}
+
+TEST_F(DetectionEntries, KeepTheChosenDetectionChosenAndInViewWhileTheFolderIsReadAgain)
+{
+    for (int i = 0; i < 20; ++i)
+        write("More " + juce::String(i));
+
+    list().reloadDetectionChordSets();
+    const auto last = static_cast<int>(entries().getEntries().size()) - 1;
+    clickRow(entries(), last);
+    const auto chosen = entries().getEntries()[static_cast<size_t>(last)];
+    const auto position = list().getEntriesViewport().getViewPosition();
+    ASSERT_EQ(entries().getSelectedIndex(), last);
+    ASSERT_GT(position.y, 0);
+
+    // The folder watcher reads the folder again whenever a file in it changes, as just after a detection was saved.
+    write("Newest");
+    list().reloadDetectionChordSets();
+    const auto& shown = entries().getEntries();
+    ASSERT_TRUE(juce::isPositiveAndBelow(entries().getSelectedIndex(), static_cast<int>(shown.size())));
+    EXPECT_EQ(shown[static_cast<size_t>(entries().getSelectedIndex())]->uuid, chosen->uuid);
+    EXPECT_EQ(list().getEntriesViewport().getViewPosition(), position);
+
+    // Once its file is gone, nothing is chosen.
+    ASSERT_TRUE(folder.getChildFile(chosen->name + ".xml").deleteFile());
+    list().reloadDetectionChordSets();
+    EXPECT_EQ(entries().getSelectedIndex(), -1);
 }
 
 TEST_F(DetectionEntries, OpenNoMenuForADetectionWhoseFileIsGone)

@@ -135,6 +135,50 @@ TEST_F(UserFolders, CreateTheFirstFreeNewFolderAndSelectIt)
     EXPECT_EQ(list().getCurrentSubfolder(), "New Folder 2");
 }
 
+TEST_F(UserFolders, KeepTheChosenFolderAndSetWhileTheUserFolderIsReadAgain)
+{
+    showFolders({ "Alpha", "Beta" });
+    for (int i = 0; i < 20; ++i)
+        writeSet(juce::File(userFolder.getFullPathName() + "/Beta/Set " + juce::String(i) + ".xml"));
+    list().reloadUserChordSets();
+
+    auto& entries = list().getEntriesColumn();
+    const auto chosenAt = [&entries]
+    {
+        const auto row = entries.getSelectedIndex();
+        const auto& shown = entries.getEntries();
+        return juce::isPositiveAndBelow(row, static_cast<int>(shown.size())) ? shown[static_cast<size_t>(row)]->uuid
+                                                                             : juce::Uuid::null();
+    };
+
+    clickRow(folders(), 1);
+    clickRow(entries, static_cast<int>(entries.getEntries().size()) - 1);
+    const auto chosen = chosenAt();
+    const auto position = list().getEntriesViewport().getViewPosition();
+    ASSERT_FALSE(chosen.isNull());
+    ASSERT_GT(position.y, 0);
+
+    // The folder watcher reads the folder again whenever a file in it changes.
+    writeSet(juce::File(userFolder.getFullPathName() + "/Beta/Another.xml"));
+    list().reloadUserChordSets();
+    EXPECT_EQ(folders().getItems()[folders().getSelectedIndex()], "Beta");
+    EXPECT_EQ(chosenAt(), chosen);
+    EXPECT_EQ(list().getEntriesViewport().getViewPosition(), position);
+
+    // In another category the subfolder chosen there stays chosen, and so does the set, which remembers it.
+    clickCategory(Category::genres);
+    clickRow(folders(), 2);
+    const auto genre = folders().getItems()[2];
+    clickRow(entries, 0);
+    const auto chosenGenreSet = chosenAt();
+    list().reloadUserChordSets();
+    EXPECT_EQ(folders().getSelectedIndex(), 2);
+    EXPECT_EQ(chosenAt(), chosenGenreSet);
+
+    clickRow(entries, 1);
+    EXPECT_EQ(processor->getParameterManager().getState().getProperty("sub_category_state").toString(), genre);
+}
+
 TEST_F(UserFolders, ImportTwoFoldersAndSelectTheFirst)
 {
     showFolders({ "Alpha" });
