@@ -118,7 +118,7 @@ public:
         std::atomic<const char*> reason { "" };
     };
 
-    std::array<Allowance, 4> allowances;
+    std::array<Allowance, 8> allowances;
     std::atomic<bool> testsOver { false };
     std::atomic<int> outsideTests { 0 };
 

@@ -48,6 +48,13 @@ int main(int argc, char** argv)
     listeners.Append(new AssertionsForEachTest);
 
     Orvanta::Testing::prepareBareDisplay();
+
+    // The driver sends a drag straight to the window while the display's own button stays up. A view whose drag
+    // repeats makes JUCE ask the display, and JUCE then takes the button as released and asserts as a lasso paints.
+    // With a real mouse the button is down.
+    const Orvanta::Testing::ScopedAllowedAssertion lassoOfASentDrag {
+        "juce_LassoComponent.h:209", "the display holds no button through a sent drag"
+    };
     int result = 0;
     {
         const juce::ScopedJuceInitialiser_GUI framework;
