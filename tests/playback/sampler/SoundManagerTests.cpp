@@ -272,3 +272,80 @@ TEST(SoundManager, PoweringOffFadesToSilence)
 }
 } // namespace
 } // namespace Orvanta::Core::Sampler
+
+namespace Orvanta::Core::Sampler
+{
+namespace
+{
+/** Chords with long rests between them, so that the reverb dies away in each; the notes start inside blocks. */
+juce::AudioBuffer<float> renderSong(SoundManager& sampler, int numChannels)
+{
+    constexpr double rate = 44100.0;
+    constexpr int blockSize = 128;
+    const struct
+    {
+        double start, length;
+        std::vector<int> notes;
+    } song[] { { 0.1003, 0.5, { 57, 60, 64 } }, { 5.6011, 0.25, { 69 } }, { 11.0077, 0.3, { 62, 65 } } };
+
+    sampler.setPowerGain(1.0f);
+    sampler.prepareToPlay(rate, blockSize, numChannels);
+
+    juce::AudioBuffer<float> audio(numChannels, static_cast<int>(13.0 * rate));
+    audio.clear();
+
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+    {
+        const auto length = std::min(blockSize, audio.getNumSamples() - start);
+        juce::MidiBuffer midi;
+
+        for (const auto& chord : song)
+            for (const auto note : chord.notes)
+                for (const auto& [seconds, message] :
+                     { std::pair(chord.start, juce::MidiMessage::noteOn(1, note, 0.8f)),
+                       { chord.start + chord.length, juce::MidiMessage::noteOff(1, note) } })
+                    if (const auto frame = juce::roundToInt(seconds * rate) - start;
+                        juce::isPositiveAndBelow(frame, length))
+                        midi.addEvent(message, frame);
+
+        juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), numChannels, start, length);
+        sampler.render(block, midi);
+    }
+
+    return audio;
+}
+
+TEST(SoundManager, SkippingSilentStagesChangesNoSample)
+{
+    const auto library = makeSineLibrary({ .release = 0.05 });
+
+    for (const auto numChannels : { 2, 1 })
+    {
+        for (const auto delayLevel : { 0.0f, 0.3f })
+        {
+            SCOPED_TRACE(testing::Message() << numChannels << " channels, echo at " << delayLevel);
+            SoundManager skipping(*library);
+            SoundManager reference(*library);
+            reference.setSkipsSilentStages(false);
+
+            for (auto* sampler : { &skipping, &reference })
+            {
+                const auto loaded = std::make_shared<juce::WaitableEvent>();
+                sampler->loadSelectedSoundSamples(41, [loaded] { loaded->signal(); });
+                loaded->wait();
+                sampler->setDelayLevel(delayLevel);
+            }
+
+            const auto expected = renderSong(reference, numChannels);
+            const auto heard = renderSong(skipping, numChannels);
+            ASSERT_GT(expected.getMagnitude(0, expected.getNumSamples()), 0.01f);
+
+            for (int channel = 0; channel < numChannels; ++channel)
+                for (int frame = 0; frame < expected.getNumSamples(); ++frame)
+                    ASSERT_EQ(heard.getSample(channel, frame), expected.getSample(channel, frame))
+                        << "channel " << channel << ", frame " << frame;
+        }
+    }
+}
+} // namespace
+} // namespace Orvanta::Core::Sampler
