@@ -20,6 +20,22 @@ constexpr float roomOffset = 0.7f;
 constexpr float dampScaleFactor = 0.4f;
 constexpr float allPassFeedback = 0.5f;
 
+/** Four floats, each lane computed as a float alone would be. */
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int __attribute__((vector_size(16)));
+constexpr std::size_t numLanes = 4;
+
+/** The framework's guard against denormals, lane by lane. */
+void undenormalise(Lanes& lanes)
+{
+#if JUCE_INTEL
+    lanes += 0.1f;
+    lanes -= 0.1f;
+#else
+    juce::ignoreUnused(lanes);
+#endif
+}
+
 bool isFrozen(float freezeMode)
 {
     return freezeMode >= 0.5f;
@@ -30,27 +46,11 @@ int scaledLength(int rate, int tuning)
     return rate * tuning / tuningRate;
 }
 
-void advance(int& index, int size)
-{
-    if (++index == size)
-        index = 0;
-}
-
 bool isSilent(const float* samples, int numSamples)
 {
     return std::all_of(samples, samples + numSamples, [](float sample) { return sample == 0.0f; });
 }
 } // namespace
-
-/** The levels of one sample; while none glides, those of the whole block. */
-struct SamplerReverb::Levels
-{
-    float damp = 0.0f;
-    float feedback = 0.0f;
-    float dry = 0.0f;
-    float wet1 = 0.0f;
-    float wet2 = 0.0f;
-};
 
 void SamplerReverb::Line::setSize(int newSize)
 {
@@ -176,96 +176,179 @@ void SamplerReverb::process(float* const* channels, int numSamples) noexcept
 template <int numChannels, bool tracksSilence>
 void SamplerReverb::run(float* const* channels, int numSamples) noexcept
 {
-    if (isSmoothing() || (numChannels > 1 && wetGain2.isSmoothing()))
-        run<numChannels, tracksSilence, false>(channels, numSamples);
-    else
-        run<numChannels, tracksSilence, true>(channels, numSamples);
+    for (int start = 0; start < numSamples; start += maxChunk)
+    {
+        float* chunk[numChannels];
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            chunk[channel] = channels[channel] + start;
+
+        runChunk<numChannels, tracksSilence>(chunk, std::min(maxChunk, numSamples - start));
+    }
 }
 
-template <int numChannels, bool tracksSilence, bool isSettled>
-void SamplerReverb::run(float* const* channels, int numSamples) noexcept
+template <int numChannels, bool tracksSilence>
+void SamplerReverb::runChunk(float* const* channels, int numSamples) noexcept
 {
-    const Levels settled { damping.getTargetValue(), feedback.getTargetValue(), dryGain.getTargetValue(),
-                           wetGain1.getTargetValue(), wetGain2.getTargetValue() };
-    const auto next = [](juce::SmoothedValue<float>& level, float settledValue)
-    { return isSettled ? settledValue : level.getNextValue(); };
+    // Each level glides on its own, so reading all of one before the next gives each the values it gave before.
+    const auto isSettled = !isSmoothing() && !(numChannels > 1 && wetGain2.isSmoothing());
+    Chunk levels;
 
-    // Whether each line has been given anything but zeros, while the input is silent.
-    std::array<std::array<bool, numCombs + numAllPasses>, numSides> wroteSound {};
+    for (auto [level, values] : { std::pair(&damping, &levels.damp),
+                                  { &feedback, &levels.feedback },
+                                  { &dryGain, &levels.dry },
+                                  { &wetGain1, &levels.wet1 },
+                                  { &wetGain2, &levels.wet2 } })
+    {
+        if (isSettled)
+            std::fill_n(values->begin(), numSamples, level->getTargetValue());
+        else if (level != &wetGain2 || numChannels > 1)
+            for (int frame = 0; frame < numSamples; ++frame)
+                (*values)[static_cast<std::size_t>(frame)] = level->getNextValue();
+    }
 
     for (int frame = 0; frame < numSamples; ++frame)
     {
-        const auto input =
-            (numChannels > 1 ? channels[0][frame] + channels[numChannels - 1][frame] : channels[0][frame]) * gain;
-        std::array<float, numChannels> outputs {};
-        const auto damp = next(damping, settled.damp);
-        const auto feedbackLevel = next(feedback, settled.feedback);
-
-        // The combs are summed in parallel, the all-passes run in series, each step as juce::Reverb takes it.
-        for (std::size_t index = 0; index < numCombs; ++index)
-        {
-            for (std::size_t side = 0; side < numChannels; ++side)
-            {
-                auto& comb = combs[side][index];
-                auto& stored = comb.buffer[static_cast<std::size_t>(comb.index)];
-                const auto output = stored;
-                comb.last = (output * (1.0f - damp)) + (comb.last * damp);
-                JUCE_UNDENORMALISE(comb.last);
-                auto written = input + (comb.last * feedbackLevel);
-                JUCE_UNDENORMALISE(written);
-                stored = written;
-                advance(comb.index, comb.size);
-                outputs[side] += output;
-
-                if constexpr (tracksSilence)
-                    wroteSound[side][index] |= written != 0.0f;
-            }
-        }
-
-        for (std::size_t index = 0; index < numAllPasses; ++index)
-        {
-            for (std::size_t side = 0; side < numChannels; ++side)
-            {
-                auto& allPass = allPasses[side][index];
-                auto& stored = allPass.buffer[static_cast<std::size_t>(allPass.index)];
-                const auto buffered = stored;
-                auto written = outputs[side] + (buffered * allPassFeedback);
-                JUCE_UNDENORMALISE(written);
-                stored = written;
-                advance(allPass.index, allPass.size);
-                outputs[side] = buffered - outputs[side];
-
-                if constexpr (tracksSilence)
-                    wroteSound[side][numCombs + index] |= written != 0.0f;
-            }
-        }
-
-        const auto dry = next(dryGain, settled.dry);
-        const auto wet1 = next(wetGain1, settled.wet1);
-
-        if constexpr (numChannels > 1)
-        {
-            const auto wet2 = next(wetGain2, settled.wet2);
-            channels[0][frame] = outputs[0] * wet1 + outputs[1] * wet2 + channels[0][frame] * dry;
-            channels[1][frame] = outputs[1] * wet1 + outputs[0] * wet2 + channels[1][frame] * dry;
-        }
-        else
-        {
-            channels[0][frame] = outputs[0] * wet1 + channels[0][frame] * dry;
-        }
+        const auto sum = numChannels > 1 ? channels[0][frame] + channels[numChannels - 1][frame] : channels[0][frame];
+        levels.input[static_cast<std::size_t>(frame)] = sum * gain;
     }
+
+    std::array<Chunk::Samples, numChannels> outputs;
 
     for (std::size_t side = 0; side < numChannels; ++side)
     {
-        const auto count = [&](Line& line, bool hasSound)
-        { line.zerosWritten = tracksSilence && !hasSound ? std::min(line.size, line.zerosWritten + numSamples) : 0; };
+        runCombs<tracksSilence>(combs[side], levels, outputs[side], numSamples);
+
+        for (auto& allPass : allPasses[side])
+            runAllPass<tracksSilence>(allPass, outputs[side], numSamples);
+    }
+
+    for (int frame = 0; frame < numSamples; ++frame)
+    {
+        const auto index = static_cast<std::size_t>(frame);
+
+        if constexpr (numChannels > 1)
+        {
+            const auto outL = outputs[0][index];
+            const auto outR = outputs[1][index];
+            channels[0][frame] =
+                outL * levels.wet1[index] + outR * levels.wet2[index] + channels[0][frame] * levels.dry[index];
+            channels[1][frame] =
+                outR * levels.wet1[index] + outL * levels.wet2[index] + channels[1][frame] * levels.dry[index];
+        }
+        else
+        {
+            channels[0][frame] = outputs[0][index] * levels.wet1[index] + channels[0][frame] * levels.dry[index];
+        }
+    }
+}
+
+template <bool tracksSilence>
+void SamplerReverb::runCombs(std::array<Comb, numCombs>& side, const Chunk& levels, Chunk::Samples& outputs,
+                             int numSamples) noexcept
+{
+    std::array<float*, numCombs> lines;
+    std::array<Lanes, numGroups> last;
+    std::array<LaneMask, numGroups> wroteSound {};
+
+    for (std::size_t index = 0; index < numCombs; ++index)
+        last[index / numLanes][index % numLanes] = side[index].last;
+
+    // The eight combs side by side, in stretches that none of them wraps within.
+    for (int done = 0; done < numSamples;)
+    {
+        auto length = numSamples - done;
 
         for (std::size_t index = 0; index < numCombs; ++index)
-            count(combs[side][index], wroteSound[side][index]);
+        {
+            length = std::min(length, side[index].size - side[index].index);
+            lines[index] = side[index].buffer.data() + side[index].index - done;
+        }
 
-        for (std::size_t index = 0; index < numAllPasses; ++index)
-            count(allPasses[side][index], wroteSound[side][numCombs + index]);
+        for (int frame = done; frame < done + length; ++frame)
+        {
+            const auto i = static_cast<std::size_t>(frame);
+            const Lanes damp = levels.damp[i] - Lanes {};
+            const Lanes feedbackLevel = levels.feedback[i] - Lanes {};
+            const Lanes input = levels.input[i] - Lanes {};
+            const Lanes undamped = 1.0f - damp;
+            float sum = 0.0f;
+
+            // Four combs to a vector: each lane computes what one comb's own step computes.
+            for (std::size_t group = 0; group < numGroups; ++group)
+            {
+                auto* const* line = lines.data() + group * numLanes;
+                const Lanes output { line[0][frame], line[1][frame], line[2][frame], line[3][frame] };
+                auto& state = last[group];
+                state = (output * undamped) + (state * damp);
+                undenormalise(state);
+                auto written = input + (state * feedbackLevel);
+                undenormalise(written);
+
+                for (std::size_t lane = 0; lane < numLanes; ++lane)
+                {
+                    line[lane][frame] = written[lane];
+                    sum += output[lane];
+                }
+
+                if constexpr (tracksSilence)
+                    wroteSound[group] |= written != 0.0f;
+            }
+
+            outputs[i] = sum;
+        }
+
+        for (auto& comb : side)
+            if ((comb.index += length) == comb.size)
+                comb.index = 0;
+
+        done += length;
     }
+
+    for (std::size_t index = 0; index < numCombs; ++index)
+    {
+        side[index].last = last[index / numLanes][index % numLanes];
+        countZeros<tracksSilence>(side[index], wroteSound[index / numLanes][index % numLanes] != 0, numSamples);
+    }
+}
+
+template <bool tracksSilence>
+void SamplerReverb::runAllPass(Line& allPass, Chunk::Samples& samples, int numSamples) noexcept
+{
+    bool wroteSound = false;
+
+    for (int done = 0; done < numSamples;)
+    {
+        const auto length = std::min(numSamples - done, allPass.size - allPass.index);
+        auto* __restrict line = allPass.buffer.data() + allPass.index;
+        auto* __restrict stretch = samples.data() + done;
+
+        // Within a stretch each frame of the line is read once and then written, so the frames go side by side.
+        for (int frame = 0; frame < length; ++frame)
+        {
+            const auto buffered = line[frame];
+            auto written = stretch[frame] + (buffered * allPassFeedback);
+            JUCE_UNDENORMALISE(written);
+            line[frame] = written;
+            stretch[frame] = buffered - stretch[frame];
+
+            if constexpr (tracksSilence)
+                wroteSound |= written != 0.0f;
+        }
+
+        if ((allPass.index += length) == allPass.size)
+            allPass.index = 0;
+
+        done += length;
+    }
+
+    countZeros<tracksSilence>(allPass, wroteSound, numSamples);
+}
+
+template <bool tracksSilence>
+void SamplerReverb::countZeros(Line& line, bool wroteSound, int numSamples) noexcept
+{
+    line.zerosWritten = tracksSilence && !wroteSound ? std::min(line.size, line.zerosWritten + numSamples) : 0;
 }
 
 void SamplerReverb::updateDamping() noexcept

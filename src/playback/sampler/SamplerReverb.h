@@ -41,6 +41,7 @@ public:
 
 private:
     static constexpr int numCombs = 8;
+    static constexpr std::size_t numGroups = 2;
     static constexpr int numAllPasses = 4;
     static constexpr int numSides = 2;
 
@@ -61,13 +62,28 @@ private:
         float last = 0.0f;
     };
 
-    struct Levels;
+    static constexpr int maxChunk = 256;
+
+    /** What every sample of a chunk needs: its input to the tank and the levels it is heard at. */
+    struct Chunk
+    {
+        using Samples = std::array<float, maxChunk>;
+        Samples input, damp, feedback, dry, wet1, wet2;
+    };
+
     template <int numChannels>
     void process(float* const* channels, int numSamples) noexcept;
     template <int numChannels, bool tracksSilence>
     void run(float* const* channels, int numSamples) noexcept;
-    template <int numChannels, bool tracksSilence, bool isSettled>
-    void run(float* const* channels, int numSamples) noexcept;
+    template <int numChannels, bool tracksSilence>
+    void runChunk(float* const* channels, int numSamples) noexcept;
+    template <bool tracksSilence>
+    static void runCombs(std::array<Comb, numCombs>& side, const Chunk& levels, Chunk::Samples& outputs,
+                         int numSamples) noexcept;
+    template <bool tracksSilence>
+    static void runAllPass(Line& allPass, Chunk::Samples& samples, int numSamples) noexcept;
+    template <bool tracksSilence>
+    static void countZeros(Line& line, bool wroteSound, int numSamples) noexcept;
     bool isSmoothing() const noexcept;
     void updateDamping() noexcept;
 
