@@ -321,9 +321,11 @@ TEST(SoundManager, SkippingSilentStagesChangesNoSample)
 
     for (const auto numChannels : { 2, 1 })
     {
-        for (const auto delayLevel : { 0.0f, 0.3f })
+        // Without reverb or echo, silence reaches the filter while it still rings at its low cutoff.
+        for (const auto& [delayLevel, reverbAmount] : { std::pair(0.0f, 0.0f), { 0.0f, 15.0f }, { 0.3f, 15.0f } })
         {
-            SCOPED_TRACE(testing::Message() << numChannels << " channels, echo at " << delayLevel);
+            SCOPED_TRACE(testing::Message()
+                         << numChannels << " channels, echo at " << delayLevel << ", reverb at " << reverbAmount);
             SoundManager skipping(*library);
             SoundManager reference(*library);
             reference.setSkipsSilentStages(false);
@@ -334,6 +336,8 @@ TEST(SoundManager, SkippingSilentStagesChangesNoSample)
                 sampler->loadSelectedSoundSamples(41, [loaded] { loaded->signal(); });
                 loaded->wait();
                 sampler->setDelayLevel(delayLevel);
+                sampler->setReverbAmount(reverbAmount);
+                sampler->setCutoff(800.0f);
             }
 
             const auto expected = renderSong(reference, numChannels);
