@@ -2,6 +2,7 @@
 
 #include "playback/sampler/SamplerPlayer.h"
 #include "playback/sampler/TinyBank.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -309,7 +310,7 @@ juce::AudioBuffer<float> renderSong(SoundManager& sampler, int numChannels)
                         midi.addEvent(message, frame);
 
         juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), numChannels, start, length);
-        sampler.render(block, midi);
+        EXPECT_EQ(countAllocations([&] { sampler.render(block, midi); }), 0u);
     }
 
     return audio;
@@ -350,6 +351,33 @@ TEST(SoundManager, SkippingSilentStagesChangesNoSample)
                         << "channel " << channel << ", frame " << frame;
         }
     }
+}
+
+TEST(SoundManager, AnEchoTurnedUpFromZeroStartsFromSilence)
+{
+    const auto library = makeSineLibrary({ .release = 0.01 });
+    SamplerPlayer player(*library);
+    player.loadDry(41);
+    player.sampler.setDelayLevel(1.0f);
+
+    // The note is in the echo's lines when the echo is turned off, before it has been heard.
+    player.press({ 69 });
+    player.record(0.1);
+    player.release(69);
+    player.record(0.1);
+    player.sampler.setDelayLevel(0.0f);
+    player.record(1.0);
+
+    player.sampler.setDelayLevel(1.0f);
+    juce::AudioBuffer<float> block(2, SamplerPlayer::blockSize);
+    block.clear();
+    EXPECT_EQ(countAllocations([&] { player.sampler.render(block, {}); }), 0u);
+    EXPECT_LT(player.record(1.0).level(0.0, 1.0), -99.0);
+
+    player.press({ 69 });
+    player.record(0.1);
+    player.release(69);
+    EXPECT_GT(player.record(0.5).level(0.375 - 0.1, 0.375), -30.0);
 }
 } // namespace
 } // namespace Orvanta::Core::Sampler
