@@ -1,5 +1,7 @@
 #include "playback/sampler/SamplerReverb.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <algorithm>
 
 namespace Orvanta::Core::Sampler
@@ -20,17 +22,17 @@ constexpr float roomOffset = 0.7f;
 constexpr float dampScaleFactor = 0.4f;
 constexpr float allPassFeedback = 0.5f;
 
-/** Four floats, each lane computed as a float alone would be. */
-using Lanes = float __attribute__((vector_size(16)));
-using LaneMask = int __attribute__((vector_size(16)));
-constexpr std::size_t numLanes = 4;
+/** Several combs side by side, each lane computed as a float alone would be. */
+using Lanes = juce::dsp::SIMDRegister<float>;
+constexpr std::size_t numLanes = Lanes::SIMDNumElements;
+using LaneValues = std::array<float, numLanes>;
 
 /** The framework's guard against denormals, lane by lane. */
 void undenormalise(Lanes& lanes)
 {
 #if JUCE_INTEL
-    lanes += 0.1f;
-    lanes -= 0.1f;
+    lanes += Lanes::expand(0.1f);
+    lanes -= Lanes::expand(0.1f);
 #else
     juce::ignoreUnused(lanes);
 #endif
@@ -247,12 +249,21 @@ template <bool tracksSilence>
 void SamplerReverb::runCombs(std::array<Comb, numCombs>& side, const Chunk& levels, Chunk::Samples& outputs,
                              int numSamples) noexcept
 {
+    static_assert(numCombs % numLanes == 0);
+    constexpr auto numGroups = numCombs / numLanes;
     std::array<float*, numCombs> lines;
     std::array<Lanes, numGroups> last;
-    std::array<LaneMask, numGroups> wroteSound {};
+    std::array<bool, numCombs> wroteSound {};
 
-    for (std::size_t index = 0; index < numCombs; ++index)
-        last[index / numLanes][index % numLanes] = side[index].last;
+    for (std::size_t group = 0; group < numGroups; ++group)
+    {
+        alignas(sizeof(Lanes)) LaneValues values;
+
+        for (std::size_t lane = 0; lane < numLanes; ++lane)
+            values[lane] = side[group * numLanes + lane].last;
+
+        last[group] = Lanes::fromRawArray(values.data());
+    }
 
     // The eight combs side by side, in stretches that none of them wraps within.
     for (int done = 0; done < numSamples;)
@@ -268,31 +279,39 @@ void SamplerReverb::runCombs(std::array<Comb, numCombs>& side, const Chunk& leve
         for (int frame = done; frame < done + length; ++frame)
         {
             const auto i = static_cast<std::size_t>(frame);
-            const Lanes damp = levels.damp[i] - Lanes {};
-            const Lanes feedbackLevel = levels.feedback[i] - Lanes {};
-            const Lanes input = levels.input[i] - Lanes {};
-            const Lanes undamped = 1.0f - damp;
+            const auto damp = Lanes::expand(levels.damp[i]);
+            const auto undamped = Lanes::expand(1.0f - levels.damp[i]);
+            const auto feedbackLevel = Lanes::expand(levels.feedback[i]);
+            const auto input = Lanes::expand(levels.input[i]);
             float sum = 0.0f;
 
-            // Four combs to a vector: each lane computes what one comb's own step computes.
             for (std::size_t group = 0; group < numGroups; ++group)
             {
                 auto* const* line = lines.data() + group * numLanes;
-                const Lanes output { line[0][frame], line[1][frame], line[2][frame], line[3][frame] };
+                alignas(sizeof(Lanes)) LaneValues read;
+                alignas(sizeof(Lanes)) LaneValues written;
+
+                for (std::size_t lane = 0; lane < numLanes; ++lane)
+                {
+                    read[lane] = line[lane][frame];
+                    sum += read[lane];
+                }
+
+                // Each lane is one comb's own step: its output, damped into its state, fed back with the input.
                 auto& state = last[group];
-                state = (output * undamped) + (state * damp);
+                state = (Lanes::fromRawArray(read.data()) * undamped) + (state * damp);
                 undenormalise(state);
-                auto written = input + (state * feedbackLevel);
-                undenormalise(written);
+                auto toWrite = input + (state * feedbackLevel);
+                undenormalise(toWrite);
+                toWrite.copyToRawArray(written.data());
 
                 for (std::size_t lane = 0; lane < numLanes; ++lane)
                 {
                     line[lane][frame] = written[lane];
-                    sum += output[lane];
-                }
 
-                if constexpr (tracksSilence)
-                    wroteSound[group] |= written != 0.0f;
+                    if constexpr (tracksSilence)
+                        wroteSound[group * numLanes + lane] |= written[lane] != 0.0f;
+                }
             }
 
             outputs[i] = sum;
@@ -305,10 +324,17 @@ void SamplerReverb::runCombs(std::array<Comb, numCombs>& side, const Chunk& leve
         done += length;
     }
 
-    for (std::size_t index = 0; index < numCombs; ++index)
+    for (std::size_t group = 0; group < numGroups; ++group)
     {
-        side[index].last = last[index / numLanes][index % numLanes];
-        countZeros<tracksSilence>(side[index], wroteSound[index / numLanes][index % numLanes] != 0, numSamples);
+        alignas(sizeof(Lanes)) LaneValues values;
+        last[group].copyToRawArray(values.data());
+
+        for (std::size_t lane = 0; lane < numLanes; ++lane)
+        {
+            auto& comb = side[group * numLanes + lane];
+            comb.last = values[lane];
+            countZeros<tracksSilence>(comb, wroteSound[group * numLanes + lane], numSamples);
+        }
     }
 }
 

@@ -41,7 +41,6 @@ public:
 
 private:
     static constexpr int numCombs = 8;
-    static constexpr std::size_t numGroups = 2;
     static constexpr int numAllPasses = 4;
     static constexpr int numSides = 2;
 

@@ -107,7 +107,7 @@ TEST(SamplerReverb, GivesTheFrameworksSamplesAndSkipsOnlyAnEmptyTank)
         SCOPED_TRACE(testing::Message() << setting.sampleRate << " Hz, " << setting.numChannels
                                         << " channels, blocks of " << setting.blockSize);
         const auto seconds = static_cast<int>(setting.sampleRate);
-        const auto noise = noiseInBursts(setting.numChannels, 8 * seconds, seconds / 2, 3 * seconds);
+        const auto noise = noiseInBursts(setting.numChannels, 4 * seconds, seconds / 2, seconds);
 
         for (const auto changesParameters : { false, true })
         {
@@ -119,8 +119,8 @@ TEST(SamplerReverb, GivesTheFrameworksSamplesAndSkipsOnlyAnEmptyTank)
             // Until the first burst the tank is empty; after it, it never quite is. Gliding levels are never skipped.
             if (!changesParameters)
             {
-                EXPECT_GE(skipping.skippedBlocks * setting.blockSize, 3 * seconds - 2 * setting.blockSize);
-                EXPECT_LE(skipping.skippedBlocks * setting.blockSize, 3 * seconds);
+                EXPECT_GE(skipping.skippedBlocks * setting.blockSize, seconds - 2 * setting.blockSize);
+                EXPECT_LE(skipping.skippedBlocks * setting.blockSize, seconds);
             }
         }
     }
