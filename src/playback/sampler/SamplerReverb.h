@@ -8,10 +8,11 @@
 namespace Orvanta::Core::Sampler
 {
 /** The sampler's reverb. It gives juce::Reverb's samples exactly: the same eight combs and four all-passes a side,
-    the same tunings, smoothing and arithmetic in the same order for every sample. It runs faster by stepping its
-    lines without a division and by reading settled levels once a block. While its input is silent and its tank holds
-    nothing at all, it does nothing. (A tank that has held sound seldom empties: the framework's guard against
-    denormals rounds to steps of about 7e-9, on which the lines can circle for ever, some 116 dB down.)
+    the same tunings, smoothing and arithmetic in the same order for every sample. It runs faster because it steps
+    its lines in stretches without a division, takes the combs side by side in SIMD registers and each all-pass over a
+    whole stretch, and reads settled levels once a block. While its input is silent and its tank holds nothing at all,
+    it does nothing. (A tank that has held sound seldom empties: the framework's guard against denormals rounds to
+    steps of about 7e-9, on which the lines can circle for ever, some 116 dB down.)
 
     setSampleRate() allocates; the rest does not. It has no lock of its own. */
 class SamplerReverb final
