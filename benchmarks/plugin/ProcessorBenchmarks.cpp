@@ -124,7 +124,7 @@ void exportOfOneMinute(benchmark::State& state)
     }
 
     getSoundsFolder().deleteFile();
-    setTarget(state, "under 3 s (20 times real time)");
+    setTarget(state, "under 1.5 s (40 times real time)");
 }
 
 BENCHMARK(firstInstance)

@@ -69,7 +69,7 @@ void eightTracksOfEightVoicesForOneSecond(benchmark::State& state)
 
     std::ranges::sort(microseconds);
     state.counters["p99.9_us"] = microseconds[microseconds.size() * 999 / 1000];
-    setTarget(state, "under 60 ms (6% of a core), p99.9 under 1333 us");
+    setTarget(state, "at most twice sixtyFourVoicesForOneSecond, p99.9 under 1333 us");
 }
 
 constexpr int notesPerBar = 16;

@@ -1,7 +1,5 @@
 #include "playback/sampler/SamplerDelay.h"
 
-#include "playback/sampler/Filtering.h"
-
 #include <algorithm>
 
 namespace Orvanta::Core::Sampler
@@ -72,8 +70,15 @@ void SamplerDelay::prepare(double rate, int maxBlockSize, int numChannels)
     }
 
     width.reset(rate, widthRampSeconds);
-    wetFilter.prepare({ rate, blockSize, static_cast<juce::uint32>(numChannels) });
-    wetFilter.setType(juce::dsp::StateVariableTPTFilterType::lowpass);
+    wetFilter.prepare(rate, numChannels);
+}
+
+void SamplerDelay::reset()
+{
+    for (auto& side : sides)
+        side.line.reset();
+
+    wetFilter.reset();
 }
 
 void SamplerDelay::process(juce::AudioBuffer<float>& buffer)
@@ -97,7 +102,7 @@ void SamplerDelay::process(juce::AudioBuffer<float>& buffer)
         rightFrames[frame] = ownShare * rightEcho + (1.0f - ownShare) * leftEcho;
     }
 
-    filterSideBySide(wetFilter, buffer, std::min(buffer.getNumChannels(), static_cast<int>(sides.size())));
+    wetFilter.process(buffer, std::min(buffer.getNumChannels(), static_cast<int>(sides.size())));
 }
 
 void SamplerDelay::updateTime(Side& side)

@@ -3,6 +3,8 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "playback/sampler/Filtering.h"
+
 #include <array>
 
 namespace Orvanta::Core::Sampler
@@ -55,6 +57,9 @@ public:
     /** Replaces the buffer's content with its echoes. */
     void process(juce::AudioBuffer<float>& buffer);
 
+    /** Forgets every echo. */
+    void reset();
+
 private:
     struct Side
     {
@@ -72,6 +77,6 @@ private:
     float bpm = 120.0f;
     float feedback = 0.0f;
     juce::SmoothedValue<float> width { 0.5f };
-    juce::dsp::StateVariableTPTFilter<float> wetFilter;
+    LowPassFilter wetFilter;
 };
 } // namespace Orvanta::Core::Sampler

@@ -1,9 +1,9 @@
 #include "playback/sampler/SoundManager.h"
 
-#include "playback/sampler/Filtering.h"
-
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace Orvanta::Core::Sampler
 {
@@ -137,7 +137,7 @@ void SoundManager::prepareToPlay(double rate, int blockSize, int numChannels)
     preparedChannels = numChannels;
     reverb.setSampleRate(rate);
 
-    filter.prepare(spec);
+    filter.prepare(rate, numChannels);
 
     updateGainTargets();
     powerGain.prepare(spec);
@@ -187,8 +187,41 @@ void SoundManager::updateGainTargets()
     delayLevel.setGainLinear(delayLevelTarget);
 }
 
+void SoundManager::setSkipsSilentStages(bool shouldSkip)
+{
+    const std::scoped_lock guard(lock);
+    skipsSilentStages = shouldSkip;
+    reverb.setSkipsSilence(shouldSkip);
+}
+
+bool SoundManager::isSilent(const juce::AudioBuffer<float>& buffer) const
+{
+    if (!skipsSilentStages)
+        return false;
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        const auto* samples = buffer.getReadPointer(channel);
+
+        if (!std::all_of(samples, samples + buffer.getNumSamples(), [](float sample) { return sample == 0.0f; }))
+            return false;
+    }
+
+    return true;
+}
+
 void SoundManager::addEchoes(juce::AudioBuffer<float>& buffer)
 {
+    // Adding echoes at level zero changes nothing; when the level rises again, the echo starts from silence.
+    if (skipsSilentStages && delayLevelTarget == 0.0f && !delayLevel.isSmoothing())
+    {
+        isDelayIdle = true;
+        return;
+    }
+
+    if (std::exchange(isDelayIdle, false))
+        delay.reset();
+
     delayBuffer.makeCopyOf(buffer, true);
     delay.process(delayBuffer);
     processInPlace(delayLevel, delayBuffer);
@@ -208,7 +241,12 @@ void SoundManager::applyReverb(juce::AudioBuffer<float>& buffer)
 void SoundManager::applyFilterAndGain(juce::AudioBuffer<float>& buffer)
 {
     filter.setCutoffFrequency(limitCutoff(cutoff, sampleRate));
-    filterSideBySide(filter, buffer, buffer.getNumChannels());
+
+    // Silence through a filter at rest and a settled gain stays silence, and leaves both as they were.
+    if (filter.isAtRest() && !powerGain.isSmoothing() && isSilent(buffer))
+        return;
+
+    filter.process(buffer, buffer.getNumChannels());
     buffer.applyGain(juce::Decibels::decibelsToGain(headroomDecibels));
     processInPlace(powerGain, buffer);
 }

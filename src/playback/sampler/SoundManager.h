@@ -1,7 +1,9 @@
 #pragma once
 
+#include "playback/sampler/Filtering.h"
 #include "playback/sampler/OrvantaSynthesiser.h"
 #include "playback/sampler/SamplerDelay.h"
+#include "playback/sampler/SamplerReverb.h"
 #include "playback/sampler/SoundLibrary.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -48,8 +50,12 @@ public:
     /** Times the delay; call it before each render(). */
     void updateTempo(const juce::AudioPlayHead::PositionInfo& position);
 
-    /** Adds the notes into the buffer, then runs the effects over all of it. */
+    /** Adds the notes into the buffer, then runs the effects over all of it. A stage that silence would leave as it
+        is does not run while its input is silent, nor an echo whose level is zero. */
     void render(juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
+
+    /** When off, every stage runs in every block, as a reference to compare with. */
+    void setSkipsSilentStages(bool shouldSkip);
 
     void setAttack(float seconds);
     void setDecay(float seconds);
@@ -77,6 +83,7 @@ private:
     void addEchoes(juce::AudioBuffer<float>& buffer);
     void applyReverb(juce::AudioBuffer<float>& buffer);
     void applyFilterAndGain(juce::AudioBuffer<float>& buffer);
+    bool isSilent(const juce::AudioBuffer<float>& buffer) const;
 
     SoundLibrary& library;
     const std::shared_ptr<SoundLibrary::Cancellation> cancellation = std::make_shared<SoundLibrary::Cancellation>();
@@ -102,11 +109,17 @@ private:
     int preparedChannels = 0;
     juce::ADSR::Parameters envelope;
 
+    bool skipsSilentStages = true;
+
     SamplerDelay delay;
     juce::AudioBuffer<float> delayBuffer;
     juce::dsp::Gain<float> delayLevel;
-    juce::Reverb reverb;
-    juce::dsp::StateVariableTPTFilter<float> filter;
+
+    /** Set while the echo is at level zero and does not run: it starts again from silence. */
+    bool isDelayIdle = false;
+
+    SamplerReverb reverb;
+    LowPassFilter filter;
     juce::dsp::Gain<float> powerGain;
 
     JUCE_DECLARE_NON_COPYABLE(SoundManager)

@@ -1,6 +1,8 @@
 // Plays the fifty rendered banks through the sampler, and measures what comes out.
 
+#include "playback/sampler/Filtering.h"
 #include "playback/sampler/SamplerPlayer.h"
+#include "playback/sampler/SamplerReverb.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,27 @@ protected:
         player.record(0.02);
         player.press({ 48, 60, 64, 67 }, 100);
         return player.record(2.0);
+    }
+
+    /** The chord of playChord(), without reverb, held for a second and then let go. */
+    Recording playChordDry(const BankDescription& bank)
+    {
+        SamplerPlayer player(library);
+        player.loadDry(bank.id);
+        player.press({ 48, 60, 64, 67 }, 100);
+        auto recording = player.record(1.0);
+
+        for (const auto note : { 48, 60, 64, 67 })
+            player.release(note);
+
+        const auto tail = player.record(2.0);
+        const auto held = recording.audio.getNumSamples();
+        recording.audio.setSize(2, held + tail.audio.getNumSamples(), true);
+
+        for (int channel = 0; channel < 2; ++channel)
+            recording.audio.copyFrom(channel, held, tail.audio, channel, 0, tail.audio.getNumSamples());
+
+        return recording;
     }
 
     const juce::File soundsFolder { ORVANTA_SOUNDS_FOLDER };
@@ -165,6 +188,58 @@ TEST_F(BuiltInSounds, LoopsCloseWithoutAClickOrAJumpInLevel)
     }
 
     EXPECT_GT(loopsHeard, 0);
+}
+
+/** The sampler's reverb and filter take what the framework's classes give, on the instruments' own sounds. */
+TEST_F(BuiltInSounds, TheSamplersReverbAndFilterGiveTheFrameworksSamplesOnEveryGroup)
+{
+    for (int group = 0; group < static_cast<int>(library.getGroupNames().size()); ++group)
+    {
+        const auto& bank = *library.findBank(library.getGroup(group).front().id);
+        SCOPED_TRACE(bank.name);
+        const auto dry = playChordDry(bank);
+
+        juce::Reverb theirReverb;
+        SamplerReverb ourReverb;
+        juce::dsp::StateVariableTPTFilter<float> theirFilter;
+        LowPassFilter ourFilter;
+        theirReverb.setSampleRate(fileRate);
+        ourReverb.setSampleRate(fileRate);
+        theirReverb.setParameters(bank.reverb);
+        ourReverb.setParameters(bank.reverb);
+        theirFilter.prepare({ fileRate, SamplerPlayer::blockSize, 2 });
+        ourFilter.prepare(fileRate, 2);
+        theirFilter.setCutoffFrequency(3000.0f);
+        ourFilter.setCutoffFrequency(3000.0f);
+
+        auto theirs = dry.audio;
+        auto ours = dry.audio;
+
+        for (int start = 0; start < theirs.getNumSamples(); start += SamplerPlayer::blockSize)
+        {
+            const auto length = std::min(SamplerPlayer::blockSize, theirs.getNumSamples() - start);
+            theirReverb.processStereo(theirs.getWritePointer(0, start), theirs.getWritePointer(1, start), length);
+            ourReverb.processStereo(ours.getWritePointer(0, start), ours.getWritePointer(1, start), length);
+
+            juce::AudioBuffer<float> theirBlock(theirs.getArrayOfWritePointers(), 2, start, length);
+            juce::AudioBuffer<float> ourBlock(ours.getArrayOfWritePointers(), 2, start, length);
+
+            for (int frame = 0; frame < length; ++frame)
+                for (int channel = 0; channel < 2; ++channel)
+                    theirBlock.setSample(channel, frame,
+                                         theirFilter.processSample(channel, theirBlock.getSample(channel, frame)));
+
+            theirFilter.snapToZero();
+            ourFilter.process(ourBlock, 2);
+        }
+
+        ASSERT_GT(dry.peak(), 0.01f);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int frame = 0; frame < theirs.getNumSamples(); ++frame)
+                ASSERT_EQ(ours.getSample(channel, frame), theirs.getSample(channel, frame))
+                    << "channel " << channel << ", frame " << frame;
+    }
 }
 } // namespace
 } // namespace Orvanta::Core::Sampler

@@ -2,6 +2,7 @@
 
 #include "playback/sampler/SamplerPlayer.h"
 #include "playback/sampler/TinyBank.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,114 @@ TEST(SoundManager, PoweringOffFadesToSilence)
     const auto faded = player.record(0.1);
     EXPECT_NEAR(faded.level(0.0075, 0.0125), dryLevelOfSine - 6.02, 1.0);
     EXPECT_LT(faded.level(0.021, 0.1), -99.0);
+}
+} // namespace
+} // namespace Orvanta::Core::Sampler
+
+namespace Orvanta::Core::Sampler
+{
+namespace
+{
+/** Chords with long rests between them, so that the reverb dies away in each; the notes start inside blocks. */
+juce::AudioBuffer<float> renderSong(SoundManager& sampler, int numChannels)
+{
+    constexpr double rate = 44100.0;
+    constexpr int blockSize = 128;
+    const struct
+    {
+        double start, length;
+        std::vector<int> notes;
+    } song[] { { 0.1003, 0.5, { 57, 60, 64 } }, { 5.6011, 0.25, { 69 } }, { 11.0077, 0.3, { 62, 65 } } };
+
+    sampler.setPowerGain(1.0f);
+    sampler.prepareToPlay(rate, blockSize, numChannels);
+
+    juce::AudioBuffer<float> audio(numChannels, static_cast<int>(13.0 * rate));
+    audio.clear();
+
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+    {
+        const auto length = std::min(blockSize, audio.getNumSamples() - start);
+        juce::MidiBuffer midi;
+
+        for (const auto& chord : song)
+            for (const auto note : chord.notes)
+                for (const auto& [seconds, message] :
+                     { std::pair(chord.start, juce::MidiMessage::noteOn(1, note, 0.8f)),
+                       { chord.start + chord.length, juce::MidiMessage::noteOff(1, note) } })
+                    if (const auto frame = juce::roundToInt(seconds * rate) - start;
+                        juce::isPositiveAndBelow(frame, length))
+                        midi.addEvent(message, frame);
+
+        juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), numChannels, start, length);
+        EXPECT_EQ(countAllocations([&] { sampler.render(block, midi); }), 0u);
+    }
+
+    return audio;
+}
+
+TEST(SoundManager, SkippingSilentStagesChangesNoSample)
+{
+    const auto library = makeSineLibrary({ .release = 0.05 });
+
+    for (const auto numChannels : { 2, 1 })
+    {
+        // Without reverb or echo, silence reaches the filter while it still rings at its low cutoff.
+        for (const auto& [delayLevel, reverbAmount] : { std::pair(0.0f, 0.0f), { 0.0f, 15.0f }, { 0.3f, 15.0f } })
+        {
+            SCOPED_TRACE(testing::Message()
+                         << numChannels << " channels, echo at " << delayLevel << ", reverb at " << reverbAmount);
+            SoundManager skipping(*library);
+            SoundManager reference(*library);
+            reference.setSkipsSilentStages(false);
+
+            for (auto* sampler : { &skipping, &reference })
+            {
+                const auto loaded = std::make_shared<juce::WaitableEvent>();
+                sampler->loadSelectedSoundSamples(41, [loaded] { loaded->signal(); });
+                loaded->wait();
+                sampler->setDelayLevel(delayLevel);
+                sampler->setReverbAmount(reverbAmount);
+                sampler->setCutoff(800.0f);
+            }
+
+            const auto expected = renderSong(reference, numChannels);
+            const auto heard = renderSong(skipping, numChannels);
+            ASSERT_GT(expected.getMagnitude(0, expected.getNumSamples()), 0.01f);
+
+            for (int channel = 0; channel < numChannels; ++channel)
+                for (int frame = 0; frame < expected.getNumSamples(); ++frame)
+                    ASSERT_EQ(heard.getSample(channel, frame), expected.getSample(channel, frame))
+                        << "channel " << channel << ", frame " << frame;
+        }
+    }
+}
+
+TEST(SoundManager, AnEchoTurnedUpFromZeroStartsFromSilence)
+{
+    const auto library = makeSineLibrary({ .release = 0.01 });
+    SamplerPlayer player(*library);
+    player.loadDry(41);
+    player.sampler.setDelayLevel(1.0f);
+
+    // The note is in the echo's lines when the echo is turned off, before it has been heard.
+    player.press({ 69 });
+    player.record(0.1);
+    player.release(69);
+    player.record(0.1);
+    player.sampler.setDelayLevel(0.0f);
+    player.record(1.0);
+
+    player.sampler.setDelayLevel(1.0f);
+    juce::AudioBuffer<float> block(2, SamplerPlayer::blockSize);
+    block.clear();
+    EXPECT_EQ(countAllocations([&] { player.sampler.render(block, {}); }), 0u);
+    EXPECT_LT(player.record(1.0).level(0.0, 1.0), -99.0);
+
+    player.press({ 69 });
+    player.record(0.1);
+    player.release(69);
+    EXPECT_GT(player.record(0.5).level(0.375 - 0.1, 0.375), -30.0);
 }
 } // namespace
 } // namespace Orvanta::Core::Sampler
