@@ -139,9 +139,11 @@ void TrackComponent::clipDragMove(const ClipPtr& firstClip, const std::vector<Cl
     snappedDropPoint = snappedPosition;
     repaint();
 
+    // Towards the pointer, wherever the dragged cells were grabbed: by their left edge, a cell held by its right end
+    // could never be carried past the right end of the view.
     if (auto* viewport = findParentComponentOfClass<juce::Viewport>())
     {
-        const auto mouse = viewport->getLocalPoint(this, imagePosition);
+        const auto mouse = viewport->getLocalPoint(this, getDragPointerPosition());
         viewport->autoScroll(mouse.x, mouse.y, autoScrollBorder, autoScrollSpeed);
     }
 }

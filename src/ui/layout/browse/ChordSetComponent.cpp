@@ -187,8 +187,14 @@ void ChordSetComponent::openDetectFileChooser()
                                 if (!file.existsAsFile())
                                     return;
 
+                                // The analysis replaces the detection track: what is on it is kept first, and the
+                                // track stays as it is when that fails, which the manager has told the user.
                                 auto& detections = processor.getDetectionChordSetManager();
-                                detections.saveCurrentDetectionToChordSets();
+
+                                if (detections.saveCurrentDetectionToChordSets()
+                                    == Plugin::DetectionChordSetManager::SaveResult::failed)
+                                    return;
+
                                 detections.resetDetection();
 
                                 if (audio)

@@ -614,6 +614,14 @@ void BrowseComponent::ChordSetList::reloadUserChordSets()
     processor.getChordSetLibrary().loadFolder(ChordSets::FolderKind::User, Plugin::getChordSetsFolder());
     searchEntries.reset();
 
+    // The watcher reads the folder while the user may be typing a search: that stays, and the columns beneath follow
+    // the folder when the search ends.
+    if (searchList.isVisible())
+    {
+        rereadShownSearchList();
+        return;
+    }
+
     const auto& items = subfolders->getItems();
     const auto chosen = subfolders->getSelectedIndex();
     const auto chosenName = chosen >= 0 && chosen < items.size() ? items[chosen] : juce::String();
@@ -650,6 +658,12 @@ void BrowseComponent::ChordSetList::reloadDetectionChordSets()
 {
     processor.getChordSetLibrary().loadFolder(ChordSets::FolderKind::Detection, Plugin::getDetectionFolder());
     searchEntries.reset();
+
+    if (searchList.isVisible())
+    {
+        rereadShownSearchList();
+        return;
+    }
 
     if (currentCategoryIndex != indexOf(Category::detect))
     {

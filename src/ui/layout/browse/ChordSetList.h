@@ -143,6 +143,11 @@ private:
     void showFavoritesList();
     void resetSearchList();
     void rebuildSearchEntries();
+
+    /** Lists the results of the search or favourites list that is showing from the library as it now is, keeping the
+        search text, the scroll position and the chosen result while it is still found. */
+    void rereadShownSearchList();
+
     void restoreFrom(const Core::Data::ChordSetPtr& chordSet);
     Core::Data::ChordSetPtrs getEntriesToShow() const;
     void moveSelection(int step);

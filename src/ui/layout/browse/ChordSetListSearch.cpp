@@ -53,6 +53,29 @@ void BrowseComponent::ChordSetList::rebuildSearchEntries()
     searchList.refreshRows();
 }
 
+void BrowseComponent::ChordSetList::rereadShownSearchList()
+{
+    const auto textOfRow = [this](int row)
+    {
+        const auto& shown = searchList.getVisibleEntries();
+        return juce::isPositiveAndBelow(row, static_cast<int>(shown.size())) ? shown[static_cast<size_t>(row)].text
+                                                                             : juce::String();
+    };
+    const auto chosen = textOfRow(searchList.getSelectedRow());
+
+    searchList.setEntries(getSearchEntries());
+    searchList.refreshRows();
+
+    auto row = -1;
+
+    for (int index = 0; chosen.isNotEmpty() && index < searchList.getNumRows() && row < 0; ++index)
+        if (textOfRow(index) == chosen)
+            row = index;
+
+    const juce::ScopedValueSetter<bool> quiet(searchList.suppressSelectionCallback, true);
+    searchList.selectRow(row);
+}
+
 void BrowseComponent::ChordSetList::searchTextChanged()
 {
     const auto text = searchField.getText();

@@ -80,6 +80,7 @@ void ClipDropTarget::itemDragMove(const SourceDetails& details)
         const juce::Point<int> imagePosition {
             static_cast<int>(static_cast<float>(details.localPosition.x) + info.mouseOffsetX), details.localPosition.y
         };
+        dragPointerPosition = details.localPosition;
         clipDragMove(first, resolveDraggedClips(info), imagePosition, snappedPositionOf(details, info));
     }
 }

@@ -19,7 +19,7 @@ public:
     virtual bool isInterestedInClip(const ClipPtr& /*clip*/) { return false; }
 
     /** imagePosition is where the drag image's left edge is; snappedPosition has it on the grid, which is where the
-        earliest dragged clip would start. */
+        earliest dragged clip would start. The pointer itself is at getDragPointerPosition. */
     virtual void clipDragMove(const ClipPtr& /*firstClip*/, const std::vector<ClipPtr>& /*clips*/,
                               juce::Point<int> /*imagePosition*/, juce::Point<float> /*snappedPosition*/)
     {
@@ -52,11 +52,16 @@ protected:
 
     ClipPtr resolve(const DraggedClipRef& ref) const;
 
+    /** Where the pointer was, on the target, at the last drag move: the image may have been grabbed anywhere. */
+    juce::Point<int> getDragPointerPosition() const { return dragPointerPosition; }
+
 private:
     /** The first clip of a clip drag, when it still exists. */
     ClipPtr resolveFirst(const DraggedItemInfo& info, bool needsNonZeroIds) const;
 
     juce::Point<float> snappedPositionOf(const SourceDetails& details, const DraggedItemInfo& info) const;
+
+    juce::Point<int> dragPointerPosition;
 };
 
 /** A view that takes dragged tracks: the arranger's headers implement all of it. Message thread only. */

@@ -182,5 +182,91 @@ TEST_F(LaneDropTest, TheDropPreviewShowsWhereTheDropWillLand)
     Testing::snapshot(lane());
     EXPECT_FALSE(lane().getLastPreviewTick().has_value());
 }
+
+/** The main track's strip in a window that carries drags, as the editor does. */
+struct LaneDragTest : LaneFixture
+{
+    struct DragHost final : juce::Component, juce::DragAndDropContainer
+    {
+    };
+
+    void showInHost()
+    {
+        window.reset();
+        view = std::make_unique<TrackViewComponent>(*processor, processor.master().shared_from_this(), &selection, 0.0f,
+                                                    false);
+        view->setShowScrollbarsOnHover(false);
+        view->setSize(width, TrackComponent::laneHeight);
+        host.setSize(width, TrackComponent::laneHeight);
+        host.addAndMakeVisible(*view);
+        hostWindow.emplace(host);
+    }
+
+    int viewX() const { return view->getViewport().getViewPositionX(); }
+
+    /** Grabs a pad near its right edge, carries it to the point of the strip and holds it there while the drag goes
+        on, as the display's own auto-repeat does for a pointer held still, then lets go. Each step moves the
+        pointer, since JUCE passes on no drag that stays put. */
+    void carry(Uid chord, int restX)
+    {
+        const auto cell = view->getLocalArea(cellOf(chord), cellOf(chord)->getLocalBounds());
+        const juce::Point grab { cell.getRight() - grabbedFromRight, cell.getCentreY() };
+        std::vector path { grab, juce::Point { restX, grab.y } };
+
+        for (int repeat = 0; repeat < heldRepeats; ++repeat)
+            path.push_back({ restX + 2 * (repeat % 2), grab.y });
+
+        Testing::Ui::drag(*view, path);
+    }
+
+    static constexpr int grabbedFromRight = 10;
+    static constexpr int heldRepeats = 24;
+    DragHost host;
+    std::optional<Testing::TestWindow> hostWindow;
+};
+
+TEST_F(LaneDragTest, TheStripScrollsTowardsThePointerNotTheDraggedPadsLeftEdge)
+{
+    // Thirty bars of pads in a view of ten, seen from bar 10.
+    const auto chords = processor.addChords(std::vector<Testing::Keys>(30, Testing::cMajor));
+    constexpr int startView = 10 * 80;
+
+    const struct
+    {
+        int restX;
+        int direction;
+        const char* where;
+    } cases[] {
+        { width - 10, 1, "inside the right border" },
+        { 60, 0, "outside the left border, with the pad's left edge inside it" },
+        { 5, -1, "inside the left border" },
+        { width / 2, 0, "in the middle" },
+    };
+
+    for (const auto& [restX, direction, where] : cases)
+    {
+        showInHost();
+        view->getViewport().setViewPosition(startView, 0);
+        ASSERT_EQ(viewX(), startView);
+
+        carry(chords[13], restX);
+        const auto moved = viewX() - startView;
+        EXPECT_EQ(moved > 0 ? 1 : (moved < 0 ? -1 : 0), direction) << where << ": moved by " << moved;
+        processor->getUndoManager().undo();
+    }
+}
+
+TEST_F(LaneDragTest, APadGrabbedNearItsRightEdgeIsCarriedPastTheVisibleEnd)
+{
+    const auto chords = processor.addChords(std::vector<Testing::Keys>(10, Testing::cMajor));
+    showInHost();
+    const auto visibleEnd = view->pixelsToTicks(static_cast<float>(width));
+
+    carry(chords[2], width - 5);
+
+    EXPECT_GT(viewX(), 0);
+    EXPECT_GT(processor.master().getClipStart(chords[2]), visibleEnd) << viewX();
+    Testing::saveScreenshot(host, "pad-carried-past-the-end");
+}
 } // namespace
 } // namespace Orvanta::UI::Base

@@ -6,6 +6,7 @@
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/arrangement/Track.h"
 #include "platform/FileChooser.h"
+#include "support/FullDisk.h"
 #include "support/TemporaryHome.h"
 
 namespace
@@ -88,6 +89,44 @@ TEST_F(BrowsePage, TurnAChosenAudioFileIntoADetection)
     ASSERT_TRUE(Testing::pumpUntil([&] { return !library.getDetectionSets().empty(); }, std::chrono::minutes(2)));
     EXPECT_EQ(library.getDetectionSets().front()->voicings.size(), 4u);
     ASSERT_TRUE(Testing::pumpUntil([&] { return list().getEntriesColumn().getSelectedIndex() >= 0; }));
+}
+
+TEST_F(BrowsePage, KeepTheDetectedChordsThatCouldNotBeStoredWhenAnotherFileIsChosen)
+{
+    const auto first = Testing::testHome().getChildFile("first.mid");
+    const auto second = Testing::testHome().getChildFile("second.mid");
+    writeMidiChords(first, { { 60, 64, 67 } });
+    writeMidiChords(second, { { 67, 71, 74 }, { 65, 69, 72 } });
+    processor.set(ParameterIds::recordingModes, 0);
+
+    const auto& detected = *processor->getAnalyseArrangement()->getMasterTrack();
+    const auto detect = [&](const juce::File& file, size_t chords)
+    {
+        const Platform::FileChooser::ScopedScript answer(file);
+        Testing::Ui::click(chordSetPanel().getDetectFileButton());
+        return Testing::pumpUntil([&] { return detected.getClipUidsSortedByStart().size() == chords; });
+    };
+
+    {
+        // No chord set can be written, so the first file's chord stays on the track, waiting to be kept.
+        const Testing::FullDisk fullDisk(16);
+        ASSERT_TRUE(detect(first, 1));
+        processor.warnings.clear();
+
+        const Platform::FileChooser::ScopedScript answer(second);
+        Testing::Ui::click(chordSetPanel().getDetectFileButton());
+        ASSERT_TRUE(Testing::pumpUntil([&] { return !processor.warnings.isEmpty(); }));
+        processor.settle();
+    }
+
+    EXPECT_EQ(detected.getClipUidsSortedByStart().size(), 1u);
+    EXPECT_TRUE(processor->getDetectionChordSetManager().isPending());
+    EXPECT_TRUE(processor->getChordSetLibrary().getDetectionSets().empty());
+
+    // With room again, the chord is kept as a detection of its own and the second file takes the track.
+    EXPECT_TRUE(detect(second, 2));
+    const auto& sets = processor->getChordSetLibrary().getDetectionSets();
+    EXPECT_TRUE(std::any_of(sets.begin(), sets.end(), [](const auto& set) { return set->voicings.size() == 1; }));
 }
 
 TEST_F(BrowsePage, OfferTheFilesOfTheChosenDetectionAndStopLiveDetectionEvenOnCancel)

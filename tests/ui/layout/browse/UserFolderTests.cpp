@@ -179,6 +179,66 @@ TEST_F(UserFolders, KeepTheChosenFolderAndSetWhileTheUserFolderIsReadAgain)
     EXPECT_EQ(processor->getParameterManager().getState().getProperty("sub_category_state").toString(), genre);
 }
 
+TEST_F(UserFolders, KeepASearchAndItsResultsWhileTheFolderIsReadAgain)
+{
+    showFolders({ "Beta" });
+    const auto detectionFolder = Plugin::getDetectionFolder();
+    ASSERT_TRUE(detectionFolder.createDirectory().wasOk());
+
+    const struct
+    {
+        Category category;
+        juce::File folder;
+        void (ChordSetList::*reload)();
+    } cases[] {
+        { Category::user, userFolder.getChildFile("Beta"), &ChordSetList::reloadUserChordSets },
+        { Category::detect, detectionFolder, &ChordSetList::reloadDetectionChordSets },
+    };
+
+    for (const auto& [category, folder, reload] : cases)
+    {
+        for (int i = 1; i <= 3; ++i)
+            writeSet(folder.getChildFile("Take " + juce::String(i) + ".xml"));
+        (list().*reload)();
+        clickCategory(category);
+
+        Testing::Ui::type(list().getSearchField(), "take");
+        auto& results = list().getSearchList();
+        ASSERT_TRUE(Testing::pumpUntil([&] { return results.searchText == "take" && results.getNumRows() == 3; }))
+            << folder.getFileName();
+
+        // A detection chosen from the results plays on the detection track and leaves the search as it is; a user
+        // set becomes the Browse set, and its category shows it in its columns.
+        juce::String chosen;
+
+        if (category == Category::detect)
+        {
+            Testing::Ui::click(*results.getComponentForRow(1));
+            chosen = results.getVisibleEntries()[1].text;
+        }
+
+        // The folder watcher reads the folder again whenever a file in it changes, here one that the search finds.
+        writeSet(folder.getChildFile("Take 4.xml"));
+        (list().*reload)();
+
+        EXPECT_EQ(list().getSearchField().getText(), "take") << folder.getFileName();
+        EXPECT_TRUE(results.isVisible()) << folder.getFileName();
+        EXPECT_FALSE(list().getEntriesViewport().isVisible()) << folder.getFileName();
+        ASSERT_EQ(results.getNumRows(), 4) << folder.getFileName();
+
+        if (chosen.isNotEmpty())
+        {
+            ASSERT_GE(results.getSelectedRow(), 0);
+            EXPECT_EQ(results.getVisibleEntries()[static_cast<size_t>(results.getSelectedRow())].text, chosen);
+        }
+
+        // The user types on where they were.
+        Testing::Ui::type(list().getSearchField(), " 4");
+        EXPECT_TRUE(Testing::pumpUntil([&] { return results.getNumRows() == 1; })) << folder.getFileName();
+        EXPECT_EQ(list().getSearchField().getText(), "take 4");
+    }
+}
+
 TEST_F(UserFolders, ImportTwoFoldersAndSelectTheFirst)
 {
     showFolders({ "Alpha" });

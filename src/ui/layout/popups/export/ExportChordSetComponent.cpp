@@ -15,6 +15,7 @@ void ExportChordSetComponent::chooseFileAndExport()
 {
     const Platform::FileChooser::Request request {
         .title = "Please select the location to save the chord set",
+        .initialLocation = ExportFiles::getExportFolder(processor),
         .patterns = "*.xml",
         .flags = ExportFiles::saveDialogFlags | juce::FileBrowserComponent::warnAboutOverwriting,
         .parent = this,
@@ -24,8 +25,11 @@ void ExportChordSetComponent::chooseFileAndExport()
     chooser.chooseFile(request,
                        [safeThis = SafePointer(this)](const juce::File& file)
                        {
-                           if (safeThis != nullptr)
-                               safeThis->processor.exportChordSet(file, safeThis->source);
+                           if (safeThis == nullptr)
+                               return;
+
+                           ExportFiles::rememberExportFolder(safeThis->processor, file);
+                           safeThis->processor.exportChordSet(file, safeThis->source);
                        });
 }
 

@@ -2,6 +2,7 @@
 
 #include "plugin/PluginAudioProcessor.h"
 #include "plugin/Prompts.h"
+#include "plugin/preferences/Preferences.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/OrvantaLnf.h"
 #include "ui/style/Palette.h"
@@ -28,6 +29,23 @@ constexpr float labelPointHeight = 15.0f;
 // JUCE numbers the first button 1 and the last 0.
 constexpr int replaceAnswer = 1;
 } // namespace
+
+juce::File getExportFolder(Plugin::PluginAudioProcessor& processor)
+{
+    const auto path = processor.getPreferences().get(lastExportFolderKey).toString();
+
+    // Only a full path is a folder: a damaged preference must not lead the dialog to wherever the host was started.
+    if (juce::File::isAbsolutePath(path))
+        if (const juce::File folder(path); folder.isDirectory())
+            return folder;
+
+    return juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+}
+
+void rememberExportFolder(Plugin::PluginAudioProcessor& processor, const juce::File& exported)
+{
+    processor.getPreferences().set(lastExportFolderKey, exported.getParentDirectory().getFullPathName());
+}
 
 void confirmReplacing(Plugin::PluginAudioProcessor& processor, juce::Component& asker, const juce::File& target,
                       std::function<void()> proceed)
@@ -60,6 +78,7 @@ void chooseTargetAndWrite(Plugin::PluginAudioProcessor& processor, Platform::Fil
 {
     const Platform::FileChooser::Request request {
         .title = title,
+        .initialLocation = getExportFolder(processor),
         .patterns = patterns,
         .flags = saveDialogFlags,
         .parent = &asker,
@@ -72,7 +91,12 @@ void chooseTargetAndWrite(Plugin::PluginAudioProcessor& processor, Platform::Fil
                            if (safeAsker == nullptr)
                                return;
 
-                           confirmReplacing(processor, *safeAsker, file, [file, write] { write(file); });
+                           confirmReplacing(processor, *safeAsker, file,
+                                            [&processor, file, write]
+                                            {
+                                                rememberExportFolder(processor, file);
+                                                write(file);
+                                            });
                        });
 }
 

@@ -18,13 +18,23 @@ namespace Orvanta::UI::Layout::ExportFiles
 inline constexpr int saveDialogFlags =
     juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
 
+/** The preference that keeps the folder of the last export, for the next dialog of any instance and any start. */
+inline const juce::Identifier lastExportFolderKey { "last_export_folder" };
+
+/** Where the save dialogs open: the folder last exported to while it is there, else the user's documents folder. */
+juce::File getExportFolder(Plugin::PluginAudioProcessor& processor);
+
+/** Notes the folder of a file that the user has chosen to export to. */
+void rememberExportFolder(Plugin::PluginAudioProcessor& processor, const juce::File& exported);
+
 /** Calls `proceed` at once when nothing lies at `target`; otherwise asks the user, in the processor's editor, whether
     to replace it, and calls `proceed` only on "Replace", while `asker` still exists. Message thread only. */
 void confirmReplacing(Plugin::PluginAudioProcessor& processor, juce::Component& asker, const juce::File& target,
                       std::function<void()> proceed);
 
-/** Asks for a file to save to in the dialog titled `title` that shows `patterns`, then, once `confirmReplacing` lets
-    it, calls `write` with that file while `asker` still exists. */
+/** Asks for a file to save to in the dialog titled `title` that shows `patterns`, opened in the export folder, then,
+    once `confirmReplacing` lets it, remembers its folder and calls `write` with that file while `asker` still
+    exists. */
 void chooseTargetAndWrite(Plugin::PluginAudioProcessor& processor, Platform::FileChooser& chooser,
                           juce::Component& asker, const juce::String& title, const juce::String& patterns,
                           std::function<void(const juce::File&)> write);

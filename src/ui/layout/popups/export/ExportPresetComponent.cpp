@@ -72,11 +72,10 @@ void ExportPresetComponent::exportUserPreset()
 
     auto staged = std::make_shared<StagedCopy>(stagingFile);
 
-    // The proposal lies where users keep their files: the staging folder is ours and is emptied behind them.
+    // The proposal lies where the user exports to: the staging folder is ours and is emptied behind them.
     const Platform::FileChooser::Request request {
         .title = "Save User Preset",
-        .initialLocation =
-            juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getChildFile(baseName + extension),
+        .initialLocation = ExportFiles::getExportFolder(processor).getChildFile(baseName + extension),
         .patterns = juce::String("*") + extension,
         .flags = ExportFiles::saveDialogFlags,
         .parent = this,
@@ -104,6 +103,9 @@ void ExportPresetComponent::saveStagedCopy(std::shared_ptr<StagedCopy> staged, c
     ExportFiles::confirmReplacing(processor, *this, target,
                                   [safeThis = SafePointer(this), staged, target]
                                   {
+                                      if (safeThis != nullptr)
+                                          ExportFiles::rememberExportFolder(safeThis->processor, target);
+
                                       const auto result = Platform::replaceFile(
                                           target,
                                           [&staged](const juce::File& newFile)

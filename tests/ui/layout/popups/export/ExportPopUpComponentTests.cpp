@@ -432,6 +432,75 @@ TEST_F(PresetExport, AsksForAUserPresetFirst)
     EXPECT_FALSE(asked);
 }
 
+TEST_F(PresetExport, OpensEveryDialogInTheFolderLastExportedTo)
+{
+    const auto documents = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+    const struct
+    {
+        ExportPopUpComponent::Tab tab;
+        juce::Button& (*button)(ExportPopUpComponent&);
+        const char* proposedName;
+    } tabs[] {
+        { ExportPopUpComponent::audio, [](auto& p) -> juce::Button& { return p.getAudioPanel().getExportButton(); } },
+        { ExportPopUpComponent::midi, [](auto& p) -> juce::Button& { return p.getMidiPanel().getExportButton(); } },
+        { ExportPopUpComponent::chordSet,
+          [](auto& p) -> juce::Button& { return p.getChordSetPanel().getExportButton(); } },
+        { ExportPopUpComponent::userPreset,
+          [](auto& p) -> juce::Button& { return p.getPresetPanel().getExportButton(); }, "Song.o3p" },
+    };
+
+    /** Where each tab's dialog opens; the user cancels it. */
+    const auto proposals = [&](ExportPopUpComponent& shown)
+    {
+        std::vector<std::string> offered;
+
+        for (const auto& [tab, button, proposedName] : tabs)
+        {
+            const FileChooser::ScopedScript cancel(
+                [&](const FileChooser::Request& request)
+                {
+                    offered.push_back(request.initialLocation.getFullPathName().toStdString());
+                    return juce::Array<juce::File> {};
+                });
+            button(shown).triggerClick();
+            EXPECT_TRUE(pumpUntil([&] { return offered.size() == static_cast<size_t>(tab) + 1; })) << tab;
+        }
+
+        return offered;
+    };
+    const auto expected = [&](const juce::File& folder)
+    {
+        std::vector<std::string> files;
+
+        for (const auto& [tab, button, proposedName] : tabs)
+            files.push_back(
+                (proposedName != nullptr ? folder.getChildFile(proposedName) : folder).getFullPathName().toStdString());
+
+        return files;
+    };
+
+    EXPECT_EQ(proposals(popUp), expected(documents));
+
+    chooseTab(ExportPopUpComponent::midi);
+    processor.addChords({ Testing::cMajor });
+    const FileChooser::ScopedScript chooser(target("song.mid"));
+    Ui::click(popUp.getMidiPanel().getExportButton());
+    ASSERT_TRUE(pumpUntil([&] { return target("song.mid").existsAsFile(); }));
+
+    EXPECT_EQ(proposals(popUp), expected(target("")));
+
+    // The program started again remembers it, and forgets a folder that has gone since.
+    {
+        TestProcessor later;
+        ASSERT_TRUE(later->getPresetManager().savePreset(saved, PresetManager::MakeCurrent::yes));
+        ExportPopUpComponent laterPopUp { *later };
+        EXPECT_EQ(proposals(laterPopUp), expected(target("")));
+
+        ASSERT_TRUE(target("").deleteRecursively());
+        EXPECT_EQ(proposals(laterPopUp), expected(documents));
+    }
+}
+
 TEST(PresetExportNames, StripThePresetExtensionAndFallBackWhenNothingIsLeft)
 {
     const struct
