@@ -77,11 +77,6 @@ juce::MemoryBlock damageTreeFile(Mutator& mutator, const std::vector<juce::Memor
     return mutator.mutateBytes(seed, seeds);
 }
 
-void write(const juce::File& file, const juce::MemoryBlock& data)
-{
-    ASSERT_TRUE(file.getParentDirectory().createDirectory());
-    ASSERT_TRUE(file.replaceWithData(data.getData(), data.getSize()));
-}
 } // namespace
 
 TEST(FuzzPreferences, ADamagedFileIsKeptUntilTheNextChangeAndThatOneCanBeRead)
@@ -107,10 +102,10 @@ TEST(FuzzPreferences, ADamagedFileIsKeptUntilTheNextChangeAndThatOneCanBeRead)
         {
             Mutator mutator(run.seedOf(index));
             input = damageTreeFile(mutator, seeds, "preferences");
-            write(file, input);
+            ASSERT_TRUE(writeWhole(file, input));
 
             Preferences preferences(file, nullptr);
-            EXPECT_TRUE(contentsOf(file) == input) << "reading changed the file";
+            EXPECT_TRUE(holdsExactly(file, input)) << "reading changed the file";
 
             // The favourites write the list that they miss, which is a change like any other.
             FavoritesManager favourites(preferences, "favourite_chord_sets");
@@ -146,7 +141,7 @@ TEST(FuzzPreferences, AWholeProcessorStartsFromDamagedPreferences)
         {
             Mutator mutator(run.seedOf(index));
             input = damageTreeFile(mutator, seeds, "preferences");
-            write(getPreferencesFile(), input);
+            ASSERT_TRUE(writeWhole(getPreferencesFile(), input));
 
             TestProcessor processor;
             processor.addChords({ cMajor });
@@ -197,7 +192,7 @@ std::vector<std::vector<int>> pitchesOf(const juce::XmlElement& xml)
 std::unique_ptr<juce::XmlElement> parseAsAFile(const juce::MemoryBlock& data)
 {
     const auto file = testHome().getChildFile("original.xml");
-    EXPECT_TRUE(file.replaceWithData(data.getData(), data.getSize()));
+    EXPECT_TRUE(writeWhole(file, data));
     return juce::parseXML(file);
 }
 
@@ -205,14 +200,10 @@ std::unique_ptr<juce::XmlElement> parseAsAFile(const juce::MemoryBlock& data)
     under a new uuid, or in the current form after an upgrade, which also renames the file after its set. */
 void expectUnchangedOrSameChords(const juce::File& folder, const juce::MemoryBlock& before)
 {
-    // Nothing written is no file: JUCE deletes a file that is replaced with no bytes.
     const auto files = folder.findChildFiles(juce::File::findFiles, false);
-    ASSERT_EQ(files.size(), before.isEmpty() ? 0 : 1) << "the loader lost the file or made another";
+    ASSERT_EQ(files.size(), 1) << "the loader lost the file or made another";
 
-    if (files.isEmpty())
-        return;
-
-    if (contentsOf(files[0]) == before)
+    if (holdsExactly(files[0], before))
         return;
 
     const auto xml = juce::parseXML(files[0]);
@@ -246,17 +237,17 @@ TEST(FuzzChordSets, ADamagedSetIsReadOrLeftAloneAndItsImportCopiesItWhole)
             Mutator mutator(run.seedOf(index));
             input = damageXml(mutator, seeds);
             getDetectionFolder().deleteRecursively();
-            write(source, input);
-            write(detection, input);
+            ASSERT_TRUE(writeWhole(source, input));
+            ASSERT_TRUE(writeWhole(detection, input));
 
             const auto imported = PluginAudioProcessor::importChordSetFile(source, "Fuzz");
-            EXPECT_TRUE(contentsOf(source) == input) << "the import changed its source";
+            EXPECT_TRUE(holdsExactly(source, input)) << "the import changed its source";
 
             const auto copy = getChordSetsFolder().getChildFile("Fuzz").getChildFile("Damaged.xml");
             EXPECT_EQ(copy.existsAsFile(), imported);
 
             if (imported)
-                EXPECT_TRUE(contentsOf(copy) == input);
+                EXPECT_TRUE(holdsExactly(copy, input));
 
             library.loadFolder(Core::Data::ChordSets::FolderKind::User, getChordSetsFolder());
             library.loadFolder(Core::Data::ChordSets::FolderKind::Detection, getDetectionFolder());
@@ -309,10 +300,10 @@ TEST(FuzzCaches, ADamagedPluginListReadsAsWhatItStillHoldsAndIsWrittenAnew)
         {
             Mutator mutator(run.seedOf(index));
             input = damageXml(mutator, seeds);
-            write(pluginmanager::PluginFiles::cache(), input);
+            ASSERT_TRUE(writeWhole(pluginmanager::PluginFiles::cache(), input));
 
             const auto read = pluginmanager::PluginFiles::readCache();
-            EXPECT_TRUE(contentsOf(pluginmanager::PluginFiles::cache()) == input);
+            EXPECT_TRUE(holdsExactly(pluginmanager::PluginFiles::cache(), input));
 
             ASSERT_TRUE(pluginmanager::PluginFiles::writeCache(read));
             EXPECT_EQ(pluginmanager::PluginFiles::readCache().size(), read.size());
@@ -338,12 +329,12 @@ TEST(FuzzCaches, ADamagedSyncRegistryReadsAsNoneAndIsWrittenAnew)
         {
             Mutator mutator(run.seedOf(index));
             input = damageXml(mutator, seeds);
-            write(Sync::Registry::getFile(), input);
+            ASSERT_TRUE(writeWhole(Sync::Registry::getFile(), input));
 
             auto read = Sync::Registry::read();
             Sync::Registry::getLeaderPort(read);
             Sync::Registry::hasServer(read, 50100);
-            EXPECT_TRUE(contentsOf(Sync::Registry::getFile()) == input);
+            EXPECT_TRUE(holdsExactly(Sync::Registry::getFile(), input));
 
             if (!read.isValid())
                 read = Sync::Registry::makeEmpty();
@@ -406,7 +397,7 @@ TEST(FuzzCaches, ADamagedExpressionCacheIsImportedAgainAndWrittenWhole)
             if (mutator.chance(70))
                 input = resealed(input, source);
 
-            write(file, input);
+            ASSERT_TRUE(writeWhole(file, input));
 
             if (const auto read = cache.readCache(source))
                 for (const auto* sets : { &read->mainList, &read->passages })

@@ -238,11 +238,11 @@ TEST(FuzzMidiFiles, ADamagedFileNeitherCrashesNorHangsTheDetectionAndIsLeftAsItW
         {
             Mutator mutator(run.seedOf(index));
             input = damageMidi(mutator, seeds);
-            ASSERT_TRUE(file.replaceWithData(input.getData(), input.getSize()));
+            ASSERT_TRUE(writeWhole(file, input));
 
             processor->getMidiAnalyser().analyseMidiFile(file);
             processor.settle();
-            EXPECT_TRUE(contentsOf(file) == input);
+            EXPECT_TRUE(holdsExactly(file, input));
 
             if (index % 5 == 0)
                 expectDetectionSavesWhole(processor);
@@ -283,12 +283,12 @@ TEST(FuzzAudioFiles, ADamagedFileNeitherCrashesNorHangsTheDetectionAndIsLeftAsIt
                 written[static_cast<size_t>(mutator.nextInt(static_cast<int>(written.size())))].first;
             input = damageAudio(mutator, seeds);
             const auto file = testHome().getChildFile("Damaged" + extension);
-            ASSERT_TRUE(file.replaceWithData(input.getData(), input.getSize()));
+            ASSERT_TRUE(writeWhole(file, input));
 
             analyser.analyseFile(file);
             EXPECT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::minutes(1)));
             processor.runBlock();
-            EXPECT_TRUE(contentsOf(file) == input);
+            EXPECT_TRUE(holdsExactly(file, input));
 
             if (index % 5 == 0)
                 expectDetectionSavesWhole(processor);

@@ -94,11 +94,11 @@ private:
         const auto saved = folder.getChildFile(juce::String(kind) + "-hang-" + juce::String(current) + ".bin");
 
         // The case may hold what the input is made from; it is read here anyway, as the program ends.
-        if (currentInput)
-            saved.replaceWithData(currentInput().getData(), currentInput().getSize());
+        const auto isSaved = currentInput && writeWhole(saved, currentInput());
+        const auto where = isSaved ? "in " + saved.getFullPathName() : juce::String("not saved");
 
-        std::fprintf(stderr, "\n%s: case %d still runs after %d s; its input is in %s\n", kind, current, limit,
-                     saved.getFullPathName().toRawUTF8());
+        std::fprintf(stderr, "\n%s: case %d still runs after %d s; its input is %s\n", kind, current, limit,
+                     where.toRawUTF8());
         std::fflush(stderr);
         std::abort();
     }
@@ -166,6 +166,22 @@ juce::MemoryBlock contentsOf(const juce::File& file)
     juce::MemoryBlock data;
     file.loadFileAsData(data);
     return data;
+}
+
+bool writeWhole(const juce::File& file, const juce::MemoryBlock& data)
+{
+    if (!file.getParentDirectory().createDirectory())
+        return false;
+
+    if (data.isEmpty())
+        return file.deleteFile() && file.create().wasOk();
+
+    return file.replaceWithData(data.getData(), data.getSize());
+}
+
+bool holdsExactly(const juce::File& file, const juce::MemoryBlock& data)
+{
+    return file.existsAsFile() && contentsOf(file) == data;
 }
 
 } // namespace Orvanta::Testing

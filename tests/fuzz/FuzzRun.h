@@ -32,7 +32,15 @@ struct FuzzRun
                      const std::function<juce::MemoryBlock()>& currentInput = {}, int secondsLimit = 10) const;
 };
 
-/** The bytes of a file, to tell that it is still what it was. */
+/** The bytes of a file. */
 juce::MemoryBlock contentsOf(const juce::File& file);
+
+/** Makes the file hold just these bytes, in a folder made for it. No bytes make an empty file, which
+    juce::File::replaceWithData would delete instead: a loader then meets no file, not an empty one. */
+[[nodiscard]] bool writeWhole(const juce::File& file, const juce::MemoryBlock& data);
+
+/** Whether the file is there and holds just these bytes, to tell that it is still what it was: an empty input is still
+    an empty file. */
+[[nodiscard]] bool holdsExactly(const juce::File& file, const juce::MemoryBlock& data);
 
 } // namespace Orvanta::Testing

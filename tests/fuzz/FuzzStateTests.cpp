@@ -113,11 +113,11 @@ TEST(FuzzPresets, ADamagedPresetIsLeftAsItWasAndTheProcessorCarriesOn)
         {
             Mutator mutator(run.seedOf(index));
             input = damageState(mutator, seeds);
-            ASSERT_TRUE(file.replaceWithData(input.getData(), input.getSize()));
+            ASSERT_TRUE(writeWhole(file, input));
 
             presets.loadPreset(presets.makePreset(file), PresetManager::Load::direct);
             processor.settle();
-            EXPECT_TRUE(contentsOf(file) == input) << "the load changed the file";
+            EXPECT_TRUE(holdsExactly(file, input)) << "the load changed the file";
 
             // An import takes a copy only of what holds a state.
             const auto before = getUserPresetsFolder().findChildFiles(juce::File::findFiles, true).size();
@@ -127,13 +127,13 @@ TEST(FuzzPresets, ADamagedPresetIsLeftAsItWasAndTheProcessorCarriesOn)
             if (imported.has_value())
             {
                 EXPECT_TRUE(PresetManager::holdsState(*imported));
-                EXPECT_TRUE(contentsOf(*imported) == input);
+                EXPECT_TRUE(holdsExactly(*imported, input));
                 imported->deleteFile();
             }
             else
                 EXPECT_EQ(getUserPresetsFolder().findChildFiles(juce::File::findFiles, true).size(), before);
 
-            EXPECT_TRUE(contentsOf(file) == input) << "the import changed the file";
+            EXPECT_TRUE(holdsExactly(file, input)) << "the import changed the file";
             expectSavesAGoodState(processor);
         },
         [&] { return input; });

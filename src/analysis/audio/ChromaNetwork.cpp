@@ -1,5 +1,7 @@
 #include "analysis/audio/ChromaNetwork.h"
 
+#include "analysis/audio/SpectralPeaks.h"
+
 #include <numbers>
 #include <numeric>
 #include <span>
@@ -10,9 +12,7 @@ namespace
 {
 using std::numbers::pi;
 
-constexpr double hertzPerBin = analysisSampleRate / frameSize;
 constexpr double tuningFrequency = 440.0;
-constexpr double lowestPeakFrequency = 27.0;
 
 /** Peaks below a band's lowest frequency count towards its maxPeaks, but not towards its chroma. */
 struct Band
@@ -24,12 +24,6 @@ struct Band
 
 constexpr Band trebleBand { .minFrequency = 110.0, .maxFrequency = 1760.0, .maxPeaks = 48 };
 constexpr Band bassBand { .minFrequency = lowestPeakFrequency, .maxFrequency = 227.0, .maxPeaks = 32 };
-
-struct Peak
-{
-    double frequency;
-    double magnitude;
-};
 
 /** The 92 dB Blackman-Harris window, scaled so that a sine's peak has the sine's amplitude. */
 AudioFrame makeWindow()
@@ -43,45 +37,12 @@ AudioFrame makeWindow()
     return window;
 }
 
-/** The top of the parabola through a bin and its neighbours. */
-Peak interpolatePeak(std::span<const float> magnitudes, std::size_t bin)
-{
-    const double left = magnitudes[bin - 1], middle = magnitudes[bin], right = magnitudes[bin + 1];
-    const auto offset = 0.5 * (left - right) / (left - 2.0 * middle + right);
-    return { (static_cast<double>(bin) + offset) * hertzPerBin, middle - 0.25 * (left - right) * offset };
-}
-
-/** The lowest peaks, in ascending order. */
-std::vector<Peak> findSpectralPeaks(std::span<const float> magnitudes, const Band& band)
-{
-    const auto firstBin = static_cast<std::size_t>(std::ceil(lowestPeakFrequency / hertzPerBin));
-    std::vector<Peak> peaks;
-
-    if (magnitudes[firstBin] > magnitudes[firstBin + 1])
-        peaks.push_back({ static_cast<double>(firstBin) * hertzPerBin, magnitudes[firstBin] });
-
-    for (auto bin = firstBin + 1; bin + 1 < magnitudes.size() && peaks.size() < band.maxPeaks; ++bin)
-    {
-        if (magnitudes[bin] > magnitudes[bin - 1] && magnitudes[bin] >= magnitudes[bin + 1])
-        {
-            const auto peak = interpolatePeak(magnitudes, bin);
-
-            if (peak.frequency > band.maxFrequency)
-                break;
-
-            peaks.push_back(peak);
-        }
-    }
-
-    return peaks;
-}
-
 /** Each peak gives its energy to the nearest semitone, and the less of it the further it is out of tune. */
 ChromaFrame computePitchClassProfile(std::span<const float> magnitudes, const Band& band)
 {
     ChromaFrame chroma {};
 
-    for (const auto& [frequency, magnitude] : findSpectralPeaks(magnitudes, band))
+    for (const auto& [frequency, magnitude] : findSpectralPeaks(magnitudes, band.maxFrequency, band.maxPeaks))
     {
         if (frequency >= band.minFrequency)
         {

@@ -3,6 +3,7 @@
 #include "analysis/audio/Frames.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Orvanta::Core::AudioAnalysis
 {
@@ -24,10 +25,18 @@ Resampler::Resampler() : converter(createConverter(), src_delete) {}
 
 bool Resampler::setInputSampleRate(double sampleRate)
 {
-    if (!(sampleRate > 0.0) || src_is_valid_ratio(analysisSampleRate / sampleRate) == 0)
+    if (!(sampleRate > 0.0 && sampleRate < std::numeric_limits<float>::max()))
         return false;
 
-    ratio = analysisSampleRate / sampleRate;
+    // In single precision, as the chord decision was tuned on: in double a 48 kHz stream drifts from that one by a
+    // third of a sample in ten minutes, which is enough to move the bass chroma.
+    const auto singleRatio =
+        static_cast<double>(static_cast<float>(analysisSampleRate) / static_cast<float>(sampleRate));
+
+    if (src_is_valid_ratio(singleRatio) == 0)
+        return false;
+
+    ratio = singleRatio;
     reset();
     return true;
 }

@@ -8,7 +8,8 @@
 
 namespace Orvanta::Core::AudioAnalysis
 {
-/** Converts a mono stream, block by block, to the rate of the analysis. One thread at a time. */
+/** Converts a mono stream, block by block, to the rate of the analysis, at the ratio of the two rates in single
+    precision. One thread at a time. */
 class Resampler final
 {
 public:

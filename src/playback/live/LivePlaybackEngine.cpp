@@ -159,20 +159,7 @@ void LivePlaybackEngine::post(PendingRequest request)
 //======================================================================================================================
 float LivePlaybackEngine::getPlaybackProgress() const
 {
-    using Mode = Bind::ChildTrackSlices::Mode;
-    const auto& shown = shownState;
-
-    if (shown.arrangementUid == noUid || shown.trackUid == noUid)
-        return SequencePlayer::noProgress;
-
-    if (shown.mode == Mode::closed)
-        if (const auto progress = players.getTrackProgress(shown.progressTrackUid); progress >= 0.0f)
-            return progress;
-
-    if (shown.mode != Mode::none && shown.loopLength > 0.0)
-        return players.getMainPlayer().getProgressOf(shown.loopLength);
-
-    return shown.isTrackPreview || !shown.sustained ? players.getMainPlayer().getProgress() : 1.0f;
+    return players.getProgressThrough(shownState);
 }
 
 void LivePlaybackEngine::timerCallback()

@@ -40,6 +40,24 @@ float LivePlayers::getTrackProgress(Uid trackUid) const
     return found != playersByTrack.end() ? found->second.player.getProgress() : SequencePlayer::noProgress;
 }
 
+float LivePlayers::getProgressThrough(const PlaybackState& shown) const
+{
+    using Mode = Bind::ChildTrackSlices::Mode;
+    using Core::Sequencer::noUid;
+
+    if (shown.arrangementUid == noUid || shown.trackUid == noUid || (!shown.isTrackPreview && shown.clipUid == noUid))
+        return SequencePlayer::noProgress;
+
+    if (shown.mode == Mode::closed)
+        if (const auto progress = getTrackProgress(shown.progressTrackUid); progress >= 0.0f)
+            return progress;
+
+    if (shown.mode != Mode::none && shown.loopLength > 0.0)
+        return mainPlayer.player.getProgressOf(shown.loopLength);
+
+    return shown.isTrackPreview || !shown.sustained ? mainPlayer.player.getProgress() : 1.0f;
+}
+
 void LivePlayers::start(const PlayRequest& request, Uid destination, bool retrigger)
 {
     const auto restarts = [&](bool needsItsStart) { return !request.continuePhase && (retrigger || needsItsStart); };

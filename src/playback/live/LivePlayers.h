@@ -24,7 +24,8 @@ public:
     /** A player is never removed, so that the audio thread can rely on it. */
     void addTrack(Uid trackUid);
 
-    float getTrackProgress(Uid trackUid) const;
+    /** From 0 to 1 through the item that the state shows, or SequencePlayer::noProgress. */
+    float getProgressThrough(const PlaybackState& shown) const;
 
     /** For its progress getters, which any thread may call. */
     const SequencePlayer& getMainPlayer() const { return mainPlayer.player; }
@@ -53,6 +54,7 @@ private:
         Uid soundingAt = Core::Sequencer::noUid;
     };
 
+    float getTrackProgress(Uid trackUid) const;
     void renderPlayer(Player& player, juce::Range<int> samples, bool isMuted, juce::MidiBuffer& out);
     void endSoundingNotes(Player& player, int sample, juce::MidiBuffer& out);
     void deliverRouted(Uid destination, juce::MidiBuffer& out);

@@ -1,5 +1,6 @@
 #include "analysis/audio/AnalysisEngine.h"
 #include "analysis/audio/FileAnalysis.h"
+#include "analysis/audio/SpectralPeaks.h"
 #include "analysis/audio/TestAudio.h"
 #include "core/music_theory/Chord.h"
 #include "support/TemporaryHome.h"
@@ -7,6 +8,8 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
+
+#include <numbers>
 
 namespace Orvanta::Core::AudioAnalysis
 {
@@ -93,6 +96,92 @@ TEST(CaptureNetwork, CutsOverlappingFramesFromOneBlockAStep)
     EXPECT_EQ(frames[0][2047], 0.0f);
     EXPECT_EQ(frames[0][2048], 1.0f);
     EXPECT_TRUE(std::ranges::equal(frames[1], ramp));
+}
+
+TEST(Resampler, ConvertsWithTheRatioOfTheRatesInSinglePrecision)
+{
+    constexpr double inputRate = 48000.0, seconds = 4.0, frequency = 1000.0;
+    Samples input(static_cast<std::size_t>(seconds * inputRate));
+
+    for (std::size_t n = 0; n < input.size(); ++n)
+        input[n] =
+            static_cast<float>(std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(n) / inputRate));
+
+    Resampler resampler;
+    ASSERT_TRUE(resampler.setInputSampleRate(inputRate));
+    Samples output;
+
+    for (std::size_t start = 0; start < input.size(); start += samplesPerStep)
+        resampler.process(std::span(input).subspan(start, std::min<std::size_t>(samplesPerStep, input.size() - start)),
+                          output);
+
+    // Linear interpolation, from a silent sample before the first, at every step of input samples per output sample.
+    const auto maxDifferenceWithStep = [&](double step)
+    {
+        float largest = 0.0f;
+
+        for (std::size_t k = 0; k < output.size() && static_cast<double>(k) * step + 1.0 < input.size(); ++k)
+        {
+            const auto position = static_cast<double>(k) * step;
+            const auto index = static_cast<std::size_t>(position);
+            const auto before = index == 0 ? 0.0 : input[index - 1];
+            const auto expected = before + (position - static_cast<double>(index)) * (input[index] - before);
+            largest = std::max(largest, std::abs(output[k] - static_cast<float>(expected)));
+        }
+
+        return largest;
+    };
+
+    const auto singleRatio =
+        static_cast<double>(static_cast<float>(analysisSampleRate) / static_cast<float>(inputRate));
+    EXPECT_GT(output.size(), 176000u);
+    EXPECT_LT(maxDifferenceWithStep(1.0 / singleRatio), 1.0e-5f);
+    EXPECT_GT(maxDifferenceWithStep(inputRate / analysisSampleRate), 1.0e-4f) << "the two ratios drift apart";
+}
+
+TEST(SpectralPeaks, PutsAFlatTopAtItsCentreWithItsValueOnlyWhereItFalls)
+{
+    constexpr double hertzPerBin = analysisSampleRate / frameSize;
+    std::vector<float> magnitudes(frameSize / 2 + 1, 0.0f);
+    const auto set = [&](std::size_t firstBin, std::initializer_list<float> values)
+    { std::ranges::copy(values, magnitudes.begin() + static_cast<std::ptrdiff_t>(firstBin)); };
+
+    set(3, { 2, 2 });           // on the lowest bin searched, with no rise before it
+    set(10, { 1, 5, 5, 5, 1 }); // falls after three bins
+    set(20, { 1, 4, 4, 0 });    // falls after two
+    set(30, { 1, 3, 3, 6, 1 }); // rises again
+    set(40, { 6, 3, 3, 1 });    // is reached by falling
+    set(2047, { 1, 1 });        // ends the spectrum
+
+    const std::vector<SpectralPeak> expected {
+        { 12.0 * hertzPerBin, 5.0 },
+        { 21.5 * hertzPerBin, 4.0 },
+        { (33.0 - 0.125) * hertzPerBin, 6.0625 },
+        { (40.0 + 1.0 / 6.0) * hertzPerBin, 6.125 },
+    };
+
+    const struct
+    {
+        double maxFrequency;
+        std::size_t maxPeaks, numPeaks;
+    } cases[] {
+        { analysisSampleRate, 48, expected.size() },
+        { analysisSampleRate, 3, 3 },
+        { 12.0 * hertzPerBin, 48, 1 },
+        { 21.5 * hertzPerBin, 48, 2 },
+    };
+
+    for (const auto& [maxFrequency, maxPeaks, numPeaks] : cases)
+    {
+        const auto peaks = findSpectralPeaks(magnitudes, maxFrequency, maxPeaks);
+        ASSERT_EQ(peaks.size(), numPeaks) << maxFrequency << " " << maxPeaks;
+
+        for (std::size_t i = 0; i < peaks.size(); ++i)
+        {
+            EXPECT_NEAR(peaks[i].frequency, expected[i].frequency, 1.0e-9) << i;
+            EXPECT_DOUBLE_EQ(peaks[i].magnitude, expected[i].magnitude) << i;
+        }
+    }
 }
 
 TEST(ChromaNetwork, MeasuresASineChord)
