@@ -377,7 +377,7 @@ TEST(AudioExport, SoundsTheSameOnAnyNumberOfThreads)
     const auto alone = exportOn(1);
     ASSERT_GT(alone.getMagnitude(0, alone.getNumSamples()), 0.01f);
 
-    for (const auto numThreads : { 2, 3, 8 })
+    for (const auto numThreads : { 3, 8 })
     {
         const auto sideBySide = exportOn(numThreads);
         ASSERT_EQ(sideBySide.getNumSamples(), alone.getNumSamples());

@@ -64,7 +64,10 @@ void ExportThread::handleAsyncUpdate()
 juce::Result ExportThread::renderAndWrite()
 {
     auto workers = RenderWorkers::startIfUseful(source.numThreads);
-    letSoundDieAway(workers.get());
+
+    if (!letSoundDieAway(workers.get()))
+        return juce::Result::fail(cancelledMessage);
+
     source.startPlaying();
 
     // This block only starts the transport; in the file it would be silence.
@@ -92,7 +95,7 @@ juce::Result ExportThread::renderAndWrite()
 }
 
 /** What was playing when the export began, with its releases and echoes, does not belong in the file. */
-void ExportThread::letSoundDieAway(Playback::EngineWorkers* workers)
+bool ExportThread::letSoundDieAway(Playback::EngineWorkers* workers)
 {
     constexpr float silence = 0.00001f;
     constexpr double quietSecondsWanted = 1.0;
@@ -106,10 +109,12 @@ void ExportThread::letSoundDieAway(Playback::EngineWorkers* workers)
          seconds += blockSeconds)
     {
         if (!render(block, workers))
-            return;
+            return false;
 
         quietSeconds = block.getMagnitude(0, source.blockSize) < silence ? quietSeconds + blockSeconds : 0.0;
     }
+
+    return true;
 }
 
 bool ExportThread::render(juce::AudioBuffer<float>& audio, Playback::EngineWorkers* workers)

@@ -64,9 +64,9 @@ private:
     void handleAsyncUpdate() override;
 
     juce::Result renderAndWrite();
-    void letSoundDieAway(Playback::EngineWorkers* workers);
 
-    /** False when the export was asked to end before all was rendered. */
+    /** These two give false when the export was asked to end before all was rendered. */
+    bool letSoundDieAway(Playback::EngineWorkers* workers);
     bool render(juce::AudioBuffer<float>& audio, Playback::EngineWorkers* workers);
 
     juce::Result writeWav(const juce::AudioBuffer<float>& audio, const juce::File& file) const;
