@@ -5,6 +5,8 @@
 
 #include <malloc.h>
 
+#include <chrono>
+
 #include <optional>
 
 namespace Orvanta::Plugin
@@ -84,37 +86,57 @@ void secondInstance(benchmark::State& state)
     setTarget(state, "under 50 ms and 40 MB");
 }
 
-/** Eight tracks of eight voices of the default piano, in blocks of 128 frames. */
-void exportOfOneMinute(benchmark::State& state)
+/** Eight tracks of eight voices of the default piano, a chord a bar, at 48000 Hz in blocks of 128 frames. */
+class EightTrackSong
 {
-    constexpr int numTracks = 8;
-    constexpr int numVoices = 8;
-    constexpr int numBars = 30;
-
-    getSoundsFolder().getParentDirectory().createDirectory();
-    juce::File(ORVANTA_SOUNDS_FOLDER).createSymbolicLink(getSoundsFolder(), true);
-
-    TestProcessor processor;
-    processor.prepare(48000.0, 128);
-
-    for (int track = 0; track < numTracks; ++track)
+public:
+    explicit EightTrackSong(int numBars)
     {
-        PlayedNotes notes;
+        constexpr int numTracks = 8;
+        constexpr int numVoices = 8;
 
-        for (int note = 0; note < numBars * numVoices; ++note)
-            notes.push_back({ note / numVoices * bar, 36 + track + 5 * (note % numVoices), bar });
+        getSoundsFolder().getParentDirectory().createDirectory();
+        juce::File(ORVANTA_SOUNDS_FOLDER).createSymbolicLink(getSoundsFolder(), true);
+        processor.emplace();
+        processor->prepare(48000.0, 128);
 
-        processor.addPhrase(processor.addTrack(), 0.0, numBars * bar, notes);
+        for (int track = 0; track < numTracks; ++track)
+        {
+            PlayedNotes notes;
+
+            for (int note = 0; note < numBars * numVoices; ++note)
+                notes.push_back({ note / numVoices * bar, 36 + track + 5 * (note % numVoices), bar });
+
+            processor->addPhrase(processor->addTrack(), 0.0, numBars * bar, notes);
+        }
+
+        isSounding = processor->waitForSound(*processor->arrangement().getTracks().back());
     }
 
-    if (!processor.waitForSound(*processor.arrangement().getTracks().back()))
+    ~EightTrackSong()
+    {
+        processor.reset();
+        getSoundsFolder().deleteFile();
+    }
+
+    std::optional<TestProcessor> processor;
+    bool isSounding = false;
+};
+
+void exportOfOneMinute(benchmark::State& state)
+{
+    EightTrackSong song(30);
+
+    if (!song.isSounding)
         state.SkipWithError("The tracks are silent.");
 
     for (auto _ : state)
     {
         bool isWritten = false;
-        processor->startAudioExport({ .file = testHome().getChildFile("song.wav") },
-                                    [&](float progress) { isWritten = progress >= 1.0f; });
+        (*song.processor)
+            ->startAudioExport(
+                { .file = testHome().getChildFile("song.wav"), .renderThreads = static_cast<int>(state.range(0)) },
+                [&](float progress) { isWritten = progress >= 1.0f; });
 
         if (!pumpUntil([&] { return isWritten; }))
         {
@@ -123,8 +145,32 @@ void exportOfOneMinute(benchmark::State& state)
         }
     }
 
-    getSoundsFolder().deleteFile();
-    setTarget(state, "under 1.5 s (40 times real time)");
+    setTarget(state, state.range(0) == 0 ? "under 1.5 s (40 times real time)" : "one thread: for comparison");
+}
+
+/** Of a ten-minute song, a fifth of which is rendered. */
+void destroyingDuringAnExport(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        std::optional<EightTrackSong> song(300);
+        float progress = 0.0f;
+        (*song->processor)
+            ->startAudioExport({ .file = testHome().getChildFile("song.wav") }, [&](float value) { progress = value; });
+
+        if (!song->isSounding || !pumpUntil([&] { return progress >= 0.2f; }))
+        {
+            state.SkipWithError("The export did not get under way.");
+            break;
+        }
+
+        const auto started = std::chrono::steady_clock::now();
+        song->processor.reset();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        song.reset();
+    }
+
+    setTarget(state, "under 200 ms");
 }
 
 BENCHMARK(firstInstance)
@@ -135,6 +181,13 @@ BENCHMARK(firstInstance)
     ->UseManualTime()
     ->Iterations(5);
 BENCHMARK(secondInstance)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(exportOfOneMinute)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+BENCHMARK(exportOfOneMinute)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(destroyingDuringAnExport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 } // namespace
 } // namespace Orvanta::Plugin

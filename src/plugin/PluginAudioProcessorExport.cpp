@@ -6,10 +6,12 @@
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Project.h"
 #include "core/sequencer/base/Ticks.h"
+#include "playback/engines/PlaybackEngineManager.h"
 #include "playback/live/LivePlaybackEngine.h"
 #include "plugin/DataFolders.h"
 #include "plugin/export/ExportThread.h"
 #include "plugin/export/MidiExport.h"
+#include "plugin/export/RenderWorkers.h"
 
 namespace Orvanta::Plugin
 {
@@ -149,9 +151,18 @@ bool PluginAudioProcessor::startAudioExport(const AudioExportOptions& options, s
         .quarterNotes = range.getLength(),
         .numChannels = std::max(getTotalNumInputChannels(), getTotalNumOutputChannels()),
         .blockSize = preparedBlockSize,
-        .renderBlock = [this](auto& audio, auto& midi) { renderUnlessRestoring(audio, midi); },
+        .renderBlock =
+            [this](auto& audio, auto& midi, auto* workers)
+        {
+            withEngines([&](auto& manager) { manager.setWorkers(workers); });
+            renderUnlessRestoring(audio, midi);
+            withEngines([](auto& manager) { manager.setWorkers(nullptr); });
+        },
         .startPlaying = [this] { transport->start(); },
         .getBpm = [this] { return transport->getBpm(); },
+        .numThreads = options.renderThreads > 0
+                          ? options.renderThreads
+                          : RenderWorkers::threadsFor(static_cast<int>(arrangements.main->getTracks().size())),
     };
 
     const auto onFinished = [this, wasLooping, position, onProgress, onFailure](const juce::Result& result)

@@ -321,16 +321,72 @@ TEST(AudioExport, KeepsTheHostOutAndHonoursItsNewSampleRateAfterwards)
     EXPECT_EQ(processor.play(2 * bar), render(processor.master()));
 }
 
-TEST(AudioExport, IsFinishedByAProcessorThatGoesAway)
+TEST(AudioExport, EndsWithAProcessorThatGoesAwayAndLeavesTheFileAsItWas)
 {
+    const auto file = target("exports/song.wav");
+    ASSERT_TRUE(Platform::replaceFileWithText(file, "precious").wasOk());
+
     {
         TestProcessor processor;
-        processor.addChords({ cMajor, gMajor });
-        ASSERT_TRUE(processor->startAudioExport({ .file = target("song.wav") }, [](float) { ADD_FAILURE(); }));
+        constexpr double tenMinutes = 300 * bar;
+        processor.addChord(cMajor, tenMinutes - bar, bar);
+        bool isRendering = false;
+
+        ASSERT_TRUE(processor->startAudioExport({ .file = file }, [&](float) { isRendering = true; }));
+        ASSERT_TRUE(pumpUntil([&] { return isRendering; }));
     }
 
     pumpPendingMessages();
-    EXPECT_EQ(readWav(target("song.wav")).getNumSamples(), 4 * 48000);
+    EXPECT_EQ(file.loadFileAsString(), "precious");
+    EXPECT_EQ(file.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 1);
+}
+
+TEST(AudioExport, SoundsTheSameOnAnyNumberOfThreads)
+{
+    installDefaultSound();
+    TestProcessor processor;
+    processor.prepare(44100.0, 256);
+    const struct
+    {
+        Keys chord;
+        double start;
+    } tracks[] { { cMajor, 0.0 }, { gMajor, beat / 3 }, { aMinor, beat }, { Keys { 36, 43 }, bar / 2 } };
+
+    for (const auto& [chord, start] : tracks)
+    {
+        PlayedNotes notes;
+
+        for (const auto key : chord)
+            notes.push_back({ start, key, bar });
+
+        processor.addPhrase(processor.addTrack(), 0.0, 2 * bar, notes);
+    }
+
+    processor.addChord(Keys { 65, 69, 72 }, bar, bar);
+
+    for (const auto& track : processor.arrangement().getTracks())
+        ASSERT_TRUE(processor.waitForSound(*track));
+
+    const auto exportOn = [&](int numThreads)
+    {
+        const auto file = target(("threads" + std::to_string(numThreads) + ".wav").c_str());
+        EXPECT_TRUE(exportAudio(processor, { .file = file, .bitsPerSample = 32, .renderThreads = numThreads }));
+        return readWav(file, 48000.0, 32);
+    };
+
+    const auto alone = exportOn(1);
+    ASSERT_GT(alone.getMagnitude(0, alone.getNumSamples()), 0.01f);
+
+    for (const auto numThreads : { 3, 8 })
+    {
+        const auto sideBySide = exportOn(numThreads);
+        ASSERT_EQ(sideBySide.getNumSamples(), alone.getNumSamples());
+
+        for (int channel = 0; channel < alone.getNumChannels(); ++channel)
+            EXPECT_TRUE(std::equal(alone.getReadPointer(channel), alone.getReadPointer(channel) + alone.getNumSamples(),
+                                   sideBySide.getReadPointer(channel)))
+                << numThreads << " threads, channel " << channel;
+    }
 }
 
 TEST(AudioExport, AntiClipOnlyTurnsDownWhatWouldClip)
@@ -344,16 +400,17 @@ TEST(AudioExport, AntiClipOnlyTurnsDownWhatWouldClip)
 
     for (const auto& row : cases)
     {
-        const auto renderBlock = [&](juce::AudioBuffer<float>& audio, juce::MidiBuffer&)
+        const auto renderBlock = [&](juce::AudioBuffer<float>& audio, juce::MidiBuffer&, Playback::EngineWorkers*)
         {
             audio.setSample(0, 0, 0.25f);
             audio.setSample(1, 1, -row.peak);
         };
 
-        {
-            const ExportThread thread({ .file = target("song.wav"), .antiClip = row.antiClip },
-                                      { 1.0, 2, 480, renderBlock, [] {}, [] { return 120.0; } }, {});
-        }
+        bool isWritten = false;
+        const ExportThread thread({ .file = target("song.wav"), .antiClip = row.antiClip },
+                                  { 1.0, 2, 480, renderBlock, [] {}, [] { return 120.0; } },
+                                  { [](float) {}, [&](const juce::Result&) { isWritten = true; } });
+        ASSERT_TRUE(pumpUntil([&] { return isWritten; }));
 
         EXPECT_NEAR(readWav(target("song.wav")).getSample(0, 0), row.expectedQuietLevel, 0.0001f) << row.peak;
     }

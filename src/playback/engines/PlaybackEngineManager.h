@@ -6,6 +6,18 @@
 
 namespace Orvanta::Playback
 {
+/** Threads on which the engines of one block may render side by side. Only where no one waits for the block: the
+    host's callbacks, its own offline render among them, stay on the thread that calls them. */
+class EngineWorkers
+{
+public:
+    virtual ~EngineWorkers() = default;
+
+    /** Calls `task` once with each number below `count`, on the workers' threads and on the caller's, and returns once
+        all are done. One thread at a time may call it. */
+    virtual void runTasks(int count, const std::function<void(int)>& task) = 0;
+};
+
 /** Owns one engine for each track of the main arrangement, and the master. It follows the arrangement's tracks, mixes
     the engines, hands the block's MIDI to one of them and gathers the MIDI that they send out.
 
@@ -86,8 +98,14 @@ public:
     void setPositionInfo(const Transport::PositionInfo& position, const Transport::BlockRecord& record);
 
     /** Adds the tracks to the buffer, then runs the master over it. The master track's engine plays the MIDI; the
-        others get only its all-notes-off messages. */
+        others get only its all-notes-off messages.
+
+        With workers, track engines render side by side, each into a buffer of its own, and are added in the same order
+        as without: the sound is the same to the sample. */
     void processBlock(juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& blockMidi);
+
+    /** Lends the thread that renders workers for the blocks that follow; null takes them back. */
+    void setWorkers(EngineWorkers* workers) { lentWorkers = workers; }
 
     /** What the engines sent to the host in the last block. */
     const juce::MidiBuffer& getMidiOutputBuffer() const { return hostMidiOutput; }
@@ -105,7 +123,20 @@ private:
     void findMasterTrackEngine();
     void restoreEngines(const std::vector<Core::Sequencer::SerializedData>& stored);
 
-    void renderEngines(juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& blockMidi);
+    /** A track engine's own share of a block rendered side by side. */
+    struct Lane
+    {
+        PlaybackEngine* engine = nullptr;
+        const juce::MidiBuffer* midiIn = nullptr;
+        const EngineBlock* block = nullptr;
+        juce::AudioBuffer<float> audio;
+        juce::MidiBuffer hostMidi = MidiEvents::makeReservedBuffer();
+    };
+
+    void renderEngines(juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& blockMidi, EngineWorkers* workers);
+    void renderTrack(PlaybackEngine& engine, juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midiIn,
+                     const EngineBlock& engineBlock, juce::MidiBuffer& hostMidi);
+    void renderSideBySide(juce::AudioBuffer<float>& buffer, EngineWorkers* workers, int numLanes);
     void showSoundingKeys();
 
     const EngineServices services;
@@ -127,10 +158,16 @@ private:
     std::atomic<bool> liveInputOverride { false };
 
     // These belong to the audio thread.
-    EngineBlock block;
+    EngineBlock block, liveInputBlock;
+    bool arePortsEnabled = true;
     juce::MidiBuffer allNotesOffMidi = MidiEvents::makeReservedBuffer();
     juce::MidiBuffer hostMidiOutput = MidiEvents::makeReservedBuffer();
     MidiEvents::KeySet shownKeys;
+
+    // These belong to the thread that renders with workers. A lane keeps its memory from block to block.
+    EngineWorkers* lentWorkers = nullptr;
+    std::vector<std::unique_ptr<Lane>> lanes;
+    std::function<void(int)> renderLane;
 
     Core::Sequencer::ScopedObserver<PlaybackEngineManager, Arrangement> arrangementObserver { *this, *arrangement };
 };

@@ -71,14 +71,16 @@ void PlaybackEngineManager::processBlock(juce::AudioBuffer<float>& buffer, const
     for (const auto& [identifier, device] : midiOutputDevices)
         device->beginBlock();
 
-    renderEngines(buffer, blockMidi);
+    // Engines that share a port would write its buffer at once.
+    renderEngines(buffer, blockMidi, midiOutputDevices.empty() ? lentWorkers : nullptr);
     showSoundingKeys();
 
     for (const auto& [identifier, device] : midiOutputDevices)
         device->sendBlock();
 }
 
-void PlaybackEngineManager::renderEngines(juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& blockMidi)
+void PlaybackEngineManager::renderEngines(juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& blockMidi,
+                                          EngineWorkers* workers)
 {
     allNotesOffMidi.clear();
 
@@ -86,22 +88,96 @@ void PlaybackEngineManager::renderEngines(juce::AudioBuffer<float>& buffer, cons
         if (MidiEvents::isAllNotesOff(event))
             MidiEvents::add(allNotesOffMidi, event);
 
-    const MidiOutputStage::Destinations destinations { .host = hostMidiOutput,
-                                                       .arePortsEnabled = !services.isExternalMidiOutputDisabled() };
+    arePortsEnabled = !services.isExternalMidiOutputDisabled();
+    block.liveInputOverride = false;
+    liveInputBlock = block;
+    liveInputBlock.liveInputOverride = liveInputOverride;
+    int numLanes = 0;
 
     for (const auto& [uid, engine] : engines)
     {
         const auto playsMasterTrack = uid == masterTrackEngineUid;
-        block.liveInputOverride = playsMasterTrack && liveInputOverride;
+        const auto& midiIn = playsMasterTrack ? blockMidi : allNotesOffMidi;
+        const auto& engineBlock = playsMasterTrack ? liveInputBlock : block;
 
-        if (!engine->isBus())
-            engine->processBlock(buffer, playsMasterTrack ? blockMidi : allNotesOffMidi, block, destinations);
-        else if (engine->getType() != PlaybackEngine::Type::master)
-            engine->processBusBlock(buffer, block);
+        if (engine->isBus())
+        {
+            // A bus works on the sum of the tracks before it.
+            if (engine->getType() != PlaybackEngine::Type::master)
+            {
+                renderSideBySide(buffer, workers, std::exchange(numLanes, 0));
+                engine->processBusBlock(buffer, block);
+            }
+        }
+        else if (workers != nullptr)
+        {
+            if (lanes.size() <= static_cast<std::size_t>(numLanes))
+                lanes.push_back(std::make_unique<Lane>());
+
+            auto& lane = *lanes[static_cast<std::size_t>(numLanes++)];
+            lane.engine = engine.get();
+            lane.midiIn = &midiIn;
+            lane.block = &engineBlock;
+        }
+        else
+        {
+            renderTrack(*engine, buffer, midiIn, engineBlock, hostMidiOutput);
+        }
     }
+
+    renderSideBySide(buffer, workers, numLanes);
 
     if (auto* master = findMasterEngine())
         master->processBusBlock(buffer, block);
+}
+
+void PlaybackEngineManager::renderTrack(PlaybackEngine& engine, juce::AudioBuffer<float>& buffer,
+                                        const juce::MidiBuffer& midiIn, const EngineBlock& engineBlock,
+                                        juce::MidiBuffer& hostMidi)
+{
+    engine.processBlock(buffer, midiIn, engineBlock,
+                        MidiOutputStage::Destinations { .host = hostMidi, .arePortsEnabled = arePortsEnabled });
+}
+
+/** Each lane starts from silence, so that adding the lanes in the engines' order sums the same numbers in the same
+    order as the engines adding themselves to the buffer one after the other. */
+void PlaybackEngineManager::renderSideBySide(juce::AudioBuffer<float>& buffer, EngineWorkers* workers, int numLanes)
+{
+    if (workers == nullptr || numLanes == 0)
+        return;
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto numChannels = buffer.getNumChannels();
+
+    for (int index = 0; index < numLanes; ++index)
+    {
+        auto& lane = *lanes[static_cast<std::size_t>(index)];
+        constexpr bool keepContent = false;
+        constexpr bool clearExtraSpace = false;
+        constexpr bool avoidReallocating = true;
+        lane.audio.setSize(numChannels, numSamples, keepContent, clearExtraSpace, avoidReallocating);
+        lane.audio.clear();
+        lane.hostMidi.clear();
+    }
+
+    if (!renderLane)
+        renderLane = [this](int index)
+        {
+            auto& lane = *lanes[static_cast<std::size_t>(index)];
+            renderTrack(*lane.engine, lane.audio, *lane.midiIn, *lane.block, lane.hostMidi);
+        };
+
+    workers->runTasks(numLanes, renderLane);
+
+    for (int index = 0; index < numLanes; ++index)
+    {
+        const auto& lane = *lanes[static_cast<std::size_t>(index)];
+
+        for (int channel = 0; channel < std::min(numChannels, ChannelStrip::numMeteredChannels); ++channel)
+            buffer.addFrom(channel, 0, lane.audio, channel, 0, numSamples);
+
+        MidiEvents::addAll(hostMidiOutput, lane.hostMidi);
+    }
 }
 
 /** Writes only the changes, since a view that polled between clearing and marking would flicker. */

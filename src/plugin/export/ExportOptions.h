@@ -28,6 +28,10 @@ struct AudioExportOptions
     bool antiClip = false;
 
     ExportRange range = ExportRange::arrangement;
+
+    /** How many threads render the tracks side by side; 0 leaves it to the machine's cores. The file is the same
+        whatever the number. */
+    int renderThreads = 0;
 };
 
 struct MidiExportOptions

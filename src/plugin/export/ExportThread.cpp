@@ -1,6 +1,7 @@
 #include "plugin/export/ExportThread.h"
 
 #include "platform/Files.h"
+#include "plugin/export/RenderWorkers.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -11,6 +12,7 @@ namespace
 constexpr double secondsPerMinute = 60.0;
 constexpr float progressWhenRendered = 0.99f;
 constexpr auto tooLongMessage = "The song is too long to be rendered.";
+constexpr auto cancelledMessage = "The export was cancelled.";
 
 void preventClipping(juce::AudioBuffer<float>& audio)
 {
@@ -30,6 +32,7 @@ ExportThread::ExportThread(AudioExportOptions optionsToUse, Source sourceToRende
 
 ExportThread::~ExportThread()
 {
+    signalThreadShouldExit();
     waitForThreadToExit(-1);
     cancelPendingUpdate();
 }
@@ -60,12 +63,18 @@ void ExportThread::handleAsyncUpdate()
 
 juce::Result ExportThread::renderAndWrite()
 {
-    letSoundDieAway();
+    auto workers = RenderWorkers::startIfUseful(source.numThreads);
+
+    if (!letSoundDieAway(workers.get()))
+        return juce::Result::fail(cancelledMessage);
+
     source.startPlaying();
 
     // This block only starts the transport; in the file it would be silence.
     juce::AudioBuffer<float> primingBlock(source.numChannels, source.blockSize);
-    render(primingBlock);
+
+    if (!render(primingBlock, workers.get()))
+        return juce::Result::fail(cancelledMessage);
 
     const auto numFrames = std::ceil(secondsPerMinute * source.quarterNotes * options.sampleRate / source.getBpm());
 
@@ -73,7 +82,11 @@ juce::Result ExportThread::renderAndWrite()
         return juce::Result::fail(tooLongMessage);
 
     juce::AudioBuffer<float> audio(source.numChannels, static_cast<int>(numFrames));
-    render(audio);
+
+    if (!render(audio, workers.get()))
+        return juce::Result::fail(cancelledMessage);
+
+    workers.reset();
 
     if (options.antiClip)
         preventClipping(audio);
@@ -82,7 +95,7 @@ juce::Result ExportThread::renderAndWrite()
 }
 
 /** What was playing when the export began, with its releases and echoes, does not belong in the file. */
-void ExportThread::letSoundDieAway()
+bool ExportThread::letSoundDieAway(Playback::EngineWorkers* workers)
 {
     constexpr float silence = 0.00001f;
     constexpr double quietSecondsWanted = 1.0;
@@ -95,12 +108,16 @@ void ExportThread::letSoundDieAway()
     for (double seconds = 0.0; seconds < longestTailSeconds && quietSeconds < quietSecondsWanted;
          seconds += blockSeconds)
     {
-        render(block);
+        if (!render(block, workers))
+            return false;
+
         quietSeconds = block.getMagnitude(0, source.blockSize) < silence ? quietSeconds + blockSeconds : 0.0;
     }
+
+    return true;
 }
 
-void ExportThread::render(juce::AudioBuffer<float>& audio)
+bool ExportThread::render(juce::AudioBuffer<float>& audio, Playback::EngineWorkers* workers)
 {
     const auto total = audio.getNumSamples();
     const auto reportsProgress = total > source.blockSize;
@@ -108,11 +125,14 @@ void ExportThread::render(juce::AudioBuffer<float>& audio)
 
     for (int done = 0; done < total;)
     {
+        if (threadShouldExit())
+            return false;
+
         juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), audio.getNumChannels(), done,
                                        std::min(source.blockSize, total - done));
         block.clear();
         midi.clear();
-        source.renderBlock(block, midi);
+        source.renderBlock(block, midi, workers);
         done += block.getNumSamples();
 
         if (reportsProgress)
@@ -121,6 +141,8 @@ void ExportThread::render(juce::AudioBuffer<float>& audio)
             triggerAsyncUpdate();
         }
     }
+
+    return !threadShouldExit();
 }
 
 juce::Result ExportThread::writeWav(const juce::AudioBuffer<float>& audio, const juce::File& file) const

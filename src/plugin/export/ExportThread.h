@@ -5,6 +5,11 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
 
+namespace Orvanta::Playback
+{
+class EngineWorkers;
+}
+
 #include <atomic>
 #include <functional>
 
@@ -24,13 +29,18 @@ public:
         double quarterNotes = 0.0;
         int numChannels = 0;
         int blockSize = 0;
-        std::function<void(juce::AudioBuffer<float>&, juce::MidiBuffer&)> renderBlock;
+
+        /** The workers are null when the block is rendered on the export's thread alone. */
+        std::function<void(juce::AudioBuffer<float>&, juce::MidiBuffer&, Playback::EngineWorkers*)> renderBlock;
 
         /** Called once all is quiet. The song sounds from the second block after it. */
         std::function<void()> startPlaying;
 
         /** Asked once a block has been rendered. */
         std::function<double()> getBpm;
+
+        /** Threads that may render one block side by side, the export's own among them. */
+        int numThreads = 1;
     };
 
     /** Called on the message thread, and never once the export is destroyed. */
@@ -45,7 +55,8 @@ public:
     /** Starts at once. */
     ExportThread(AudioExportOptions optionsToUse, Source sourceToRender, Callbacks callbacksToUse);
 
-    /** Waits until the file has been written. */
+    /** Ends the export within a block, and leaves the file as it was, unless the export is writing it already: that
+        it finishes. */
     ~ExportThread() override;
 
 private:
@@ -53,8 +64,11 @@ private:
     void handleAsyncUpdate() override;
 
     juce::Result renderAndWrite();
-    void letSoundDieAway();
-    void render(juce::AudioBuffer<float>& audio);
+
+    /** These two give false when the export was asked to end before all was rendered. */
+    bool letSoundDieAway(Playback::EngineWorkers* workers);
+    bool render(juce::AudioBuffer<float>& audio, Playback::EngineWorkers* workers);
+
     juce::Result writeWav(const juce::AudioBuffer<float>& audio, const juce::File& file) const;
 
     const AudioExportOptions options;

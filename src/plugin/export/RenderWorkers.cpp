@@ -1,0 +1,128 @@
+#include "plugin/export/RenderWorkers.h"
+
+#include <chrono>
+
+namespace Orvanta::Plugin
+{
+namespace
+{
+/** Longer than the gap between two blocks of an export, short enough not to keep a core busy for nothing. */
+constexpr auto longestSpin = std::chrono::microseconds(500);
+constexpr int attemptsBetweenClockReadings = 64;
+
+constexpr int roundShift = 32;
+constexpr int countShift = 16;
+constexpr std::uint64_t fieldMask = 0xffff;
+
+std::uint64_t claimsOf(std::uint32_t round, int count)
+{
+    return (std::uint64_t { round } << roundShift) | (static_cast<std::uint64_t>(count) << countShift);
+}
+
+/** Spins a while, then sleeps, until the value is no longer `old`. */
+template <typename Value>
+Value awaitChange(const std::atomic<Value>& value, Value old)
+{
+    const auto spinEnd = std::chrono::steady_clock::now() + longestSpin;
+
+    for (int attempt = 1;; ++attempt)
+    {
+        if (const auto current = value.load(std::memory_order_acquire); current != old)
+            return current;
+
+        if (attempt % attemptsBetweenClockReadings == 0 && std::chrono::steady_clock::now() > spinEnd)
+            break;
+
+        std::this_thread::yield();
+    }
+
+    value.wait(old, std::memory_order_acquire);
+    return value.load(std::memory_order_acquire);
+}
+} // namespace
+
+int RenderWorkers::threadsFor(int numTracks)
+{
+    const auto spareCores = juce::SystemStats::getNumCpus() - 1;
+    return std::clamp(numTracks, 1, std::max(1, spareCores));
+}
+
+std::unique_ptr<RenderWorkers> RenderWorkers::startIfUseful(int numThreads)
+{
+    return numThreads > 1 ? std::make_unique<RenderWorkers>(numThreads) : nullptr;
+}
+
+RenderWorkers::RenderWorkers(int numThreads)
+{
+    for (int index = 1; index < numThreads; ++index)
+        threads.emplace_back([this] { serve(); });
+}
+
+RenderWorkers::~RenderWorkers()
+{
+    isStopping = true;
+    ++round;
+    round.notify_all();
+
+    for (auto& thread : threads)
+        thread.join();
+}
+
+void RenderWorkers::runTasks(int count, const std::function<void(int)>& taskToRun)
+{
+    jassert(count >= 0 && static_cast<std::uint64_t>(count) <= fieldMask);
+
+    if (count <= 0)
+        return;
+
+    // No task of the last round is running, so none of these is read now.
+    task.store(&taskToRun, std::memory_order_relaxed);
+    numUnfinished.store(count, std::memory_order_relaxed);
+    const auto thisRound = round.load(std::memory_order_relaxed) + 1;
+    claims.store(claimsOf(thisRound, count), std::memory_order_release);
+
+    round.store(thisRound, std::memory_order_release);
+    round.notify_all();
+    takeTasks();
+
+    for (auto left = numUnfinished.load(std::memory_order_acquire); left != 0;)
+        left = awaitChange(numUnfinished, left);
+}
+
+void RenderWorkers::serve()
+{
+    // Each thread has its own floating-point modes, and the sound must not depend on the thread that made it.
+    juce::FloatVectorOperations::disableDenormalisedNumberSupport();
+
+    for (std::uint32_t seen = 0;;)
+    {
+        seen = awaitChange(round, seen);
+
+        if (isStopping)
+            return;
+
+        takeTasks();
+    }
+}
+
+void RenderWorkers::takeTasks()
+{
+    for (auto state = claims.load(std::memory_order_acquire);;)
+    {
+        const auto next = state & fieldMask;
+
+        if (next >= ((state >> countShift) & fieldMask))
+            return;
+
+        if (!claims.compare_exchange_weak(state, state + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+            continue;
+
+        (*task.load(std::memory_order_relaxed))(static_cast<int>(next));
+
+        if (numUnfinished.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            numUnfinished.notify_all();
+
+        state = claims.load(std::memory_order_acquire);
+    }
+}
+} // namespace Orvanta::Plugin
