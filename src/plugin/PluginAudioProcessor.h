@@ -120,6 +120,7 @@ class ExportThread;
 class GlobalTransforms;
 class KeyboardLinks;
 class ProcessorParameters;
+class Prompts;
 
 /** The root object of one instance, which hosts and the standalone program talk to. It owns the document, the
     parameters and all that plays, and views reach everything through its getters.
@@ -379,10 +380,13 @@ public:
     /** Shows the tutorial in the open editor, or hides it; nothing without one. */
     void showOnboarding(bool show);
 
-    /** Tells the user of a failure; unless replaced, in an alert window. */
+    /** The notices of this instance, kept while no editor is open. */
+    Prompts& getPrompts() const { return *prompts; }
+
+    /** Tells the user of a failure; unless replaced, in an alert window, now or when an editor next opens. */
     std::function<void(const juce::String& title, const juce::String& message)> showWarning;
 
-    /** Tells the user something that needs no answer; unless replaced, in an alert window. */
+    /** Tells the user something that needs no answer; unless replaced, as showWarning does. */
     std::function<void(const juce::String& title, const juce::String& message)> showInformation;
 
 private:
@@ -500,6 +504,7 @@ private:
     std::optional<MessageThreadPause> messageThreadPause { std::in_place };
 
     const Variant variant;
+    const std::unique_ptr<Prompts> prompts;
 
     const std::unique_ptr<Core::Sequencer::UndoManager> undoManager;
     const std::unique_ptr<Core::Data::ChordSets> chordSets;
