@@ -372,7 +372,12 @@ public:
     int getChordSetListTab() const { return chordSetListTab; }
     void setChordSetListTab(int tab) { chordSetListTab = tab; }
 
-    bool isOnboardingPending() const { return !hasEditorLoaded && !onboardingShown; }
+    /** Every start of the standalone program restores its last session, so there the user's setting alone says whether
+        the tutorial shows; in a host, a song whose instance has shown it does not show it again. */
+    bool isOnboardingPending() const { return !hasEditorLoaded && (isStandalone() || !onboardingShown); }
+
+    /** A saved state has been handed over and waits to be applied. */
+    bool isRestoreWaiting() const { return pendingRestores.isWaiting(); }
 
     /** Every load of the editor asks; at most the first is told to show the onboarding. */
     bool takeOnboardingRequest();

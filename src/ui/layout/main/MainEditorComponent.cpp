@@ -462,6 +462,23 @@ void MainEditorComponent::loadOnboarding()
     addChildComponent(onboarding);
     onboarding.setBounds(getLocalBounds().reduced(1));
     onboarding.onExit = [this] { askTutorialOnStartup(); };
+    requestOnboarding();
+}
+
+void MainEditorComponent::requestOnboarding()
+{
+    // A state on its way says whether this instance has shown the tutorial: the request waits until it has been
+    // applied, or found damaged, which a call posted now comes after.
+    if (processor.isRestoreWaiting())
+    {
+        juce::MessageManager::callAsync(
+            [layout = juce::WeakReference<MainEditorComponent>(this)]
+            {
+                if (layout != nullptr)
+                    layout->requestOnboarding();
+            });
+        return;
+    }
 
     // A first start has no answer yet: it shows the tutorial, and the answer to the question at its end is kept.
     const auto wanted = processor.getPreferences().withTree(

@@ -231,6 +231,7 @@ private:
 
     void setUpHeader();
     void loadOnboarding();
+    void requestOnboarding();
     void setTimeSignatureAndTempoFromTransport();
     bool shouldShow(Page page) const;
     juce::Component* ensurePage(Page page);
