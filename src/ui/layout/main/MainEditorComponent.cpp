@@ -431,7 +431,7 @@ juce::Component* MainEditorComponent::ensurePage(Page page)
     popUpManager.bringPopUpsToFront();
 
     if (onboarding.isVisible())
-        onboarding.toFront(false);
+        bringOnboardingToFront(false);
 
     return slot.get();
 }
@@ -512,7 +512,19 @@ void MainEditorComponent::showOnboarding(bool show)
     }
 
     onboarding.setVisible(true);
-    onboarding.toFront(true);
+    bringOnboardingToFront(true);
+}
+
+void MainEditorComponent::bringOnboardingToFront(bool withFocus)
+{
+    onboarding.toFront(withFocus);
+
+    // A box that waits for an answer, as a notice kept while the window was closed, stays above it: from the lowest.
+    auto& modal = *juce::ModalComponentManager::getInstance();
+
+    for (int index = modal.getNumModalComponents(); --index >= 0;)
+        if (auto* box = modal.getModalComponent(index); box != nullptr && box->getParentComponent() == this)
+            box->toFront(withFocus);
 }
 
 void MainEditorComponent::unload()

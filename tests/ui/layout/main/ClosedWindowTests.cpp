@@ -1,10 +1,13 @@
+#include "core/AppConstants.h"
 #include "core/parameters/StateIds.h"
 #include "plugin/DataFolders.h"
+#include "plugin/preferences/Preferences.h"
 #include "plugin/presets/StateBlock.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
+#include "ui/layout/main/MainEditorComponent.h"
 #include "ui/layout/main/PluginEditor.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 namespace
 {
 using namespace Orvanta;
+namespace Keys = AppConstants::PreferenceKeys;
 
 /** An editor of the processor, open in a window, as a host opens it. */
 struct OpenEditor
@@ -59,7 +63,12 @@ juce::StringArray answerEveryAlert(OpenEditor& open)
 
         const juce::Component::SafePointer<juce::Component> answered(alert);
         Testing::Ui::click(*ok);
-        EXPECT_TRUE(Testing::pumpUntil([&] { return answered == nullptr || !answered->isCurrentlyModal(); }));
+
+        if (!Testing::pumpUntil([&] { return answered == nullptr || !answered->isCurrentlyModal(); }))
+        {
+            ADD_FAILURE() << "\"Ok\" did not reach " << alert->getName();
+            break;
+        }
     }
 
     return titles;
@@ -94,7 +103,7 @@ TEST(ClosedWindow, ADamagedStateRestoredWithTheEditorClosedGivesItsAlertOnceTheE
     EXPECT_EQ(shownAlert(), nullptr) << "each is shown once";
 }
 
-TEST(ClosedWindow, ADamagedDefaultStatePresetGivesItsAlertWhenTheFirstEditorOpens)
+TEST(ClosedWindow, ADamagedDefaultStatePresetGivesItsAlertAboveTheTutorialOfAFirstStart)
 {
     {
         const Testing::TestProcessor earlier;
@@ -104,14 +113,34 @@ TEST(ClosedWindow, ADamagedDefaultStatePresetGivesItsAlertWhenTheFirstEditorOpen
         ASSERT_TRUE(file.replaceWithData(damaged.getData(), damaged.getSize()));
     }
 
-    // Every new instance loads it, before any editor can be open.
-    Testing::TestProcessor processor(Testing::RunBy::host, Testing::TestProcessor::Start::unprepared);
-    processor.showAlerts();
-    processor.settle();
-    EXPECT_EQ(shownAlert(), nullptr);
+    // Every new instance loads it. A host may open the window later, the standalone program opens it at once.
+    for (const auto opensAtOnce : { false, true })
+    {
+        SCOPED_TRACE(opensAtOnce ? "opens at once" : "opens later");
+        Testing::TestProcessor processor(Testing::RunBy::host, Testing::TestProcessor::Start::unprepared);
+        processor->getPreferences().withTree([](juce::ValueTree& preferences)
+                                             { preferences.removeProperty(Keys::onboardingShown, nullptr); });
+        processor.showAlerts();
 
-    OpenEditor open(processor);
-    EXPECT_EQ(answerEveryAlert(open), juce::StringArray("Failed to load"));
+        if (!opensAtOnce)
+        {
+            processor.settle();
+            EXPECT_EQ(shownAlert(), nullptr);
+        }
+
+        OpenEditor open(processor);
+        Testing::pumpPendingMessages();
+        auto& layout = open.editor->getMainEditor();
+        auto& tutorial = layout.getOnboarding();
+        ASSERT_NE(shownAlert(), nullptr);
+        EXPECT_TRUE(tutorial.isVisible());
+        EXPECT_GT(layout.getIndexOfChildComponent(shownAlert()), layout.getIndexOfChildComponent(&tutorial))
+            << "the box that waits for an answer is not hidden under the tutorial";
+        Testing::saveScreenshot(*open.editor, "failed_to_load_over_tutorial");
+
+        EXPECT_EQ(answerEveryAlert(open), juce::StringArray("Failed to load"));
+        EXPECT_TRUE(tutorial.isVisible());
+    }
 }
 
 TEST(ClosedWindow, NoticesKeptMeanwhileShowOldestFirstOnceEachAndOnlyTheNewestEight)
