@@ -57,10 +57,11 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
                          .withOutput("Output", juce::AudioChannelSet::stereo())
                          .withInput("Sidechain", juce::AudioChannelSet::stereo())),
       showWarning([this](const auto& title, const auto& text)
-                  { showNotice(getActiveEditor(), juce::MessageBoxIconType::WarningIcon, title, text); }),
+                  { prompts->showNotice(juce::MessageBoxIconType::WarningIcon, title, text); }),
       showInformation([this](const auto& title, const auto& text)
-                      { showNotice(getActiveEditor(), juce::MessageBoxIconType::InfoIcon, title, text); }),
+                      { prompts->showNotice(juce::MessageBoxIconType::InfoIcon, title, text); }),
       variant(variantToBe),
+      prompts(std::make_unique<Prompts>(*this)),
       undoManager(std::make_unique<Core::Sequencer::UndoManager>()),
       chordSets(std::make_unique<Core::Data::ChordSets>(getChordSetsFolder(), getDetectionFolder())),
       expressions(Core::Data::shareBuiltInExpressions({ getCacheFile(), AppConstants::versionText })),

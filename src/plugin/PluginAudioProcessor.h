@@ -120,6 +120,7 @@ class ExportThread;
 class GlobalTransforms;
 class KeyboardLinks;
 class ProcessorParameters;
+class Prompts;
 
 /** The root object of one instance, which hosts and the standalone program talk to. It owns the document, the
     parameters and all that plays, and views reach everything through its getters.
@@ -371,7 +372,12 @@ public:
     int getChordSetListTab() const { return chordSetListTab; }
     void setChordSetListTab(int tab) { chordSetListTab = tab; }
 
-    bool isOnboardingPending() const { return !hasEditorLoaded && !onboardingShown; }
+    /** Every start of the standalone program restores its last session, so there the user's setting alone says whether
+        the tutorial shows; in a host, a song whose instance has shown it does not show it again. */
+    bool isOnboardingPending() const { return !hasEditorLoaded && (isStandalone() || !onboardingShown); }
+
+    /** A saved state has been handed over and waits to be applied. */
+    bool isRestoreWaiting() const { return pendingRestores.isWaiting(); }
 
     /** Every load of the editor asks; at most the first is told to show the onboarding. */
     bool takeOnboardingRequest();
@@ -379,10 +385,13 @@ public:
     /** Shows the tutorial in the open editor, or hides it; nothing without one. */
     void showOnboarding(bool show);
 
-    /** Tells the user of a failure; unless replaced, in an alert window. */
+    /** The notices of this instance, kept while no editor is open. */
+    Prompts& getPrompts() const { return *prompts; }
+
+    /** Tells the user of a failure; unless replaced, in an alert window, now or when an editor next opens. */
     std::function<void(const juce::String& title, const juce::String& message)> showWarning;
 
-    /** Tells the user something that needs no answer; unless replaced, in an alert window. */
+    /** Tells the user something that needs no answer; unless replaced, as showWarning does. */
     std::function<void(const juce::String& title, const juce::String& message)> showInformation;
 
 private:
@@ -500,6 +509,7 @@ private:
     std::optional<MessageThreadPause> messageThreadPause { std::in_place };
 
     const Variant variant;
+    const std::unique_ptr<Prompts> prompts;
 
     const std::unique_ptr<Core::Sequencer::UndoManager> undoManager;
     const std::unique_ptr<Core::Data::ChordSets> chordSets;

@@ -17,8 +17,12 @@ void PluginAudioProcessor::createSyncManager()
         .mainArrangement = [this] { return arrangements.main.get(); },
         .browse = *browse,
         .parameters = *parameters,
-        .showPrompt = [this](juce::MessageBoxOptions options, std::function<void(int)> onResult)
-        { Plugin::showPrompt(getActiveEditor(), std::move(options), std::move(onResult)); },
+        .showPrompt =
+            [this](juce::MessageBoxOptions options, std::function<void(int)> onResult) {
+                Plugin::showPrompt(getActiveEditor(), std::move(options), std::move(onResult),
+                                   Sync::SyncInstance::noAnswer);
+            },
+        .showNotice = [this](const auto& title, const auto& message) { showWarning(title, message); },
     });
 }
 

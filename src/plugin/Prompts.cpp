@@ -3,7 +3,7 @@
 namespace Orvanta::Plugin
 {
 void showPrompt(const juce::AudioProcessorEditor* editor, juce::MessageBoxOptions options,
-                std::function<void(int)> onResult)
+                std::function<void(int)> onResult, int unanswered)
 {
     // The main layout is the editor's first child; the editor itself stands in before it exists.
     auto* inside = editor == nullptr                     ? nullptr
@@ -12,22 +12,70 @@ void showPrompt(const juce::AudioProcessorEditor* editor, juce::MessageBoxOption
     if (inside == nullptr)
     {
         if (onResult)
-            onResult(0);
+            onResult(unanswered);
         return;
     }
 
+    // A box whose window closes is dismissed with the last button's number, which nobody chose.
     juce::AlertWindow::showAsync(options.withAssociatedComponent(inside),
-                                 [onResult = std::move(onResult)](int result)
+                                 [asked = juce::Component::SafePointer<juce::Component>(inside),
+                                  onResult = std::move(onResult), unanswered](int result)
                                  {
                                      if (onResult)
-                                         onResult(result);
+                                         onResult(asked != nullptr ? result : unanswered);
                                  });
 }
 
-void showNotice(const juce::AudioProcessorEditor* editor, juce::MessageBoxIconType icon, const juce::String& title,
-                const juce::String& message)
+void Prompts::showNotice(juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)
 {
-    showPrompt(editor,
-               juce::MessageBoxOptions().withIconType(icon).withTitle(title).withMessage(message).withButton("Ok"));
+    keep({ icon, title, message });
+
+    if (auto* editor = processor.getActiveEditor())
+        showKept(*editor);
+}
+
+void Prompts::showKept(juce::AudioProcessorEditor& editor)
+{
+    if (showingKeptIn != &editor)
+        showNextKept(editor);
+}
+
+void Prompts::keep(Notice notice)
+{
+    if (std::ranges::find(kept, notice) != kept.end())
+        return;
+
+    if (kept.size() == maxKept)
+        kept.pop_front();
+
+    kept.push_back(std::move(notice));
+}
+
+void Prompts::showNextKept(juce::AudioProcessorEditor& editor)
+{
+    if (kept.empty())
+    {
+        showingKeptIn = nullptr;
+        return;
+    }
+
+    const auto notice = kept.front();
+    kept.pop_front();
+    showingKeptIn = &editor;
+
+    const auto options =
+        juce::MessageBoxOptions().withIconType(notice.icon).withTitle(notice.title).withMessage(notice.message);
+
+    showPrompt(&editor, options.withButton("Ok"),
+               [prompts = juce::WeakReference<Prompts>(this), shownIn = showingKeptIn](int)
+               {
+                   if (prompts == nullptr)
+                       return;
+
+                   if (auto* stillOpen = shownIn.getComponent())
+                       prompts->showNextKept(*stillOpen);
+                   else
+                       prompts->showingKeptIn = nullptr;
+               });
 }
 } // namespace Orvanta::Plugin

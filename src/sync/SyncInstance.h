@@ -31,8 +31,15 @@ struct SyncInstance
     State::Browse& browse;
     ParameterManager& parameters;
 
+    /** What showPrompt answers when nobody could: no window was open, or it closed before the question was
+        answered. */
+    static constexpr int noAnswer = -1;
+
     /** Shows a question in this instance's window and passes on the number of the button chosen (0 when it was
-        dismissed or could not be shown). */
+        dismissed), or noAnswer. */
     std::function<void(juce::MessageBoxOptions, std::function<void(int)>)> showPrompt;
+
+    /** Tells the user in this instance's window, now or when one next opens. */
+    std::function<void(const juce::String& title, const juce::String& message)> showNotice;
 };
 } // namespace Orvanta::Sync

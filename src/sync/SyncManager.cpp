@@ -173,7 +173,7 @@ void SyncManager::detachIfFollowing()
         });
 }
 
-void SyncManager::showQuestion(std::function<void(Answer)> answer) const
+void SyncManager::showQuestion(std::function<void(Answer)> answer)
 {
     constexpr int okResult = 1;
 
@@ -185,7 +185,21 @@ void SyncManager::showQuestion(std::function<void(Answer)> answer) const
                              .withButton("Ok")
                              .withButton("Cancel");
 
-    instance.showPrompt(options, [answer = std::move(answer)](int result)
-                        { answer(result == okResult ? Answer::stayDetached : Answer::followAgain); });
+    // With nobody to answer, following again would throw the edit away unseen: it stays, and a window says so.
+    instance.showPrompt(options,
+                        [manager = juce::WeakReference<SyncManager>(this), answer = std::move(answer)](int result)
+                        {
+                            if (manager == nullptr)
+                                return;
+
+                            if (result == SyncInstance::noAnswer)
+                                manager->instance.showNotice(
+                                    "Disconnected From Live Sync",
+                                    "Your edit of the main track was kept, and this instance no longer follows the "
+                                    "leader.");
+
+                            answer(result == okResult || result == SyncInstance::noAnswer ? Answer::stayDetached
+                                                                                          : Answer::followAgain);
+                        });
 }
 } // namespace Orvanta::Sync

@@ -80,7 +80,7 @@ private:
     void colourSettingsChanged(State::ColourSettings) override;
     void mainTrackChanged();
     void detachIfFollowing();
-    void showQuestion(std::function<void(Answer)> answer) const;
+    void showQuestion(std::function<void(Answer)> answer);
 
     SyncInstance instance;
     std::optional<Core::Sequencer::ScopedObserver<SyncManager, Core::Sequencer::Track>> mainTrackObserver;

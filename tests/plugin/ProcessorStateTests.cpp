@@ -72,7 +72,6 @@ TEST(ProcessorState, ANewInstancePlaysWhatWasSaved)
     EXPECT_EQ(juce::String(state.begin(), 16), "OVRT30000001.001");
 
     TestProcessor copy(RunBy::standalone, TestProcessor::Start::unprepared);
-    EXPECT_TRUE(copy->isOnboardingPending());
     copy.restore(state);
     copy.prepare();
     copy.settle();
@@ -87,9 +86,30 @@ TEST(ProcessorState, ANewInstancePlaysWhatWasSaved)
     EXPECT_EQ(copy.project.getGlobalTransformUids().size(), 3u);
     EXPECT_EQ(copy->getPreviewArrangement()->getMasterTrack()->getName(), "Preview Track");
     EXPECT_EQ(copy->getChordSetListTab(), -1);
-    EXPECT_FALSE(copy->takeOnboardingRequest());
     EXPECT_FALSE(copy.undoManager.canUndo());
     EXPECT_TRUE(copy.warnings.isEmpty());
+}
+
+TEST(ProcessorState, ASongRemembersThatItsInstanceOfferedTheTutorialAndTheStandaloneSessionDoesNot)
+{
+    const struct
+    {
+        RunBy runBy;
+        bool offeredAgain;
+    } cases[] { { RunBy::host, false }, { RunBy::standalone, true } };
+
+    for (const auto& [runBy, offeredAgain] : cases)
+    {
+        SCOPED_TRACE(runBy == RunBy::host ? "host" : "standalone");
+        TestProcessor original(runBy);
+        original->takeOnboardingRequest();
+
+        TestProcessor copy(runBy);
+        EXPECT_TRUE(copy->isOnboardingPending());
+        copy.restore(original.save());
+        EXPECT_EQ(copy->takeOnboardingRequest(), offeredAgain);
+        EXPECT_FALSE(copy->takeOnboardingRequest()) << "once for each instance";
+    }
 }
 
 TEST(ProcessorState, ASaveBeforeTheRestoreHasRunGivesTheNewState)

@@ -63,8 +63,10 @@ TestProcessor::Host::Host()
 TestProcessor::TestProcessor(RunBy runBy, Start start, Plugin::Variant variant)
     : OwnedProcessor(runBy, variant), DocumentBuilder(ownProcessor->getProject())
 {
-    ownProcessor->showWarning = [this](const auto& title, const auto&) { warnings.add(title); };
-    ownProcessor->showInformation = [this](const auto& title, const auto&) { notices.add(title); };
+    ownShowWarning =
+        std::exchange(ownProcessor->showWarning, [this](const auto& title, const auto&) { warnings.add(title); });
+    ownShowInformation =
+        std::exchange(ownProcessor->showInformation, [this](const auto& title, const auto&) { notices.add(title); });
     ownProcessor->setPlayHead(&host);
     midi.ensureSize(65536);
 
@@ -82,6 +84,12 @@ TestProcessor::TestProcessor(RunBy runBy, Start start, Plugin::Variant variant)
         prepare();
         settle();
     }
+}
+
+void TestProcessor::showAlerts()
+{
+    ownProcessor->showWarning = ownShowWarning;
+    ownProcessor->showInformation = ownShowInformation;
 }
 
 void TestProcessor::prepare(double sampleRate, int blockSize)

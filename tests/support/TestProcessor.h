@@ -118,10 +118,14 @@ public:
     /** The same of the messages that need no answer. */
     juce::StringArray notices;
 
+    /** From now on the processor shows its alerts as it would for a user, instead of adding them to those above. */
+    void showAlerts();
+
 private:
     double getSamplesPerTick() const;
 
     juce::MidiBuffer midi;
     double samplesSent = 0.0;
+    decltype(Plugin::PluginAudioProcessor::showWarning) ownShowWarning, ownShowInformation;
 };
 } // namespace Orvanta::Testing

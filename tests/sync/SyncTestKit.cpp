@@ -140,6 +140,7 @@ Sync::SyncInstance instanceOf(TestProcessor& processor)
              .mainArrangement = [&processor] { return processor->getMainArrangement(); },
              .browse = processor->getBrowse(),
              .parameters = processor->getParameterManager(),
-             .showPrompt = [](auto, auto answer) { answer(0); } };
+             .showPrompt = [](auto, auto answer) { answer(0); },
+             .showNotice = [](const auto&, const auto&) {} };
 }
 } // namespace Orvanta::Testing

@@ -21,6 +21,12 @@ void PendingRestores::add(Restore restore)
     triggerAsyncUpdate();
 }
 
+bool PendingRestores::isWaiting() const
+{
+    const std::scoped_lock lock(queueLock);
+    return queue.size() > (isApplying ? 1u : 0u);
+}
+
 std::optional<juce::MemoryBlock> PendingRestores::getFinalState() const
 {
     const auto isReadable = [](const Restore& restore)

@@ -34,6 +34,9 @@ public:
 
     void add(Restore restore);
 
+    /** Some have not begun to be applied. Message thread only. */
+    bool isWaiting() const;
+
     /** The state that will hold once all have been applied; those that cannot be read change nothing. */
     std::optional<juce::MemoryBlock> getFinalState() const;
 

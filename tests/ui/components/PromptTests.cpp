@@ -67,18 +67,42 @@ TEST(Prompts, LandInTheEditorTheyNameWhicheverEditorOwnsTheDefaultLook)
     EXPECT_EQ(answer, 1);
 }
 
-TEST(Prompts, WithoutAnEditorShowNothingAndAnswerAsDismissed)
+TEST(Prompts, WithoutAnEditorShowNothingAndAnswerAsNobodyDid)
 {
     Testing::TestProcessor other;
     Editor otherEditor(*other);
     const DefaultLook lastOpened(otherEditor.lnf);
 
-    std::optional<int> answer;
-    Plugin::showPrompt(nullptr, juce::MessageBoxOptions().withTitle("Failed to save").withButton("Ok"),
-                       [&](int result) { answer = result; });
+    for (const auto unanswered : { 0, -1 })
+    {
+        std::optional<int> answer;
+        Plugin::showPrompt(
+            nullptr, juce::MessageBoxOptions().withTitle("Failed to save").withButton("Ok"),
+            [&](int result) { answer = result; }, unanswered);
 
-    EXPECT_EQ(answer, 0);
-    Testing::pumpPendingMessages();
-    EXPECT_EQ(otherEditor.shownAlert(), nullptr);
+        EXPECT_EQ(answer, unanswered);
+        Testing::pumpPendingMessages();
+        EXPECT_EQ(otherEditor.shownAlert(), nullptr);
+    }
+}
+
+TEST(Prompts, ClosingTheEditorIsNoAnswer)
+{
+    constexpr int unanswered = -1;
+    Testing::TestProcessor processor;
+    auto editor = std::make_unique<Editor>(*processor);
+    auto window = std::make_unique<Testing::TestWindow>(*editor);
+
+    std::optional<int> answer;
+    Plugin::showPrompt(
+        editor.get(),
+        juce::MessageBoxOptions().withTitle("Disconnect From Live Sync").withButton("Ok").withButton("Cancel"),
+        [&](int result) { answer = result; }, unanswered);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return editor->shownAlert() != nullptr; }));
+
+    window.reset();
+    editor.reset();
+    ASSERT_TRUE(Testing::pumpUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer, unanswered) << "not \"Cancel\", the last button, which JUCE gives a box that goes";
 }
 } // namespace

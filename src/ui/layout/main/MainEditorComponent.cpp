@@ -431,7 +431,7 @@ juce::Component* MainEditorComponent::ensurePage(Page page)
     popUpManager.bringPopUpsToFront();
 
     if (onboarding.isVisible())
-        onboarding.toFront(false);
+        bringOnboardingToFront(false);
 
     return slot.get();
 }
@@ -462,6 +462,23 @@ void MainEditorComponent::loadOnboarding()
     addChildComponent(onboarding);
     onboarding.setBounds(getLocalBounds().reduced(1));
     onboarding.onExit = [this] { askTutorialOnStartup(); };
+    requestOnboarding();
+}
+
+void MainEditorComponent::requestOnboarding()
+{
+    // A state on its way says whether this instance has shown the tutorial: the request waits until it has been
+    // applied, or found damaged, which a call posted now comes after.
+    if (processor.isRestoreWaiting())
+    {
+        juce::MessageManager::callAsync(
+            [layout = juce::WeakReference<MainEditorComponent>(this)]
+            {
+                if (layout != nullptr)
+                    layout->requestOnboarding();
+            });
+        return;
+    }
 
     // A first start has no answer yet: it shows the tutorial, and the answer to the question at its end is kept.
     const auto wanted = processor.getPreferences().withTree(
@@ -495,7 +512,19 @@ void MainEditorComponent::showOnboarding(bool show)
     }
 
     onboarding.setVisible(true);
-    onboarding.toFront(true);
+    bringOnboardingToFront(true);
+}
+
+void MainEditorComponent::bringOnboardingToFront(bool withFocus)
+{
+    onboarding.toFront(withFocus);
+
+    // A box that waits for an answer, as a notice kept while the window was closed, stays above it: from the lowest.
+    auto& modal = *juce::ModalComponentManager::getInstance();
+
+    for (int index = modal.getNumModalComponents(); --index >= 0;)
+        if (auto* box = modal.getModalComponent(index); box != nullptr && box->getParentComponent() == this)
+            box->toFront(withFocus);
 }
 
 void MainEditorComponent::unload()

@@ -231,6 +231,8 @@ private:
 
     void setUpHeader();
     void loadOnboarding();
+    void requestOnboarding();
+    void bringOnboardingToFront(bool withFocus);
     void setTimeSignatureAndTempoFromTransport();
     bool shouldShow(Page page) const;
     juce::Component* ensurePage(Page page);

@@ -74,11 +74,15 @@ PluginEditor::PluginEditor(PluginAudioProcessor& owner)
     setResizable(true, false);
     setSize(static_cast<int>(width * scale), static_cast<int>(scale * logicalHeight));
 
+    // Once the wrapper has put the editor in its window: what was said while none was open comes now.
     juce::MessageManager::callAsync(
         [editor = juce::WeakReference<PluginEditor>(this)]
         {
-            if (editor != nullptr)
-                editor->fitToDisplay();
+            if (editor == nullptr)
+                return;
+
+            editor->fitToDisplay();
+            editor->processor.getPrompts().showKept(*editor);
         });
 
     addKeyListener(this);

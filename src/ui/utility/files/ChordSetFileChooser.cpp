@@ -44,7 +44,6 @@ void launchSaveDialog(Plugin::PluginAudioProcessor& processor, Platform::FileCho
 
 void makeSavingChordSetFailedAlertWindow(Plugin::PluginAudioProcessor& processor)
 {
-    Plugin::showNotice(processor.getActiveEditor(), juce::MessageBoxIconType::WarningIcon,
-                       "Failed to create Chord Set XML file", {});
+    processor.getPrompts().showNotice(juce::MessageBoxIconType::WarningIcon, "Failed to create Chord Set XML file", {});
 }
 } // namespace Orvanta::UI::Utility::ChordSetFileChooser

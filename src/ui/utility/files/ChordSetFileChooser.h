@@ -24,7 +24,7 @@ namespace Orvanta::UI::Utility::ChordSetFileChooser
 void launchSaveDialog(Plugin::PluginAudioProcessor& processor, Platform::FileChooser& chooser,
                       std::function<void(const juce::File&)> onChosen);
 
-/** "Failed to create Chord Set XML file", inside the editor when one is open. */
+/** "Failed to create Chord Set XML file", inside the editor now or when one next opens. */
 void makeSavingChordSetFailedAlertWindow(Plugin::PluginAudioProcessor& processor);
 
 /** The folder that launchSaveDialog() opens in, which need not exist. */

@@ -132,6 +132,41 @@ TEST(Tutorial, ShowsItselfAtTheFirstStartOnlyAndFollowsTheAnswerAtItsEnd)
     EXPECT_TRUE(open.tutorial().isVisible());
 }
 
+TEST(Tutorial, AtAStartOfTheProgramFollowsTheAnswerWhateverTheRestoredSessionHolds)
+{
+    // A session saved after the tutorial had been offered, as every one is.
+    const auto sessionOf = [](Testing::RunBy runBy)
+    {
+        Testing::TestProcessor earlier(runBy);
+        earlier->takeOnboardingRequest();
+        return earlier.save();
+    };
+
+    const struct
+    {
+        Testing::RunBy runBy;
+        bool shown;
+    } cases[] { { Testing::RunBy::standalone, true }, { Testing::RunBy::host, false } };
+
+    for (const auto& [runBy, shown] : cases)
+    {
+        SCOPED_TRACE(runBy == Testing::RunBy::standalone ? "standalone" : "host");
+        const auto session = sessionOf(runBy);
+
+        Testing::TestProcessor processor(runBy);
+        processor->getPreferences().set(AppConstants::PreferenceKeys::onboardingShown, true); // "Yes", last time
+
+        // The standalone program's holder hands the last session over before it opens the editor; a host opens a
+        // song's window after handing over its state.
+        processor->setStateInformation(session.getData(), static_cast<int>(session.getSize()));
+        OpenEditor open(processor);
+        Testing::pumpPendingMessages();
+
+        EXPECT_EQ(open.tutorial().isVisible(), shown);
+        EXPECT_FALSE(processor->isOnboardingPending());
+    }
+}
+
 TEST(Tutorial, OpensFromTheAboutPanelAndTheWelcomePanel)
 {
     Testing::TestProcessor processor;

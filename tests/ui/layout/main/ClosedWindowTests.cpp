@@ -1,0 +1,192 @@
+#include "core/AppConstants.h"
+#include "core/parameters/StateIds.h"
+#include "plugin/DataFolders.h"
+#include "plugin/preferences/Preferences.h"
+#include "plugin/presets/StateBlock.h"
+#include "support/MessageLoop.h"
+#include "support/Screenshot.h"
+#include "support/TestProcessor.h"
+#include "support/UiDriver.h"
+#include "ui/layout/main/MainEditorComponent.h"
+#include "ui/layout/main/PluginEditor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace Orvanta;
+namespace Keys = AppConstants::PreferenceKeys;
+
+/** An editor of the processor, open in a window, as a host opens it. */
+struct OpenEditor
+{
+    explicit OpenEditor(Testing::TestProcessor& processor)
+        : editor(dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded())), window(*editor)
+    {
+    }
+
+    ~OpenEditor() { Testing::pumpPendingMessages(); }
+
+    std::unique_ptr<Plugin::PluginEditor> editor;
+    Testing::TestWindow window;
+};
+
+juce::AlertWindow* shownAlert()
+{
+    auto* modal = juce::ModalComponentManager::getInstance();
+    return modal->getNumModalComponents() > 0 ? dynamic_cast<juce::AlertWindow*>(modal->getModalComponent(0)) : nullptr;
+}
+
+/** Clicks "Ok" on each alert that the open editor shows, until none follows, and gives their titles in that order. */
+juce::StringArray answerEveryAlert(OpenEditor& open)
+{
+    juce::StringArray titles;
+
+    // Each comes once the one before has been answered, with the messages that this delivers.
+    for (Testing::pumpPendingMessages(); auto* alert = shownAlert(); Testing::pumpPendingMessages())
+    {
+        EXPECT_TRUE(open.editor->isParentOf(alert)) << "inside the window";
+        EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1) << "one at a time";
+        titles.add(alert->getName());
+
+        EXPECT_EQ(alert->getNumButtons(), 1);
+        juce::Button* ok = nullptr;
+
+        for (auto* child : alert->getChildren())
+            if (auto* button = dynamic_cast<juce::Button*>(child); button != nullptr && button->getButtonText() == "Ok")
+                ok = button;
+
+        EXPECT_NE(ok, nullptr);
+
+        if (ok == nullptr)
+            break;
+
+        const juce::Component::SafePointer<juce::Component> answered(alert);
+        Testing::Ui::click(*ok);
+
+        if (!Testing::pumpUntil([&] { return answered == nullptr || !answered->isCurrentlyModal(); }))
+        {
+            ADD_FAILURE() << "\"Ok\" did not reach " << alert->getName();
+            break;
+        }
+    }
+
+    return titles;
+}
+
+/** A saved state whose project text is damaged, as a host may hand one back. */
+juce::MemoryBlock damagedState(const Testing::TestProcessor& processor)
+{
+    const auto saved = processor.save();
+    auto tree = Plugin::StateBlock::read(saved.getData(), saved.getSize());
+    tree.getChildWithName(StateIds::Host::sequencer).setProperty(StateIds::Host::project, "damaged", nullptr);
+    return Plugin::StateBlock::write(tree);
+}
+
+TEST(ClosedWindow, ADamagedStateRestoredWithTheEditorClosedGivesItsAlertOnceTheEditorOpens)
+{
+    Testing::TestProcessor processor;
+    processor.showAlerts();
+    processor.restore(damagedState(processor));
+
+    EXPECT_EQ(shownAlert(), nullptr);
+
+    {
+        OpenEditor open(processor);
+        ASSERT_TRUE(Testing::pumpUntil([] { return shownAlert() != nullptr; }));
+        Testing::saveScreenshot(*open.editor, "failed_to_load_on_opening");
+        EXPECT_EQ(answerEveryAlert(open), juce::StringArray("Failed to load"));
+    }
+
+    OpenEditor again(processor);
+    Testing::pumpPendingMessages();
+    EXPECT_EQ(shownAlert(), nullptr) << "each is shown once";
+}
+
+TEST(ClosedWindow, ADamagedDefaultStatePresetGivesItsAlertAboveTheTutorialOfAFirstStart)
+{
+    {
+        const Testing::TestProcessor earlier;
+        const auto damaged = damagedState(earlier);
+        const auto file = Plugin::getDefaultStateFile();
+        ASSERT_TRUE(file.getParentDirectory().createDirectory());
+        ASSERT_TRUE(file.replaceWithData(damaged.getData(), damaged.getSize()));
+    }
+
+    // Every new instance loads it. A host may open the window later, the standalone program opens it at once.
+    for (const auto opensAtOnce : { false, true })
+    {
+        SCOPED_TRACE(opensAtOnce ? "opens at once" : "opens later");
+        Testing::TestProcessor processor(Testing::RunBy::host, Testing::TestProcessor::Start::unprepared);
+        processor->getPreferences().withTree([](juce::ValueTree& preferences)
+                                             { preferences.removeProperty(Keys::onboardingShown, nullptr); });
+        processor.showAlerts();
+
+        if (!opensAtOnce)
+        {
+            processor.settle();
+            EXPECT_EQ(shownAlert(), nullptr);
+        }
+
+        OpenEditor open(processor);
+        Testing::pumpPendingMessages();
+        auto& layout = open.editor->getMainEditor();
+        auto& tutorial = layout.getOnboarding();
+        ASSERT_NE(shownAlert(), nullptr);
+        EXPECT_TRUE(tutorial.isVisible());
+        EXPECT_GT(layout.getIndexOfChildComponent(shownAlert()), layout.getIndexOfChildComponent(&tutorial))
+            << "the box that waits for an answer is not hidden under the tutorial";
+        Testing::saveScreenshot(*open.editor, "failed_to_load_over_tutorial");
+
+        EXPECT_EQ(answerEveryAlert(open), juce::StringArray("Failed to load"));
+        EXPECT_TRUE(tutorial.isVisible());
+    }
+}
+
+TEST(ClosedWindow, NoticesKeptMeanwhileShowOldestFirstOnceEachAndOnlyTheNewestEight)
+{
+    Testing::TestProcessor processor;
+    processor.showAlerts();
+
+    // Eleven notices, one of them twice more: the repeats are kept once, and the three oldest make room.
+    for (const auto* title : { "1", "2", "3", "3", "4", "5", "6", "7", "8", "9", "3", "10" })
+        processor->showWarning(title, "Something went wrong.");
+
+    processor->showInformation("10", "Something went wrong.");
+    EXPECT_EQ(shownAlert(), nullptr);
+
+    OpenEditor open(processor);
+    EXPECT_EQ(answerEveryAlert(open), juce::StringArray("4", "5", "6", "7", "8", "9", "10", "10"))
+        << "the last, told as information, is a notice of its own";
+}
+
+TEST(ClosedWindow, NoticesStillWaitingWhenTheEditorClosesComeWithTheNextOne)
+{
+    Testing::TestProcessor processor;
+    processor.showAlerts();
+
+    for (const auto* title : { "Failed to export MIDI", "Failed to export audio", "Failed to save" })
+        processor->showWarning(title, "The file could not be written.");
+
+    {
+        OpenEditor open(processor);
+        ASSERT_TRUE(Testing::pumpUntil([] { return shownAlert() != nullptr; }));
+        EXPECT_EQ(shownAlert()->getName(), "Failed to export MIDI");
+    }
+
+    Testing::pumpPendingMessages();
+    OpenEditor again(processor);
+    EXPECT_EQ(answerEveryAlert(again), juce::StringArray("Failed to export audio", "Failed to save"));
+}
+
+TEST(ClosedWindow, ANoticeRaisedWhileTheEditorIsOpenShowsAtOnce)
+{
+    Testing::TestProcessor processor;
+    processor.showAlerts();
+    OpenEditor open(processor);
+    Testing::pumpPendingMessages();
+
+    processor->showWarning("Failed to save", "The preset could not be written.");
+    EXPECT_EQ(answerEveryAlert(open), juce::StringArray("Failed to save"));
+}
+} // namespace
