@@ -91,8 +91,6 @@ void ParameterManager::init(std::span<const ParamData> records, juce::AudioProce
 
 void ParameterManager::addParam(ParamData record, juce::AudioProcessorValueTreeState::ParameterLayout& layout)
 {
-    // Units are part of the texts that the converters make.
-    record.label.clear();
     record.value = record.defaultValue;
 
     if (record.kind == ParamData::Kind::Choice)

@@ -56,7 +56,7 @@ public:
     /** A 16-byte value is ignored. */
     void setValue(juce::StringRef id, const ParamValue& value, NotifyHost notifyHost = NotifyHost::yes);
 
-    /** The record as registered: without a label, and for a choice with the range of its indices. */
+    /** The record as registered; a choice has the range of its indices. */
     const ParamData& getParamData(juce::StringRef id) const;
 
     /** Null unless the host sees the parameter. */

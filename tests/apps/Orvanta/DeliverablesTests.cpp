@@ -158,6 +158,10 @@ TEST(InstrumentVst3, ShowsTheHostThirteenParameters)
     ASSERT_EQ(offered.size(), 13);
     EXPECT_EQ(offered.getFirst(), plugin->getBypassParameter());
     EXPECT_EQ(offered.getLast()->getName(64), processor->getParameterManager().getParameter("bind_zone")->getName(64));
+
+    const auto amount = std::ranges::find(offered, "Global Humanize Amount", [](auto* p) { return p->getName(64); });
+    ASSERT_NE(amount, offered.end());
+    EXPECT_EQ((*amount)->getLabel(), "%");
 }
 
 TEST(InstrumentVst3, CarriesASongThroughTheHostsState)
