@@ -47,6 +47,13 @@ bool readText(const juce::ValueTree& texts, const juce::Identifier& key,
     restore(data);
     return true;
 }
+
+/** A state that cannot be read changes no parameter. */
+void restoreHostValues(ParameterManager& parameters, const juce::MemoryBlock& state)
+{
+    if (const auto tree = StateBlock::read(state.getData(), state.getSize()); tree.isValid())
+        parameters.restoreHostValues(tree);
+}
 } // namespace
 
 void PluginAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
@@ -93,8 +100,10 @@ void PluginAudioProcessor::setStateInformation(const void* data, int size)
     if (!StateBlock::hasMagic(data, numBytes))
         return;
 
+    juce::MemoryBlock state(data, numBytes);
+    restoreHostValues(*parameters, state);
     chordSetListTab = noChordSetListTab;
-    pendingRestores.add({ { data, numBytes }, presetManager->isLoading() ? Origin::preset : Origin::host });
+    pendingRestores.add({ std::move(state), presetManager->isLoading() ? Origin::preset : Origin::host });
 }
 
 void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
@@ -150,7 +159,9 @@ void PluginAudioProcessor::restoreParameters(const juce::MemoryBlock& state, Ori
     const auto autoSync = parameters->getValue(ParameterIds::autoSync);
 
     allScalesFilters->removeParameterListeners();
-    parameters->restoreState(state.begin() + StateBlock::magic.size(), state.getSize() - StateBlock::magic.size());
+    // They took the state's values when it was handed over; one that the host has moved since keeps its place.
+    parameters->restoreState(state.begin() + StateBlock::magic.size(), state.getSize() - StateBlock::magic.size(),
+                             ParameterManager::HostValues::asTheyAre);
     allScalesFilters->addParameterListeners();
 
     if (origin == Origin::preset)
@@ -255,6 +266,7 @@ void PluginAudioProcessor::resetToDefaultState()
     if (loadDefaultStatePreset())
         return;
 
+    restoreHostValues(*parameters, builtInDefaultState);
     chordSetListTab = noChordSetListTab;
     pendingRestores.add({ builtInDefaultState, Origin::builtInDefault });
     presetManager->resetCurrentPreset();
