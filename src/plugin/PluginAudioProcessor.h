@@ -442,7 +442,13 @@ private:
     void deserialize(const PendingRestores::Restore& restore);
     void letGoOfDocument();
     void restoreParameters(const juce::MemoryBlock& state, PendingRestores::Origin origin);
-    bool restoreSequencer(const juce::ValueTree& texts);
+    enum class SequencerRestore
+    {
+        complete,
+        failedWithTheDocumentKept,
+        failedWithTheDocumentReplaced
+    };
+    SequencerRestore restoreSequencer(const juce::ValueTree& texts);
     void restoreProject(const Core::Sequencer::SerializedData& data);
     void restoreWorkspace(const juce::ValueTree& tree);
     void finishRestore(PendingRestores::Origin origin);

@@ -125,13 +125,24 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
     leaveLiveSyncBeforeRestore();
     letGoOfDocument();
     restoreParameters(state, origin);
-    const auto isComplete = restoreSequencer(parameters->getState().getChildWithName(Keys::sequencer));
+    const auto restored = restoreSequencer(parameters->getState().getChildWithName(Keys::sequencer));
+    const auto isComplete = restored == SequencerRestore::complete;
 
     if (isComplete)
         restoreWorkspace(parameters->getState());
 
-    // Also after a failure, or the uids of the old project would bind tracks of the new one.
-    const auto announceBindings = bindModel->deserialize(isComplete ? parameters->getState() : juce::ValueTree());
+    // The bindings are of the tracks of one document: kept with it, and dropped when it is replaced.
+    juce::ValueTree bindings;
+
+    if (isComplete)
+        bindings = parameters->getState();
+    else if (restored == SequencerRestore::failedWithTheDocumentKept)
+    {
+        bindings = juce::ValueTree(StateIds::root);
+        bindModel->serialize(bindings);
+    }
+
+    const auto announceBindings = bindModel->deserialize(bindings);
     finishRestore(origin);
     runStep(announceBindings);
     restoreLiveSyncRoleLater(parameters->getState());
@@ -175,11 +186,22 @@ void PluginAudioProcessor::restoreParameters(const juce::MemoryBlock& state, Ori
 }
 
 /** Stops at the first text that is damaged. */
-bool PluginAudioProcessor::restoreSequencer(const juce::ValueTree& texts)
+PluginAudioProcessor::SequencerRestore PluginAudioProcessor::restoreSequencer(const juce::ValueTree& texts)
 {
-    return readText(texts, Keys::project, [this](const auto& data) { restoreProject(data); })
-           && readText(texts, Keys::playback, [this](const auto& data) { runStep(engines->deserialize(data)); })
-           && readText(texts, Keys::transport, [this](const auto& data) { runStep(transport->deserialize(data)); });
+    auto isDocumentReplaced = false;
+    const auto replaceDocument = [&](const auto& data)
+    {
+        restoreProject(data);
+        isDocumentReplaced = true;
+    };
+
+    if (readText(texts, Keys::project, replaceDocument)
+        && readText(texts, Keys::playback, [this](const auto& data) { runStep(engines->deserialize(data)); })
+        && readText(texts, Keys::transport, [this](const auto& data) { runStep(transport->deserialize(data)); }))
+        return SequencerRestore::complete;
+
+    return isDocumentReplaced ? SequencerRestore::failedWithTheDocumentReplaced
+                              : SequencerRestore::failedWithTheDocumentKept;
 }
 
 void PluginAudioProcessor::restoreProject(const SerializedData& data)

@@ -6,6 +6,7 @@
 #include "plugin/preferences/Preferences.h"
 #include "plugin/presets/PresetManager.h"
 #include "plugin/presets/StateBlock.h"
+#include "state/bind/Model.h"
 #include "state/bind/Zone.h"
 #include "support/TestProcessor.h"
 
@@ -250,6 +251,43 @@ TEST(ProcessorState, AParameterTheHostMovesBeforeTheRestoreHasRunKeepsTheHostsVa
     EXPECT_EQ(processor.get(Ids::globalMotionPower), 0.0f);
     EXPECT_EQ(processor.get(Ids::globalHumanizeAmount), 0.25f);
     EXPECT_TRUE(processor.project.getGlobalTransform<MotionTransform>().lock()->isBypassed());
+}
+
+TEST(ProcessorState, AFailedRestoreKeepsTheBindingsOfTheDocumentItKeptAndDropsThoseOfOneItReplaced)
+{
+    TestProcessor author;
+    author.addChords({ cMajor });
+    author.set(Ids::bindZone, static_cast<int>(Bind::Zone::mainTrack));
+    const auto good = author.save();
+
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock state;
+        bool staysBound;
+    } cases[] {
+        { "damaged project", withText(good, StateIds::Host::project, "garbage"), true },
+        { "damaged engines", withText(good, StateIds::Host::playback, "garbage"), false },
+    };
+
+    for (const auto& [what, state, staysBound] : cases)
+    {
+        SCOPED_TRACE(what);
+        TestProcessor processor;
+        processor.addChords({ aMinor, gMajor });
+        auto& child = processor.addTrack();
+        const auto childUid = child.getUid();
+        processor.addFollower(child, 0.0, 2 * bar);
+        processor->getBindModel().bindChildTrack(childUid);
+        processor.restore(state);
+
+        ASSERT_EQ(processor.warnings.size(), 1);
+        EXPECT_EQ(processor->getBindModel().isChildTrackBound(childUid), staysBound);
+
+        const auto& snapshot = processor->getBindModel().getSnapshots().read();
+        ASSERT_FALSE(snapshot.entries.empty());
+        EXPECT_EQ(snapshot.getChildTrackSlices(0)->slices.contains(childUid), staysBound);
+    }
 }
 
 TEST(ProcessorState, TakesTheLaterOfTwoMainArrangementsAndCompletesTheProject)
