@@ -179,7 +179,7 @@ public:
      */
     void getStateInformation(juce::MemoryBlock& destination) override;
 
-    /** Ignores a block without our magic. The restore runs later, on the message thread. Any thread. */
+    /** Ignores a block without our magic. Host parameters take its values at once, the rest waits. Any thread. */
     void setStateInformation(const void* data, int size) override;
 
     //==================================================================================================================
