@@ -180,7 +180,7 @@ public:
      */
     void getStateInformation(juce::MemoryBlock& destination) override;
 
-    /** Ignores a block without our magic. The restore runs later, on the message thread. Any thread. */
+    /** Ignores a block without our magic. Host parameters take its values at once, the rest waits. Any thread. */
     void setStateInformation(const void* data, int size) override;
 
     //==================================================================================================================
@@ -451,7 +451,13 @@ private:
     void deserialize(const PendingRestores::Restore& restore);
     void letGoOfDocument();
     void restoreParameters(const juce::MemoryBlock& state, PendingRestores::Origin origin);
-    bool restoreSequencer(const juce::ValueTree& texts);
+    enum class SequencerRestore
+    {
+        complete,
+        failedWithTheDocumentKept,
+        failedWithTheDocumentReplaced
+    };
+    SequencerRestore restoreSequencer(const juce::ValueTree& texts);
     void restoreProject(const Core::Sequencer::SerializedData& data);
     void restoreWorkspace(const juce::ValueTree& tree);
     void finishRestore(PendingRestores::Origin origin);

@@ -47,6 +47,13 @@ bool readText(const juce::ValueTree& texts, const juce::Identifier& key,
     restore(data);
     return true;
 }
+
+/** A state that cannot be read changes no parameter. */
+void restoreHostValues(ParameterManager& parameters, const juce::MemoryBlock& state)
+{
+    if (const auto tree = StateBlock::read(state.getData(), state.getSize()); tree.isValid())
+        parameters.restoreHostValues(tree);
+}
 } // namespace
 
 void PluginAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
@@ -93,8 +100,10 @@ void PluginAudioProcessor::setStateInformation(const void* data, int size)
     if (!StateBlock::hasMagic(data, numBytes))
         return;
 
+    juce::MemoryBlock state(data, numBytes);
+    restoreHostValues(*parameters, state);
     chordSetListTab = noChordSetListTab;
-    pendingRestores.add({ { data, numBytes }, presetManager->isLoading() ? Origin::preset : Origin::host });
+    pendingRestores.add({ std::move(state), presetManager->isLoading() ? Origin::preset : Origin::host });
 }
 
 void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
@@ -116,13 +125,24 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
     leaveLiveSyncBeforeRestore();
     letGoOfDocument();
     restoreParameters(state, origin);
-    const auto isComplete = restoreSequencer(parameters->getState().getChildWithName(Keys::sequencer));
+    const auto restored = restoreSequencer(parameters->getState().getChildWithName(Keys::sequencer));
+    const auto isComplete = restored == SequencerRestore::complete;
 
     if (isComplete)
         restoreWorkspace(parameters->getState());
 
-    // Also after a failure, or the uids of the old project would bind tracks of the new one.
-    const auto announceBindings = bindModel->deserialize(isComplete ? parameters->getState() : juce::ValueTree());
+    // The bindings are of the tracks of one document: kept with it, and dropped when it is replaced.
+    juce::ValueTree bindings;
+
+    if (isComplete)
+        bindings = parameters->getState();
+    else if (restored == SequencerRestore::failedWithTheDocumentKept)
+    {
+        bindings = juce::ValueTree(StateIds::root);
+        bindModel->serialize(bindings);
+    }
+
+    const auto announceBindings = bindModel->deserialize(bindings);
     finishRestore(origin);
     runStep(announceBindings);
     restoreLiveSyncRoleLater(parameters->getState());
@@ -150,7 +170,9 @@ void PluginAudioProcessor::restoreParameters(const juce::MemoryBlock& state, Ori
     const auto autoSync = parameters->getValue(ParameterIds::autoSync);
 
     allScalesFilters->removeParameterListeners();
-    parameters->restoreState(state.begin() + StateBlock::magic.size(), state.getSize() - StateBlock::magic.size());
+    // They took the state's values when it was handed over; one that the host has moved since keeps its place.
+    parameters->restoreState(state.begin() + StateBlock::magic.size(), state.getSize() - StateBlock::magic.size(),
+                             ParameterManager::HostValues::asTheyAre);
     allScalesFilters->addParameterListeners();
 
     if (origin == Origin::preset)
@@ -164,11 +186,22 @@ void PluginAudioProcessor::restoreParameters(const juce::MemoryBlock& state, Ori
 }
 
 /** Stops at the first text that is damaged. */
-bool PluginAudioProcessor::restoreSequencer(const juce::ValueTree& texts)
+PluginAudioProcessor::SequencerRestore PluginAudioProcessor::restoreSequencer(const juce::ValueTree& texts)
 {
-    return readText(texts, Keys::project, [this](const auto& data) { restoreProject(data); })
-           && readText(texts, Keys::playback, [this](const auto& data) { runStep(engines->deserialize(data)); })
-           && readText(texts, Keys::transport, [this](const auto& data) { runStep(transport->deserialize(data)); });
+    auto isDocumentReplaced = false;
+    const auto replaceDocument = [&](const auto& data)
+    {
+        restoreProject(data);
+        isDocumentReplaced = true;
+    };
+
+    if (readText(texts, Keys::project, replaceDocument)
+        && readText(texts, Keys::playback, [this](const auto& data) { runStep(engines->deserialize(data)); })
+        && readText(texts, Keys::transport, [this](const auto& data) { runStep(transport->deserialize(data)); }))
+        return SequencerRestore::complete;
+
+    return isDocumentReplaced ? SequencerRestore::failedWithTheDocumentReplaced
+                              : SequencerRestore::failedWithTheDocumentKept;
 }
 
 void PluginAudioProcessor::restoreProject(const SerializedData& data)
@@ -255,6 +288,7 @@ void PluginAudioProcessor::resetToDefaultState()
     if (loadDefaultStatePreset())
         return;
 
+    restoreHostValues(*parameters, builtInDefaultState);
     chordSetListTab = noChordSetListTab;
     pendingRestores.add({ builtInDefaultState, Origin::builtInDefault });
     presetManager->resetCurrentPreset();

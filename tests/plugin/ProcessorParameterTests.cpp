@@ -129,6 +129,18 @@ TEST(GlobalParameters, ABlockBeforeAPendingRestoreDoesNotBringBackTheOldValues)
     EXPECT_FALSE(ownVoicingOf(copy, clip).isBypassed());
 }
 
+TEST(GlobalParameters, TheHostSeesTheUnitOfTheHumanizeAmount)
+{
+    const TestProcessor processor;
+    const auto& parameters = processor->getParameterManager();
+    auto& amount = *parameters.getParameter(Ids::globalHumanizeAmount);
+
+    EXPECT_EQ(amount.getLabel(), "%");
+    EXPECT_EQ(amount.getText(0.25f, 16), "25%");
+    EXPECT_EQ(parameters.getParamData(Ids::globalHumanizeAmount).label, "%");
+    EXPECT_EQ(parameters.getParameter(Ids::globalMotionPower)->getLabel(), "");
+}
+
 TEST(ParameterHandlers, NewChordsTakeTheDefaultVelocity)
 {
     TestProcessor processor;

@@ -1,10 +1,13 @@
 #include "core/parameters/StateIds.h"
 #include "core/sequencer/base/PropertyArchive.h"
+#include "core/sequencer/transforms/motions/MotionTransform.h"
 #include "playback/engines/PlaybackEngineManager.h"
 #include "plugin/DataFolders.h"
 #include "plugin/preferences/Preferences.h"
 #include "plugin/presets/PresetManager.h"
 #include "plugin/presets/StateBlock.h"
+#include "state/bind/Model.h"
+#include "state/bind/Zone.h"
 #include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +57,34 @@ juce::MemoryBlock withText(const juce::MemoryBlock& state, const juce::Identifie
     const auto tree = StateBlock::read(state.getData(), state.getSize());
     tree.getChildWithName(StateIds::Host::sequencer).setProperty(key, text, nullptr);
     return StateBlock::write(tree);
+}
+
+/** What a host reads: the normalised value of each parameter it sees, by id. */
+std::map<juce::String, float> hostValuesOf(const TestProcessor& processor)
+{
+    std::map<juce::String, float> values;
+
+    for (auto* parameter : processor->getParameters())
+        if (const auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*>(parameter))
+            values[withId->paramID] = parameter->getValue();
+
+    return values;
+}
+
+void expectHostValues(const TestProcessor& processor, const std::map<juce::String, float>& expected)
+{
+    const auto values = hostValuesOf(processor);
+    ASSERT_EQ(values.size(), expected.size());
+
+    for (const auto& [id, value] : expected)
+        EXPECT_NEAR(values.at(id), value, 1.0e-6f) << id;
+}
+
+/** Moves every parameter the host sees as far from its value in the state as it goes, as a host's automation may. */
+void moveEveryHostParameterAwayFrom(const std::map<juce::String, float>& saved, const TestProcessor& processor)
+{
+    for (const auto& [id, value] : saved)
+        processor->getParameterManager().getParameter(id)->setValueNotifyingHost(value < 0.5f ? 1.0f : 0.0f);
 }
 } // namespace
 
@@ -175,6 +206,107 @@ TEST(ProcessorState, DamageKeepsWhatItCannotReplaceAndIsReported)
 
         const auto saved = processor.save();
         EXPECT_TRUE(StateBlock::read(saved.getData(), saved.getSize()).isValid());
+    }
+}
+
+TEST(ProcessorState, TheParametersTheHostSeesHoldTheStatesValuesAsSoonAsItIsHandedOver)
+{
+    TestProcessor original;
+    original.set(Ids::globalMotionPower, 1);
+    original.set(Ids::globalHumanizeAmount, 0.25);
+    original.set(Ids::globalKeysLockType, 3);
+    original.set(Ids::bindZone, static_cast<int>(Bind::Zone::mainTrack));
+    const auto good = original.save();
+    const auto saved = hostValuesOf(original);
+
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock state;
+        bool isAccepted;
+    } cases[] {
+        { "a whole state", good, true },
+        { "a damaged project", withText(good, StateIds::Host::project, "garbage"), true },
+        { "another magic",
+          [&]
+          {
+              auto other = good;
+              other[3] = 'X';
+              return other;
+          }(),
+          false },
+        { "cut short", { good.getData(), good.getSize() / 2 }, false },
+    };
+
+    for (const auto& [what, state, isAccepted] : cases)
+    {
+        SCOPED_TRACE(what);
+        TestProcessor processor(RunBy::host);
+        moveEveryHostParameterAwayFrom(saved, processor);
+        processor.settle();
+        const auto before = hostValuesOf(processor);
+
+        processor->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        expectHostValues(processor, isAccepted ? saved : before);
+
+        processor.settle();
+        expectHostValues(processor, isAccepted ? saved : before);
+    }
+}
+
+TEST(ProcessorState, AParameterTheHostMovesBeforeTheRestoreHasRunKeepsTheHostsValue)
+{
+    TestProcessor original;
+    original.addChords({ cMajor });
+    original.set(Ids::globalMotionPower, 1);
+    original.set(Ids::globalHumanizeAmount, 0.25);
+    const auto state = original.save();
+
+    TestProcessor processor(RunBy::host);
+    processor->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    processor->getParameterManager().getParameter(Ids::globalMotionPower)->setValueNotifyingHost(0.0f);
+    processor.settle();
+
+    EXPECT_EQ(firstChordOf(processor), cMajor);
+    EXPECT_EQ(processor.get(Ids::globalMotionPower), 0.0f);
+    EXPECT_EQ(processor.get(Ids::globalHumanizeAmount), 0.25f);
+    EXPECT_TRUE(processor.project.getGlobalTransform<MotionTransform>().lock()->isBypassed());
+}
+
+TEST(ProcessorState, AFailedRestoreKeepsTheBindingsOfTheDocumentItKeptAndDropsThoseOfOneItReplaced)
+{
+    TestProcessor author;
+    author.addChords({ cMajor });
+    author.set(Ids::bindZone, static_cast<int>(Bind::Zone::mainTrack));
+    const auto good = author.save();
+
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock state;
+        bool staysBound;
+    } cases[] {
+        { "damaged project", withText(good, StateIds::Host::project, "garbage"), true },
+        { "damaged engines", withText(good, StateIds::Host::playback, "garbage"), false },
+    };
+
+    for (const auto& [what, state, staysBound] : cases)
+    {
+        SCOPED_TRACE(what);
+        TestProcessor processor;
+        processor.addChords({ aMinor, gMajor });
+        auto& child = processor.addTrack();
+        const auto childUid = child.getUid();
+        processor.addFollower(child, 0.0, 2 * bar);
+        processor->getBindModel().bindChildTrack(childUid);
+        processor.restore(state);
+
+        ASSERT_EQ(processor.warnings.size(), 1);
+        EXPECT_EQ(processor->getBindModel().isChildTrackBound(childUid), staysBound);
+
+        const auto& snapshot = processor->getBindModel().getSnapshots().read();
+        ASSERT_FALSE(snapshot.entries.empty());
+        EXPECT_EQ(snapshot.getChildTrackSlices(0)->slices.contains(childUid), staysBound);
     }
 }
 

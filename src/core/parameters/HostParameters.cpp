@@ -10,6 +10,7 @@ template <typename Attributes>
 Attributes commonAttributes(const ParamData& record)
 {
     return Attributes()
+        .withLabel(record.label)
         .withAutomatable(record.isAutomatable)
         .withMeta(record.isMeta)
         .withCategory(static_cast<juce::AudioProcessorParameter::Category>(record.category));

@@ -91,8 +91,6 @@ void ParameterManager::init(std::span<const ParamData> records, juce::AudioProce
 
 void ParameterManager::addParam(ParamData record, juce::AudioProcessorValueTreeState::ParameterLayout& layout)
 {
-    // Units are part of the texts that the converters make.
-    record.label.clear();
     record.value = record.defaultValue;
 
     if (record.kind == ParamData::Kind::Choice)
@@ -262,14 +260,18 @@ void ParameterManager::processAudioThreadQueue()
 void ParameterManager::storeValuesIn(juce::ValueTree& tree) const
 {
     for (const auto& entry : entries)
-    {
-        const auto& id = entry->record.id;
-
         if (entry->isHidden())
-            storeHiddenValue(tree, id, entry->load());
-        else if (auto child = tree.getChildWithProperty(HostKeys::name, id); child.hasType(HostKeys::root))
-            child.setProperty(HostKeys::value, entry->load(), nullptr);
-    }
+            storeHiddenValue(tree, entry->record.id, entry->load());
+
+    storeHostValuesIn(tree);
+}
+
+void ParameterManager::storeHostValuesIn(juce::ValueTree& tree) const
+{
+    for (const auto& entry : entries)
+        if (entry->hostParameter != nullptr)
+            if (auto child = tree.getChildWithProperty(HostKeys::name, entry->record.id); child.hasType(HostKeys::root))
+                child.setProperty(HostKeys::value, entry->load(), nullptr);
 }
 
 void ParameterManager::writeStateToMemoryBlock(juce::MemoryBlock& destination)
@@ -284,17 +286,42 @@ void ParameterManager::writeStateToMemoryBlock(juce::MemoryBlock& destination)
     tree.writeToStream(stream);
 }
 
-bool ParameterManager::restoreState(const void* data, std::size_t size)
+void ParameterManager::restoreHostValues(const juce::ValueTree& tree)
+{
+    for (const auto& child : tree)
+    {
+        auto* entry = child.hasType(HostKeys::root) ? find(child[HostKeys::name].toString()) : nullptr;
+
+        if (entry == nullptr || entry->hostParameter == nullptr)
+            continue;
+
+        auto& parameter = *entry->hostParameter;
+        const auto stored = static_cast<float>(child[HostKeys::value]);
+        const auto normalised = child.hasProperty(HostKeys::value) && std::isfinite(stored)
+                                    ? parameter.convertTo0to1(stored)
+                                    : parameter.getDefaultValue();
+
+        // Those that do not change are not reported to the host as changes.
+        if (parameter.getValue() != normalised)
+            parameter.setValueNotifyingHost(normalised);
+    }
+}
+
+bool ParameterManager::restoreState(const void* data, std::size_t size, HostValues hostValues)
 {
     if (state == nullptr)
         return false;
 
-    const auto tree = Orvanta::Core::Parameters::readCheckedTree(data, size, getState().getType());
+    auto tree = Orvanta::Core::Parameters::readCheckedTree(data, size, getState().getType());
 
     if (!tree.isValid())
         return false;
 
     removeValuesThatAreNoNumbers(tree);
+
+    if (hostValues == HostValues::asTheyAre)
+        storeHostValuesIn(tree);
+
     state->replaceState(tree);
     return true;
 }

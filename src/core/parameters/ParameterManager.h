@@ -56,7 +56,7 @@ public:
     /** A 16-byte value is ignored. */
     void setValue(juce::StringRef id, const ParamValue& value, NotifyHost notifyHost = NotifyHost::yes);
 
-    /** The record as registered: without a label, and for a choice with the range of its indices. */
+    /** The record as registered; a choice has the range of its indices. */
     const ParamData& getParamData(juce::StringRef id) const;
 
     /** Null unless the host sees the parameter. */
@@ -80,9 +80,24 @@ public:
 
     void writeStateToMemoryBlock(juce::MemoryBlock& destination);
 
+    /** Any thread. Gives each host parameter that the tree holds its value at once, telling the host, as restoreState
+        would; a value that is missing or no number gives the default. Hosts read the parameters back as soon as they
+        have handed over a state, long before the rest of it can be applied.
+    */
+    void restoreHostValues(const juce::ValueTree& tree);
+
+    /** Where restoreState takes the values of the host parameters from. */
+    enum class HostValues
+    {
+        fromTree,
+
+        /** The values they hold: those that restoreHostValues took from the same tree, or any set since then. */
+        asTheyAre
+    };
+
     /** Message thread only. Changes nothing and returns false unless the bytes hold a whole tree of the state's type.
      */
-    bool restoreState(const void* data, std::size_t size);
+    bool restoreState(const void* data, std::size_t size, HostValues hostValues = HostValues::fromTree);
 
 private:
     struct Entry;
@@ -95,6 +110,7 @@ private:
     void dispatch(Entry& entry, float value);
     void announceWithoutWaiting(Entry& entry);
     void storeValuesIn(juce::ValueTree& tree) const;
+    void storeHostValuesIn(juce::ValueTree& tree) const;
 
     void parameterChanged(const juce::String& id, float value) override;
     void valueTreeRedirected(juce::ValueTree& tree) override;

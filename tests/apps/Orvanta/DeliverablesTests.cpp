@@ -1,5 +1,7 @@
+#include "core/parameters/StateIds.h"
 #include "platform/Folders.h"
 #include "playback/engines/PlaybackEngineManager.h"
+#include "plugin/presets/StateBlock.h"
 #include "state/bind/Zone.h"
 #include "support/TestProcessor.h"
 
@@ -145,6 +147,104 @@ INSTANTIATE_TEST_SUITE_P(Plugins, Deliverables,
                                          PluginBinary { "EffectVst2", "Orvanta 3 Audio.so", "Orvanta 3 Audio", false }),
                          [](const auto& test) { return test.param.label; });
 
+using Vst3Deliverables = testing::TestWithParam<PluginBinary>;
+
+// What a strict validator asks of a plug-in before a user trusts it.
+TEST_P(Vst3Deliverables, HoldTheStatesParameterValuesAsSoonAsTheStateIsHandedBack)
+{
+    const auto plugin = loadInHost(GetParam().fileName);
+    ASSERT_NE(plugin, nullptr);
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation(state);
+
+    juce::Random random(29);
+    std::vector<std::pair<juce::AudioProcessorParameter*, float>> saved;
+
+    for (auto* parameter : plugin->getParameters())
+    {
+        if (!parameter->isAutomatable())
+            continue;
+
+        // At least half the range away, so that a value left as it is cannot pass.
+        const auto value = parameter->getValue();
+        const auto offset = 0.5f + 0.5f * random.nextFloat();
+        parameter->setValue(value < 0.5f ? offset : 1.0f - offset);
+        saved.emplace_back(parameter, value);
+    }
+
+    plugin->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+
+    // The bypass, "Global Motion" and "Bind Zone".
+    ASSERT_EQ(saved.size(), 3u);
+
+    for (const auto& [parameter, value] : saved)
+        EXPECT_NEAR(parameter->getValue(), value, 0.1f) << parameter->getName(64);
+}
+
+TEST_P(Vst3Deliverables, KeepAParameterTheHostMovesJustAfterTheStateIsHandedBack)
+{
+    constexpr int firstBoundKey = 48;
+    constexpr auto mainTrack = static_cast<float>(Bind::Zone::mainTrack);
+
+    Testing::TestProcessor original(Testing::RunBy::host);
+    original.addChords({ Testing::aMinor });
+    const auto state = original.save();
+    const auto& bindZone = *original->getParameterManager().getParameter(ParameterIds::bindZone);
+
+    const auto plugin = loadInHost(GetParam().fileName);
+    ASSERT_NE(plugin, nullptr);
+    plugin->prepareToPlay(48000.0, 128);
+
+    const auto& offered = plugin->getParameters();
+    const auto hostsZone = std::ranges::find(offered, bindZone.getName(64), [](auto* p) { return p->getName(64); });
+    ASSERT_NE(hostsZone, offered.end());
+
+    // Automation that binds the keys to the main track from the start of the song.
+    setOwnState(*plugin, state);
+    (*hostsZone)->setValue(bindZone.convertTo0to1(mainTrack));
+
+    // Until the restore has run, the plug-in hands back the state it was given.
+    const auto handedBack = getOwnState(*plugin);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return getOwnState(*plugin) != handedBack; }));
+
+    const auto saved = getOwnState(*plugin);
+    const auto tree = Plugin::StateBlock::read(saved.getData(), saved.getSize());
+    const auto zone = tree.getChildWithProperty(StateIds::HostParameter::name, ParameterIds::bindZone);
+    EXPECT_EQ(static_cast<float>(zone[StateIds::HostParameter::value]), mainTrack);
+
+    if (!GetParam().isInstrument)
+        return;
+
+    // A change the host makes after the restore reaches the keys a few blocks later.
+    const auto playsTheChord = [&]
+    {
+        juce::AudioBuffer<float> audio(2, 128);
+        Testing::Keys struck;
+
+        for (const auto& message :
+             { juce::MidiMessage::noteOff(1, firstBoundKey), juce::MidiMessage::noteOn(1, firstBoundKey, 1.0f) })
+        {
+            juce::MidiBuffer midi(message);
+            plugin->processBlock(audio, midi);
+
+            for (const auto event : midi)
+                if (event.getMessage().isNoteOn())
+                    struck.push_back(static_cast<std::uint8_t>(event.getMessage().getNoteNumber()));
+        }
+
+        return struck == Testing::aMinor;
+    };
+
+    EXPECT_TRUE(Testing::pumpUntil(playsTheChord));
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugins, Vst3Deliverables,
+                         testing::Values(PluginBinary { "InstrumentVst3", "Orvanta 3.vst3", "Orvanta 3", true },
+                                         PluginBinary { "EffectVst3", "Orvanta 3 Audio.vst3", "Orvanta 3 Audio",
+                                                        false }),
+                         [](const auto& test) { return test.param.label; });
+
 TEST(InstrumentVst3, ShowsTheHostThirteenParameters)
 {
     const auto plugin = loadInHost("Orvanta 3.vst3");
@@ -158,6 +258,10 @@ TEST(InstrumentVst3, ShowsTheHostThirteenParameters)
     ASSERT_EQ(offered.size(), 13);
     EXPECT_EQ(offered.getFirst(), plugin->getBypassParameter());
     EXPECT_EQ(offered.getLast()->getName(64), processor->getParameterManager().getParameter("bind_zone")->getName(64));
+
+    const auto amount = std::ranges::find(offered, "Global Humanize Amount", [](auto* p) { return p->getName(64); });
+    ASSERT_NE(amount, offered.end());
+    EXPECT_EQ((*amount)->getLabel(), "%");
 }
 
 TEST(InstrumentVst3, CarriesASongThroughTheHostsState)
