@@ -1,6 +1,6 @@
 // The sampler's own reverb and filter against the framework's classes whose samples they must give.
 
-#include "playback/sampler/Filtering.h"
+#include "playback/sampler/LowPassFilter.h"
 #include "playback/sampler/SamplerReverb.h"
 #include "support/AllocationCounter.h"
 
@@ -157,8 +157,9 @@ TEST(LowPassFilter, GivesTheFrameworksLowPassSamples)
 
         for (int start = 0; start < audio.getNumSamples(); start += setting.blockSize, ++block)
         {
-            const auto cutoff = limitCutoff(block % 7 == 0 ? 20000.0f : 300.0f * static_cast<float>(block % 11 + 1),
-                                            static_cast<float>(setting.sampleRate));
+            const auto cutoff =
+                LowPassFilter::limitCutoff(block % 7 == 0 ? 20000.0f : 300.0f * static_cast<float>(block % 11 + 1),
+                                           static_cast<float>(setting.sampleRate));
             theirs.setCutoffFrequency(cutoff);
             ours.setCutoffFrequency(cutoff);
 
