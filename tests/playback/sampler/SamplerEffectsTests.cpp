@@ -44,6 +44,9 @@ juce::Reverb::Parameters changed(juce::Reverb::Parameters parameters, int step)
     parameters.wetLevel = 0.1f * static_cast<float>(step % 3);
     parameters.dryLevel = 1.0f - parameters.wetLevel;
     parameters.width = step % 2 == 0 ? 1.0f : 0.4f;
+
+    // Now and then the tank is held, and let go again.
+    parameters.freezeMode = step % 3 == 1 ? 1.0f : 0.0f;
     return parameters;
 }
 
@@ -87,7 +90,7 @@ ReverbComparison compareReverbs(const Setting& setting, juce::AudioBuffer<float>
         else
         {
             theirs.processMono(expected.getWritePointer(0, start), length);
-            ours.processMono(audio.getWritePointer(0, start), length);
+            EXPECT_EQ(countAllocations([&] { ours.processMono(audio.getWritePointer(0, start), length); }), 0u);
         }
     }
 
