@@ -11,8 +11,8 @@ namespace Orvanta::Core::Sampler
     It runs the channels side by side, since each sample waits for the one before it, and knows when it has come to
     rest.
 
-    Its owner calls it from one thread at a time: prepare() where the owner prepares, as it allocates; the rest on the
-    audio thread, where none of it allocates. It has no lock of its own. */
+    Its owner calls it from one thread at a time, as it has no lock of its own. prepare() allocates, so it belongs where
+    the owner prepares; the rest allocates nothing and may run on the audio thread. */
 class LowPassFilter final
 {
 public:
