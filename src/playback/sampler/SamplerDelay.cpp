@@ -54,7 +54,7 @@ void SamplerDelay::setTempo(const juce::AudioPlayHead::PositionInfo& position)
 
 void SamplerDelay::setFilterCutoff(float hz)
 {
-    wetFilter.setCutoffFrequency(limitCutoff(hz, sampleRate));
+    wetFilter.setCutoffFrequency(LowPassFilter::limitCutoff(hz, sampleRate));
 }
 
 void SamplerDelay::prepare(double rate, int maxBlockSize, int numChannels)

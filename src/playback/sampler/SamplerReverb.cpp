@@ -1,5 +1,7 @@
 #include "playback/sampler/SamplerReverb.h"
 
+#include "playback/sampler/Silence.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
@@ -46,11 +48,6 @@ bool isFrozen(float freezeMode)
 int scaledLength(int rate, int tuning)
 {
     return rate * tuning / tuningRate;
-}
-
-bool isSilent(const float* samples, int numSamples)
-{
-    return std::all_of(samples, samples + numSamples, [](float sample) { return sample == 0.0f; });
 }
 } // namespace
 
@@ -163,8 +160,7 @@ bool SamplerReverb::isSmoothing() const noexcept
 template <int numChannels>
 void SamplerReverb::process(float* const* channels, int numSamples) noexcept
 {
-    const auto isInputSilent = std::all_of(
-        channels, channels + numChannels, [&](const float* samples) { return Sampler::isSilent(samples, numSamples); });
+    const auto isInputSilent = areAllZero(channels, numChannels, numSamples);
 
     if (skipsSilence && isInputSilent && isSilent())
         return;
@@ -273,12 +269,12 @@ void SamplerReverb::runCombs(std::array<Comb, numCombs>& side, const Chunk& leve
         for (std::size_t index = 0; index < numCombs; ++index)
         {
             length = std::min(length, side[index].size - side[index].index);
-            lines[index] = side[index].buffer.data() + side[index].index - done;
+            lines[index] = side[index].buffer.data() + side[index].index;
         }
 
-        for (int frame = done; frame < done + length; ++frame)
+        for (int step = 0; step < length; ++step)
         {
-            const auto i = static_cast<std::size_t>(frame);
+            const auto i = static_cast<std::size_t>(done + step);
             const auto damp = Lanes::expand(levels.damp[i]);
             const auto undamped = Lanes::expand(1.0f - levels.damp[i]);
             const auto feedbackLevel = Lanes::expand(levels.feedback[i]);
@@ -293,7 +289,7 @@ void SamplerReverb::runCombs(std::array<Comb, numCombs>& side, const Chunk& leve
 
                 for (std::size_t lane = 0; lane < numLanes; ++lane)
                 {
-                    read[lane] = line[lane][frame];
+                    read[lane] = line[lane][step];
                     sum += read[lane];
                 }
 
@@ -307,7 +303,7 @@ void SamplerReverb::runCombs(std::array<Comb, numCombs>& side, const Chunk& leve
 
                 for (std::size_t lane = 0; lane < numLanes; ++lane)
                 {
-                    line[lane][frame] = written[lane];
+                    line[lane][step] = written[lane];
 
                     if constexpr (tracksSilence)
                         wroteSound[group * numLanes + lane] |= written[lane] != 0.0f;

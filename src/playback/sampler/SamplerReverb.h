@@ -14,7 +14,8 @@ namespace Orvanta::Core::Sampler
     it does nothing. (A tank that has held sound seldom empties: the framework's guard against denormals rounds to
     steps of about 7e-9, on which the lines can circle for ever, some 116 dB down.)
 
-    setSampleRate() allocates; the rest does not. It has no lock of its own. */
+    Its owner calls it from one thread at a time, as it has no lock of its own. setSampleRate() allocates, so it
+    belongs where the owner prepares; the rest allocates nothing and may run on the audio thread. */
 class SamplerReverb final
 {
 public:

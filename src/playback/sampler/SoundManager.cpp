@@ -1,5 +1,7 @@
 #include "playback/sampler/SoundManager.h"
 
+#include "playback/sampler/Silence.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
@@ -196,18 +198,8 @@ void SoundManager::setSkipsSilentStages(bool shouldSkip)
 
 bool SoundManager::isSilent(const juce::AudioBuffer<float>& buffer) const
 {
-    if (!skipsSilentStages)
-        return false;
-
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-    {
-        const auto* samples = buffer.getReadPointer(channel);
-
-        if (!std::all_of(samples, samples + buffer.getNumSamples(), [](float sample) { return sample == 0.0f; }))
-            return false;
-    }
-
-    return true;
+    return skipsSilentStages
+           && areAllZero(buffer.getArrayOfReadPointers(), buffer.getNumChannels(), buffer.getNumSamples());
 }
 
 void SoundManager::addEchoes(juce::AudioBuffer<float>& buffer)
@@ -240,7 +232,7 @@ void SoundManager::applyReverb(juce::AudioBuffer<float>& buffer)
 
 void SoundManager::applyFilterAndGain(juce::AudioBuffer<float>& buffer)
 {
-    filter.setCutoffFrequency(limitCutoff(cutoff, sampleRate));
+    filter.setCutoffFrequency(LowPassFilter::limitCutoff(cutoff, sampleRate));
 
     // Silence through a filter at rest and a settled gain stays silence, and leaves both as they were.
     if (filter.isAtRest() && !powerGain.isSmoothing() && isSilent(buffer))

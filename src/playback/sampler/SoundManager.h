@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/sampler/Filtering.h"
+#include "playback/sampler/LowPassFilter.h"
 #include "playback/sampler/OrvantaSynthesiser.h"
 #include "playback/sampler/SamplerDelay.h"
 #include "playback/sampler/SamplerReverb.h"

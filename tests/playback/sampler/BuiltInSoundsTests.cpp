@@ -1,6 +1,6 @@
 // Plays the fifty rendered banks through the sampler, and measures what comes out.
 
-#include "playback/sampler/Filtering.h"
+#include "playback/sampler/LowPassFilter.h"
 #include "playback/sampler/SamplerPlayer.h"
 #include "playback/sampler/SamplerReverb.h"
 

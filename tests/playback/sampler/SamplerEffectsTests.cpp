@@ -1,6 +1,6 @@
 // The sampler's own reverb and filter against the framework's classes whose samples they must give.
 
-#include "playback/sampler/Filtering.h"
+#include "playback/sampler/LowPassFilter.h"
 #include "playback/sampler/SamplerReverb.h"
 #include "support/AllocationCounter.h"
 
@@ -44,6 +44,9 @@ juce::Reverb::Parameters changed(juce::Reverb::Parameters parameters, int step)
     parameters.wetLevel = 0.1f * static_cast<float>(step % 3);
     parameters.dryLevel = 1.0f - parameters.wetLevel;
     parameters.width = step % 2 == 0 ? 1.0f : 0.4f;
+
+    // Now and then the tank is held, and let go again.
+    parameters.freezeMode = step % 3 == 1 ? 1.0f : 0.0f;
     return parameters;
 }
 
@@ -87,7 +90,7 @@ ReverbComparison compareReverbs(const Setting& setting, juce::AudioBuffer<float>
         else
         {
             theirs.processMono(expected.getWritePointer(0, start), length);
-            ours.processMono(audio.getWritePointer(0, start), length);
+            EXPECT_EQ(countAllocations([&] { ours.processMono(audio.getWritePointer(0, start), length); }), 0u);
         }
     }
 
@@ -157,8 +160,9 @@ TEST(LowPassFilter, GivesTheFrameworksLowPassSamples)
 
         for (int start = 0; start < audio.getNumSamples(); start += setting.blockSize, ++block)
         {
-            const auto cutoff = limitCutoff(block % 7 == 0 ? 20000.0f : 300.0f * static_cast<float>(block % 11 + 1),
-                                            static_cast<float>(setting.sampleRate));
+            const auto cutoff =
+                LowPassFilter::limitCutoff(block % 7 == 0 ? 20000.0f : 300.0f * static_cast<float>(block % 11 + 1),
+                                           static_cast<float>(setting.sampleRate));
             theirs.setCutoffFrequency(cutoff);
             ours.setCutoffFrequency(cutoff);
 

@@ -278,8 +278,18 @@ namespace Orvanta::Core::Sampler
 {
 namespace
 {
+/** What the owner turns during the song, at the start of the block that holds each time. */
+struct GainChanges
+{
+    static constexpr double never = -1.0;
+
+    double echoOffAt = never;
+    double powerOffAt = never;
+    double powerOnAt = never;
+};
+
 /** Chords with long rests between them, so that the reverb dies away in each; the notes start inside blocks. */
-juce::AudioBuffer<float> renderSong(SoundManager& sampler, int numChannels)
+juce::AudioBuffer<float> renderSong(SoundManager& sampler, int numChannels, const GainChanges& changes)
 {
     constexpr double rate = 44100.0;
     constexpr int blockSize = 128;
@@ -309,6 +319,16 @@ juce::AudioBuffer<float> renderSong(SoundManager& sampler, int numChannels)
                         juce::isPositiveAndBelow(frame, length))
                         midi.addEvent(message, frame);
 
+        const auto isInBlock = [&](double seconds)
+        { return juce::isPositiveAndBelow(juce::roundToInt(seconds * rate) - start, length); };
+
+        if (isInBlock(changes.echoOffAt))
+            sampler.setDelayLevel(0.0f);
+
+        for (const auto& [seconds, gain] : { std::pair(changes.powerOffAt, 0.0f), { changes.powerOnAt, 1.0f } })
+            if (isInBlock(seconds))
+                sampler.setPowerGain(gain);
+
         juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), numChannels, start, length);
         EXPECT_EQ(countAllocations([&] { sampler.render(block, midi); }), 0u);
     }
@@ -318,15 +338,37 @@ juce::AudioBuffer<float> renderSong(SoundManager& sampler, int numChannels)
 
 TEST(SoundManager, SkippingSilentStagesChangesNoSample)
 {
-    const auto library = makeSineLibrary({ .release = 0.05 });
+    // Every note of the song sounds.
+    const TinyBank bank { .release = 0.05 };
+
+    for (const auto& [key, hz] : { std::pair("C3", 261.63), { "D#3", 311.13 }, { "F#3", 369.99 } })
+        bank.writeSine(key, hz);
+
+    const auto library = makeSineLibrary(bank);
 
     for (const auto numChannels : { 2, 1 })
     {
-        // Without reverb or echo, silence reaches the filter while it still rings at its low cutoff.
-        for (const auto& [delayLevel, reverbAmount] : { std::pair(0.0f, 0.0f), { 0.0f, 15.0f }, { 0.3f, 15.0f } })
+        // Without reverb or echo, silence reaches the filter while it still rings at its low cutoff. The echo is
+        // turned down while it sounds, and must fade as it does in the reference. The power goes off and on again in
+        // silence, where the stages after the filter need not run; its glide must not wait for the next note.
+        const struct
+        {
+            float delayLevel, reverbAmount;
+            GainChanges changes;
+        } cases[] {
+            { 0.0f, 0.0f, {} },
+            { 0.0f, 15.0f, {} },
+            { 0.3f, 15.0f, {} },
+            { 0.3f, 0.0f, { .echoOffAt = 0.7 } },
+            { 0.0f, 0.0f, { .powerOffAt = 3.0, .powerOnAt = 9.0 } },
+        };
+
+        for (const auto& [delayLevel, reverbAmount, changes] : cases)
         {
             SCOPED_TRACE(testing::Message()
-                         << numChannels << " channels, echo at " << delayLevel << ", reverb at " << reverbAmount);
+                         << numChannels << " channels, echo at " << delayLevel << ", reverb at " << reverbAmount
+                         << ", echo off at " << changes.echoOffAt << " s, power off at " << changes.powerOffAt
+                         << " s and on at " << changes.powerOnAt << " s");
             SoundManager skipping(*library);
             SoundManager reference(*library);
             reference.setSkipsSilentStages(false);
@@ -341,8 +383,8 @@ TEST(SoundManager, SkippingSilentStagesChangesNoSample)
                 sampler->setCutoff(800.0f);
             }
 
-            const auto expected = renderSong(reference, numChannels);
-            const auto heard = renderSong(skipping, numChannels);
+            const auto expected = renderSong(reference, numChannels, changes);
+            const auto heard = renderSong(skipping, numChannels, changes);
             ASSERT_GT(expected.getMagnitude(0, expected.getNumSamples()), 0.01f);
 
             for (int channel = 0; channel < numChannels; ++channel)

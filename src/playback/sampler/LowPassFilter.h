@@ -7,19 +7,19 @@
 
 namespace Orvanta::Core::Sampler
 {
-/** Keeps a cutoff just short of half the sample rate, where a state-variable filter's coefficient is unbounded. */
-constexpr float limitCutoff(float hz, float sampleRate)
-{
-    return std::min(hz, 0.49f * sampleRate);
-}
-
 /** The low-pass output of juce::dsp::StateVariableTPTFilter, with its coefficients and arithmetic, sample for sample.
     It runs the channels side by side, since each sample waits for the one before it, and knows when it has come to
-    rest. prepare() allocates; the rest does not. */
+    rest.
+
+    Its owner calls it from one thread at a time, as it has no lock of its own. prepare() allocates, so it belongs where
+    the owner prepares; the rest allocates nothing and may run on the audio thread. */
 class LowPassFilter final
 {
 public:
     LowPassFilter() { update(); }
+
+    /** Keeps a cutoff just short of half the sample rate, where a state-variable filter's coefficient is unbounded. */
+    static constexpr float limitCutoff(float hz, float sampleRate) { return std::min(hz, 0.49f * sampleRate); }
 
     void prepare(double newSampleRate, int numChannels)
     {
