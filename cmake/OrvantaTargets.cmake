@@ -94,10 +94,10 @@ function(orvanta_test name)
     set(properties LABELS ${label} TIMEOUT 300)
 
     # Windows of views and programs take the keyboard focus, and a menu closes when another program's window comes to
-    # the front, so tests that show them, the test driver's own among them, take turns on the one display that all
-    # tests share.
+    # the front, so each test that shows them, the test driver's own among them, gets a display of its own: one of
+    # those that scripts/test starts and lists in CTest's resource specification file (see BareDisplay.h).
     if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests/(ui|apps|support|monkey)(/|$)")
-        list(APPEND properties RESOURCE_LOCK display)
+        list(APPEND properties RESOURCE_GROUPS displays:1 ENVIRONMENT ORVANTA_WINDOW_TEST=1)
     endif()
 
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES

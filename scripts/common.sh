@@ -59,11 +59,58 @@ install_sounds() {
     echo "Installed $folder"
 }
 
-# Runs a command on the user's display, or on a virtual one when there is none.
-with_display() {
-    if [[ -n ${DISPLAY:-} ]]; then
-        "$@"
-    else
-        xvfb-run --auto-servernum --server-args="-screen 0 2800x1900x24 -noreset" "$@"
-    fi
+# start_test_displays COUNT starts COUNT virtual displays that CTest hands out, one to each window test, and one more
+# for the other tests, which DISPLAY then names: the user's own screen stays free. The resource specification file
+# that $test_displays names lists the COUNT. They stop when the script ends.
+start_test_displays() {
+    local count=$1 index numbers=()
+    test_display_folder=$(mktemp -d "${TMPDIR:-/tmp}/orvanta-displays.XXXXXX")
+    test_display_servers=()
+    trap stop_test_displays EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM HUP
+
+    for ((index = 0; index <= count; index++)); do
+        # Each server takes the first free number itself, and writes it to its file once it accepts connections.
+        Xvfb -displayfd 3 -screen 0 2800x1900x24 -nolisten tcp -noreset 3>"$test_display_folder/$index" \
+            </dev/null >/dev/null 2>"$test_display_folder/$index.log" &
+        test_display_servers+=($!)
+    done
+    for ((index = 0; index <= count; index++)); do
+        numbers+=("$(display_started "$test_display_folder/$index" "${test_display_servers[index]}")")
+    done
+
+    export DISPLAY=":${numbers[0]}"
+    test_displays=$test_display_folder/displays.json
+    local list
+    list=$(printf '{ "id": "%s" }, ' "${numbers[@]:1}")
+    echo "{ \"version\": { \"major\": 1, \"minor\": 0 }, \"local\": [ { \"displays\": [ ${list%, } ] } ] }" >"$test_displays"
+}
+
+# display_started FILE PID prints the number of the display that the server of this process writes to the file.
+display_started() {
+    local file=$1 server=$2 tries number
+    for ((tries = 0; tries < 400; tries++)); do
+        # read succeeds only on a whole line.
+        if read -r number <"$file" && [[ $number =~ ^[0-9]+$ ]]; then
+            echo "$number"
+            return
+        fi
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "Xvfb started no display:" >&2
+    cat "$file.log" >&2
+    return 1
+}
+
+stop_test_displays() {
+    local server
+    for server in "${test_display_servers[@]}"; do
+        kill "$server" 2>/dev/null || true
+    done
+    for server in "${test_display_servers[@]}"; do
+        wait "$server" 2>/dev/null || true
+    done
+    rm -rf "$test_display_folder"
 }

@@ -1,11 +1,81 @@
 #include "support/BareDisplay.h"
 
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+#include <iostream>
+
 #ifdef __linux__
 #include <X11/Xlib.h>
 #endif
 
 namespace Orvanta::Testing
 {
+namespace
+{
+// As the tests' RESOURCE_GROUPS and the resource specification file name them.
+constexpr auto displayResource = "displays";
+
+// Set on the tests that open windows.
+constexpr auto windowTestVariable = "ORVANTA_WINDOW_TEST";
+
+juce::String variable(const juce::String& name)
+{
+    const auto* value = std::getenv(name.toRawUTF8());
+    return value == nullptr ? juce::String() : juce::String::fromUTF8(value);
+}
+
+/** The display of the resource group that CTest allocated ("id:12,slots:1" becomes ":12"), or nothing. */
+juce::String displayAllocated()
+{
+    const auto groups = variable("CTEST_RESOURCE_GROUP_COUNT").getIntValue();
+
+    for (int group = 0; group < groups; ++group)
+    {
+        const auto prefix = "CTEST_RESOURCE_GROUP_" + juce::String(group);
+
+        if (!juce::StringArray::fromTokens(variable(prefix), ",", "").contains(displayResource))
+            continue;
+
+        const auto allocation = variable(prefix + "_" + juce::String(displayResource).toUpperCase());
+        const auto id = allocation.fromFirstOccurrenceOf("id:", false, false).upToFirstOccurrenceOf(",", false, false);
+
+        if (id.isNotEmpty())
+            return ":" + id;
+    }
+
+    return {};
+}
+} // namespace
+
+void useTheDisplayGiven()
+{
+    if (const auto display = displayAllocated(); display.isNotEmpty())
+        setenv("DISPLAY", display.toRawUTF8(), 1);
+}
+
+bool reachDisplayIfNeeded()
+{
+#ifdef __linux__
+    if (variable(windowTestVariable).isEmpty())
+        return true;
+
+    if (auto* connection = XOpenDisplay(nullptr))
+    {
+        XCloseDisplay(connection);
+        return true;
+    }
+
+    const auto display = variable("DISPLAY");
+    std::cerr << "This test opens windows, and no X display can be reached at DISPLAY="
+              << (display.isEmpty() ? "(not set)" : display) << ". scripts/test starts a virtual display for each test "
+              << "that runs at a time; run CTest by hand with --resource-spec-file, or under xvfb-run.\n";
+    return false;
+#else
+    return true;
+#endif
+}
+
 void prepareBareDisplay()
 {
 #ifdef __linux__

@@ -2,8 +2,16 @@
 
 namespace Orvanta::Testing
 {
-/** Lets tests open windows on an X display that has no window manager and is shared with other tests. There JUCE uses
-    names that nobody has registered and asks about windows that have just closed. Programs and hosts pass over such
-    errors, but X's default handler ends the process. */
+/** Points the program at the X display that CTest handed it, when it did: each window test has a display of its own,
+    listed in the resource specification file that scripts/test writes. Call it before anything connects. */
+void useTheDisplayGiven();
+
+/** Whether the program can open windows. A window test that cannot says so and fails at once, rather than waiting for
+    windows that never show. */
+bool reachDisplayIfNeeded();
+
+/** Lets tests open windows on an X display that has no window manager. There JUCE uses names that nobody has
+    registered and asks about windows that have just closed. Programs and hosts pass over such errors, but X's default
+    handler ends the process. */
 void prepareBareDisplay();
 } // namespace Orvanta::Testing

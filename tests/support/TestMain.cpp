@@ -40,7 +40,11 @@ public:
 
 int main(int argc, char** argv)
 {
+    Orvanta::Testing::useTheDisplayGiven();
     testing::InitGoogleMock(&argc, argv);
+    if (!Orvanta::Testing::reachDisplayIfNeeded())
+        return EXIT_FAILURE;
+
     Orvanta::Testing::watchAssertions();
     auto& listeners = testing::UnitTest::GetInstance()->listeners();
     listeners.Append(new HomeForEachTest);

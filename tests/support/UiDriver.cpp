@@ -54,8 +54,8 @@ TestWindow::TestWindow(juce::Component& shown) : content(shown)
     Ui::movePointerOffEveryWindow(*this);
     setVisible(true);
 
-    // As a window the user has just opened: in front, with the keyboard focus. The display is shared by every test,
-    // and a menu of a program without the focus closes at once.
+    // As a window the user has just opened: in front, with the keyboard focus, since a menu of a program without the
+    // focus closes at once.
     toFront(true);
     pumpPendingMessages();
 }
