@@ -77,11 +77,8 @@ juce::MemoryBlock damageTreeFile(Mutator& mutator, const std::vector<juce::Memor
     return mutator.mutateBytes(seed, seeds);
 }
 
-} // namespace
-
-TEST(FuzzPreferences, ADamagedFileIsKeptUntilTheNextChangeAndThatOneCanBeRead)
+void damagePreferences(const FuzzRun& run)
 {
-    const auto run = FuzzRun::fromEnvironment(1000);
     std::vector<juce::MemoryBlock> seeds;
 
     {
@@ -119,6 +116,19 @@ TEST(FuzzPreferences, ADamagedFileIsKeptUntilTheNextChangeAndThatOneCanBeRead)
             EXPECT_EQ(static_cast<int>(reread["fuzz_case"]), index);
         },
         [&] { return input; });
+}
+} // namespace
+
+TEST(FuzzPreferences, ADamagedFileIsKeptUntilTheNextChangeAndThatOneCanBeRead)
+{
+    damagePreferences(FuzzRun::fromEnvironment(1000));
+}
+
+// Cases of the default seed past the count that CI runs, here and below, whose damage left no bytes: the loader must
+// meet an empty file, not a missing one.
+TEST(FuzzPreferences, AnEmptyFileIsKeptUntilTheNextChange)
+{
+    damagePreferences(FuzzRun::ofCases({ 2369 }, expectNoBytes));
 }
 
 TEST(FuzzPreferences, AWholeProcessorStartsFromDamagedPreferences)
@@ -217,11 +227,9 @@ void expectUnchangedOrSameChords(const juce::File& folder, const juce::MemoryBlo
     else
         EXPECT_EQ(pitchesOf(*xml), pitchesOf(*original));
 }
-} // namespace
 
-TEST(FuzzChordSets, ADamagedSetIsReadOrLeftAloneAndItsImportCopiesItWhole)
+void damageChordSets(const FuzzRun& run)
 {
-    const auto run = FuzzRun::fromEnvironment(500);
     const DamagedXmlAllowances damagedXml;
     const std::vector seeds { writtenChordSet({ { 60, 64, 67 }, { 57, 60, 64, 69 }, { 43, 55, 59, 62, 65 } }),
                               writtenChordSet({ { 62 } }), legacyChordSet() };
@@ -269,10 +277,22 @@ TEST(FuzzChordSets, ADamagedSetIsReadOrLeftAloneAndItsImportCopiesItWhole)
         },
         [&] { return input; });
 }
+} // namespace
 
-TEST(FuzzCaches, ADamagedPluginListReadsAsWhatItStillHoldsAndIsWrittenAnew)
+TEST(FuzzChordSets, ADamagedSetIsReadOrLeftAloneAndItsImportCopiesItWhole)
 {
-    const auto run = FuzzRun::fromEnvironment(1000);
+    damageChordSets(FuzzRun::fromEnvironment(500));
+}
+
+TEST(FuzzChordSets, AnEmptySetIsLeftAsItWas)
+{
+    damageChordSets(FuzzRun::ofCases({ 2369 }, expectNoBytes));
+}
+
+namespace
+{
+void damagePluginList(const FuzzRun& run)
+{
     const DamagedXmlAllowances damagedXml;
     pluginmanager::PluginList plugins;
 
@@ -310,10 +330,22 @@ TEST(FuzzCaches, ADamagedPluginListReadsAsWhatItStillHoldsAndIsWrittenAnew)
         },
         [&] { return input; });
 }
+} // namespace
 
-TEST(FuzzCaches, ADamagedSyncRegistryReadsAsNoneAndIsWrittenAnew)
+TEST(FuzzCaches, ADamagedPluginListReadsAsWhatItStillHoldsAndIsWrittenAnew)
 {
-    const auto run = FuzzRun::fromEnvironment(1000);
+    damagePluginList(FuzzRun::fromEnvironment(1000));
+}
+
+TEST(FuzzCaches, AnEmptyPluginListIsLeftAsItWasAndWrittenAnew)
+{
+    damagePluginList(FuzzRun::ofCases({ 2369 }, expectNoBytes));
+}
+
+namespace
+{
+void damageSyncRegistry(const FuzzRun& run)
+{
     const DamagedXmlAllowances damagedXml;
     auto registry = Sync::Registry::makeEmpty();
     Sync::Registry::addServer(registry, 50100);
@@ -345,6 +377,37 @@ TEST(FuzzCaches, ADamagedSyncRegistryReadsAsNoneAndIsWrittenAnew)
             EXPECT_TRUE(Sync::Registry::hasServer(Sync::Registry::read(), 50200));
         },
         [&] { return input; });
+}
+} // namespace
+
+TEST(FuzzCaches, ADamagedSyncRegistryReadsAsNoneAndIsWrittenAnew)
+{
+    damageSyncRegistry(FuzzRun::fromEnvironment(1000));
+}
+
+TEST(FuzzCaches, AnEmptySyncRegistryIsLeftAsItWasAndWrittenAnew)
+{
+    damageSyncRegistry(FuzzRun::ofCases({ 374, 2369 }, expectNoBytes));
+}
+
+TEST(FuzzRun, AnEmptyInputIsWrittenAsAnEmptyFileAndToldFromAMissingOne)
+{
+    const auto file = testHome().getChildFile("Empty").getChildFile("empty.bin");
+    ASSERT_TRUE(file.getParentDirectory().deleteRecursively());
+    EXPECT_FALSE(holdsExactly(file, {})) << "a missing file holds no bytes either";
+
+    ASSERT_TRUE(writeWhole(file, {}));
+    EXPECT_TRUE(file.existsAsFile());
+    EXPECT_TRUE(holdsExactly(file, {}));
+
+    // Written again over an empty file, and over one with bytes.
+    ASSERT_TRUE(writeWhole(file, {}));
+    EXPECT_TRUE(holdsExactly(file, {}));
+    ASSERT_TRUE(writeWhole(file, { "abc", 3 }));
+    EXPECT_FALSE(holdsExactly(file, {}));
+    ASSERT_TRUE(writeWhole(file, {}));
+    EXPECT_TRUE(holdsExactly(file, {}));
+    EXPECT_EQ(file.getSize(), 0);
 }
 
 namespace

@@ -215,11 +215,9 @@ void expectDetectionSavesWhole(TestProcessor& processor)
         file.deleteFile();
     }
 }
-} // namespace
 
-TEST(FuzzMidiFiles, ADamagedFileNeitherCrashesNorHangsTheDetectionAndIsLeftAsItWas)
+void damageMidiFiles(const FuzzRun& run)
 {
-    const auto run = FuzzRun::fromEnvironment(500);
     const std::vector seeds { exportedMidi(false), exportedMidi(true) };
     ASSERT_GT(seeds[0].getSize(), 22u);
 
@@ -248,6 +246,19 @@ TEST(FuzzMidiFiles, ADamagedFileNeitherCrashesNorHangsTheDetectionAndIsLeftAsItW
                 expectDetectionSavesWhole(processor);
         },
         [&] { return input; });
+}
+} // namespace
+
+TEST(FuzzMidiFiles, ADamagedFileNeitherCrashesNorHangsTheDetectionAndIsLeftAsItWas)
+{
+    damageMidiFiles(FuzzRun::fromEnvironment(500));
+}
+
+// Cases of the default seed past the count that CI runs, whose damage left no bytes: the detection must meet an
+// empty file, not a missing one.
+TEST(FuzzMidiFiles, AnEmptyFileIsMetAsOne)
+{
+    damageMidiFiles(FuzzRun::ofCases({ 2811, 2893 }, expectNoBytes));
 }
 
 TEST(FuzzAudioFiles, ADamagedFileNeitherCrashesNorHangsTheDetectionAndIsLeftAsItWas)

@@ -128,8 +128,18 @@ FuzzRun FuzzRun::fromEnvironment(int defaultCount)
 {
     FuzzRun run;
     run.count = static_cast<int>(readNumber("ORVANTA_FUZZ_COUNT", defaultCount));
-    run.seed = readNumber("ORVANTA_FUZZ_SEED", 20261229);
+    run.seed = readNumber("ORVANTA_FUZZ_SEED", defaultSeed);
     run.first = static_cast<int>(readNumber("ORVANTA_FUZZ_FIRST", 0));
+    return run;
+}
+
+FuzzRun FuzzRun::ofCases(std::vector<int> indices, std::function<void(const juce::MemoryBlock&)> inputCheck)
+{
+    FuzzRun run;
+    run.count = static_cast<int>(indices.size());
+    run.seed = defaultSeed;
+    run.cases = std::move(indices);
+    run.inputCheck = std::move(inputCheck);
     return run;
 }
 
@@ -139,12 +149,21 @@ void FuzzRun::forEachCase(const char* kind, const std::function<void(int)>& runC
     Watchdog watchdog(kind, secondsLimit * slowdown, currentInput);
     const auto started = std::chrono::steady_clock::now();
 
-    for (auto index = first; index < first + count; ++index)
+    auto indices = cases;
+
+    if (indices.empty())
+        for (auto index = first; index < first + count; ++index)
+            indices.push_back(index);
+
+    for (const auto index : indices)
     {
         SCOPED_TRACE(testing::Message() << kind << " case " << index << " of seed " << seed);
         watchdog.begin(index);
         runCase(index);
         watchdog.end();
+
+        if (inputCheck && currentInput)
+            inputCheck(currentInput());
 
         if (testing::Test::HasFatalFailure())
             return;
@@ -159,6 +178,11 @@ void FuzzRun::forEachCase(const char* kind, const std::function<void(int)>& runC
 
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%s: %d cases from seed %lld in %.1f s\n", kind, count, static_cast<long long>(seed), seconds);
+}
+
+void expectNoBytes(const juce::MemoryBlock& input)
+{
+    EXPECT_TRUE(input.isEmpty()) << "the case no longer makes an empty input";
 }
 
 juce::MemoryBlock contentsOf(const juce::File& file)

@@ -28,8 +28,9 @@ bool Resampler::setInputSampleRate(double sampleRate)
     if (!(sampleRate > 0.0 && sampleRate < std::numeric_limits<float>::max()))
         return false;
 
-    // In single precision, as the chord decision was tuned on: in double a 48 kHz stream drifts from that one by a
-    // third of a sample in ten minutes, which is enough to move the bass chroma.
+    // In single precision, since the chroma and chord stages expect exactly the stream resampled at this ratio: in
+    // double a 48 kHz stream drifts from it by a third of a sample in ten minutes, which is enough to move the bass
+    // chroma.
     const auto singleRatio =
         static_cast<double>(static_cast<float>(analysisSampleRate) / static_cast<float>(sampleRate));
 

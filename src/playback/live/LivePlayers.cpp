@@ -43,9 +43,8 @@ float LivePlayers::getTrackProgress(Uid trackUid) const
 float LivePlayers::getProgressThrough(const PlaybackState& shown) const
 {
     using Mode = Bind::ChildTrackSlices::Mode;
-    using Core::Sequencer::noUid;
 
-    if (shown.arrangementUid == noUid || shown.trackUid == noUid || (!shown.isTrackPreview && shown.clipUid == noUid))
+    if (!shown.showsAnItem())
         return SequencePlayer::noProgress;
 
     if (shown.mode == Mode::closed)

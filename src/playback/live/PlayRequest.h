@@ -79,6 +79,12 @@ struct PlaybackState
     double loopLength = noLoop;
     Bind::Uid progressTrackUid = Bind::noUid;
 
+    /** Whether an item of a document plays: a track preview, or a clip of a track. Progress is shown only for one. */
+    bool showsAnItem() const
+    {
+        return arrangementUid != Bind::noUid && trackUid != Bind::noUid && (isTrackPreview || clipUid != Bind::noUid);
+    }
+
     bool operator==(const PlaybackState&) const = default;
 };
 } // namespace Orvanta::Playback

@@ -224,7 +224,7 @@ void MotionPreviewComponent::timerCallback()
 
     const auto state = processor.getLivePlaybackEngine().getPlaybackState();
 
-    if (state.arrangementUid == noUid || state.trackUid == noUid || (!state.isTrackPreview && state.clipUid == noUid))
+    if (!state.showsAnItem())
     {
         stop();
         repaint();
