@@ -305,6 +305,10 @@ TEST_F(UserFolders, KeepTheChosenResultAndTheScrollWhileTheFolderIsReadAgainThou
     EXPECT_EQ(setOfRow(results.getSelectedRow()), chosen);
     EXPECT_EQ(results.getViewPosition(), position);
     EXPECT_EQ(list().getSelectedChordSetId(), chosen);
+
+    // Scrolled back, the chosen one is lit and its twin is not.
+    results.setViewPosition(0, twins[0] * rowHeight);
+    Testing::saveScreenshot(*editor, "browse_search_twins_after_reload", 1.0f);
 }
 
 TEST_F(UserFolders, ImportTwoFoldersAndSelectTheFirst)
