@@ -360,9 +360,10 @@ public:
     bool startAudioExport(const AudioExportOptions& options, std::function<void(float)> onProgress,
                           std::function<void()> onFailure = {});
 
-    /** Writes the chords of those clips, or with none given those of the master track, and reloads the user's sets. */
-    void saveChordSetFile(const juce::File& file, Uid arrangementUid, const std::vector<Uid>& clipUids);
-    void exportChordSet(const juce::File& file, ChordSetExportSource source);
+    /** Writes the chords of those clips, or with none given those of the master track, and reloads the user's sets;
+        true when the file was written. */
+    bool saveChordSetFile(const juce::File& file, Uid arrangementUid, const std::vector<Uid>& clipUids);
+    bool exportChordSet(const juce::File& file, ChordSetExportSource source);
 
     //==================================================================================================================
     // What the editor keeps here, because it comes and goes.

@@ -103,29 +103,30 @@ bool PluginAudioProcessor::exportMidiFile(const MidiExportOptions& options)
     return result.wasOk();
 }
 
-void PluginAudioProcessor::saveChordSetFile(const juce::File& file, Uid arrangementUid,
+bool PluginAudioProcessor::saveChordSetFile(const juce::File& file, Uid arrangementUid,
                                             const std::vector<Uid>& clipUids)
 {
     const auto arrangement = project->getArrangement(arrangementUid);
     const auto chords = arrangement != nullptr ? chordsOf(*arrangement, clipUids) : Core::MusicTheory::ChordList {};
     const auto set = chordSets->createUserChordSet(file, chords, {}, juce::Uuid());
+    const auto result = Core::Data::ChordSetXml::write(*Core::Data::ChordSet::createXml(set), file);
 
-    if (const auto result = Core::Data::ChordSetXml::write(*Core::Data::ChordSet::createXml(set), file);
-        result.failed())
+    if (result.failed())
         showWarning(chordSetFailureTitle, result.getErrorMessage());
     else
         chordSets->loadFolder(ChordSets::FolderKind::User, getChordSetsFolder());
+
+    return result.wasOk();
 }
 
-void PluginAudioProcessor::exportChordSet(const juce::File& file, ChordSetExportSource source)
+bool PluginAudioProcessor::exportChordSet(const juce::File& file, ChordSetExportSource source)
 {
     const auto arrangement = source == ChordSetExportSource::detection         ? arrangements.analyse
                              : source == ChordSetExportSource::mainTrack       ? arrangements.main
                              : source == ChordSetExportSource::browsedChordSet ? arrangements.chordSet
                                                                                : nullptr;
 
-    if (arrangement != nullptr)
-        saveChordSetFile(file, arrangement->getUid(), {});
+    return arrangement != nullptr && saveChordSetFile(file, arrangement->getUid(), {});
 }
 
 bool PluginAudioProcessor::startAudioExport(const AudioExportOptions& options, std::function<void(float)> onProgress,

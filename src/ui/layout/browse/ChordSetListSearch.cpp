@@ -55,25 +55,33 @@ void BrowseComponent::ChordSetList::rebuildSearchEntries()
 
 void BrowseComponent::ChordSetList::rereadShownSearchList()
 {
-    const auto textOfRow = [this](int row)
+    // Two sets may read alike (two detections renamed alike, two files named alike inside), so the chosen one is
+    // found again by its uuid, which a reload keeps.
+    const auto setOfRow = [this](int row)
     {
         const auto& shown = searchList.getVisibleEntries();
-        return juce::isPositiveAndBelow(row, static_cast<int>(shown.size())) ? shown[static_cast<size_t>(row)].text
-                                                                             : juce::String();
+        const auto* entry = juce::isPositiveAndBelow(row, static_cast<int>(shown.size()))
+                                ? BrowseFinalEntry::of(shown[static_cast<size_t>(row)])
+                                : nullptr;
+        return entry != nullptr && entry->chordSet != nullptr ? entry->chordSet->uuid : juce::Uuid::null();
     };
-    const auto chosen = textOfRow(searchList.getSelectedRow());
+    const auto chosen = setOfRow(searchList.getSelectedRow());
+    const auto position = searchList.getViewPosition();
 
     searchList.setEntries(getSearchEntries());
     searchList.refreshRows();
 
     auto row = -1;
 
-    for (int index = 0; chosen.isNotEmpty() && index < searchList.getNumRows() && row < 0; ++index)
-        if (textOfRow(index) == chosen)
+    for (int index = 0; !chosen.isNull() && index < searchList.getNumRows() && row < 0; ++index)
+        if (setOfRow(index) == chosen)
             row = index;
 
     const juce::ScopedValueSetter<bool> quiet(searchList.suppressSelectionCallback, true);
     searchList.selectRow(row);
+
+    // Selecting scrolls to the row, but the user may have scrolled away from it and goes on from where they were.
+    searchList.setViewPosition(position);
 }
 
 void BrowseComponent::ChordSetList::searchTextChanged()

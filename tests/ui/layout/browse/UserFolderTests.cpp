@@ -13,11 +13,13 @@ namespace
 using namespace Orvanta;
 using MenuItem = UI::Layout::BrowseComponent::ChordSetList::MenuComponent::FolderMenuItem;
 
-juce::File writeSet(const juce::File& file)
+/** A set of one chord; without a name of its own it is named after its file. */
+juce::File writeSet(const juce::File& file, const juce::String& name = {})
 {
+    const auto nameAttribute = name.isEmpty() ? juce::String() : " name=\"" + name + "\"";
     file.create();
-    file.replaceWithText("<CHORDSET version=\"2\" uuid=\"" + juce::Uuid().toDashedString()
-                         + "\"><CHORD><NOTE MIDI=\"60\"/><NOTE MIDI=\"64\"/><NOTE MIDI=\"67\"/></CHORD></CHORDSET>");
+    file.replaceWithText("<CHORDSET version=\"2\" uuid=\"" + juce::Uuid().toDashedString() + "\"" + nameAttribute
+                         + "><CHORD><NOTE MIDI=\"60\"/><NOTE MIDI=\"64\"/><NOTE MIDI=\"67\"/></CHORD></CHORDSET>");
     return file;
 }
 
@@ -237,6 +239,76 @@ TEST_F(UserFolders, KeepASearchAndItsResultsWhileTheFolderIsReadAgain)
         EXPECT_TRUE(Testing::pumpUntil([&] { return results.getNumRows() == 1; })) << folder.getFileName();
         EXPECT_EQ(list().getSearchField().getText(), "take 4");
     }
+}
+
+TEST_F(UserFolders, KeepTheChosenResultAndTheScrollWhileTheFolderIsReadAgainThoughTwoReadAlike)
+{
+    const auto detectionFolder = Plugin::getDetectionFolder();
+    ASSERT_TRUE(detectionFolder.createDirectory().wasOk());
+
+    // Two detections renamed alike read the same in the results, and enough others make the results scroll.
+    constexpr int others = 30;
+
+    for (int i = 1; i <= others; ++i)
+        writeSet(detectionFolder.getChildFile("Take " + juce::String(i) + ".xml"));
+
+    writeSet(detectionFolder.getChildFile("Morning.xml"), "Take Twin");
+    writeSet(detectionFolder.getChildFile("Evening.xml"), "Take Twin");
+    list().reloadDetectionChordSets();
+    clickCategory(Category::detect);
+
+    Testing::Ui::type(list().getSearchField(), "take");
+    auto& results = list().getSearchList();
+    ASSERT_TRUE(Testing::pumpUntil([&] { return results.searchText == "take" && results.getNumRows() == others + 2; }));
+
+    const auto setOfRow = [&results](int row)
+    {
+        const auto& shown = results.getVisibleEntries();
+        const auto* payload = juce::isPositiveAndBelow(row, static_cast<int>(shown.size()))
+                                  ? UI::Layout::BrowseFinalEntry::of(shown[static_cast<size_t>(row)])
+                                  : nullptr;
+        return payload != nullptr && payload->chordSet != nullptr ? payload->chordSet->uuid : juce::Uuid::null();
+    };
+
+    std::vector<int> twins;
+
+    for (int row = 0; row < results.getNumRows(); ++row)
+        if (results.getVisibleEntries()[static_cast<size_t>(row)].text.endsWith("Take Twin"))
+            twins.push_back(row);
+
+    ASSERT_EQ(twins.size(), 2u);
+    ASSERT_EQ(results.getVisibleEntries()[static_cast<size_t>(twins[0])].text,
+              results.getVisibleEntries()[static_cast<size_t>(twins[1])].text);
+
+    // The user chooses the second of the two, then scrolls the results until it is out of view.
+    const auto chosenRow = twins[1];
+    const auto rowHeight = results.getRowHeight();
+    results.setViewPosition(0, chosenRow * rowHeight);
+    ASSERT_NE(results.getComponentForRow(chosenRow), nullptr);
+    Testing::Ui::click(*results.getComponentForRow(chosenRow));
+    const auto chosen = setOfRow(chosenRow);
+    ASSERT_EQ(results.getSelectedRow(), chosenRow);
+    ASSERT_EQ(list().getSelectedChordSetId(), chosen);
+
+    const auto scrolledTo = chosenRow * rowHeight >= results.getViewHeight()
+                                ? 0
+                                : results.getViewedComponent()->getHeight() - results.getViewHeight();
+    results.setViewPosition(0, scrolledTo);
+    const auto position = results.getViewPosition();
+    ASSERT_EQ(results.getComponentForRow(chosenRow), nullptr);
+
+    // The folder watcher reads the folder again whenever a file in it changes, here one that the search finds.
+    writeSet(detectionFolder.getChildFile("Take 0.xml"));
+    list().reloadDetectionChordSets();
+
+    ASSERT_EQ(results.getNumRows(), others + 3);
+    EXPECT_EQ(setOfRow(results.getSelectedRow()), chosen);
+    EXPECT_EQ(results.getViewPosition(), position);
+    EXPECT_EQ(list().getSelectedChordSetId(), chosen);
+
+    // Scrolled back, the chosen one is lit and its twin is not.
+    results.setViewPosition(0, twins[0] * rowHeight);
+    Testing::saveScreenshot(*editor, "browse_search_twins_after_reload", 1.0f);
 }
 
 TEST_F(UserFolders, ImportTwoFoldersAndSelectTheFirst)

@@ -129,10 +129,10 @@ void ExportAudioComponent::setupCombos()
 void ExportAudioComponent::chooseFileAndExport()
 {
     ExportFiles::chooseTargetAndWrite(processor, chooser, *this, "Set Save Location", "*.wav",
-                                      [this](const juce::File& file) { startExport(file); });
+                                      [this](const juce::File& file) { return startExport(file); });
 }
 
-void ExportAudioComponent::startExport(const juce::File& file)
+bool ExportAudioComponent::startExport(const juce::File& file)
 {
     const Plugin::AudioExportOptions options {
         .file = file,
@@ -161,6 +161,8 @@ void ExportAudioComponent::startExport(const juce::File& file)
 
     if (started)
         progress = 0.0;
+
+    return started;
 }
 
 void ExportAudioComponent::showProgress(double fraction)

@@ -42,7 +42,8 @@ public:
 private:
     void setupCombos();
     void chooseFileAndExport();
-    void startExport(const juce::File& file);
+    /** True when the export started. */
+    bool startExport(const juce::File& file);
     void showProgress(double fraction);
 
     Plugin::PluginAudioProcessor& processor;

@@ -28,8 +28,8 @@ void ExportChordSetComponent::chooseFileAndExport()
                            if (safeThis == nullptr)
                                return;
 
-                           ExportFiles::rememberExportFolder(safeThis->processor, file);
-                           safeThis->processor.exportChordSet(file, safeThis->source);
+                           if (safeThis->processor.exportChordSet(file, safeThis->source))
+                               ExportFiles::rememberExportFolder(safeThis->processor, file);
                        });
 }
 

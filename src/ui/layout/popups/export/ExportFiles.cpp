@@ -74,7 +74,7 @@ void confirmReplacing(Plugin::PluginAudioProcessor& processor, juce::Component& 
 
 void chooseTargetAndWrite(Plugin::PluginAudioProcessor& processor, Platform::FileChooser& chooser,
                           juce::Component& asker, const juce::String& title, const juce::String& patterns,
-                          std::function<void(const juce::File&)> write)
+                          std::function<bool(const juce::File&)> write)
 {
     const Platform::FileChooser::Request request {
         .title = title,
@@ -94,8 +94,8 @@ void chooseTargetAndWrite(Plugin::PluginAudioProcessor& processor, Platform::Fil
                            confirmReplacing(processor, *safeAsker, file,
                                             [&processor, file, write]
                                             {
-                                                rememberExportFolder(processor, file);
-                                                write(file);
+                                                if (write(file))
+                                                    rememberExportFolder(processor, file);
                                             });
                        });
 }

@@ -24,7 +24,7 @@ inline const juce::Identifier lastExportFolderKey { "last_export_folder" };
 /** Where the save dialogs open: the folder last exported to while it is there, else the user's documents folder. */
 juce::File getExportFolder(Plugin::PluginAudioProcessor& processor);
 
-/** Notes the folder of a file that the user has chosen to export to. */
+/** Notes the folder of a file that was exported, or whose export has started. */
 void rememberExportFolder(Plugin::PluginAudioProcessor& processor, const juce::File& exported);
 
 /** Calls `proceed` at once when nothing lies at `target`; otherwise asks the user, in the processor's editor, whether
@@ -33,11 +33,11 @@ void confirmReplacing(Plugin::PluginAudioProcessor& processor, juce::Component& 
                       std::function<void()> proceed);
 
 /** Asks for a file to save to in the dialog titled `title` that shows `patterns`, opened in the export folder, then,
-    once `confirmReplacing` lets it, remembers its folder and calls `write` with that file while `asker` still
-    exists. */
+    once `confirmReplacing` lets it, calls `write` with that file while `asker` still exists. `write` returns whether
+    the export went ahead; only then is its folder remembered. */
 void chooseTargetAndWrite(Plugin::PluginAudioProcessor& processor, Platform::FileChooser& chooser,
                           juce::Component& asker, const juce::String& title, const juce::String& patterns,
-                          std::function<void(const juce::File&)> write);
+                          std::function<bool(const juce::File&)> write);
 
 /** Lays the option rows, each a label and a combo, out in the upper part of a panel, and returns the row of the
     export button below them, 256 x 32 and centred. */

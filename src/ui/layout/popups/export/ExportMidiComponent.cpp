@@ -51,7 +51,7 @@ void ExportMidiComponent::chooseFileAndExport()
     ExportFiles::chooseTargetAndWrite(processor, chooser, *this, "Save MIDI location:", "*.mid",
                                       [this](const juce::File& file)
                                       {
-                                          processor.exportMidiFile({
+                                          return processor.exportMidiFile({
                                               .file = file,
                                               .useLoopRange = exportRange != arrangementRange,
                                               .singleTrack = trackFormat == singleTrackFormat,

@@ -103,9 +103,6 @@ void ExportPresetComponent::saveStagedCopy(std::shared_ptr<StagedCopy> staged, c
     ExportFiles::confirmReplacing(processor, *this, target,
                                   [safeThis = SafePointer(this), staged, target]
                                   {
-                                      if (safeThis != nullptr)
-                                          ExportFiles::rememberExportFolder(safeThis->processor, target);
-
                                       const auto result = Platform::replaceFile(
                                           target,
                                           [&staged](const juce::File& newFile)
@@ -115,7 +112,12 @@ void ExportPresetComponent::saveStagedCopy(std::shared_ptr<StagedCopy> staged, c
                                                          : juce::Result::fail("The preset could not be copied.");
                                           });
 
-                                      if (result.failed() && safeThis != nullptr)
+                                      if (safeThis == nullptr)
+                                          return;
+
+                                      if (result.wasOk())
+                                          ExportFiles::rememberExportFolder(safeThis->processor, target);
+                                      else
                                           safeThis->processor.showWarning(title, "The preset could not be exported to "
                                                                                      + target.getFullPathName() + ".");
                                   });

@@ -501,6 +501,130 @@ TEST_F(PresetExport, OpensEveryDialogInTheFolderLastExportedTo)
     }
 }
 
+TEST_F(PresetExport, RemembersTheFolderOfAnExportOnlyOnceItWentAhead)
+{
+    processor.addChords({ Testing::cMajor, Testing::gMajor });
+    auto& transport = processor->getTransport();
+    const auto refused = target("refused");
+    ASSERT_TRUE(refused.createDirectory().wasOk());
+
+    // The audio export is refused on an empty loop; every other export fails to write where a folder has the name.
+    const struct
+    {
+        ExportPopUpComponent::Tab tab;
+        juce::Button& (*button)(ExportPopUpComponent&);
+        const char* fileName;
+        const char* warning;
+        bool asksToReplace;
+        const char* proposedName = nullptr;
+    } tabs[] {
+        { ExportPopUpComponent::audio, [](auto& p) -> juce::Button& { return p.getAudioPanel().getExportButton(); },
+          "song.wav", "Failed to export audio", false },
+        { ExportPopUpComponent::midi, [](auto& p) -> juce::Button& { return p.getMidiPanel().getExportButton(); },
+          "song.mid", "Failed to export MIDI", true },
+        { ExportPopUpComponent::chordSet,
+          [](auto& p) -> juce::Button& { return p.getChordSetPanel().getExportButton(); }, "chords.xml",
+          "Failed to create Chord Set XML file", false },
+        { ExportPopUpComponent::userPreset,
+          [](auto& p) -> juce::Button& { return p.getPresetPanel().getExportButton(); }, "Song.o3p",
+          "Export User Preset", true, "Song.o3p" },
+    };
+
+    /** Where the tab's dialog opens; the user cancels it. */
+    const auto offeredBy = [](juce::Button& exportButton)
+    {
+        juce::File location;
+        const FileChooser::ScopedScript cancel(
+            [&](const FileChooser::Request& request)
+            {
+                location = request.initialLocation;
+                return juce::Array<juce::File> {};
+            });
+        Ui::click(exportButton);
+        EXPECT_TRUE(pumpUntil([&] { return location != juce::File(); }));
+        return location.getFullPathName();
+    };
+
+    for (const auto& [tab, button, fileName, warning, asksToReplace, proposedName] : tabs)
+    {
+        SCOPED_TRACE(fileName);
+        chooseTab(tab);
+        auto& exportButton = button(popUp);
+        const auto offered = [&] { return offeredBy(exportButton); };
+        const auto before = offered();
+
+        processor.warnings.clear();
+
+        if (tab == ExportPopUpComponent::audio)
+            transport.setLoopPointInQuarterNotes(0.0f, 0.0f);
+        else
+            ASSERT_TRUE(refused.getChildFile(fileName).createDirectory().wasOk());
+
+        {
+            const FileChooser::ScopedScript chooser(refused.getChildFile(fileName));
+            Ui::click(exportButton);
+
+            if (asksToReplace)
+            {
+                auto* alert = openAlert();
+                ASSERT_NE(alert, nullptr);
+                answer(*alert, true);
+            }
+
+            ASSERT_TRUE(pumpUntil([&] { return processor.warnings.contains(warning); }));
+        }
+
+        EXPECT_EQ(offered(), before);
+
+        transport.setLoopPointInQuarterNotes(0.0f, 4.0f);
+        const auto kept = target(juce::String(tab));
+        ASSERT_TRUE(kept.createDirectory().wasOk());
+
+        {
+            const FileChooser::ScopedScript chooser(kept.getChildFile(fileName));
+            Ui::click(exportButton);
+            ASSERT_TRUE(pumpUntil(
+                [&]
+                {
+                    return kept.getChildFile(fileName).existsAsFile()
+                           && (tab != ExportPopUpComponent::audio || popUp.getAudioPanel().getProgress() >= 1.0);
+                },
+                std::chrono::seconds(60)));
+        }
+
+        EXPECT_EQ(offered(), (proposedName != nullptr ? kept.getChildFile(proposedName) : kept).getFullPathName());
+    }
+
+    // An audio export is refused while another runs: here the other starts while the dialog is open, so that its end
+    // is posted after the dialog's answer.
+    chooseTab(ExportPopUpComponent::audio);
+    auto& audioButton = popUp.getAudioPanel().getExportButton();
+    const auto before = offeredBy(audioButton);
+    bool otherStarted = false;
+    bool otherEnded = false;
+
+    {
+        const FileChooser::ScopedScript chooser(
+            [&](const FileChooser::Request&)
+            {
+                juce::MessageManager::callAsync(
+                    [&]
+                    {
+                        otherStarted = processor->startAudioExport(
+                            { .file = target("other.wav"), .range = Plugin::ExportRange::loop },
+                            [&](float done) { otherEnded = done >= 1.0f; });
+                    });
+                return juce::Array<juce::File> { refused.getChildFile("busy.wav") };
+            });
+        Ui::click(audioButton);
+        ASSERT_TRUE(pumpUntil([&] { return otherStarted; }));
+    }
+
+    ASSERT_TRUE(pumpUntil([&] { return otherEnded; }, std::chrono::seconds(60)));
+    EXPECT_FALSE(refused.getChildFile("busy.wav").exists());
+    EXPECT_EQ(offeredBy(audioButton), before);
+}
+
 TEST(PresetExportNames, StripThePresetExtensionAndFallBackWhenNothingIsLeft)
 {
     const struct
