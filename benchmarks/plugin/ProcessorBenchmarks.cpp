@@ -148,9 +148,12 @@ void exportOfOneMinute(benchmark::State& state)
     setTarget(state, state.range(0) == 0 ? "under 1.5 s (40 times real time)" : "one thread: for comparison");
 }
 
-/** Of a ten-minute song, a fifth of which is rendered. */
+/** Of a ten-minute song, once a fifth of it is rendered, and once all of it is and the file is being written. */
 void destroyingDuringAnExport(benchmark::State& state)
 {
+    // Once all is rendered the progress stands at 99 % while the file is written.
+    const auto progressWanted = static_cast<float>(state.range(0)) / 100.0f;
+
     for (auto _ : state)
     {
         std::optional<EightTrackSong> song(300);
@@ -158,9 +161,15 @@ void destroyingDuringAnExport(benchmark::State& state)
         (*song->processor)
             ->startAudioExport({ .file = testHome().getChildFile("song.wav") }, [&](float value) { progress = value; });
 
-        if (!song->isSounding || !pumpUntil([&] { return progress >= 0.2f; }))
+        if (!song->isSounding || !pumpUntil([&] { return progress >= progressWanted; }))
         {
             state.SkipWithError("The export did not get under way.");
+            break;
+        }
+
+        if (progress >= 1.0f)
+        {
+            state.SkipWithError("The file was written before the processor went away.");
             break;
         }
 
@@ -188,6 +197,12 @@ BENCHMARK(exportOfOneMinute)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(3);
-BENCHMARK(destroyingDuringAnExport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(destroyingDuringAnExport)
+    ->ArgName("percent")
+    ->Arg(20)
+    ->Arg(99)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 } // namespace
 } // namespace Orvanta::Plugin

@@ -5,6 +5,7 @@
 #include "playback/live/LivePlaybackEngine.h"
 #include "plugin/DataFolders.h"
 #include "plugin/export/ExportThread.h"
+#include "plugin/export/RenderWorkers.h"
 #include "support/FullDisk.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
@@ -323,22 +324,94 @@ TEST(AudioExport, KeepsTheHostOutAndHonoursItsNewSampleRateAfterwards)
 
 TEST(AudioExport, EndsWithAProcessorThatGoesAwayAndLeavesTheFileAsItWas)
 {
+    const struct
+    {
+        int numTracks;
+        int renderThreads;
+    } cases[] { { 1, 1 }, { 4, 3 } };
+
+    for (const auto& [numTracks, renderThreads] : cases)
+    {
+        const auto file = target("exports/song.wav");
+        ASSERT_TRUE(Platform::replaceFileWithText(file, "precious").wasOk());
+
+        {
+            TestProcessor processor;
+            constexpr double tenMinutes = 300 * bar;
+            processor.addChord(cMajor, tenMinutes - bar, bar);
+
+            for (int track = 1; track < numTracks; ++track)
+                processor.addPhrase(processor.addTrack(), 0.0, tenMinutes, { { 0.0, 60 + track, bar } });
+
+            bool isRendering = false;
+
+            ASSERT_TRUE(processor->startAudioExport({ .file = file, .renderThreads = renderThreads },
+                                                    [&](float) { isRendering = true; }));
+            ASSERT_TRUE(pumpUntil([&] { return isRendering; }));
+        }
+
+        pumpPendingMessages();
+        EXPECT_EQ(file.loadFileAsString(), "precious") << renderThreads << " threads";
+        EXPECT_EQ(file.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 1);
+    }
+}
+
+TEST(AudioExport, EndsWhileItWritesTheFileAndLeavesTheFileAsItWas)
+{
     const auto file = target("exports/song.wav");
     ASSERT_TRUE(Platform::replaceFileWithText(file, "precious").wasOk());
+    std::atomic<bool> isWriting = false;
 
+    const auto holdUntilAskedToEnd = [&]
     {
-        TestProcessor processor;
-        constexpr double tenMinutes = 300 * bar;
-        processor.addChord(cMajor, tenMinutes - bar, bar);
-        bool isRendering = false;
+        isWriting = true;
 
-        ASSERT_TRUE(processor->startAudioExport({ .file = file }, [&](float) { isRendering = true; }));
-        ASSERT_TRUE(pumpUntil([&] { return isRendering; }));
-    }
+        while (!juce::Thread::currentThreadShouldExit())
+            std::this_thread::yield();
+    };
 
+    const auto renderBlock = [](juce::AudioBuffer<float>& audio, juce::MidiBuffer&, Playback::EngineWorkers*)
+    { audio.setSample(0, 0, 2.0f); };
+
+    // Some twenty seconds at 120 beats a minute: several stretches of the file.
+    auto thread = std::make_unique<ExportThread>(
+        AudioExportOptions { .file = file, .antiClip = true },
+        ExportThread::Source { .quarterNotes = 40.0,
+                               .numChannels = 2,
+                               .blockSize = 480,
+                               .renderBlock = renderBlock,
+                               .startPlaying = [] {},
+                               .getBpm = [] { return 120.0; },
+                               .onChunkWritten = holdUntilAskedToEnd },
+        ExportThread::Callbacks { [](float) {}, [](const juce::Result&) { FAIL() << "No report is due"; } });
+
+    ASSERT_TRUE(pumpUntil([&] { return isWriting.load(); }));
+    thread.reset();
     pumpPendingMessages();
     EXPECT_EQ(file.loadFileAsString(), "precious");
     EXPECT_EQ(file.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 1);
+}
+
+TEST(RenderWorkers, RenderEveryTaskWhenTheSystemStartsFewerThreads)
+{
+    for (const auto threadsThatStart : { 0, 1 })
+    {
+        int started = 0;
+        const auto startSome = [&](std::function<void()> function)
+        {
+            if (started++ == threadsThatStart)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+
+            return std::thread(std::move(function));
+        };
+
+        RenderWorkers workers(4, startSome);
+        std::array<std::atomic<int>, 50> runs {};
+        workers.runTasks(static_cast<int>(runs.size()), [&](int index) { ++runs[static_cast<size_t>(index)]; });
+
+        for (const auto& count : runs)
+            EXPECT_EQ(count, 1) << threadsThatStart << " threads started";
+    }
 }
 
 TEST(AudioExport, SoundsTheSameOnAnyNumberOfThreads)
@@ -374,6 +447,8 @@ TEST(AudioExport, SoundsTheSameOnAnyNumberOfThreads)
         return readWav(file, 48000.0, 32);
     };
 
+    // The first export starts from what was sounding before; the others all start from what it leaves.
+    exportOn(1);
     const auto alone = exportOn(1);
     ASSERT_GT(alone.getMagnitude(0, alone.getNumSamples()), 0.01f);
 

@@ -14,11 +14,9 @@ constexpr float progressWhenRendered = 0.99f;
 constexpr auto tooLongMessage = "The song is too long to be rendered.";
 constexpr auto cancelledMessage = "The export was cancelled.";
 
-void preventClipping(juce::AudioBuffer<float>& audio)
-{
-    if (const auto peak = audio.getMagnitude(0, audio.getNumSamples()); peak > 1.0f)
-        audio.applyGain(1.0f / peak);
-}
+/** Some 1.4 seconds of audio: a long file is read and written this much at a time, so that an export asked to end
+    stops soon. */
+constexpr int framesPerChunk = 65536;
 } // namespace
 
 ExportThread::ExportThread(AudioExportOptions optionsToUse, Source sourceToRender, Callbacks callbacksToUse)
@@ -87,11 +85,28 @@ juce::Result ExportThread::renderAndWrite()
         return juce::Result::fail(cancelledMessage);
 
     workers.reset();
+    const auto gain = options.antiClip ? gainAgainstClipping(audio) : std::optional(1.0f);
 
-    if (options.antiClip)
-        preventClipping(audio);
+    if (!gain)
+        return juce::Result::fail(cancelledMessage);
 
-    return Platform::replaceFile(options.file, [&](const juce::File& newFile) { return writeWav(audio, newFile); });
+    return Platform::replaceFile(options.file,
+                                 [&](const juce::File& newFile) { return writeWav(audio, *gain, newFile); });
+}
+
+std::optional<float> ExportThread::gainAgainstClipping(const juce::AudioBuffer<float>& audio) const
+{
+    auto peak = 0.0f;
+
+    for (int start = 0; start < audio.getNumSamples(); start += framesPerChunk)
+    {
+        if (threadShouldExit())
+            return std::nullopt;
+
+        peak = std::max(peak, audio.getMagnitude(start, std::min(framesPerChunk, audio.getNumSamples() - start)));
+    }
+
+    return peak > 1.0f ? 1.0f / peak : 1.0f;
 }
 
 /** What was playing when the export began, with its releases and echoes, does not belong in the file. */
@@ -145,7 +160,7 @@ bool ExportThread::render(juce::AudioBuffer<float>& audio, Playback::EngineWorke
     return !threadShouldExit();
 }
 
-juce::Result ExportThread::writeWav(const juce::AudioBuffer<float>& audio, const juce::File& file) const
+juce::Result ExportThread::writeWav(juce::AudioBuffer<float>& audio, float gain, const juce::File& file) const
 {
     auto stream = std::make_unique<juce::FileOutputStream>(file);
 
@@ -160,7 +175,22 @@ juce::Result ExportThread::writeWav(const juce::AudioBuffer<float>& audio, const
 
     // The writer owns the stream now.
     auto& output = *stream.release();
-    const auto isWritten = writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
+    auto isWritten = true;
+
+    for (int start = 0; isWritten && start < audio.getNumSamples(); start += framesPerChunk)
+    {
+        // The caller removes what was written, and the old file stays.
+        if (threadShouldExit())
+            return juce::Result::fail(cancelledMessage);
+
+        const auto length = std::min(framesPerChunk, audio.getNumSamples() - start);
+        audio.applyGain(start, length, gain);
+        isWritten = writer->writeFromAudioSampleBuffer(audio, start, length);
+
+        if (source.onChunkWritten)
+            source.onChunkWritten();
+    }
+
     const auto expectedSize = output.getPosition();
     writer.reset();
 

@@ -12,6 +12,7 @@ class EngineWorkers;
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace Orvanta::Plugin
 {
@@ -41,6 +42,9 @@ public:
 
         /** Threads that may render one block side by side, the export's own among them. */
         int numThreads = 1;
+
+        /** Called once each stretch of the file is written. May be empty. */
+        std::function<void()> onChunkWritten;
     };
 
     /** Called on the message thread, and never once the export is destroyed. */
@@ -55,8 +59,8 @@ public:
     /** Starts at once. */
     ExportThread(AudioExportOptions optionsToUse, Source sourceToRender, Callbacks callbacksToUse);
 
-    /** Ends the export within a block, and leaves the file as it was, unless the export is writing it already: that
-        it finishes. */
+    /** Ends the export within a block, or within a stretch of the file while it is written, and leaves the file as it
+        was. */
     ~ExportThread() override;
 
 private:
@@ -69,7 +73,11 @@ private:
     bool letSoundDieAway(Playback::EngineWorkers* workers);
     bool render(juce::AudioBuffer<float>& audio, Playback::EngineWorkers* workers);
 
-    juce::Result writeWav(const juce::AudioBuffer<float>& audio, const juce::File& file) const;
+    /** The gain that keeps the audio from clipping, or none when the export was asked to end meanwhile. */
+    std::optional<float> gainAgainstClipping(const juce::AudioBuffer<float>& audio) const;
+
+    /** Applies the gain to the audio as it writes it. */
+    juce::Result writeWav(juce::AudioBuffer<float>& audio, float gain, const juce::File& file) const;
 
     const AudioExportOptions options;
     const Source source;

@@ -1,6 +1,7 @@
 #include "plugin/export/RenderWorkers.h"
 
 #include <chrono>
+#include <system_error>
 
 namespace Orvanta::Plugin
 {
@@ -52,10 +53,27 @@ std::unique_ptr<RenderWorkers> RenderWorkers::startIfUseful(int numThreads)
     return numThreads > 1 ? std::make_unique<RenderWorkers>(numThreads) : nullptr;
 }
 
-RenderWorkers::RenderWorkers(int numThreads)
+RenderWorkers::RenderWorkers(int numThreads, const ThreadStarter& startThread)
 {
+    threads.reserve(static_cast<size_t>(std::max(0, numThreads - 1)));
+
     for (int index = 1; index < numThreads; ++index)
-        threads.emplace_back([this] { serve(); });
+    {
+        try
+        {
+            threads.push_back(startThread([this] { serve(); }));
+        }
+        catch (const std::system_error&)
+        {
+            // A host short of threads must not end for it; those that did start are enough.
+            break;
+        }
+    }
+}
+
+std::thread RenderWorkers::startStandardThread(std::function<void()> function)
+{
+    return std::thread(std::move(function));
 }
 
 RenderWorkers::~RenderWorkers()

@@ -3,6 +3,7 @@
 #include "playback/engines/PlaybackEngineManager.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -23,9 +24,13 @@ public:
     /** Null where one thread is all there would be. */
     static std::unique_ptr<RenderWorkers> startIfUseful(int numThreads);
 
+    /** Runs a function on a new thread; throws std::system_error when the system has none to give. */
+    using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+
     /** Starts `numThreads` - 1 threads: the one that calls runTasks() is the last. It does not wait for a worker that
-        is slow to wake: whatever task is left when it is free, it takes itself. */
-    explicit RenderWorkers(int numThreads);
+        is slow to wake: whatever task is left when it is free, it takes itself. So where fewer threads start, or
+        none, the caller renders what they would have. */
+    explicit RenderWorkers(int numThreads, const ThreadStarter& startThread = startStandardThread);
 
     /** Joins the threads. */
     ~RenderWorkers() override;
@@ -34,6 +39,8 @@ public:
     void runTasks(int count, const std::function<void(int)>& taskToRun) override;
 
 private:
+    static std::thread startStandardThread(std::function<void()> function);
+
     void serve();
     void takeTasks();
 
