@@ -69,13 +69,10 @@ void Prompts::showNextKept(juce::AudioProcessorEditor& editor)
     showPrompt(&editor, options.withButton("Ok"),
                [prompts = juce::WeakReference<Prompts>(this), shownIn = showingKeptIn](int)
                {
-                   if (prompts == nullptr)
-                       return;
-
-                   if (auto* stillOpen = shownIn.getComponent())
+                   // Of an editor that has closed, the pointer is null already, and a newer editor may be
+                   // showing the rest: the box it shows is its own to follow.
+                   if (auto* stillOpen = shownIn.getComponent(); prompts != nullptr && stillOpen != nullptr)
                        prompts->showNextKept(*stillOpen);
-                   else
-                       prompts->showingKeptIn = nullptr;
                });
 }
 } // namespace Orvanta::Plugin
