@@ -53,7 +53,8 @@ void Prompts::keep(Notice notice)
 
 void Prompts::showNextKept(juce::AudioProcessorEditor& editor)
 {
-    if (kept.empty())
+    // A box in an editor that is not on screen would be answered at once, unseen: the notices wait for it to show.
+    if (kept.empty() || !editor.isShowing())
     {
         showingKeptIn = nullptr;
         return;

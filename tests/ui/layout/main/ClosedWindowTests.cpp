@@ -191,6 +191,25 @@ TEST(ClosedWindow, ANoticeRaisedWhileTheEditorIsOpenShowsAtOnce)
     processor->showWarning("Failed to save", "The preset could not be written.");
     EXPECT_EQ(answerEveryAlert(open), juce::StringArray("Failed to save"));
 }
+// A host may make the editor some time before it puts it in a window.
+TEST(ClosedWindow, KeptNoticesWaitUntilTheEditorIsInAWindow)
+{
+    Testing::TestProcessor processor;
+    processor.showAlerts();
+    processor->showWarning("Failed to load", "The state could not be read.");
+
+    auto* made = dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded());
+    ASSERT_NE(made, nullptr);
+    std::unique_ptr<Plugin::PluginEditor> editor(made);
+    Testing::pumpPendingMessages();
+    EXPECT_EQ(shownAlert(), nullptr);
+
+    Testing::TestWindow window(*editor);
+    ASSERT_TRUE(Testing::pumpUntil([] { return shownAlert() != nullptr; }));
+    EXPECT_EQ(shownAlert()->getName(), "Failed to load");
+    EXPECT_TRUE(editor->isParentOf(shownAlert()));
+}
+
 TEST(ClosedWindow, AFollowerEditedWithNoOneToAskKeepsTheEditAndSaysSoInTheNextWindow)
 {
     using namespace Testing;
