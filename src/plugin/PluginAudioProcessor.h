@@ -377,8 +377,11 @@ public:
         the tutorial shows; in a host, a song whose instance has shown it does not show it again. */
     bool isOnboardingPending() const { return !hasEditorLoaded && (isStandalone() || !onboardingShown); }
 
-    /** A saved state has been handed over and waits to be applied. */
-    bool isRestoreWaiting() const { return pendingRestores.isWaiting(); }
+    /** Calls `whenRestored` once the saved states handed over have been applied: at once when none waits. */
+    void callWhenRestored(std::function<void()> whenRestored)
+    {
+        pendingRestores.callWhenApplied(std::move(whenRestored));
+    }
 
     /** Every load of the editor asks; at most the first is told to show the onboarding. */
     bool takeOnboardingRequest();

@@ -53,7 +53,8 @@ void Prompts::keep(Notice notice)
 
 void Prompts::showNextKept(juce::AudioProcessorEditor& editor)
 {
-    if (kept.empty())
+    // A box in an editor that is not on screen would be answered at once, unseen: the notices wait for it to show.
+    if (kept.empty() || !editor.isShowing())
     {
         showingKeptIn = nullptr;
         return;
@@ -69,13 +70,10 @@ void Prompts::showNextKept(juce::AudioProcessorEditor& editor)
     showPrompt(&editor, options.withButton("Ok"),
                [prompts = juce::WeakReference<Prompts>(this), shownIn = showingKeptIn](int)
                {
-                   if (prompts == nullptr)
-                       return;
-
-                   if (auto* stillOpen = shownIn.getComponent())
+                   // Of an editor that has closed, the pointer is null already, and a newer editor may be
+                   // showing the rest: the box it shows is its own to follow.
+                   if (auto* stillOpen = shownIn.getComponent(); prompts != nullptr && stillOpen != nullptr)
                        prompts->showNextKept(*stillOpen);
-                   else
-                       prompts->showingKeptIn = nullptr;
                });
 }
 } // namespace Orvanta::Plugin

@@ -61,8 +61,8 @@ public:
     /** The port of this instance's server; Registry::noPort when it could not listen. */
     int getPort() const { return server->getPort(); }
 
-    /** Asks the user, once a follower's own edit has taken it out of live sync. Replace it where no user can answer.
-     */
+    /** Asks the user, once a follower's own edit has taken it out of live sync. With no window to ask in, or one that
+        closes over the question, it stays out, keeping the edit, and the next window says so. */
     Question askWhetherToStayDetached;
 
     // Track::Observer: changes of the main track.

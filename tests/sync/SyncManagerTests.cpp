@@ -111,35 +111,6 @@ TEST(LiveSync, AFollowerThatIsEditedLeavesAndIsAskedWhetherToComeBack)
     }
 }
 
-TEST(LiveSync, AFollowerEditedWithNoWindowOpenKeepsTheEditAndSaysSoInTheNextWindow)
-{
-    TestProcessor leader;
-    leader.addChords({ cMajor, gMajor });
-    ASSERT_TRUE(makeLeader(leader));
-
-    // The processor's own question, which the test kit answers otherwise.
-    TestProcessor follower;
-    auto& sync = follower->getSyncManager();
-    const auto ownQuestion = sync.askWhetherToStayDetached;
-    ASSERT_TRUE(waitUntilFollowing(follower, leader));
-    sync.askWhetherToStayDetached = ownQuestion;
-
-    // As a recording started before the window closed ends in the main track.
-    auto& track = mainTrackOf(follower);
-    track.setClipStart(track.getClipUidsSortedByStart()[0], 2 * bar, ActionContext::userEdit());
-    const auto edited = mainTrackNotes(follower);
-    pumpPendingMessages();
-
-    EXPECT_FALSE(sync.isFollowing()) << "nobody asked it to come back";
-    EXPECT_EQ(follower.get(ParameterIds::autoSync), 0.0f);
-    EXPECT_EQ(follower.warnings, juce::StringArray("Disconnected From Live Sync"));
-
-    leader.addChords({ aMinor });
-    pumpPendingMessages();
-    EXPECT_FALSE(sync.isFollowing());
-    EXPECT_EQ(mainTrackNotes(follower), edited);
-}
-
 TEST(LiveSync, AFollowerThatTakesTheLeadDropsItsLeaderWhoFollowsIt)
 {
     TestProcessor first;

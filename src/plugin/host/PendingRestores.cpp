@@ -21,10 +21,12 @@ void PendingRestores::add(Restore restore)
     triggerAsyncUpdate();
 }
 
-bool PendingRestores::isWaiting() const
+void PendingRestores::callWhenApplied(std::function<void()> whenApplied)
 {
-    const std::scoped_lock lock(queueLock);
-    return queue.size() > (isApplying ? 1u : 0u);
+    if (getOldest() == nullptr)
+        whenApplied();
+    else
+        callsWhenApplied.push_back(std::move(whenApplied));
 }
 
 std::optional<juce::MemoryBlock> PendingRestores::getFinalState() const
@@ -43,15 +45,20 @@ void PendingRestores::handleAsyncUpdate()
     if (isApplying)
         return;
 
-    const juce::ScopedValueSetter applying(isApplying, true);
-
-    while (const auto* restore = getOldest())
     {
-        apply(*restore);
+        const juce::ScopedValueSetter applying(isApplying, true);
 
-        const std::scoped_lock lock(queueLock);
-        queue.pop_front();
+        while (const auto* restore = getOldest())
+        {
+            apply(*restore);
+
+            const std::scoped_lock lock(queueLock);
+            queue.pop_front();
+        }
     }
+
+    for (const auto& call : std::exchange(callsWhenApplied, {}))
+        call();
 }
 
 const PendingRestores::Restore* PendingRestores::getOldest() const

@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace Orvanta::Plugin
 {
@@ -34,8 +35,10 @@ public:
 
     void add(Restore restore);
 
-    /** Some have not begun to be applied. Message thread only. */
-    bool isWaiting() const;
+    /** Calls `whenApplied` once every restore handed over, including those handed over meanwhile, has been applied
+        (or found damaged): at once when none waits or is being applied. Not called if this object dies first.
+        Message thread only. */
+    void callWhenApplied(std::function<void()> whenApplied);
 
     /** The state that will hold once all have been applied; those that cannot be read change nothing. */
     std::optional<juce::MemoryBlock> getFinalState() const;
@@ -50,6 +53,8 @@ private:
     /** A restore stays in the queue while it is being applied. */
     std::deque<Restore> queue;
     mutable std::mutex queueLock;
+
+    std::vector<std::function<void()>> callsWhenApplied;
 
     JUCE_DECLARE_NON_COPYABLE(PendingRestores)
 };

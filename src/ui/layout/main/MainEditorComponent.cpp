@@ -467,18 +467,22 @@ void MainEditorComponent::loadOnboarding()
 
 void MainEditorComponent::requestOnboarding()
 {
-    // A state on its way says whether this instance has shown the tutorial: the request waits until it has been
-    // applied, or found damaged, which a call posted now comes after.
-    if (processor.isRestoreWaiting())
-    {
-        juce::MessageManager::callAsync(
-            [layout = juce::WeakReference<MainEditorComponent>(this)]
-            {
-                if (layout != nullptr)
-                    layout->requestOnboarding();
-            });
+    // A state on its way says whether this instance has shown the tutorial: the request is taken once it has been
+    // applied, or found damaged, and the pages have been built again, never while a hosted load runs the loop.
+    if (std::exchange(onboardingRequested, true))
         return;
-    }
+
+    processor.callWhenRestored(
+        [layout = juce::WeakReference<MainEditorComponent>(this)]
+        {
+            if (layout != nullptr)
+                layout->takeOnboardingRequest();
+        });
+}
+
+void MainEditorComponent::takeOnboardingRequest()
+{
+    onboardingRequested = false;
 
     // A first start has no answer yet: it shows the tutorial, and the answer to the question at its end is kept.
     const auto wanted = processor.getPreferences().withTree(

@@ -232,6 +232,7 @@ private:
     void setUpHeader();
     void loadOnboarding();
     void requestOnboarding();
+    void takeOnboardingRequest();
     void bringOnboardingToFront(bool withFocus);
     void setTimeSignatureAndTempoFromTransport();
     bool shouldShow(Page page) const;
@@ -308,6 +309,7 @@ private:
     bool pagesLoaded = false;
     bool firstLoadPending = false;
     bool tutorialPending = false;
+    bool onboardingRequested = false;
     bool fileDragHover = false;
 
     struct ExportDragFile

@@ -74,16 +74,13 @@ PluginEditor::PluginEditor(PluginAudioProcessor& owner)
     setResizable(true, false);
     setSize(static_cast<int>(width * scale), static_cast<int>(scale * logicalHeight));
 
-    // Once the wrapper has put the editor in its window: what was said while none was open comes now.
     juce::MessageManager::callAsync(
         [editor = juce::WeakReference<PluginEditor>(this)]
         {
-            if (editor == nullptr)
-                return;
-
-            editor->fitToDisplay();
-            editor->processor.getPrompts().showKept(*editor);
+            if (editor != nullptr)
+                editor->fitToDisplay();
         });
+    showKeptOnceShowing();
 
     addKeyListener(this);
     setWantsKeyboardFocus(true);
@@ -172,6 +169,24 @@ void PluginEditor::resized()
 void PluginEditor::parentHierarchyChanged()
 {
     fitToDisplay();
+    showKeptOnceShowing();
+}
+
+void PluginEditor::visibilityChanged()
+{
+    showKeptOnceShowing();
+}
+
+void PluginEditor::showKeptOnceShowing()
+{
+    // What was said while no window was open comes once the wrapper has put the editor in one, which a host may do
+    // some time after it made the editor: a box in an editor that is not on screen would be gone unseen.
+    juce::MessageManager::callAsync(
+        [editor = juce::WeakReference<PluginEditor>(this)]
+        {
+            if (editor != nullptr && editor->isShowing())
+                editor->processor.getPrompts().showKept(*editor);
+        });
 }
 
 void PluginEditor::parentSizeChanged()

@@ -67,6 +67,7 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
     void parentHierarchyChanged() override;
+    void visibilityChanged() override;
     void parentSizeChanged() override;
 
 private:
@@ -76,6 +77,7 @@ private:
     double readScale();
     int readLogicalWidth();
     void fitToDisplay();
+    void showKeptOnceShowing();
     void storeScaleAndWidth(double scale, int logicalWidth);
     void answerUpdateCheck(UI::Layout::UpdateService::Status status, const UI::Layout::UpdateService::Release& release,
                            std::function<void()> onDone);

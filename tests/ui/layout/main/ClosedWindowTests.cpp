@@ -1,4 +1,5 @@
 #include "core/AppConstants.h"
+#include "core/parameters/ParameterIds.h"
 #include "core/parameters/StateIds.h"
 #include "plugin/DataFolders.h"
 #include "plugin/preferences/Preferences.h"
@@ -7,6 +8,7 @@
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
+#include "sync/SyncTestKit.h"
 #include "ui/layout/main/MainEditorComponent.h"
 #include "ui/layout/main/PluginEditor.h"
 
@@ -188,5 +190,74 @@ TEST(ClosedWindow, ANoticeRaisedWhileTheEditorIsOpenShowsAtOnce)
 
     processor->showWarning("Failed to save", "The preset could not be written.");
     EXPECT_EQ(answerEveryAlert(open), juce::StringArray("Failed to save"));
+}
+// A host may make the editor some time before it puts it in a window.
+TEST(ClosedWindow, KeptNoticesWaitUntilTheEditorIsInAWindow)
+{
+    Testing::TestProcessor processor;
+    processor.showAlerts();
+    processor->showWarning("Failed to load", "The state could not be read.");
+
+    auto* made = dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded());
+    ASSERT_NE(made, nullptr);
+    std::unique_ptr<Plugin::PluginEditor> editor(made);
+    Testing::pumpPendingMessages();
+    EXPECT_EQ(shownAlert(), nullptr);
+
+    Testing::TestWindow window(*editor);
+    ASSERT_TRUE(Testing::pumpUntil([] { return shownAlert() != nullptr; }));
+    EXPECT_EQ(shownAlert()->getName(), "Failed to load");
+    EXPECT_TRUE(editor->isParentOf(shownAlert()));
+}
+
+TEST(ClosedWindow, AFollowerEditedWithNoOneToAskKeepsTheEditAndSaysSoInTheNextWindow)
+{
+    using namespace Testing;
+
+    // The window is closed all along, or closes over the question.
+    for (const auto closesOverTheQuestion : { false, true })
+    {
+        SCOPED_TRACE(closesOverTheQuestion ? "closes over the question" : "closed all along");
+        TestProcessor leader;
+        leader.addChords({ cMajor, gMajor });
+        ASSERT_TRUE(makeLeader(leader));
+
+        // The processor's own question, which the test kit answers otherwise.
+        TestProcessor follower;
+        auto& sync = follower->getSyncManager();
+        const auto ownQuestion = sync.askWhetherToStayDetached;
+        ASSERT_TRUE(waitUntilFollowing(follower, leader));
+        sync.askWhetherToStayDetached = ownQuestion;
+        follower.showAlerts();
+
+        std::optional<OpenEditor> open;
+
+        if (closesOverTheQuestion)
+            open.emplace(follower);
+
+        // As a recording started before the window closed ends in the main track.
+        auto& track = mainTrackOf(follower);
+        track.setClipStart(track.getClipUidsSortedByStart()[0], 2 * bar, Core::Sequencer::ActionContext::userEdit());
+        const auto edited = mainTrackNotes(follower);
+
+        if (closesOverTheQuestion)
+        {
+            ASSERT_TRUE(pumpUntil([] { return shownAlert() != nullptr; }));
+            EXPECT_EQ(shownAlert()->getName(), "Disconnect From Live Sync");
+            open.reset();
+        }
+
+        pumpPendingMessages();
+        EXPECT_FALSE(sync.isFollowing()) << "nobody asked it to come back";
+        EXPECT_EQ(follower.get(ParameterIds::autoSync), 0.0f);
+
+        leader.addChords({ aMinor });
+        pumpPendingMessages();
+        EXPECT_FALSE(sync.isFollowing());
+        EXPECT_EQ(mainTrackNotes(follower), edited);
+
+        OpenEditor next(follower);
+        EXPECT_EQ(answerEveryAlert(next), juce::StringArray("Disconnected From Live Sync"));
+    }
 }
 } // namespace
