@@ -1,3 +1,4 @@
+#include "core/data/chord_sets/ChordSets.h"
 #include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
 #include "core/sequencer/transforms/motions/ArpeggioTransform.h"
 #include "core/sequencer/transforms/voicing/VoicingTransform.h"
@@ -108,25 +109,29 @@ TEST(GlobalParameters, VoiceGroupingStandsInForTheVoicingsOfTheMainTracksClips)
     EXPECT_TRUE(ownVoicingOf(copy, clip).isBypassed());
 }
 
-TEST(GlobalParameters, ABlockBeforeAPendingRestoreDoesNotBringBackTheOldValues)
+TEST(ParameterHandlers, ABlockBeforeAPendingRestoreDoesNotBringBackTheOldValues)
 {
+    constexpr auto twoBars = 13;
     TestProcessor processor;
-    const auto clip = processor.addChord(cMajor, 0.0, bar);
-    processor.set(Ids::globalVoiceGroupingPower, 1);
-    ownVoicingOf(processor, clip).getProperties().set("bypass", false, {});
+    processor->getBrowse().setSelectedChordSet(processor->getChordSetLibrary().getCatalogue().getSets().front()->uuid);
+    processor.set(Ids::chordDuration, twoBars);
     const auto state = processor.save();
 
-    // The first block runs every handler, here still with the defaults.
+    // The first block runs every handler, here still with the default: no host parameter, the duration only takes the
+    // state's value when the rest of the restore runs.
     TestProcessor copy(RunBy::host, TestProcessor::Start::unprepared);
     copy->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     copy.prepare();
     copy.runBlock();
 
-    pumpPendingMessages();
-    EXPECT_FALSE(globalOf<Voicing::Transform>(copy).isBypassed());
+    // The restore replaces the row's track: look it up each time.
+    const auto secondChordStartsAfterTwoBars = [&]
+    {
+        const auto& row = copy->getChordSetArrangement()->getMasterTrack()->getPlacedClips();
+        return row.size() > 1 && row.at(1).start == 8 * beat;
+    };
 
-    copy.settle();
-    EXPECT_FALSE(ownVoicingOf(copy, clip).isBypassed());
+    EXPECT_TRUE(pumpUntil(secondChordStartsAfterTwoBars));
 }
 
 TEST(GlobalParameters, TheHostSeesTheUnitOfTheHumanizeAmount)

@@ -275,33 +275,33 @@ TEST(ProcessorState, AParameterTheHostMovesBeforeTheRestoreHasRunKeepsTheHostsVa
 
 TEST(ProcessorState, AFailedRestoreKeepsTheBindingsOfTheDocumentItKeptAndDropsThoseOfOneItReplaced)
 {
-    TestProcessor author;
-    author.addChords({ cMajor });
-    author.set(Ids::bindZone, static_cast<int>(Bind::Zone::mainTrack));
-    const auto good = author.save();
-
     const struct
     {
         const char* what;
-        juce::MemoryBlock state;
+        juce::Identifier damagedText;
         bool staysBound;
     } cases[] {
-        { "damaged project", withText(good, StateIds::Host::project, "garbage"), true },
-        { "damaged engines", withText(good, StateIds::Host::playback, "garbage"), false },
+        { "damaged project", StateIds::Host::project, true },
+        { "damaged engines", StateIds::Host::playback, false },
     };
 
-    for (const auto& [what, state, staysBound] : cases)
+    for (const auto& [what, damagedText, staysBound] : cases)
     {
         SCOPED_TRACE(what);
         TestProcessor processor;
         processor.addChords({ aMinor, gMajor });
+        processor.set(Ids::bindZone, static_cast<int>(Bind::Zone::mainTrack));
         auto& child = processor.addTrack();
         const auto childUid = child.getUid();
         processor.addFollower(child, 0.0, 2 * bar);
+
+        // Saved before the binding, so that the replacing project has the child track, under its uid, unbound.
+        const auto state = withText(processor.save(), damagedText, "garbage");
         processor->getBindModel().bindChildTrack(childUid);
         processor.restore(state);
 
         ASSERT_EQ(processor.warnings.size(), 1);
+        ASSERT_NE(processor->getMainArrangement()->getTrack(childUid), nullptr);
         EXPECT_EQ(processor->getBindModel().isChildTrackBound(childUid), staysBound);
 
         const auto& snapshot = processor->getBindModel().getSnapshots().read();

@@ -44,7 +44,7 @@ juce::String gridText(float exponent, int, const ParamData&)
     return bars >= 1.0f ? juce::String(truncateToInt(bars)) + " Bar" : "1/" + juce::String(truncateToInt(1.0f / bars));
 }
 
-/** Names the unit itself, because the registry drops labels. */
+/** Names the unit itself, so that the text reads whole wherever it is shown. */
 juce::String decibelText(float decibels, int, const ParamData&)
 {
     // The step of the range that stands for zero misses it by a rounding error.

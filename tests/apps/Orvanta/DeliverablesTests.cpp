@@ -163,20 +163,21 @@ TEST_P(Vst3Deliverables, HoldTheStatesParameterValuesAsSoonAsTheStateIsHandedBac
 
     for (auto* parameter : plugin->getParameters())
     {
-        if (!parameter->isAutomatable())
+        // How VST3 carries MIDI controllers, not ours.
+        if (parameter->getName(64).startsWith("MIDI CC"))
             continue;
 
-        // At least half the range away, so that a value left as it is cannot pass.
+        // At least half the range away on the roomier side, so that a value left as it is cannot pass.
         const auto value = parameter->getValue();
-        const auto offset = 0.5f + 0.5f * random.nextFloat();
-        parameter->setValue(value < 0.5f ? offset : 1.0f - offset);
+        const auto distance = 0.5f + (std::max(value, 1.0f - value) - 0.5f) * random.nextFloat();
+        parameter->setValue(value < 0.5f ? value + distance : value - distance);
         saved.emplace_back(parameter, value);
     }
 
     plugin->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
 
-    // The bypass, "Global Motion" and "Bind Zone".
-    ASSERT_EQ(saved.size(), 3u);
+    // Every parameter the host can set, automatable or not, from the bypass to "Bind Zone".
+    ASSERT_EQ(saved.size(), 13u);
 
     for (const auto& [parameter, value] : saved)
         EXPECT_NEAR(parameter->getValue(), value, 0.1f) << parameter->getName(64);
