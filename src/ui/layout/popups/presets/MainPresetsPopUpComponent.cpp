@@ -426,6 +426,9 @@ void MainPresetsPopUpComponent::importChosenFile(const juce::File& chosen)
         return showImportMessage("The selected preset could not be opened.");
 
     const auto stem = Platform::legalFileName(chosen.getFileNameWithoutExtension(), "Imported Preset");
+    if (!stagingFolder.createDirectory())
+        return showImportMessage("The selected preset could not be staged for import.");
+
     const auto staged = stagingFolder.getNonexistentChildFile(stem, presetExtension, true);
 
     {

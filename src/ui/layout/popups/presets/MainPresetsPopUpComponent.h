@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileChooser.h"
+#include "platform/Folders.h"
 #include "plugin/preferences/FavoritesManager.h"
 #include "plugin/presets/PresetManager.h"
 #include "ui/components/buttons/IconButtons.h"
@@ -59,8 +60,9 @@ public:
     Components::SearchTextEditor& getSearchField() { return searchField; }
     juce::Button& getImportButton() { return importButton; }
 
-    /** The staging file is written here, in the place of the system's temporary folder; for tests. */
-    juce::File stagingFolder = juce::File::getSpecialLocation(juce::File::tempDirectory);
+    /** The staging file is written here: the product's temporary folder, which is the system's unless a home of its
+        own is set, so that programs with different homes never see each other's staging files. */
+    juce::File stagingFolder = Platform::temporaryFolder();
 
 private:
     void refreshCategories();
