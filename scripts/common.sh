@@ -60,7 +60,7 @@ install_sounds() {
 }
 
 # start_test_displays COUNT starts COUNT virtual displays that CTest hands out, one to each window test, and one more
-# for the other tests, which DISPLAY then names: the user's own screen stays free. The resource specification file
+# for the other tests, which DISPLAY then names: the user's own screen stays free. The file of CTest's resources
 # that $test_displays names lists the COUNT. They stop when the script ends.
 start_test_displays() {
     local count=$1 index numbers=()

@@ -13,7 +13,7 @@ namespace Orvanta::Testing
 {
 namespace
 {
-// As the tests' RESOURCE_GROUPS and the resource specification file name them.
+// As the tests' RESOURCE_GROUPS and the list of displays that scripts/test writes name them.
 constexpr auto displayResource = "displays";
 
 // Set on the tests that open windows.

@@ -3,7 +3,7 @@
 namespace Orvanta::Testing
 {
 /** Points the program at the X display that CTest handed it, when it did: each window test has a display of its own,
-    listed in the resource specification file that scripts/test writes. Call it before anything connects. */
+    one of those that scripts/test starts and lists for CTest. Call it before anything connects. */
 void useTheDisplayGiven();
 
 /** Whether the program can open windows. A window test that cannot says so and fails at once, rather than waiting for
