@@ -67,8 +67,8 @@ start_test_displays() {
     test_display_folder=$(mktemp -d "${TMPDIR:-/tmp}/orvanta-displays.XXXXXX")
     test_display_servers=()
     trap stop_test_displays EXIT
-    trap 'exit 130' INT
-    trap 'exit 143' TERM HUP
+    trap 'stop_child; exit 130' INT
+    trap 'stop_child; exit 143' TERM HUP
 
     for ((index = 0; index <= count; index++)); do
         # Each server takes the first free number itself, and writes it to its file once it accepts connections.
@@ -82,25 +82,28 @@ start_test_displays() {
 
     export DISPLAY=":${numbers[0]}"
     test_displays=$test_display_folder/displays.json
-    local list
-    list=$(printf '{ "id": "%s" }, ' "${numbers[@]:1}")
+    local list=
+    ((count == 0)) || list=$(printf '{ "id": "%s" }, ' "${numbers[@]:1}")
     echo "{ \"version\": { \"major\": 1, \"minor\": 0 }, \"local\": [ { \"displays\": [ ${list%, } ] } ] }" >"$test_displays"
 }
 
 # display_started FILE PID prints the number of the display that the server of this process writes to the file.
 display_started() {
-    local file=$1 server=$2 tries number
-    for ((tries = 0; tries < 400; tries++)); do
+    local file=$1 server=$2 seconds=60 tries number
+    for ((tries = 0; tries < seconds * 20; tries++)); do
         # read succeeds only on a whole line.
         if read -r number <"$file" && [[ $number =~ ^[0-9]+$ ]]; then
             echo "$number"
             return
         fi
-        kill -0 "$server" 2>/dev/null || break
+        if ! kill -0 "$server" 2>/dev/null; then
+            echo "Xvfb ended before it started a display:" >&2
+            cat "$file.log" >&2
+            return 1
+        fi
         sleep 0.05
     done
-    echo "Xvfb started no display:" >&2
-    cat "$file.log" >&2
+    echo "Xvfb started no display in $seconds s." >&2
     return 1
 }
 
@@ -113,4 +116,21 @@ stop_test_displays() {
         wait "$server" 2>/dev/null || true
     done
     rm -rf "$test_display_folder"
+}
+
+# wait_for_child PID waits for a program that runs in the background in a session of its own (started with setsid),
+# and returns its exit status. Should this script be interrupted or ended meanwhile, that program and all it started
+# end too.
+wait_for_child() {
+    test_child=$1
+    local status=0
+    wait "$test_child" || status=$?
+    test_child=
+    return "$status"
+}
+
+stop_child() {
+    [[ -n ${test_child:-} ]] || return 0
+    kill -TERM -- "-$test_child" 2>/dev/null || true
+    wait "$test_child" 2>/dev/null || true
 }

@@ -10,12 +10,22 @@
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
+#define ORVANTA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifdef ORVANTA_ADDRESS_SANITIZER
+// The leak check takes the two words before a loaded library's thread-local block for the block's start and size
+// whenever the block starts just past a page boundary. With our C library those words are the heap's own, so the
+// check then reads far outside the block and crashes as a program that passed ends. Otherwise it gives such blocks no
+// size, so it looks into none of them: they stay unread either way, and it no longer tracks them.
+#define ORVANTA_THREAD_LOCALS_OPTION "intercept_tls_get_addr=0"
+
 /** Read by the address sanitizer as the program starts. */
 extern "C" const char* __asan_default_options()
 {
-    return "suppressions=" ORVANTA_ADDRESS_SANITIZER_SUPPRESSIONS;
+    return "suppressions=" ORVANTA_ADDRESS_SANITIZER_SUPPRESSIONS ":" ORVANTA_THREAD_LOCALS_OPTION;
 }
-#endif
 #endif
 
 namespace
@@ -40,6 +50,12 @@ public:
 
 int main(int argc, char** argv)
 {
+#ifdef ORVANTA_ADDRESS_SANITIZER
+    // The programs that the tests start, the product's own among them, load libraries too.
+    const auto options = juce::SystemStats::getEnvironmentVariable("ASAN_OPTIONS", {});
+    Orvanta::Testing::setEnvironmentVariable(
+        "ASAN_OPTIONS", options.isEmpty() ? ORVANTA_THREAD_LOCALS_OPTION : options + ":" ORVANTA_THREAD_LOCALS_OPTION);
+#endif
     Orvanta::Testing::useTheDisplayGiven();
     testing::InitGoogleMock(&argc, argv);
     if (!Orvanta::Testing::reachDisplayIfNeeded())
