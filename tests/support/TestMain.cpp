@@ -15,10 +15,10 @@
 #endif
 
 #ifdef ORVANTA_ADDRESS_SANITIZER
-// The leak check takes the two words before a loaded library's thread-local block for the block's start and size
-// whenever the block starts just past a page boundary. With our C library those words are the heap's own, so the
-// check then reads far outside the block and crashes as a program that passed ends. Otherwise it gives such blocks no
-// size, so it looks into none of them: they stay unread either way, and it no longer tracks them.
+// As a program ends, the sanitizer's leak check takes the two words before a loaded library's thread-local block for
+// the block's start and size whenever that block starts just past a page boundary. With our C library those words are
+// the heap's own, and the check then reads far outside the block and crashes, though the program passed. It gives
+// every other such block no size, so it reads none of them: with this option it reads none either, and misreads none.
 #define ORVANTA_THREAD_LOCALS_OPTION "intercept_tls_get_addr=0"
 
 /** Read by the address sanitizer as the program starts. */
