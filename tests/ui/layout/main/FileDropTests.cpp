@@ -5,6 +5,7 @@
 #include "core/sequencer/clips/Clip.h"
 #include "support/FullDisk.h"
 #include "support/MessageLoop.h"
+#include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
 #include "ui/layout/main/MainEditorComponent.h"
 #include "ui/layout/main/MidiDragExport.h"
@@ -69,7 +70,7 @@ protected:
         midi.setTicksPerQuarterNote(960);
         midi.addTrack(notes);
 
-        const auto file = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(name);
+        const auto file = Testing::testHome().getChildFile(name);
         juce::FileOutputStream stream(file);
         stream.setPosition(0);
         stream.truncate();
