@@ -161,7 +161,8 @@ TEST_F(DroppedFiles, GoToAFreshFileForEachDragOut)
 {
     const auto file = MainEditorComponent::makeTempExportFile("Orvanta 3 MIDI", ".mid");
     EXPECT_EQ(file.getFileName(), "Orvanta 3 MIDI.mid");
-    EXPECT_EQ(file.getParentDirectory().getFileName(), "Orvanta3Export");
+    EXPECT_EQ(file.getParentDirectory(), MainEditorComponent::tempExportFolder());
+    EXPECT_TRUE(file.isAChildOf(Testing::testHome())) << file.getFullPathName();
 
     ASSERT_TRUE(file.replaceWithText("left over"));
     EXPECT_EQ(MainEditorComponent::makeTempExportFile("Orvanta 3 MIDI", ".mid"), file);
