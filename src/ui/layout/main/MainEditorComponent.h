@@ -159,8 +159,13 @@ public:
     /** Whether files dragged in from outside could be analysed. */
     static bool isDroppableFile(const juce::StringArray& files);
 
-    /** A fresh file for a drag out of the window, in a folder of our own in the temporary folder. Empty when none
-        could be made. */
+    /** The folder of our own, in the product's temporary folder, where the files for drags out of the window are made.
+        That is the system's temporary folder unless a home of its own is set, so that programs with different homes
+        never overwrite or delete each other's files. */
+    static juce::File tempExportFolder();
+
+    /** A fresh file for a drag out of the window, in tempExportFolder(), which it creates. Empty when none could be
+        made. */
     static juce::File makeTempExportFile(const juce::String& name, const juce::String& extension);
 
     void analyseDroppedFile(const juce::StringArray& files);

@@ -5,6 +5,7 @@
 #include "analysis/midi/MidiAnalyser.h"
 #include "core/AppConstants.h"
 #include "core/parameters/ParameterIds.h"
+#include "platform/Folders.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "ui/layout/main/MainEditorComponent.h"
 #include "ui/layout/main/MidiDragExport.h"
@@ -105,10 +106,14 @@ void MainEditorComponent::selectAnalysisMode(int mode)
     parameters.setValue(ParameterIds::sectionATrackType, Core::Parameters::ParamValue(1));
 }
 
+juce::File MainEditorComponent::tempExportFolder()
+{
+    return Platform::temporaryFolder().getChildFile(exportFolderName);
+}
+
 juce::File MainEditorComponent::makeTempExportFile(const juce::String& name, const juce::String& extension)
 {
-    const auto temporary = juce::File::getSpecialLocation(juce::File::tempDirectory);
-    const auto folder = temporary.getChildFile(exportFolderName);
+    const auto folder = tempExportFolder();
 
     if (folder.createDirectory())
     {
@@ -119,7 +124,7 @@ juce::File MainEditorComponent::makeTempExportFile(const juce::String& name, con
     }
 
     // The usual file is locked, perhaps by the program that took the last drag: use a folder of its own.
-    const auto fresh = temporary.getNonexistentChildFile(exportFolderName, {}, false);
+    const auto fresh = folder.getParentDirectory().getNonexistentChildFile(exportFolderName, {}, false);
     return fresh.createDirectory() ? fresh.getChildFile(name + extension) : juce::File();
 }
 

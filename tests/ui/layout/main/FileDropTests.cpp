@@ -5,6 +5,7 @@
 #include "core/sequencer/clips/Clip.h"
 #include "support/FullDisk.h"
 #include "support/MessageLoop.h"
+#include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
 #include "ui/layout/main/MainEditorComponent.h"
 #include "ui/layout/main/MidiDragExport.h"
@@ -69,7 +70,7 @@ protected:
         midi.setTicksPerQuarterNote(960);
         midi.addTrack(notes);
 
-        const auto file = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(name);
+        const auto file = Testing::testHome().getChildFile(name);
         juce::FileOutputStream stream(file);
         stream.setPosition(0);
         stream.truncate();
@@ -160,7 +161,8 @@ TEST_F(DroppedFiles, GoToAFreshFileForEachDragOut)
 {
     const auto file = MainEditorComponent::makeTempExportFile("Orvanta 3 MIDI", ".mid");
     EXPECT_EQ(file.getFileName(), "Orvanta 3 MIDI.mid");
-    EXPECT_EQ(file.getParentDirectory().getFileName(), "Orvanta3Export");
+    EXPECT_EQ(file.getParentDirectory(), MainEditorComponent::tempExportFolder());
+    EXPECT_TRUE(file.isAChildOf(Testing::testHome())) << file.getFullPathName();
 
     ASSERT_TRUE(file.replaceWithText("left over"));
     EXPECT_EQ(MainEditorComponent::makeTempExportFile("Orvanta 3 MIDI", ".mid"), file);

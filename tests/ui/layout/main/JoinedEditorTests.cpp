@@ -163,9 +163,8 @@ TEST_F(JoinedEditors, DragChordsOutOfTheWindowAsAMidiFileFromTheirEarliestStart)
     selection.addItem(main.getClip(chords[1]), UI::Utility::SelectionGesture::continues);
     selection.finishSelectionGesture();
 
-    const auto written = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                             .getChildFile("Orvanta3Export")
-                             .getChildFile(juce::String(AppConstants::FileNames::draggedMidi) + ".mid");
+    const auto written = MainEditorComponent::tempExportFolder().getChildFile(
+        juce::String(AppConstants::FileNames::draggedMidi) + ".mid");
     written.deleteFile();
 
     // Up out of the strip into the header, where nothing takes the drop.
