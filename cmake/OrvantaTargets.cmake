@@ -96,7 +96,8 @@ function(orvanta_test name)
     # Windows of views and programs take the keyboard focus, and a menu closes when another program's window comes to
     # the front, so each test that shows them, the test driver's own among them, gets a display of its own: one of
     # those that scripts/test starts and lists for CTest to hand out (see BareDisplay.h).
-    if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests/(ui|apps|support|monkey|pluginmanager)(/|$)")
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(folder MATCHES "^tests/(ui|apps|support|monkey|pluginmanager)(/|$)")
         list(APPEND properties RESOURCE_GROUPS displays:1 ENVIRONMENT ORVANTA_WINDOW_TEST=1)
     endif()
 

@@ -68,6 +68,7 @@ start_test_displays() {
     test_display_servers=()
     trap stop_test_displays EXIT
     trap 'stop_child; exit 130' INT
+    trap 'stop_child; exit 131' QUIT
     trap 'stop_child; exit 143' TERM HUP
 
     for ((index = 0; index <= count; index++)); do
@@ -103,7 +104,8 @@ display_started() {
         fi
         sleep 0.05
     done
-    echo "Xvfb started no display in $seconds s." >&2
+    echo "Xvfb started no display in $seconds s:" >&2
+    cat "$file.log" >&2
     return 1
 }
 
@@ -118,9 +120,8 @@ stop_test_displays() {
     rm -rf "$test_display_folder"
 }
 
-# wait_for_child PID waits for a program that runs in the background in a session of its own (started with setsid),
-# and returns its exit status. Should this script be interrupted or ended meanwhile, that program and all it started
-# end too.
+# wait_for_child PID waits for a program that runs in the background, and returns its exit status. Should this script
+# be interrupted or ended meanwhile, that program and the programs it started end too.
 wait_for_child() {
     test_child=$1
     local status=0
@@ -131,6 +132,7 @@ wait_for_child() {
 
 stop_child() {
     [[ -n ${test_child:-} ]] || return 0
-    kill -TERM -- "-$test_child" 2>/dev/null || true
+    pkill -TERM -P "$test_child" 2>/dev/null || true
+    kill -TERM "$test_child" 2>/dev/null || true
     wait "$test_child" 2>/dev/null || true
 }

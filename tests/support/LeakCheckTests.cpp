@@ -1,3 +1,5 @@
+#include "support/TemporaryHome.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -45,6 +47,8 @@ namespace
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return used == threads; });
     lock.unlock();
+    // This process ends before the test does, so the test's home goes first.
+    Orvanta::Testing::testHome().deleteRecursively();
     std::exit(EXIT_SUCCESS);
 }
 
