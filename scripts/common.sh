@@ -91,20 +91,17 @@ start_test_displays() {
 # display_started FILE PID prints the number of the display that the server of this process writes to the file.
 display_started() {
     local file=$1 server=$2 seconds=60 tries number
+    local problem="started no display in $seconds s"
     for ((tries = 0; tries < seconds * 20; tries++)); do
         # read succeeds only on a whole line.
         if read -r number <"$file" && [[ $number =~ ^[0-9]+$ ]]; then
             echo "$number"
             return
         fi
-        if ! kill -0 "$server" 2>/dev/null; then
-            echo "Xvfb ended before it started a display:" >&2
-            cat "$file.log" >&2
-            return 1
-        fi
+        kill -0 "$server" 2>/dev/null || { problem="ended before it started a display" && break; }
         sleep 0.05
     done
-    echo "Xvfb started no display in $seconds s:" >&2
+    echo "Xvfb $problem:" >&2
     cat "$file.log" >&2
     return 1
 }
