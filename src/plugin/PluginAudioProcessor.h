@@ -143,6 +143,9 @@ public:
     public:
         /** The arrangements and the engines may be new objects. */
         virtual void onStateRestored() = 0;
+
+        /** The fraction done of the audio export that runs; 1 once it has ended, however that was. */
+        virtual void onAudioExportProgress(float /*fraction*/) {}
     };
 
     explicit PluginAudioProcessor(Variant variantToBe = Variant::instrument);
@@ -355,10 +358,18 @@ public:
     bool exportMidiFile(const MidiExportOptions& options);
 
     /** Renders the main arrangement in the background, while the host hears silence. False when nothing was started,
-        as during another export. Otherwise the progress reaches 1 once the file is written, or `onFailure` is called.
+        as during another export or when the system could not start it; the user has been told why. Otherwise the
+        progress reaches 1 once the file is written, or `onFailure` is called. Either may be empty; the observers hear
+        of the progress too.
      */
     bool startAudioExport(const AudioExportOptions& options, std::function<void(float)> onProgress,
                           std::function<void()> onFailure = {});
+
+    /** The fraction done of the audio export that runs, or none. Message thread. */
+    std::optional<float> getAudioExportProgress() const { return audioExportProgress; }
+
+    /** The exports that start from now on use these. */
+    ExportHooks exportHooks;
 
     /** Writes the chords of those clips, or with none given those of the master track, and reloads the user's sets;
         true when the file was written. */
@@ -619,6 +630,7 @@ private:
     std::unique_ptr<Sync::SyncManager> syncManager;
 
     // These call back into the processor, and so go first.
+    std::optional<float> audioExportProgress;
     std::unique_ptr<ExportThread> exportThread;
     DeferredHandlers deferredHandlers;
     DeferredHandlers::Handler postUndoClear;
