@@ -368,7 +368,7 @@ public:
     /** The fraction done of the audio export that runs, or none. Message thread. */
     std::optional<float> getAudioExportProgress() const { return audioExportProgress; }
 
-    /** The exports that start from now on use these. */
+    /** For tests: taken by each export as it starts. */
     ExportHooks exportHooks;
 
     /** Writes the chords of those clips, or with none given those of the master track, and reloads the user's sets;
@@ -629,8 +629,10 @@ private:
     /** Made once the default arrangements exist, and the first member to go. */
     std::unique_ptr<Sync::SyncManager> syncManager;
 
-    // These call back into the processor, and so go first.
+    /** Of the export that runs; message thread. */
     std::optional<float> audioExportProgress;
+
+    // These call back into the processor, and so go first.
     std::unique_ptr<ExportThread> exportThread;
     DeferredHandlers deferredHandlers;
     DeferredHandlers::Handler postUndoClear;

@@ -34,7 +34,8 @@ public:
     juce::Button& getExportButton() { return exportButton; }
     juce::ProgressBar& getProgressBar() { return progressBar; }
 
-    /** Of the last export: 0 once it has started, 1 once it has ended, however that was. */
+    /** Of the export that runs, or ran last, whoever started it: 0 once it has started, 1 once it has ended, however
+        that was. */
     double getProgress() const { return progress; }
 
     void onStateRestored() override {}

@@ -54,6 +54,22 @@ void answer(juce::AlertWindow& alert, bool replace)
     EXPECT_TRUE(pumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
 }
 
+/** A pop-up of its own in an editor-sized window, as another editor would show it. */
+struct PopUpWindow
+{
+    explicit PopUpWindow(Plugin::PluginAudioProcessor& processor) : popUp(processor)
+    {
+        host.setSize(1292, 855);
+        popUp.setBounds(host.getLocalBounds());
+        host.addAndMakeVisible(popUp);
+        window.emplace(host);
+    }
+
+    juce::Component host;
+    ExportPopUpComponent popUp;
+    std::optional<Testing::TestWindow> window;
+};
+
 /** The pop-up in an editor-sized host, with the program's editor open so that prompts have a place. */
 class ExportPopUp : public testing::Test
 {
@@ -157,12 +173,8 @@ TEST_F(ExportPopUp, WritesTheLoopAsAWavWhileAProgressBarStandsInForTheButton)
     sounding.set(ParameterIds::bpm, 120.0);
     sounding->getTransport().setLoopPointInQuarterNotes(0.0f, 4.0f);
 
-    juce::Component soundingHost;
-    soundingHost.setSize(1292, 855);
-    ExportPopUpComponent soundingPopUp { *sounding };
-    soundingPopUp.setBounds(soundingHost.getLocalBounds());
-    soundingHost.addAndMakeVisible(soundingPopUp);
-    Testing::TestWindow soundingWindow(soundingHost);
+    PopUpWindow soundingWindow(*sounding);
+    auto& soundingPopUp = soundingWindow.popUp;
     auto& panel = soundingPopUp.getAudioPanel();
 
     const FileChooser::ScopedScript chooser(target("loop.wav"));
@@ -290,12 +302,8 @@ TEST_F(ExportPopUp, ShowsTheRunningExportInATabMadeDuringItAndSaysWhyASecondDoes
     }
 
     // As when the host closes the plug-in's window and opens it again: a new editor makes a new pop-up.
-    juce::Component reopenedHost;
-    reopenedHost.setSize(1292, 855);
-    ExportPopUpComponent reopened { *processor };
-    reopened.setBounds(reopenedHost.getLocalBounds());
-    reopenedHost.addAndMakeVisible(reopened);
-    Testing::TestWindow reopenedWindow(reopenedHost);
+    PopUpWindow reopenedWindow(*processor);
+    auto& reopened = reopenedWindow.popUp;
     auto& reopenedPanel = reopened.getAudioPanel();
 
     EXPECT_TRUE(reopenedPanel.getProgressBar().isVisible());
