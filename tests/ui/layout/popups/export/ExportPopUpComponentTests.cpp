@@ -50,7 +50,7 @@ juce::AlertWindow* openAlert()
 /** JUCE numbers the first button 1. */
 void answer(juce::AlertWindow& alert, bool replace)
 {
-    alert.exitModalState(replace ? 1 : 0);
+    ASSERT_TRUE(Ui::chooseAnswer(alert, replace ? 1 : 0));
     EXPECT_TRUE(pumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
 }
 
