@@ -103,15 +103,7 @@ TEST_F(UserFolders, DeleteOnlyTheFolderThatTheListShows)
     const auto home = Testing::testHome().getChildFile("home");
     const auto keepsake = home.getChildFile("keepsake.txt");
     ASSERT_TRUE(keepsake.create().wasOk());
-    struct HomeFor
-    {
-        explicit HomeFor(const juce::File& folder)
-        {
-            Testing::setEnvironmentVariable("HOME", folder.getFullPathName());
-        }
-        ~HomeFor() { Testing::setEnvironmentVariable("HOME", previous); }
-        const juce::String previous = juce::SystemStats::getEnvironmentVariable("HOME", {});
-    } const homeForTheTest(home);
+    const Testing::ScopedEnvironmentVariable homeForTheTest("HOME", home.getFullPathName());
 
     showFolders({ "~", "Other" });
     writeSet(juce::File(userFolder.getFullPathName() + "/~/Set.xml"));
