@@ -5,25 +5,48 @@ namespace Orvanta::Plugin
 void showPrompt(const juce::AudioProcessorEditor* editor, juce::MessageBoxOptions options,
                 std::function<void(int)> onResult, int unanswered)
 {
-    // The main layout is the editor's first child; the editor itself stands in before it exists.
-    auto* inside = editor == nullptr                     ? nullptr
-                   : editor->getNumChildComponents() > 0 ? editor->getChildComponent(0)
-                                                         : const_cast<juce::AudioProcessorEditor*>(editor);
-    if (inside == nullptr)
+    // A box in an editor that is not on screen, made but not yet in a window or hidden with its window, would be
+    // gone at once, unseen: such an editor is nobody to ask.
+    if (editor == nullptr || !editor->isShowing())
     {
         if (onResult)
             onResult(unanswered);
         return;
     }
 
-    // A box whose window closes is dismissed with the last button's number, which nobody chose.
-    juce::AlertWindow::showAsync(options.withAssociatedComponent(inside),
-                                 [asked = juce::Component::SafePointer<juce::Component>(inside),
-                                  onResult = std::move(onResult), unanswered](int result)
-                                 {
-                                     if (onResult)
-                                         onResult(asked != nullptr ? result : unanswered);
-                                 });
+    // The main layout is the editor's first child; the editor itself stands in before it exists.
+    auto* inside = editor->getNumChildComponents() > 0 ? editor->getChildComponent(0)
+                                                       : const_cast<juce::AudioProcessorEditor*>(editor);
+
+    std::unique_ptr<juce::AlertWindow> box(inside->getLookAndFeel().createAlertWindow(
+        options.getTitle(), options.getMessage(), options.getButtonText(0), options.getButtonText(1),
+        options.getButtonText(2), options.getIconType(), options.getNumButtons(), inside));
+
+    // Only a button, clicked or pressed through its keys, answers. A box that stops showing, its window hidden or
+    // closed, is dismissed with the last button's number, which nobody chose.
+    auto answered = std::make_shared<bool>(false);
+
+    for (auto* child : box->getChildren())
+        if (auto* button = dynamic_cast<juce::Button*>(child))
+            button->onClick = [answered, click = std::move(button->onClick)]
+            {
+                *answered = true;
+
+                if (click)
+                    click();
+            };
+
+    box->enterModalState(true,
+                         juce::ModalCallbackFunction::create(
+                             [answered, onResult = std::move(onResult), unanswered](int result)
+                             {
+                                 if (onResult)
+                                     onResult(*answered ? result : unanswered);
+                             }),
+                         true);
+
+    // It deletes itself once it has been answered or dismissed.
+    box.release();
 }
 
 void Prompts::showNotice(juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)

@@ -13,7 +13,8 @@ namespace Orvanta::Plugin
     last and so to another instance's window.
 
     `onResult` receives the number of the button chosen (0 for the last, as JUCE numbers them), or `unanswered` when
-    nobody could answer: no editor was open, or it closed before the box was answered. Message thread only. */
+    nobody could answer: no editor was on screen (none was open, or the host had not put it in a window yet or had
+    hidden it), or it closed or was hidden before one of the box's buttons was chosen. Message thread only. */
 void showPrompt(const juce::AudioProcessorEditor* editor, juce::MessageBoxOptions options,
                 std::function<void(int)> onResult = {}, int unanswered = 0);
 

@@ -31,12 +31,12 @@ struct SyncInstance
     State::Browse& browse;
     ParameterManager& parameters;
 
-    /** What showPrompt answers when nobody could: no window was open, or it closed before the question was
-        answered. */
+    /** What showPrompt answers when nobody could: no window was on screen, or it closed or was hidden before the
+        question was answered. */
     static constexpr int noAnswer = -1;
 
-    /** Shows a question in this instance's window and passes on the number of the button chosen (0 when it was
-        dismissed), or noAnswer. */
+    /** Shows a question in this instance's window and passes on the number of the button chosen (0 for the last,
+        which Escape chooses too), or noAnswer. */
     std::function<void(juce::MessageBoxOptions, std::function<void(int)>)> showPrompt;
 
     /** Tells the user in this instance's window, now or when one next opens. */

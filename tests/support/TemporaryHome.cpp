@@ -36,4 +36,15 @@ void setEnvironmentVariable(const char* name, const juce::String& value)
         setenv(name, value.toRawUTF8(), 1);
 #endif
 }
+
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* variable, const juce::String& value)
+    : name(variable), previous(juce::SystemStats::getEnvironmentVariable(variable, {}))
+{
+    setEnvironmentVariable(name, value);
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable()
+{
+    setEnvironmentVariable(name, previous);
+}
 } // namespace Orvanta::Testing

@@ -22,4 +22,18 @@ juce::File testHome();
 
 /** Sets an environment variable of this process and those it starts; an empty value removes it. */
 void setEnvironmentVariable(const char* name, const juce::String& value);
+
+/** Gives an environment variable a value for as long as it lives, and then its own again. */
+class ScopedEnvironmentVariable final
+{
+public:
+    ScopedEnvironmentVariable(const char* name, const juce::String& value);
+    ~ScopedEnvironmentVariable();
+
+private:
+    const char* const name;
+    const juce::String previous;
+
+    JUCE_DECLARE_NON_COPYABLE(ScopedEnvironmentVariable)
+};
 } // namespace Orvanta::Testing

@@ -221,5 +221,21 @@ bool pickMenuItem(const juce::PopupMenu& menu, int itemId)
     }
     return false;
 }
+
+bool chooseAnswer(juce::AlertWindow& alert, int result)
+{
+    for (auto* child : alert.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::Button*>(child); button != nullptr && button->getCommandID() == result)
+        {
+            // As its shortcut keys do, so that it makes no difference which window is in front.
+            button->triggerClick();
+            pumpPendingMessages();
+            return true;
+        }
+    }
+
+    return false;
+}
 } // namespace Ui
 } // namespace Orvanta::Testing

@@ -51,6 +51,10 @@ void press(juce::Component& component, const juce::KeyPress& key);
     does; false when no menu is open or the item cannot be chosen at its top level. */
 bool pickMenuItem(const juce::PopupMenu& menu, int itemId);
 
+/** Chooses the alert's button that gives this result, as JUCE numbers them (the first 1, the last 0), as its keys
+    do; false when it has none. */
+bool chooseAnswer(juce::AlertWindow& alert, int result);
+
 /** The first modal window of this type that is open now (an alert by default), or nothing. */
 template <typename Window = juce::AlertWindow>
 Window* openModal()

@@ -62,47 +62,110 @@ TEST(Prompts, LandInTheEditorTheyNameWhicheverEditorOwnsTheDefaultLook)
     ASSERT_TRUE(Testing::pumpUntil([&] { return firstEditor.shownAlert() != nullptr; }));
     EXPECT_EQ(secondEditor.shownAlert(), nullptr);
 
-    firstEditor.shownAlert()->exitModalState(1);
+    ASSERT_TRUE(Testing::Ui::chooseAnswer(*firstEditor.shownAlert(), 1));
     ASSERT_TRUE(Testing::pumpUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(answer, 1);
 }
 
-TEST(Prompts, WithoutAnEditorShowNothingAndAnswerAsNobodyDid)
-{
-    Testing::TestProcessor other;
-    Editor otherEditor(*other);
-    const DefaultLook lastOpened(otherEditor.lnf);
-
-    for (const auto unanswered : { 0, -1 })
-    {
-        std::optional<int> answer;
-        Plugin::showPrompt(
-            nullptr, juce::MessageBoxOptions().withTitle("Failed to save").withButton("Ok"),
-            [&](int result) { answer = result; }, unanswered);
-
-        EXPECT_EQ(answer, unanswered);
-        Testing::pumpPendingMessages();
-        EXPECT_EQ(otherEditor.shownAlert(), nullptr);
-    }
-}
-
-TEST(Prompts, ClosingTheEditorIsNoAnswer)
+TEST(Prompts, AreAnsweredByTheirButtonsAndTheKeysOfThem)
 {
     constexpr int unanswered = -1;
     Testing::TestProcessor processor;
-    auto editor = std::make_unique<Editor>(*processor);
-    auto window = std::make_unique<Testing::TestWindow>(*editor);
+    Editor editor(*processor);
+    const Testing::TestWindow window(editor);
 
-    std::optional<int> answer;
-    Plugin::showPrompt(
-        editor.get(),
-        juce::MessageBoxOptions().withTitle("Disconnect From Live Sync").withButton("Ok").withButton("Cancel"),
-        [&](int result) { answer = result; }, unanswered);
-    ASSERT_TRUE(Testing::pumpUntil([&] { return editor->shownAlert() != nullptr; }));
+    const struct
+    {
+        const char* how;
+        std::function<void(UI::Components::AlertWindow&)> answer;
+        int result;
+    } cases[] {
+        { "Cancel clicked", [](auto& alert) { ASSERT_TRUE(Testing::Ui::chooseAnswer(alert, 0)); }, 0 },
+        { "the key of Ok", [](auto& alert) { Testing::Ui::press(alert, juce::KeyPress('o', {}, 'o')); }, 1 },
+        { "Escape", [](auto& alert) { Testing::Ui::press(alert, juce::KeyPress(juce::KeyPress::escapeKey)); }, 0 },
+    };
 
-    window.reset();
-    editor.reset();
-    ASSERT_TRUE(Testing::pumpUntil([&] { return answer.has_value(); }));
-    EXPECT_EQ(answer, unanswered) << "not \"Cancel\", the last button, which JUCE gives a box that goes";
+    for (const auto& [how, answerWith, result] : cases)
+    {
+        std::optional<int> answer;
+        Plugin::showPrompt(
+            &editor, juce::MessageBoxOptions().withTitle("Replace or Append?").withButton("Ok").withButton("Cancel"),
+            [&](int chosen) { answer = chosen; }, unanswered);
+        ASSERT_TRUE(Testing::pumpUntil([&] { return editor.shownAlert() != nullptr; })) << how;
+
+        answerWith(*editor.shownAlert());
+        ASSERT_TRUE(Testing::pumpUntil([&] { return answer.has_value(); })) << how;
+        EXPECT_EQ(answer, result) << how;
+    }
+}
+
+TEST(Prompts, WithoutAnEditorOnScreenShowNothingAndAnswerAsNobodyDid)
+{
+    Testing::TestProcessor processor, other;
+    Editor otherEditor(*other);
+    const DefaultLook lastOpened(otherEditor.lnf);
+
+    // As a host's wrapper makes it, some time before it puts it in a window.
+    Editor notInAWindow(*processor);
+
+    for (const Editor* editor : std::array<const Editor*, 2> { nullptr, &notInAWindow })
+    {
+        for (const auto unanswered : { 0, -1 })
+        {
+            std::optional<int> answer;
+            Plugin::showPrompt(
+                editor, juce::MessageBoxOptions().withTitle("Failed to save").withButton("Ok"),
+                [&](int result) { answer = result; }, unanswered);
+
+            EXPECT_EQ(answer, unanswered) << (editor == nullptr ? "no editor" : "an editor in no window");
+            Testing::pumpPendingMessages();
+            EXPECT_EQ(otherEditor.shownAlert(), nullptr);
+            EXPECT_EQ(notInAWindow.shownAlert(), nullptr);
+        }
+    }
+}
+
+TEST(Prompts, ClosingOrHidingTheEditorIsNoAnswer)
+{
+    constexpr int unanswered = -1;
+    Testing::TestProcessor processor;
+
+    enum class Goes
+    {
+        closed,
+        windowHidden,
+        hidden,
+    };
+
+    for (const auto goes : { Goes::closed, Goes::windowHidden, Goes::hidden })
+    {
+        SCOPED_TRACE(static_cast<int>(goes));
+        auto editor = std::make_unique<Editor>(*processor);
+        auto window = std::make_unique<Testing::TestWindow>(*editor);
+
+        std::optional<int> answer;
+        Plugin::showPrompt(
+            editor.get(),
+            juce::MessageBoxOptions().withTitle("Disconnect From Live Sync").withButton("Ok").withButton("Cancel"),
+            [&](int result) { answer = result; }, unanswered);
+        ASSERT_TRUE(Testing::pumpUntil([&] { return editor->shownAlert() != nullptr; }));
+
+        switch (goes)
+        {
+            case Goes::closed:
+                window.reset();
+                editor.reset();
+                break;
+            case Goes::windowHidden: // as a host may hide a plug-in's window and keep its editor
+                window->setVisible(false);
+                break;
+            case Goes::hidden:
+                editor->setVisible(false);
+                break;
+        }
+
+        ASSERT_TRUE(Testing::pumpUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer, unanswered) << "not \"Cancel\", the last button, which JUCE gives a box that goes";
+    }
 }
 } // namespace

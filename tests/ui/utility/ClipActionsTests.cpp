@@ -89,7 +89,7 @@ protected:
     void answer(int result)
     {
         ASSERT_TRUE(pumpUntil([] { return openQuestion() != nullptr; }));
-        openQuestion()->exitModalState(result);
+        ASSERT_TRUE(Testing::Ui::chooseAnswer(*openQuestion(), result));
         ASSERT_TRUE(pumpUntil([] { return openQuestion() == nullptr; }));
         pumpPendingMessages();
     }

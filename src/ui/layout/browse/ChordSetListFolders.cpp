@@ -203,6 +203,15 @@ void BrowseComponent::ChordSetList::importChordSets()
 
             reloadUserFolder(list->processor);
             list->searchEntries.reset();
+
+            // The columns lie hidden beneath a search shown meanwhile: its results take in what came, and the columns
+            // follow the folder when the search ends.
+            if (list->searchList.isVisible())
+            {
+                list->rereadShownSearchList();
+                return;
+            }
+
             list->subfolders->refresh();
 
             if (const auto row = list->subfolders->getItems().indexOf(importedFolders[0]);

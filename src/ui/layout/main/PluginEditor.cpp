@@ -169,18 +169,13 @@ void PluginEditor::resized()
 void PluginEditor::parentHierarchyChanged()
 {
     fitToDisplay();
-    showKeptOnceShowing();
-}
-
-void PluginEditor::visibilityChanged()
-{
-    showKeptOnceShowing();
 }
 
 void PluginEditor::showKeptOnceShowing()
 {
     // What was said while no window was open comes once the wrapper has put the editor in one, which a host may do
-    // some time after it made the editor: a box in an editor that is not on screen would be gone unseen.
+    // some time after it made the editor, or once the host shows a window it hid: a box in an editor that is not on
+    // screen would be gone unseen.
     juce::MessageManager::callAsync(
         [editor = juce::WeakReference<PluginEditor>(this)]
         {

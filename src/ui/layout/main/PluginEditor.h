@@ -67,7 +67,6 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
     void parentHierarchyChanged() override;
-    void visibilityChanged() override;
     void parentSizeChanged() override;
 
 private:
@@ -91,6 +90,26 @@ private:
     std::unique_ptr<UI::Layout::MainEditorComponent> mainEditor;
     std::unique_ptr<UI::Layout::UpdateService> updateService;
     std::unique_ptr<UI::Layout::UpdateService::Query> updateCheck;
+
+    /** Tells the editor whenever it comes on screen or leaves it: put in a window, or its window shown or hidden,
+        which the editor itself hears of only when it is its own visibility that changes. */
+    class ShowingWatcher final : public juce::ComponentMovementWatcher
+    {
+    public:
+        explicit ShowingWatcher(PluginEditor& watched) : juce::ComponentMovementWatcher(&watched), editor(watched) {}
+
+        void componentMovedOrResized(bool, bool) override {}
+        void componentPeerChanged() override { editor.showKeptOnceShowing(); }
+        void componentVisibilityChanged() override { editor.showKeptOnceShowing(); }
+
+        using juce::ComponentMovementWatcher::componentMovedOrResized;
+        using juce::ComponentMovementWatcher::componentVisibilityChanged;
+
+    private:
+        PluginEditor& editor;
+    };
+
+    ShowingWatcher showingWatcher { *this };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PluginEditor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginEditor)

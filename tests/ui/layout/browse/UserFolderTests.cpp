@@ -103,15 +103,7 @@ TEST_F(UserFolders, DeleteOnlyTheFolderThatTheListShows)
     const auto home = Testing::testHome().getChildFile("home");
     const auto keepsake = home.getChildFile("keepsake.txt");
     ASSERT_TRUE(keepsake.create().wasOk());
-    struct HomeFor
-    {
-        explicit HomeFor(const juce::File& folder)
-        {
-            Testing::setEnvironmentVariable("HOME", folder.getFullPathName());
-        }
-        ~HomeFor() { Testing::setEnvironmentVariable("HOME", previous); }
-        const juce::String previous = juce::SystemStats::getEnvironmentVariable("HOME", {});
-    } const homeForTheTest(home);
+    const Testing::ScopedEnvironmentVariable homeForTheTest("HOME", home.getFullPathName());
 
     showFolders({ "~", "Other" });
     writeSet(juce::File(userFolder.getFullPathName() + "/~/Set.xml"));
@@ -337,5 +329,64 @@ TEST_F(UserFolders, ImportTwoFoldersAndSelectTheFirst)
 
     // The loose file goes into the folder that was shown when the import began.
     EXPECT_TRUE(userFolder.getChildFile("Alpha/Loose.xml").existsAsFile());
+}
+
+// The import reads the folder again at once, before the folder watcher does.
+TEST_F(UserFolders, ImportWhileASearchIsShownRefreshesItsResults)
+{
+    showFolders({ "Alpha" });
+    writeSet(userFolder.getChildFile("Alpha/Take 1.xml"));
+    list().reloadUserChordSets();
+    clickRow(folders(), 0);
+    ASSERT_EQ(list().getCurrentSubfolder(), "Alpha");
+
+    const auto packs = Testing::testHome().getChildFile("Packs");
+    const struct
+    {
+        const char* what;
+        juce::File chosen;
+    } cases[] {
+        { "a folder", packs.getChildFile("Session") },
+        { "a file", packs.getChildFile("Take 4.xml") },
+    };
+    writeSet(packs.getChildFile("Session/Take 2.xml"));
+    writeSet(packs.getChildFile("Session/Take 3.xml"));
+
+    // More sets in the folder than the search finds there, so that its entries would show beside the results.
+    for (const auto* other : { "Intro", "Verse", "Chorus", "Bridge", "Outro" })
+        writeSet(packs.getChildFile("Session").getChildFile(juce::String(other) + ".xml"));
+    writeSet(packs.getChildFile("Take 4.xml"));
+
+    Testing::Ui::type(list().getSearchField(), "take");
+    auto& results = list().getSearchList();
+    ASSERT_TRUE(Testing::pumpUntil([&] { return results.searchText == "take" && results.getNumRows() == 1; }));
+    Testing::saveScreenshot(*editor, "browse_search_before_import", 1.0f);
+
+    auto found = 1;
+
+    for (const auto& [what, chosen] : cases)
+    {
+        const Platform::FileChooser::ScopedScript answer(chosen);
+        Testing::Ui::click(list().getImportButton());
+        found += chosen.isDirectory() ? 2 : 1;
+        const auto refreshed = Testing::pumpUntil([&] { return results.getNumRows() == found; });
+        Testing::saveScreenshot(*editor, juce::String("browse_search_after_import_of_") + what, 1.0f);
+        ASSERT_TRUE(refreshed) << what;
+
+        EXPECT_EQ(list().getSearchField().getText(), "take") << what;
+        EXPECT_TRUE(results.isVisible()) << what;
+        EXPECT_FALSE(list().getEntriesViewport().isVisible()) << what << ": the results alone fill the columns' place";
+        EXPECT_FALSE(list().getSubfoldersViewport().isVisible()) << what;
+    }
+
+    // The loose file went into the folder chosen before the search, and the columns show the folders once it ends.
+    EXPECT_TRUE(userFolder.getChildFile("Alpha/Take 4.xml").existsAsFile());
+
+    for (int typed = 0; typed < 4; ++typed)
+        Testing::Ui::press(list().getSearchField(), juce::KeyPress(juce::KeyPress::backspaceKey));
+
+    ASSERT_TRUE(Testing::pumpUntil([&] { return !results.isVisible(); }));
+    EXPECT_TRUE(list().getSubfoldersViewport().isVisible());
+    EXPECT_TRUE(folders().getItems().contains("Session"));
 }
 } // namespace

@@ -39,15 +39,15 @@ juce::AlertWindow* shownAlert()
     return modal->getNumModalComponents() > 0 ? dynamic_cast<juce::AlertWindow*>(modal->getModalComponent(0)) : nullptr;
 }
 
-/** Clicks "Ok" on each alert that the open editor shows, until none follows, and gives their titles in that order. */
-juce::StringArray answerEveryAlert(OpenEditor& open)
+/** Clicks "Ok" on each alert that the editor shows, until none follows, and gives their titles in that order. */
+juce::StringArray answerEveryAlert(const juce::Component& editor)
 {
     juce::StringArray titles;
 
     // Each comes once the one before has been answered, with the messages that this delivers.
     for (Testing::pumpPendingMessages(); auto* alert = shownAlert(); Testing::pumpPendingMessages())
     {
-        EXPECT_TRUE(open.editor->isParentOf(alert)) << "inside the window";
+        EXPECT_TRUE(editor.isParentOf(alert)) << "inside the window";
         EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1) << "one at a time";
         titles.add(alert->getName());
 
@@ -74,6 +74,11 @@ juce::StringArray answerEveryAlert(OpenEditor& open)
     }
 
     return titles;
+}
+
+juce::StringArray answerEveryAlert(OpenEditor& open)
+{
+    return answerEveryAlert(*open.editor);
 }
 
 /** A saved state whose project text is damaged, as a host may hand one back. */
@@ -214,10 +219,20 @@ TEST(ClosedWindow, AFollowerEditedWithNoOneToAskKeepsTheEditAndSaysSoInTheNextWi
 {
     using namespace Testing;
 
-    // The window is closed all along, or closes over the question.
-    for (const auto closesOverTheQuestion : { false, true })
+    // Nobody sees the question when the window is closed all along, when the host has made the editor but not put it
+    // in a window yet, or when the window is hidden or closed while the question is up.
+    enum class Unseen
     {
-        SCOPED_TRACE(closesOverTheQuestion ? "closes over the question" : "closed all along");
+        closedAllAlong,
+        notYetInAWindow,
+        hiddenOverTheQuestion,
+        closedOverTheQuestion,
+    };
+
+    for (const auto unseen : { Unseen::closedAllAlong, Unseen::notYetInAWindow, Unseen::hiddenOverTheQuestion,
+                               Unseen::closedOverTheQuestion })
+    {
+        SCOPED_TRACE(static_cast<int>(unseen));
         TestProcessor leader;
         leader.addChords({ cMajor, gMajor });
         ASSERT_TRUE(makeLeader(leader));
@@ -230,24 +245,45 @@ TEST(ClosedWindow, AFollowerEditedWithNoOneToAskKeepsTheEditAndSaysSoInTheNextWi
         sync.askWhetherToStayDetached = ownQuestion;
         follower.showAlerts();
 
-        std::optional<OpenEditor> open;
+        const auto makeEditor = [&]
+        {
+            return std::unique_ptr<Plugin::PluginEditor>(
+                dynamic_cast<Plugin::PluginEditor*>(follower->createEditorIfNeeded()));
+        };
+        std::unique_ptr<Plugin::PluginEditor> editor;
+        std::optional<TestWindow> window;
 
-        if (closesOverTheQuestion)
-            open.emplace(follower);
+        if (unseen != Unseen::closedAllAlong)
+            editor = makeEditor();
+
+        if (unseen == Unseen::hiddenOverTheQuestion || unseen == Unseen::closedOverTheQuestion)
+            window.emplace(*editor);
+
+        pumpPendingMessages();
 
         // As a recording started before the window closed ends in the main track.
         auto& track = mainTrackOf(follower);
         track.setClipStart(track.getClipUidsSortedByStart()[0], 2 * bar, Core::Sequencer::ActionContext::userEdit());
         const auto edited = mainTrackNotes(follower);
 
-        if (closesOverTheQuestion)
+        if (window.has_value())
         {
             ASSERT_TRUE(pumpUntil([] { return shownAlert() != nullptr; }));
             EXPECT_EQ(shownAlert()->getName(), "Disconnect From Live Sync");
-            open.reset();
+
+            if (unseen == Unseen::hiddenOverTheQuestion)
+            {
+                window->setVisible(false); // as a host may hide a plug-in's window and keep its editor
+            }
+            else
+            {
+                window.reset();
+                editor.reset();
+            }
         }
 
         pumpPendingMessages();
+        EXPECT_EQ(shownAlert(), nullptr);
         EXPECT_FALSE(sync.isFollowing()) << "nobody asked it to come back";
         EXPECT_EQ(follower.get(ParameterIds::autoSync), 0.0f);
 
@@ -256,8 +292,21 @@ TEST(ClosedWindow, AFollowerEditedWithNoOneToAskKeepsTheEditAndSaysSoInTheNextWi
         EXPECT_FALSE(sync.isFollowing());
         EXPECT_EQ(mainTrackNotes(follower), edited);
 
-        OpenEditor next(follower);
-        EXPECT_EQ(answerEveryAlert(next), juce::StringArray("Disconnected From Live Sync"));
+        // The next editor on screen says so: the one the host shows at last, or a new one.
+        if (editor == nullptr)
+            editor = makeEditor();
+
+        if (window.has_value())
+            window->setVisible(true);
+        else
+            window.emplace(*editor);
+
+        EXPECT_EQ(answerEveryAlert(*editor), juce::StringArray("Disconnected From Live Sync"));
+        EXPECT_FALSE(sync.isFollowing());
+        EXPECT_EQ(mainTrackNotes(follower), edited);
+        window.reset();
+        editor.reset();
+        pumpPendingMessages();
     }
 }
 } // namespace

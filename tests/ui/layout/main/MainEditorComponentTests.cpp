@@ -382,7 +382,7 @@ TEST_F(MainEditors, AskBeforeANewSessionDiscardsAnEdit)
         EXPECT_EQ(openAlert()->getName(), "New Session");
         EXPECT_TRUE(layout.isParentOf(openAlert()));
 
-        openAlert()->exitModalState(answer);
+        ASSERT_TRUE(Testing::Ui::chooseAnswer(*openAlert(), answer));
         processor.settle();
         EXPECT_EQ(processor->getMainArrangement()->getMasterTrack()->getClipUidsSortedByStart().size(), chordsLeft)
             << answer;
@@ -405,13 +405,13 @@ TEST_F(MainEditors, ConfirmAPresetLoadOnlyAfterAnEdit)
     ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() != nullptr; }));
     EXPECT_EQ(openAlert()->getName(), "Load Preset?");
     EXPECT_TRUE(editor->getMainEditor().isParentOf(openAlert()));
-    openAlert()->exitModalState(0);
+    ASSERT_TRUE(Testing::Ui::chooseAnswer(*openAlert(), 0));
     Testing::pumpPendingMessages();
     EXPECT_EQ(loads, 1);
 
     processor->getPresetManager().onConfirmLoad([&] { ++loads; });
     ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() != nullptr; }));
-    openAlert()->exitModalState(1);
+    ASSERT_TRUE(Testing::Ui::chooseAnswer(*openAlert(), 1));
     Testing::pumpPendingMessages();
     EXPECT_EQ(loads, 2);
 }

@@ -21,7 +21,8 @@ inline constexpr int saveDialogFlags =
 /** The preference that keeps the folder of the last export, for the next dialog of any instance and any start. */
 inline const juce::Identifier lastExportFolderKey { "last_export_folder" };
 
-/** Where the save dialogs open: the folder last exported to while it is there, else the user's documents folder. */
+/** Where the save dialogs open: the folder last exported to while it is there, else the user's documents folder, or
+    the home folder where there is none. */
 juce::File getExportFolder(Plugin::PluginAudioProcessor& processor);
 
 /** Notes the folder of a file that was exported, or whose export has started. */

@@ -8,6 +8,7 @@
 #include "plugin/presets/PresetManager.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
+#include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
 
@@ -50,7 +51,7 @@ juce::AlertWindow* openAlert()
 /** JUCE numbers the first button 1. */
 void answer(juce::AlertWindow& alert, bool replace)
 {
-    alert.exitModalState(replace ? 1 : 0);
+    ASSERT_TRUE(Ui::chooseAnswer(alert, replace ? 1 : 0));
     EXPECT_TRUE(pumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
 }
 
@@ -515,29 +516,32 @@ TEST_F(PresetExport, AsksForAUserPresetFirst)
     EXPECT_FALSE(asked);
 }
 
-TEST_F(PresetExport, OpensEveryDialogInTheFolderLastExportedTo)
+/** The export tabs, their buttons and the name that each proposes in its dialog, if any. */
+struct ExportTab
 {
-    const auto documents = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
-    const struct
-    {
-        ExportPopUpComponent::Tab tab;
-        juce::Button& (*button)(ExportPopUpComponent&);
-        const char* proposedName;
-    } tabs[] {
-        { ExportPopUpComponent::audio, [](auto& p) -> juce::Button& { return p.getAudioPanel().getExportButton(); } },
-        { ExportPopUpComponent::midi, [](auto& p) -> juce::Button& { return p.getMidiPanel().getExportButton(); } },
-        { ExportPopUpComponent::chordSet,
-          [](auto& p) -> juce::Button& { return p.getChordSetPanel().getExportButton(); } },
-        { ExportPopUpComponent::userPreset,
-          [](auto& p) -> juce::Button& { return p.getPresetPanel().getExportButton(); }, "Song.o3p" },
-    };
+    ExportPopUpComponent::Tab tab;
+    juce::Button& (*button)(ExportPopUpComponent&);
+    const char* proposedName = nullptr;
+};
 
+const ExportTab exportTabs[] {
+    { ExportPopUpComponent::audio, [](auto& p) -> juce::Button& { return p.getAudioPanel().getExportButton(); } },
+    { ExportPopUpComponent::midi, [](auto& p) -> juce::Button& { return p.getMidiPanel().getExportButton(); } },
+    { ExportPopUpComponent::chordSet, [](auto& p) -> juce::Button& { return p.getChordSetPanel().getExportButton(); } },
+    { ExportPopUpComponent::userPreset, [](auto& p) -> juce::Button& { return p.getPresetPanel().getExportButton(); },
+      "Song.o3p" },
+};
+
+/** The dialogs of every tab, and where they open. */
+class ExportFolders : public PresetExport
+{
+protected:
     /** Where each tab's dialog opens; the user cancels it. */
-    const auto proposals = [&](ExportPopUpComponent& shown)
+    static std::vector<std::string> proposals(ExportPopUpComponent& shown)
     {
         std::vector<std::string> offered;
 
-        for (const auto& [tab, button, proposedName] : tabs)
+        for (const auto& [tab, button, proposedName] : exportTabs)
         {
             const FileChooser::ScopedScript cancel(
                 [&](const FileChooser::Request& request)
@@ -550,18 +554,30 @@ TEST_F(PresetExport, OpensEveryDialogInTheFolderLastExportedTo)
         }
 
         return offered;
-    };
-    const auto expected = [&](const juce::File& folder)
+    }
+
+    /** What every tab's dialog opens in the folder. */
+    static std::vector<std::string> expected(const juce::File& folder)
     {
         std::vector<std::string> files;
 
-        for (const auto& [tab, button, proposedName] : tabs)
+        for (const auto& [tab, button, proposedName] : exportTabs)
             files.push_back(
                 (proposedName != nullptr ? folder.getChildFile(proposedName) : folder).getFullPathName().toStdString());
 
         return files;
-    };
+    }
 
+    /** A home of the test's own, where JUCE looks for the documents folder. */
+    const juce::File home = Testing::testHome().getChildFile("home");
+    const juce::File documents = home.getChildFile("Documents");
+    const Testing::ScopedEnvironmentVariable homeForTheTest { "HOME", home.getFullPathName() };
+};
+
+TEST_F(ExportFolders, OpenInTheFolderLastExportedTo)
+{
+    ASSERT_TRUE(documents.createDirectory().wasOk());
+    ASSERT_EQ(juce::File::getSpecialLocation(juce::File::userDocumentsDirectory), documents);
     EXPECT_EQ(proposals(popUp), expected(documents));
 
     chooseTab(ExportPopUpComponent::midi);
@@ -582,6 +598,17 @@ TEST_F(PresetExport, OpensEveryDialogInTheFolderLastExportedTo)
         ASSERT_TRUE(target("").deleteRecursively());
         EXPECT_EQ(proposals(laterPopUp), expected(documents));
     }
+}
+
+// Opened in a folder that is not there, a dialog would open in the home folder and propose "Documents" as the name of
+// the file to write.
+TEST_F(ExportFolders, OpenInTheHomeFolderWhereThereIsNoDocumentsFolder)
+{
+    ASSERT_TRUE(home.createDirectory().wasOk());
+    EXPECT_EQ(proposals(popUp), expected(home)) << "none";
+
+    ASSERT_TRUE(documents.replaceWithText("not a folder"));
+    EXPECT_EQ(proposals(popUp), expected(home)) << "a file of that name";
 }
 
 TEST_F(PresetExport, RemembersTheFolderOfAnExportOnlyOnceItWentAhead)
