@@ -214,7 +214,7 @@ stop_child() {
 
 # programs_of_test_run prints the processes that have this run's mark in their environment.
 programs_of_test_run() {
-    grep -lsaF -- "ORVANTA_TEST_RUN=$test_run" /proc/[0-9]*/environ | cut -d/ -f3 || true
+    grep -lsazFx -- "ORVANTA_TEST_RUN=$test_run" /proc/[0-9]*/environ | cut -d/ -f3 || true
 }
 
 # descendants PID prints the processes below that one, each parent before its children.
