@@ -143,6 +143,9 @@ public:
     public:
         /** The arrangements and the engines may be new objects. */
         virtual void onStateRestored() = 0;
+
+        /** The fraction done of the audio export that runs; 1 once it has ended, however that was. */
+        virtual void onAudioExportProgress(float /*fraction*/) {}
     };
 
     explicit PluginAudioProcessor(Variant variantToBe = Variant::instrument);
@@ -355,10 +358,18 @@ public:
     bool exportMidiFile(const MidiExportOptions& options);
 
     /** Renders the main arrangement in the background, while the host hears silence. False when nothing was started,
-        as during another export. Otherwise the progress reaches 1 once the file is written, or `onFailure` is called.
+        as during another export or when the system could not start it; the user has been told why. Otherwise the
+        progress reaches 1 once the file is written, or `onFailure` is called. Either may be empty; the observers hear
+        of the progress too.
      */
     bool startAudioExport(const AudioExportOptions& options, std::function<void(float)> onProgress,
                           std::function<void()> onFailure = {});
+
+    /** The fraction done of the audio export that runs, or none. Message thread. */
+    std::optional<float> getAudioExportProgress() const { return audioExportProgress; }
+
+    /** For tests: taken by each export as it starts. */
+    ExportHooks exportHooks;
 
     /** Writes the chords of those clips, or with none given those of the master track, and reloads the user's sets;
         true when the file was written. */
@@ -617,6 +628,9 @@ private:
 
     /** Made once the default arrangements exist, and the first member to go. */
     std::unique_ptr<Sync::SyncManager> syncManager;
+
+    /** Of the export that runs; message thread. */
+    std::optional<float> audioExportProgress;
 
     // These call back into the processor, and so go first.
     std::unique_ptr<ExportThread> exportThread;

@@ -24,6 +24,31 @@ constexpr int blockSizeWhenUnprepared = 512;
 constexpr auto audioFailureTitle = "Failed to export audio";
 constexpr auto midiFailureTitle = "Failed to export MIDI";
 constexpr auto chordSetFailureTitle = "Failed to create Chord Set XML file";
+constexpr auto busyMessage = "Another export is still running. Try again once it has finished.";
+constexpr auto notStartedMessage = "The system could not start the export. Try again later.";
+
+/** Lends an export's workers to the engines for one block, and takes them back however the block ends: the host's next
+    block must find no thread that is gone. `withEngines` calls its argument with the engine manager, if there is one.
+ */
+template <typename WithEngines>
+class LentWorkers final
+{
+public:
+    LentWorkers(WithEngines withEnginesToUse, Playback::EngineWorkers* workers) : withEngines(withEnginesToUse)
+    {
+        withEngines([workers](auto& manager) { manager.setWorkers(workers); });
+    }
+
+    ~LentWorkers()
+    {
+        withEngines([](auto& manager) { manager.setWorkers(nullptr); });
+    }
+
+private:
+    WithEngines withEngines;
+
+    JUCE_DECLARE_NON_COPYABLE(LentWorkers)
+};
 
 /** In quarter notes. */
 using SongRange = juce::Range<double>;
@@ -133,7 +158,10 @@ bool PluginAudioProcessor::startAudioExport(const AudioExportOptions& options, s
                                             std::function<void()> onFailure)
 {
     if (exporting)
+    {
+        showWarning(audioFailureTitle, busyMessage);
         return false;
+    }
 
     const auto range = options.range == ExportRange::loop ? loopOf(*transport) : rangeOf(*arrangements.main);
 
@@ -153,11 +181,11 @@ bool PluginAudioProcessor::startAudioExport(const AudioExportOptions& options, s
         .numChannels = std::max(getTotalNumInputChannels(), getTotalNumOutputChannels()),
         .blockSize = preparedBlockSize,
         .renderBlock =
-            [this](auto& audio, auto& midi, auto* workers)
+            [this, onBlockRendered = exportHooks.onBlockRendered](auto& audio, auto& midi, auto* workers)
         {
-            withEngines([&](auto& manager) { manager.setWorkers(workers); });
+            const LentWorkers lent([this](auto&& operation) { this->withEngines(operation); }, workers);
             renderUnlessRestoring(audio, midi);
-            withEngines([](auto& manager) { manager.setWorkers(nullptr); });
+            juce::NullCheckedInvocation::invoke(onBlockRendered);
         },
         .startPlaying = [this] { transport->start(); },
         .getBpm = [this] { return transport->getBpm(); },
@@ -166,27 +194,47 @@ bool PluginAudioProcessor::startAudioExport(const AudioExportOptions& options, s
                           : RenderWorkers::threadsFor(static_cast<int>(arrangements.main->getTracks().size())),
     };
 
-    const auto onFinished = [this, wasLooping, position, onProgress, onFailure](const juce::Result& result)
+    const auto handBack = [this, wasLooping, position]
     {
         endExport();
         transport->setIsLooping(wasLooping);
         transport->setTransportPosition(position);
+        audioExportProgress.reset();
+        notifyObservers(&Observer::onAudioExportProgress, 1.0f);
+    };
+
+    const auto reportProgress = [this, onProgress](float fraction)
+    {
+        audioExportProgress = fraction;
+        notifyObservers(&Observer::onAudioExportProgress, fraction);
+        juce::NullCheckedInvocation::invoke(onProgress, fraction);
+    };
+
+    const auto onFinished = [this, handBack, onProgress, onFailure](const juce::Result& result)
+    {
+        handBack();
 
         if (result.wasOk())
         {
-            onProgress(1.0f);
+            juce::NullCheckedInvocation::invoke(onProgress, 1.0f);
             return;
         }
 
         showWarning(audioFailureTitle, result.getErrorMessage());
-
-        if (onFailure)
-            onFailure();
+        juce::NullCheckedInvocation::invoke(onFailure);
     };
 
-    exportThread =
-        std::make_unique<ExportThread>(options, std::move(source), ExportThread::Callbacks { onProgress, onFinished });
-    return true;
+    audioExportProgress = 0.0f;
+    exportThread = std::make_unique<ExportThread>(options, std::move(source),
+                                                  ExportThread::Callbacks { reportProgress, onFinished }, exportHooks);
+
+    if (exportThread->hasStarted())
+        return true;
+
+    exportThread.reset();
+    handBack();
+    showWarning(audioFailureTitle, notStartedMessage);
+    return false;
 }
 
 void PluginAudioProcessor::beginExport(double sampleRate, double startInQuarterNotes)

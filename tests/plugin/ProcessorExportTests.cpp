@@ -7,6 +7,7 @@
 #include "plugin/export/ExportThread.h"
 #include "plugin/export/RenderWorkers.h"
 #include "support/FullDisk.h"
+#include "support/NarrowedAffinity.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
 
@@ -313,6 +314,7 @@ TEST(AudioExport, KeepsTheHostOutAndHonoursItsNewSampleRateAfterwards)
 
     ASSERT_TRUE(processor->startAudioExport({ .file = target("song.wav") }, [&](float value) { progress = value; }));
     EXPECT_FALSE(processor->startAudioExport({ .file = target("other.wav") }, [](float) {}));
+    EXPECT_EQ(processor.warnings, juce::StringArray("Failed to export audio"));
     EXPECT_TRUE(processor.runBlock().isEmpty());
     processor.prepare(96000.0, 960);
     ASSERT_TRUE(pumpUntil([&] { return progress >= 1.0f; }));
@@ -322,74 +324,147 @@ TEST(AudioExport, KeepsTheHostOutAndHonoursItsNewSampleRateAfterwards)
     EXPECT_EQ(processor.play(2 * bar), render(processor.master()));
 }
 
-TEST(AudioExport, EndsWithAProcessorThatGoesAwayAndLeavesTheFileAsItWas)
+TEST(AudioExport, EndsWithinABlockOrAStretchOfTheFileWhenTheProcessorGoesAwayAndLeavesTheFileAsItWas)
 {
+    enum class GoesAway
+    {
+        whileRendering,
+        whileWriting
+    };
+
     const struct
     {
+        GoesAway when;
         int numTracks;
         int renderThreads;
-    } cases[] { { 1, 1 }, { 4, 3 } };
+    } cases[] { { GoesAway::whileRendering, 1, 1 },
+                { GoesAway::whileRendering, 4, 3 },
+                { GoesAway::whileWriting, 1, 1 } };
 
-    for (const auto& [numTracks, renderThreads] : cases)
+    // Many blocks, and some thirty stretches of the file, after the one where the export is held.
+    constexpr double song = 20 * bar;
+    constexpr int heldBlock = 10;
+
+    for (const auto& [when, numTracks, renderThreads] : cases)
     {
         const auto file = target("exports/song.wav");
         ASSERT_TRUE(Platform::replaceFileWithText(file, "precious").wasOk());
+        std::atomic<int> playingBlocks = 0, blocksAfterExit = 0, chunksAfterExit = 0;
+        std::atomic<bool> isHeld = false;
+
+        // Holds the export until it is asked to end, then counts what it still does.
+        const auto holdOrCount = [&](std::atomic<int>& doneAfterExit, bool holdsHere)
+        {
+            if (juce::Thread::currentThreadShouldExit())
+            {
+                ++doneAfterExit;
+                return;
+            }
+
+            if (holdsHere && !isHeld.exchange(true))
+                while (!juce::Thread::currentThreadShouldExit())
+                    std::this_thread::yield();
+        };
 
         {
             TestProcessor processor;
-            constexpr double tenMinutes = 300 * bar;
-            processor.addChord(cMajor, tenMinutes - bar, bar);
+            processor.addChord(cMajor, song - bar, bar);
 
             for (int track = 1; track < numTracks; ++track)
-                processor.addPhrase(processor.addTrack(), 0.0, tenMinutes, { { 0.0, 60 + track, bar } });
+                processor.addPhrase(processor.addTrack(), 0.0, song, { { 0.0, 60 + track, bar } });
 
-            bool isRendering = false;
+            const auto& transport = processor->getTransport();
+            processor->exportHooks.onBlockRendered = [&]
+            {
+                const auto isSongBlock = transport.isPlaying() && ++playingBlocks == heldBlock;
+                holdOrCount(blocksAfterExit, when == GoesAway::whileRendering && isSongBlock);
+            };
+            processor->exportHooks.onChunkWritten = [&]
+            { holdOrCount(chunksAfterExit, when == GoesAway::whileWriting); };
 
-            ASSERT_TRUE(processor->startAudioExport({ .file = file, .renderThreads = renderThreads },
-                                                    [&](float) { isRendering = true; }));
-            ASSERT_TRUE(pumpUntil([&] { return isRendering; }));
+            ASSERT_TRUE(processor->startAudioExport({ .file = file, .renderThreads = renderThreads }, {}));
+            ASSERT_TRUE(pumpUntil([&] { return isHeld.load(); }));
         }
 
         pumpPendingMessages();
-        EXPECT_EQ(file.loadFileAsString(), "precious") << renderThreads << " threads";
-        EXPECT_EQ(file.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 1);
+        const auto caseName =
+            std::to_string(renderThreads) + " threads, " + (when == GoesAway::whileWriting ? "writing" : "rendering");
+        EXPECT_LE(blocksAfterExit, 1) << caseName;
+        EXPECT_LE(chunksAfterExit, when == GoesAway::whileWriting ? 1 : 0) << caseName;
+        EXPECT_EQ(file.loadFileAsString(), "precious") << caseName;
+        EXPECT_EQ(file.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 1) << caseName;
     }
 }
 
-TEST(AudioExport, EndsWhileItWritesTheFileAndLeavesTheFileAsItWas)
+TEST(AudioExport, EndsAsAFailureWhenItsThreadCannotStartAndPlaysAgainAtOnce)
 {
-    const auto file = target("exports/song.wav");
-    ASSERT_TRUE(Platform::replaceFileWithText(file, "precious").wasOk());
-    std::atomic<bool> isWriting = false;
-
-    const auto holdUntilAskedToEnd = [&]
+    TestProcessor processor;
+    processor.addChords({ cMajor, gMajor });
+    bool startWasAsked = false;
+    processor->exportHooks.startThread = [&](juce::Thread&)
     {
-        isWriting = true;
-
-        while (!juce::Thread::currentThreadShouldExit())
-            std::this_thread::yield();
+        startWasAsked = true;
+        return false;
     };
 
-    const auto renderBlock = [](juce::AudioBuffer<float>& audio, juce::MidiBuffer&, Playback::EngineWorkers*)
-    { audio.setSample(0, 0, 2.0f); };
+    EXPECT_FALSE(processor->startAudioExport(
+        { .file = target("song.wav") }, [](float) { FAIL() << "Nothing runs"; },
+        [] { FAIL() << "Nothing was started"; }));
+    EXPECT_TRUE(startWasAsked);
+    EXPECT_EQ(processor.warnings, juce::StringArray("Failed to export audio"));
+    EXPECT_FALSE(processor->isNonRealtime());
+    EXPECT_FALSE(processor->getAudioExportProgress().has_value());
+    EXPECT_EQ(processor.play(2 * bar), render(processor.master()));
+    EXPECT_FALSE(target("song.wav").exists());
 
-    // Some twenty seconds at 120 beats a minute: several stretches of the file.
-    auto thread = std::make_unique<ExportThread>(
-        AudioExportOptions { .file = file, .antiClip = true },
-        ExportThread::Source { .quarterNotes = 40.0,
-                               .numChannels = 2,
-                               .blockSize = 480,
-                               .renderBlock = renderBlock,
-                               .startPlaying = [] {},
-                               .getBpm = [] { return 120.0; },
-                               .onChunkWritten = holdUntilAskedToEnd },
-        ExportThread::Callbacks { [](float) {}, [](const juce::Result&) { FAIL() << "No report is due"; } });
+    processor->exportHooks.startThread = {};
+    EXPECT_TRUE(exportAudio(processor, { .file = target("song.wav") }));
+}
 
-    ASSERT_TRUE(pumpUntil([&] { return isWriting.load(); }));
-    thread.reset();
-    pumpPendingMessages();
-    EXPECT_EQ(file.loadFileAsString(), "precious");
-    EXPECT_EQ(file.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 1);
+TEST(AudioExport, EndsAsAFailureWhenTheRenderThrowsAndHandsTheEnginesBackWhole)
+{
+    const struct
+    {
+        int renderThreads;
+        std::function<void()> fail;
+    } cases[] { { 3, [] { throw std::runtime_error("A plug-in gave up"); } }, { 1, [] { throw 42; } } };
+
+    for (const auto& [renderThreads, fail] : cases)
+    {
+        TestProcessor processor;
+        processor.addChords({ cMajor, gMajor });
+
+        for (int track = 1; track < 4; ++track)
+            processor.addPhrase(processor.addTrack(), 0.0, 2 * bar, { { beat, 60 + track, beat } });
+
+        const auto before = processor.play(2 * bar);
+        ASSERT_FALSE(before.empty());
+        const auto file = target("song.wav");
+        ASSERT_TRUE(Platform::replaceFileWithText(file, "precious").wasOk());
+
+        // Into the song, while the engines hold the export's workers.
+        std::atomic<int> songBlocks = 0;
+        const auto& transport = processor->getTransport();
+        processor->exportHooks.onBlockRendered = [&]
+        {
+            if (transport.isPlaying() && ++songBlocks == 20)
+                fail();
+        };
+
+        EXPECT_FALSE(exportAudio(processor, { .file = file, .renderThreads = renderThreads }));
+        EXPECT_EQ(songBlocks, 20);
+        EXPECT_EQ(file.loadFileAsString(), "precious");
+        EXPECT_EQ(processor.warnings, juce::StringArray("Failed to export audio")) << renderThreads;
+        EXPECT_FALSE(processor->isNonRealtime());
+        EXPECT_FALSE(processor->getAudioExportProgress().has_value());
+
+        // The engines render this on the host's thread, with no worker of the export left to them.
+        EXPECT_EQ(processor.play(2 * bar), before) << renderThreads;
+
+        processor->exportHooks.onBlockRendered = {};
+        EXPECT_TRUE(exportAudio(processor, { .file = file, .renderThreads = renderThreads }));
+        EXPECT_EQ(readWav(file).getNumSamples(), 4 * 48000);
+    }
 }
 
 TEST(RenderWorkers, RenderEveryTaskWhenTheSystemStartsFewerThreads)
@@ -412,6 +487,50 @@ TEST(RenderWorkers, RenderEveryTaskWhenTheSystemStartsFewerThreads)
         for (const auto& count : runs)
             EXPECT_EQ(count, 1) << threadsThatStart << " threads started";
     }
+}
+
+TEST(RenderWorkers, RunEveryTaskAndThrowOnTheCallersThreadWhenTasksThrow)
+{
+    RenderWorkers workers(4);
+    std::array<std::atomic<int>, 64> runs {};
+    const auto callersThread = std::this_thread::get_id();
+
+    const auto countAndThrow = [&](int index)
+    {
+        ++runs[static_cast<size_t>(index)];
+
+        if (index % 7 == 3)
+            throw std::runtime_error(std::to_string(index));
+    };
+
+    for (int round = 0; round < 20; ++round)
+    {
+        EXPECT_THROW(workers.runTasks(static_cast<int>(runs.size()), countAndThrow), std::runtime_error);
+        EXPECT_EQ(std::this_thread::get_id(), callersThread);
+    }
+
+    for (const auto& count : runs)
+        EXPECT_EQ(count, 20);
+
+    // And the next round that throws nothing ends as any other.
+    std::atomic<int> quietRuns = 0;
+    workers.runTasks(50, [&](int) { ++quietRuns; });
+    EXPECT_EQ(quietRuns, 50);
+}
+
+TEST(RenderWorkers, LeaveOneOfTheCoresThatTheExportMayRunOnToTheRest)
+{
+    const struct
+    {
+        int cores;
+        int tracks;
+        int expected;
+    } cases[] { { 1, 8, 1 }, { 2, 8, 1 }, { 3, 8, 2 }, { 3, 1, 1 }, { 5, 3, 3 } };
+
+    for (const auto& [cores, tracks, expected] : cases)
+        if (cores <= coresOfThisThread())
+            EXPECT_EQ(onCores(cores, [tracks] { return RenderWorkers::threadsFor(tracks); }), expected)
+                << cores << " cores, " << tracks << " tracks";
 }
 
 TEST(AudioExport, SoundsTheSameOnAnyNumberOfThreads)

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace Orvanta::Plugin
 {
 /** The numbers are the item ids of the export pop-up's choices. */
@@ -32,6 +34,19 @@ struct AudioExportOptions
     /** How many threads render the tracks side by side; 0 leaves it to the machine's cores. The file is the same
         whatever the number. */
     int renderThreads = 0;
+};
+
+/** Where tests watch an audio export's thread, or make it fail. Left empty, the export runs as it should. */
+struct ExportHooks
+{
+    /** Starts the export's thread in JUCE's place; true when it runs. */
+    std::function<bool(juce::Thread&)> startThread;
+
+    /** Called on the export's thread once each block is rendered, while the engines may still use its workers. */
+    std::function<void()> onBlockRendered;
+
+    /** Called on the export's thread once each stretch of the file is written. */
+    std::function<void()> onChunkWritten;
 };
 
 struct MidiExportOptions

@@ -12,6 +12,7 @@ namespace
 constexpr double secondsPerMinute = 60.0;
 constexpr float progressWhenRendered = 0.99f;
 constexpr auto tooLongMessage = "The song is too long to be rendered.";
+constexpr auto renderFailedMessage = "Something went wrong while the song was rendered.";
 constexpr auto cancelledMessage = "The export was cancelled.";
 
 /** Some 1.4 seconds of audio: a long file is read and written this much at a time, so that an export asked to end
@@ -19,13 +20,15 @@ constexpr auto cancelledMessage = "The export was cancelled.";
 constexpr int framesPerChunk = 65536;
 } // namespace
 
-ExportThread::ExportThread(AudioExportOptions optionsToUse, Source sourceToRender, Callbacks callbacksToUse)
+ExportThread::ExportThread(AudioExportOptions optionsToUse, Source sourceToRender, Callbacks callbacksToUse,
+                           ExportHooks hooksToUse)
     : Thread("Export Thread"),
       options(std::move(optionsToUse)),
       source(std::move(sourceToRender)),
-      callbacks(std::move(callbacksToUse))
+      callbacks(std::move(callbacksToUse)),
+      hooks(std::move(hooksToUse))
 {
-    startThread(Priority::high);
+    started = hooks.startThread ? hooks.startThread(*this) : startThread(Priority::high);
 }
 
 ExportThread::~ExportThread()
@@ -44,6 +47,12 @@ void ExportThread::run()
     catch (const std::bad_alloc&)
     {
         result = juce::Result::fail(tooLongMessage);
+    }
+    catch (...)
+    {
+        // A hosted plug-in may throw anything. The instance must play again, and the user hear why the file is not
+        // there.
+        result = juce::Result::fail(renderFailedMessage);
     }
 
     isFinished = true;
@@ -187,8 +196,7 @@ juce::Result ExportThread::writeWav(juce::AudioBuffer<float>& audio, float gain,
         audio.applyGain(start, length, gain);
         isWritten = writer->writeFromAudioSampleBuffer(audio, start, length);
 
-        if (source.onChunkWritten)
-            source.onChunkWritten();
+        juce::NullCheckedInvocation::invoke(hooks.onChunkWritten);
     }
 
     const auto expectedSize = output.getPosition();

@@ -42,22 +42,25 @@ public:
 
         /** Threads that may render one block side by side, the export's own among them. */
         int numThreads = 1;
-
-        /** Called once each stretch of the file is written. May be empty. */
-        std::function<void()> onChunkWritten;
     };
 
-    /** Called on the message thread, and never once the export is destroyed. */
+    /** Called on the message thread, and never once the export is destroyed. Nothing is called when the thread did not
+        start. */
     struct Callbacks
     {
         /** Stays below 1. */
         std::function<void(float fraction)> onProgress;
 
+        /** Also called when the render failed with an exception. */
         std::function<void(const juce::Result&)> onFinished;
     };
 
-    /** Starts at once. */
-    ExportThread(AudioExportOptions optionsToUse, Source sourceToRender, Callbacks callbacksToUse);
+    /** Starts at once; see hasStarted(). Only `startThread` and `onChunkWritten` of the hooks are used here. */
+    ExportThread(AudioExportOptions optionsToUse, Source sourceToRender, Callbacks callbacksToUse,
+                 ExportHooks hooksToUse = {});
+
+    /** False when the system could not start the thread: then nothing happens and nothing is reported. */
+    bool hasStarted() const { return started; }
 
     /** Ends the export within a block, or within a stretch of the file while it is written, and leaves the file as it
         was. */
@@ -82,6 +85,8 @@ private:
     const AudioExportOptions options;
     const Source source;
     Callbacks callbacks;
+    const ExportHooks hooks;
+    bool started = false;
 
     std::atomic<float> progress { 0.0f };
 

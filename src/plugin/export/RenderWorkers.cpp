@@ -1,5 +1,7 @@
 #include "plugin/export/RenderWorkers.h"
 
+#include "platform/Cores.h"
+
 #include <chrono>
 #include <system_error>
 
@@ -44,7 +46,7 @@ Value awaitChange(const std::atomic<Value>& value, Value old)
 
 int RenderWorkers::threadsFor(int numTracks)
 {
-    const auto spareCores = juce::SystemStats::getNumCpus() - 1;
+    const auto spareCores = Platform::numUsableCores() - 1;
     return std::clamp(numTracks, 1, std::max(1, spareCores));
 }
 
@@ -105,6 +107,10 @@ void RenderWorkers::runTasks(int count, const std::function<void(int)>& taskToRu
 
     for (auto left = numUnfinished.load(std::memory_order_acquire); left != 0;)
         left = awaitChange(numUnfinished, left);
+
+    // Every task has ended, so no worker touches it now.
+    if (auto thrown = std::exchange(failure, nullptr))
+        std::rethrow_exception(thrown);
 }
 
 void RenderWorkers::serve()
@@ -135,12 +141,27 @@ void RenderWorkers::takeTasks()
         if (!claims.compare_exchange_weak(state, state + 1, std::memory_order_acq_rel, std::memory_order_acquire))
             continue;
 
-        (*task.load(std::memory_order_relaxed))(static_cast<int>(next));
+        runTask(static_cast<int>(next));
 
         if (numUnfinished.fetch_sub(1, std::memory_order_acq_rel) == 1)
             numUnfinished.notify_all();
 
         state = claims.load(std::memory_order_acquire);
+    }
+}
+
+void RenderWorkers::runTask(int index)
+{
+    try
+    {
+        (*task.load(std::memory_order_relaxed))(index);
+    }
+    catch (...)
+    {
+        const std::scoped_lock lock(failureLock);
+
+        if (failure == nullptr)
+            failure = std::current_exception();
     }
 }
 } // namespace Orvanta::Plugin

@@ -3,8 +3,10 @@
 #include "playback/engines/PlaybackEngineManager.h"
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -17,8 +19,8 @@ namespace Orvanta::Plugin
 class RenderWorkers final : public Playback::EngineWorkers
 {
 public:
-    /** As many threads as there are tracks, but no more than the machine has cores less one, which is left to
-        everything else. */
+    /** As many threads as there are tracks, but no more than the cores that the calling thread may run on, less one,
+        which is left to everything else. The workers run where the thread that starts them may. */
     static int threadsFor(int numTracks);
 
     /** Null where one thread is all there would be. */
@@ -35,7 +37,8 @@ public:
     /** Joins the threads. */
     ~RenderWorkers() override;
 
-    /** At most 65535 tasks. */
+    /** At most 65535 tasks. When tasks throw, the others still run, and the first exception is thrown here once all
+        are done: on a worker's own thread it would end the program. */
     void runTasks(int count, const std::function<void(int)>& taskToRun) override;
 
 private:
@@ -43,6 +46,7 @@ private:
 
     void serve();
     void takeTasks();
+    void runTask(int index);
 
     /** Counts the calls of runTasks(); a change tells the workers that there is work. */
     std::atomic<std::uint32_t> round { 0 };
@@ -55,6 +59,10 @@ private:
     std::atomic<int> numUnfinished { 0 };
 
     std::vector<std::thread> threads;
+
+    /** The first exception of the round. */
+    std::mutex failureLock;
+    std::exception_ptr failure;
 
     JUCE_DECLARE_NON_COPYABLE(RenderWorkers)
 };

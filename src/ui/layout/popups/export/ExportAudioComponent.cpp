@@ -106,6 +106,10 @@ ExportAudioComponent::ExportAudioComponent(Plugin::PluginAudioProcessor& owner)
 
     setupCombos();
     exportButton.onClick = [this] { chooseFileAndExport(); };
+
+    // The editor, and this tab with it, may be made again while an export runs.
+    if (const auto running = processor.getAudioExportProgress())
+        showProgress(*running);
 }
 
 ExportAudioComponent::~ExportAudioComponent()
@@ -143,21 +147,8 @@ bool ExportAudioComponent::startExport(const juce::File& file)
                                                                                    : Plugin::ExportRange::loop,
     };
 
-    const auto safeThis = SafePointer(this);
-
-    // The processor tells the user why an export failed; the panel only gives the button back.
-    const auto started = processor.startAudioExport(
-        options,
-        [safeThis](float fraction)
-        {
-            if (safeThis != nullptr)
-                safeThis->showProgress(fraction);
-        },
-        [safeThis]
-        {
-            if (safeThis != nullptr)
-                safeThis->showProgress(1.0);
-        });
+    // The processor tells the user why an export failed, and tells this tab how far it has come.
+    const auto started = processor.startAudioExport(options, {});
 
     if (started)
         progress = 0.0;

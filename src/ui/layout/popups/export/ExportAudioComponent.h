@@ -1,18 +1,16 @@
 #pragma once
 
+#include "core/sequencer/base/ScopedObserver.h"
 #include "platform/FileChooser.h"
+#include "plugin/PluginAudioProcessor.h"
 #include "ui/components/buttons/IconButtons.h"
-
-namespace Orvanta::Plugin
-{
-class PluginAudioProcessor;
-}
 
 namespace Orvanta::UI::Layout
 {
 /** The export pop-up's tab that renders the main arrangement, or its loop, into a WAV file in the background. The
-    export button gives way to a progress bar while the render runs. Message thread only. */
-class ExportAudioComponent final : public juce::Component
+    export button gives way to a progress bar while a render runs, also one that began before this tab was made.
+    Message thread only. */
+class ExportAudioComponent final : public juce::Component, public Plugin::PluginAudioProcessor::Observer
 {
 public:
     /** Draws the progress as a black bar over a teal pill, with the percentage on it. */
@@ -36,8 +34,12 @@ public:
     juce::Button& getExportButton() { return exportButton; }
     juce::ProgressBar& getProgressBar() { return progressBar; }
 
-    /** Of the last export: 0 once it has started, 1 once it has ended, however that was. */
+    /** Of the export that runs, or ran last, whoever started it: 0 once it has started, 1 once it has ended, however
+        that was. */
     double getProgress() const { return progress; }
+
+    void onStateRestored() override {}
+    void onAudioExportProgress(float fraction) override { showProgress(fraction); }
 
 private:
     void setupCombos();
@@ -68,6 +70,9 @@ private:
     double progress = 0.0;
     juce::ProgressBar progressBar { progress };
     Platform::FileChooser chooser;
+    const Core::Sequencer::ScopedObserver<ExportAudioComponent, Plugin::PluginAudioProcessor> exportObserver {
+        *this, processor
+    };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ExportAudioComponent)
 };

@@ -54,6 +54,22 @@ void answer(juce::AlertWindow& alert, bool replace)
     EXPECT_TRUE(pumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
 }
 
+/** A pop-up of its own in an editor-sized window, as another editor would show it. */
+struct PopUpWindow
+{
+    explicit PopUpWindow(Plugin::PluginAudioProcessor& processor) : popUp(processor)
+    {
+        host.setSize(1292, 855);
+        popUp.setBounds(host.getLocalBounds());
+        host.addAndMakeVisible(popUp);
+        window.emplace(host);
+    }
+
+    juce::Component host;
+    ExportPopUpComponent popUp;
+    std::optional<Testing::TestWindow> window;
+};
+
 /** The pop-up in an editor-sized host, with the program's editor open so that prompts have a place. */
 class ExportPopUp : public testing::Test
 {
@@ -157,12 +173,8 @@ TEST_F(ExportPopUp, WritesTheLoopAsAWavWhileAProgressBarStandsInForTheButton)
     sounding.set(ParameterIds::bpm, 120.0);
     sounding->getTransport().setLoopPointInQuarterNotes(0.0f, 4.0f);
 
-    juce::Component soundingHost;
-    soundingHost.setSize(1292, 855);
-    ExportPopUpComponent soundingPopUp { *sounding };
-    soundingPopUp.setBounds(soundingHost.getLocalBounds());
-    soundingHost.addAndMakeVisible(soundingPopUp);
-    Testing::TestWindow soundingWindow(soundingHost);
+    PopUpWindow soundingWindow(*sounding);
+    auto& soundingPopUp = soundingWindow.popUp;
     auto& panel = soundingPopUp.getAudioPanel();
 
     const FileChooser::ScopedScript chooser(target("loop.wav"));
@@ -259,6 +271,77 @@ TEST_F(ExportPopUp, WarnsOfAFailedExportAndGivesTheButtonBack)
     const FileChooser::ScopedScript chooser(notAFolder.getChildFile("song.mid"));
     Ui::click(popUp.getMidiPanel().getExportButton());
     EXPECT_TRUE(pumpUntil([&] { return processor.warnings.contains("Failed to export MIDI"); }));
+}
+
+TEST_F(ExportPopUp, ShowsTheRunningExportInATabMadeDuringItAndSaysWhyASecondDoesNotStart)
+{
+    processor.addChords({ Testing::cMajor, Testing::gMajor });
+    processor->getTransport().setLoopPointInQuarterNotes(0.0f, 4.0f);
+
+    // Held a quarter of the way through the loop, until the test lets it go on.
+    std::atomic<bool> isHeld = false, mayGoOn = false;
+    std::atomic<int> songBlocks = 0;
+    processor->exportHooks.onBlockRendered = [&]
+    {
+        if (processor->getTransport().isPlaying() && ++songBlocks == 50)
+        {
+            isHeld = true;
+
+            while (!mayGoOn && !juce::Thread::currentThreadShouldExit())
+                std::this_thread::yield();
+        }
+    };
+
+    auto& panel = popUp.getAudioPanel();
+    const auto file = target("held.wav");
+
+    {
+        const FileChooser::ScopedScript chooser(file);
+        Ui::click(panel.getExportButton());
+        ASSERT_TRUE(pumpUntil([&] { return isHeld && panel.getProgress() > 0.2; }));
+    }
+
+    // As when the host closes the plug-in's window and opens it again: a new editor makes a new pop-up.
+    PopUpWindow reopenedWindow(*processor);
+    auto& reopened = reopenedWindow.popUp;
+    auto& reopenedPanel = reopened.getAudioPanel();
+
+    EXPECT_TRUE(reopenedPanel.getProgressBar().isVisible());
+    EXPECT_FALSE(reopenedPanel.getExportButton().isVisible());
+    EXPECT_EQ(reopenedPanel.getProgress(), panel.getProgress());
+
+    // JUCE's bar climbs to the value it is given: wait until it has drawn a fifth of its width.
+    EXPECT_TRUE(pumpUntil(
+        [&]
+        {
+            const auto bar = Testing::snapshot(reopenedPanel.getProgressBar());
+            return bar.getPixelAt(bar.getWidth() / 5, bar.getHeight() / 2).getBrightness() < 0.1f;
+        }));
+    Testing::saveScreenshot(reopened, "export_reopened_while_rendering");
+
+    processor.showAlerts();
+    juce::String told;
+    processor->showWarning = [&told, show = processor->showWarning](const auto& title, const auto& message)
+    {
+        told = message;
+        show(title, message);
+    };
+
+    EXPECT_FALSE(processor->startAudioExport({ .file = target("second.wav") }, {}));
+    auto* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->getName(), "Failed to export audio");
+    EXPECT_EQ(told, "Another export is still running. Try again once it has finished.");
+    Testing::saveScreenshot(*editor, "export_refused_while_rendering");
+    alert->exitModalState(0);
+
+    mayGoOn = true;
+    ASSERT_TRUE(pumpUntil([&] { return panel.getProgress() >= 1.0 && reopenedPanel.getProgress() >= 1.0; },
+                          std::chrono::seconds(60)));
+    EXPECT_TRUE(reopenedPanel.getExportButton().isVisible());
+    EXPECT_FALSE(reopenedPanel.getProgressBar().isVisible());
+    EXPECT_TRUE(file.existsAsFile());
+    EXPECT_FALSE(target("second.wav").exists());
 }
 
 TEST_F(ExportPopUp, AsksBeforeAnAudioExportReplacesAFile)
