@@ -84,6 +84,10 @@ function(orvanta_resources group)
     target_include_directories(orvanta_resources_${group} INTERFACE "${folder}")
 endfunction()
 
+# Builds the test programs of the folders whose code runs threads of its own, and what they need. Their tests carry the
+# label `threads`; CI runs them with ThreadSanitizer too.
+add_custom_target(threaded_tests)
+
 # orvanta_test(<name> SOURCES ... LINKS ...) makes the program <name>_tests. Its tests carry the name of the folder as
 # their label.
 function(orvanta_test name)
@@ -91,18 +95,31 @@ function(orvanta_test name)
     add_executable(${name}_tests ${ARG_SOURCES})
     _orvanta_configure(${name}_tests orvanta_test_pch "test_support;${ARG_LINKS}")
     cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME label)
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
     set(properties LABELS ${label} TIMEOUT 300)
 
     # Windows of views and programs take the keyboard focus, and a menu closes when another program's window comes to
     # the front, so each test that shows them, the test driver's own among them, gets a display of its own: one of
     # those that scripts/test starts and lists for CTest to hand out (see BareDisplay.h).
-    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
     if(folder MATCHES "^tests/(ui|apps|support|monkey|pluginmanager)(/|$)")
         list(APPEND properties RESOURCE_GROUPS displays:1 ENVIRONMENT ORVANTA_WINDOW_TEST=1)
     endif()
 
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         PROPERTIES ${properties})
+
+    # The properties above cannot give a test two labels, so a file that CTest reads once it has listed the tests adds
+    # the second.
+    if(folder MATCHES "^tests/(analysis|apps|playback|plugin|pluginmanager|sync)(/|$)")
+        add_dependencies(threaded_tests ${name}_tests)
+        set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_tests_labels.cmake")
+        file(CONFIGURE OUTPUT "${labels_file}" CONTENT [[
+if(DEFINED @name@_tests_TESTS)
+    set_tests_properties(${@name@_tests_TESTS} PROPERTIES LABELS "@label@;threads")
+endif()
+]] @ONLY)
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
+    endif()
 endfunction()
 
 # orvanta_benchmark(<name> SOURCES ... LINKS ...) makes the program <name>_benchmarks, which scripts/bench runs.

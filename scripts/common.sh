@@ -59,13 +59,46 @@ install_sounds() {
     echo "Installed $folder"
 }
 
+# run_tests FOLDER [CTest arguments] runs the tests of a build folder on displays of their own. Of the arguments, a
+# -j or --parallel decides how many tests run at once, and so how many displays start; without one, CTEST_PARALLEL_LEVEL
+# does, or else the number of processors this script may use. A test with no time limit of its own gets 300 s.
+run_tests() {
+    local folder=$1 jobs=${CTEST_PARALLEL_LEVEL:-} arguments=()
+    shift
+    while (($#)); do
+        case $1 in
+            -j | --parallel)
+                jobs=${2:?"$1 needs a number"}
+                shift
+                ;;
+            -j*) jobs=${1#-j} ;;
+            --parallel=*) jobs=${1#*=} ;;
+            *) arguments+=("$1") ;;
+        esac
+        shift
+    done
+    # nproc heeds OpenMP's settings, which are a program's, not the machine's.
+    [[ -n $jobs ]] || jobs=$(env -u OMP_NUM_THREADS -u OMP_THREAD_LIMIT nproc)
+    [[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "Not a number of tests to run at once: $jobs" >&2 && return 2; }
+
+    start_test_displays "$jobs"
+    # In the background, so that when this script is stopped, CTest and the tests it runs stop at once with it.
+    ORVANTA_TEST_RUN=$test_run ctest --test-dir "$folder" --parallel "$jobs" --timeout 300 \
+        --resource-spec-file "$test_displays" --output-on-failure --no-tests=error "${arguments[@]}" &
+    local status=0
+    wait_for_child $! || status=$?
+    report_ended_displays || status=1
+    return "$status"
+}
+
 # start_test_displays COUNT starts COUNT virtual displays that CTest hands out, one to each window test, and one more
 # for the other tests, which DISPLAY then names: the user's own screen stays free. The file of CTest's resources
 # that $test_displays names lists the COUNT. They stop when the script ends.
 start_test_displays() {
-    local count=$1 index numbers=()
+    local count=$1 index
     test_display_folder=$(mktemp -d "${TMPDIR:-/tmp}/orvanta-displays.XXXXXX")
     test_display_servers=()
+    test_display_numbers=()
     trap stop_test_displays EXIT
     trap 'stop_child; exit 130' INT
     trap 'stop_child; exit 131' QUIT
@@ -78,13 +111,13 @@ start_test_displays() {
         test_display_servers+=($!)
     done
     for ((index = 0; index <= count; index++)); do
-        numbers+=("$(display_started "$test_display_folder/$index" "${test_display_servers[index]}")")
+        test_display_numbers+=("$(display_started "$test_display_folder/$index" "${test_display_servers[index]}")")
     done
 
-    export DISPLAY=":${numbers[0]}"
+    export DISPLAY=":${test_display_numbers[0]}"
     test_displays=$test_display_folder/displays.json
     local list=
-    ((count == 0)) || list=$(printf '{ "id": "%s" }, ' "${numbers[@]:1}")
+    ((count == 0)) || list=$(printf '{ "id": "%s" }, ' "${test_display_numbers[@]:1}")
     echo "{ \"version\": { \"major\": 1, \"minor\": 0 }, \"local\": [ { \"displays\": [ ${list%, } ] } ] }" >"$test_displays"
 }
 
@@ -98,12 +131,31 @@ display_started() {
             echo "$number"
             return
         fi
-        kill -0 "$server" 2>/dev/null || { problem="ended before it started a display" && break; }
+        is_running "$server" || { problem="ended before it started a display" && break; }
         sleep 0.05
     done
     echo "Xvfb $problem:" >&2
     cat "$file.log" >&2
     return 1
+}
+
+# report_ended_displays names each display whose server has ended, with the server's log, and then fails: the tests
+# that it was handed to could reach no display.
+report_ended_displays() {
+    local index status=0
+    for index in "${!test_display_servers[@]}"; do
+        is_running "${test_display_servers[index]}" && continue
+        echo "The virtual display :${test_display_numbers[index]} ended while the tests ran. Its server's log:" >&2
+        cat "$test_display_folder/$index.log" >&2
+        status=1
+    done
+    return "$status"
+}
+
+# is_running PID: whether that process is there and has not ended.
+is_running() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
 }
 
 stop_test_displays() {
@@ -117,8 +169,11 @@ stop_test_displays() {
     rm -rf "$test_display_folder"
 }
 
+# What the programs of one run of the tests have in their environment, and no other program has.
+test_run=$$-$RANDOM$RANDOM
+
 # wait_for_child PID waits for a program that runs in the background, and returns its exit status. Should this script
-# be interrupted or ended meanwhile, that program and the programs it started end too.
+# be interrupted or ended meanwhile, that program and every program it started end too.
 wait_for_child() {
     test_child=$1
     local status=0
@@ -127,9 +182,53 @@ wait_for_child() {
     return "$status"
 }
 
+# Stops the program that wait_for_child waits for, and every program it started. That program is CTest, which would
+# start the next test as soon as one ends. CTest starts each test with the signals' own actions, so a Ctrl-C or Ctrl-\
+# at the terminal ends the tests at once, and the programs they started (which ignore both, if a script started them in
+# the background) are left to the system, in process groups and sessions of their own perhaps: they are found by the
+# mark in their environment, and the rest, which have a clean one, as CTest's descendants. CTest is frozen first, then
+# all those, again and again until no new one turns up, so that none can start another or leave meanwhile; then they
+# all end, and CTest last.
 stop_child() {
+    trap '' INT QUIT TERM HUP
     [[ -n ${test_child:-} ]] || return 0
-    pkill -TERM -P "$test_child" 2>/dev/null || true
+    kill -STOP "$test_child" 2>/dev/null || true
+
+    local frozen=" $test_child " found pid
+    while :; do
+        found=()
+        for pid in $(descendants "$test_child") $(programs_of_test_run); do
+            [[ $frozen == *" $pid "* ]] || found+=("$pid")
+        done
+        ((${#found[@]})) || break
+        kill -STOP "${found[@]}" 2>/dev/null || true
+        frozen+="${found[*]} "
+    done
+    # shellcheck disable=SC2086 # one process id a word
+    kill -KILL ${frozen/ $test_child / } 2>/dev/null || true
+
     kill -TERM "$test_child" 2>/dev/null || true
+    kill -CONT "$test_child" 2>/dev/null || true
     wait "$test_child" 2>/dev/null || true
+}
+
+# programs_of_test_run prints the processes that have this run's mark in their environment.
+programs_of_test_run() {
+    grep -lsazFx -- "ORVANTA_TEST_RUN=$test_run" /proc/[0-9]*/environ | cut -d/ -f3 || true
+}
+
+# descendants PID prints the processes below that one, each parent before its children.
+descendants() {
+    ps -e -o pid= -o ppid= | awk -v root="$1" '
+        { children[$2] = children[$2] " " $1 }
+        END {
+            queue[0] = root; length_ = 1
+            for (at = 0; at < length_; at++) {
+                count = split(children[queue[at]], below, " ")
+                for (index_ = 1; index_ <= count; index_++) {
+                    print below[index_]
+                    queue[length_++] = below[index_]
+                }
+            }
+        }'
 }

@@ -6,12 +6,25 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace
 {
-/** Loads the library of thread-locals, has many threads use them, and ends the program while the threads still run:
-    the leak check at the end then goes over all those threads, each with a block of the library's on the heap. */
+constexpr std::size_t leakedBytes = 4321;
+
+/** Where the leaked block's address is written, so that the block is really made; it is forgotten at once. */
+void* volatile leakedBlock = nullptr;
+
+[[gnu::noinline]] void leakOneBlock()
+{
+    leakedBlock = std::malloc(leakedBytes);
+    leakedBlock = nullptr;
+}
+
+/** Loads the library of thread-locals, has many threads use them, leaks one block, and ends the program while the
+    threads still run: the leak check at the end then goes over all those threads, each with a block of the library's
+    on the heap, and must find the leak. */
 [[noreturn]] void endWithThreadsInALoadedLibrary()
 {
     juce::DynamicLibrary library;
@@ -47,14 +60,19 @@ namespace
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return used == threads; });
     lock.unlock();
+    leakOneBlock();
     // This process ends before the test does, so the test's home goes first.
     Orvanta::Testing::testHome().deleteRecursively();
     std::exit(EXIT_SUCCESS);
 }
 
-TEST(LeakCheck, EndsTheProgramWellWhileThreadsHoldALoadedLibrarysThreadLocals)
+// A leak check that is switched off, or that crashes as it goes over the threads, reports no leak.
+TEST(LeakCheck, FindsALeakWhileThreadsHoldALoadedLibrarysThreadLocals)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(endWithThreadsInALoadedLibrary(), testing::ExitedWithCode(EXIT_SUCCESS), "");
+    const auto report = "ERROR: LeakSanitizer: detected memory leaks.*Direct leak of " + std::to_string(leakedBytes)
+                        + " byte\\(s\\) in 1 object\\(s\\)";
+    EXPECT_EXIT(
+        endWithThreadsInALoadedLibrary(), [](int status) { return status != EXIT_SUCCESS; }, report);
 }
 } // namespace

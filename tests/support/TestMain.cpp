@@ -15,10 +15,14 @@
 #endif
 
 #ifdef ORVANTA_ADDRESS_SANITIZER
-// As a program ends, the sanitizer's leak check takes the two words before a loaded library's thread-local block for
-// the block's start and size whenever that block starts just past a page boundary. With our C library those words are
-// the heap's own, and the check then reads far outside the block and crashes, though the program passed. It gives
-// every other such block no size, so it reads none of them: with this option it reads none either, and misreads none.
+// A fault of the sanitizer runtime of clang 16 (16.0.6 here), in its handler for __tls_get_addr: to learn where a
+// loaded library's thread-local block lies, it takes a block that starts 16 bytes past a page boundary to be laid out
+// as glibc 2.19 did, and reads the two words before it as the block's start and size. Since glibc allocates these
+// blocks with malloc, those words are the heap's own, so as a program ends the leak check reads far outside the block
+// and crashes ("Tracer caught signal 11"), though the program passed. Every other such block it gives no size, so it
+// reads none of them: with this option it reads none either, and misreads none. The runtime has since been changed to
+// ask its allocator where such a block begins; once the compiler is newer than 16, drop the option if LeakCheckTests
+// passes without it.
 #define ORVANTA_THREAD_LOCALS_OPTION "intercept_tls_get_addr=0"
 
 /** Read by the address sanitizer as the program starts. */

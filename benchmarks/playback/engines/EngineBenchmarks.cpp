@@ -1,4 +1,5 @@
 #include "playback/engines/EngineRig.h"
+#include "playback/sampler/SoundManager.h"
 #include "support/Target.h"
 
 #include <chrono>
@@ -27,24 +28,28 @@ void waitForSounds(SoundLibrary& library)
     served->get_future().wait();
 }
 
+constexpr int numTracks = 8;
+constexpr int numVoices = 8;
+
+/** The chord that a track of the eight holds for a bar, struck again at every bar. */
+PlayedNotes chordOfTrack(int track)
+{
+    PlayedNotes chord;
+
+    for (int voice = 0; voice < numVoices; ++voice)
+        chord.push_back({ 0.0, 36 + track + 5 * voice, bar });
+
+    return chord;
+}
+
 /** Each iteration renders one second of the default piano, so 10 ms are 1% of a core. */
 void eightTracksOfEightVoicesForOneSecond(benchmark::State& state)
 {
-    constexpr int numTracks = 8;
-    constexpr int numVoices = 8;
-
     EngineRig rig(builtInSounds());
     rig.startsWithoutSound = false;
 
     for (int track = 0; track < numTracks; ++track)
-    {
-        PlayedNotes chord;
-
-        for (int voice = 0; voice < numVoices; ++voice)
-            chord.push_back({ 0.0, 36 + track + 5 * voice, bar });
-
-        rig.addPhrase(rig.addTrack(), 0.0, bar, chord);
-    }
+        rig.addPhrase(rig.addTrack(), 0.0, bar, chordOfTrack(track));
 
     waitForSounds(*rig.library);
     rig.transport.setLoopPointsInTicks(0, static_cast<int>(bar));
@@ -69,7 +74,61 @@ void eightTracksOfEightVoicesForOneSecond(benchmark::State& state)
 
     std::ranges::sort(microseconds);
     state.counters["p99.9_us"] = microseconds[microseconds.size() * 999 / 1000];
-    setTarget(state, "at most twice sixtyFourVoicesForOneSecond, p99.9 under 1333 us");
+    setTarget(state, "at most 1.5 times sameSixtyFourVoicesInOneSampler, p99.9 under 1333 us");
+}
+
+/** The voices of the eight tracks in one sampler that is set up as a new track sets up its own: the default piano at
+    a track's reverb and without echo, each track's chord struck at every bar on a MIDI channel of its own, so that
+    the notes that two tracks share sound twice, as they do on two tracks. */
+void sameSixtyFourVoicesInOneSampler(benchmark::State& state)
+{
+    constexpr int blocksPerBar = static_cast<int>(bar / beat) * EngineRig::samplesPerBeat / blockSize;
+    // A new track's Reverb parameter starts at 0.6 of the bank's wet level, and reaches its sampler times 0.6.
+    constexpr float trackReverbShare = 0.6f * 0.6f;
+
+    const auto library = builtInSounds();
+    Core::Sampler::SoundManager sampler(*library);
+    sampler.loadSelectedSoundSamples(SoundLibrary::defaultBankIndex);
+    waitForSounds(*library);
+    sampler.setReverbAmount(sampler.getReverbParameters().wetLevel * 100.0f * trackReverbShare);
+    sampler.setDelayLevel(0.0f);
+    sampler.setPowerGain(1.0f);
+    sampler.prepareToPlay(EngineRig::sampleRate, EngineRig::maxBlockSize, 2);
+
+    juce::AudioBuffer<float> audio(2, blockSize);
+    juce::MidiBuffer strikes;
+    float loudest = 0.0f;
+
+    for (int track = 0; track < numTracks; ++track)
+    {
+        for (const auto& note : chordOfTrack(track))
+        {
+            strikes.addEvent(juce::MidiMessage::noteOff(track + 1, note.key), 0);
+            strikes.addEvent(juce::MidiMessage::noteOn(track + 1, note.key, static_cast<juce::uint8>(note.velocity)),
+                             0);
+        }
+    }
+
+    const juce::MidiBuffer noStrikes;
+    juce::AudioPlayHead::PositionInfo position;
+    position.setBpm(120.0);
+    int block = 0;
+
+    for (auto _ : state)
+    {
+        for (int count = 0; count < blocksPerSecond; ++count, ++block)
+        {
+            audio.clear();
+            sampler.updateTempo(position);
+            sampler.render(audio, block % blocksPerBar == 0 ? strikes : noStrikes);
+            loudest = std::max(loudest, audio.getMagnitude(0, blockSize));
+        }
+    }
+
+    if (loudest <= 0.0f)
+        state.SkipWithError("The sampler is silent.");
+
+    setTarget(state, "for eightTracksOfEightVoicesForOneSecond");
 }
 
 constexpr int notesPerBar = 16;
@@ -129,6 +188,7 @@ void updateOfTwentyThousandNotes(benchmark::State& state)
 }
 
 BENCHMARK(eightTracksOfEightVoicesForOneSecond)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(sameSixtyFourVoicesInOneSampler)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(blockAlongTwentyThousandNotes)->Unit(benchmark::kMicrosecond)->Iterations(200000)->Arg(0)->Arg(50)->Arg(99);
 BENCHMARK(updateOfTwentyThousandNotes)->Unit(benchmark::kMillisecond)->Iterations(20);
 } // namespace

@@ -42,7 +42,7 @@ void sixtyFourVoicesForOneSecond(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(player.record(1.0));
 
-    setTarget(state, "under 40 ms (4% of a core), and eightTracksOfEightVoicesForOneSecond at most twice this");
+    setTarget(state, "under 40 ms (4% of a core)");
 }
 
 /** The default piano is the largest bank. */

@@ -187,6 +187,9 @@ void SoundManager::updateGainTargets()
 {
     powerGain.setGainLinear(powerGainTarget);
     delayLevel.setGainLinear(delayLevelTarget);
+
+    if (afterReadingLevels)
+        afterReadingLevels();
 }
 
 void SoundManager::setSkipsSilentStages(bool shouldSkip)
@@ -204,8 +207,9 @@ bool SoundManager::isSilent(const juce::AudioBuffer<float>& buffer) const
 
 void SoundManager::addEchoes(juce::AudioBuffer<float>& buffer)
 {
-    // Adding echoes at level zero changes nothing; when the level rises again, the echo starts from silence.
-    if (skipsSilentStages && delayLevelTarget == 0.0f && !delayLevel.isSmoothing())
+    // Adding echoes at level zero changes nothing; when the level rises again, the echo starts from silence. The level
+    // is the one this block read, as the owner may set another meanwhile.
+    if (skipsSilentStages && delayLevel.getGainLinear() == 0.0f && !delayLevel.isSmoothing())
     {
         isDelayIdle = true;
         return;

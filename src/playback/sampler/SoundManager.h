@@ -70,9 +70,13 @@ public:
     void setReverbAmount(float percent);
     juce::Reverb::Parameters getReverbParameters() const;
 
-    /** Linear gains, 0 at first, that glide to their new value. */
+    /** Linear gains, 0 at first, that glide to their new value. Each block reads them once, as it starts. */
     void setPowerGain(float gain) { powerGainTarget = gain; }
     void setDelayLevel(float gain) { delayLevelTarget = gain; }
+
+    /** For tests: called in render() right after it has read the gains, so that a test can change them before the
+        block has used them. */
+    std::function<void()> afterReadingLevels;
 
 private:
     void offerSounds(int bankIndex, const std::shared_ptr<SoundBankData>& bank);

@@ -34,7 +34,8 @@ struct Setting
 };
 
 constexpr Setting settings[] {
-    { 44100.0, 2, 128 }, { 48000.0, 2, 333 }, { 96000.0, 2, 1 }, { 44100.0, 1, 512 }, { 22050.0, 1, 64 },
+    { 44100.0, 2, 128 }, { 48000.0, 2, 333 }, { 96000.0, 2, 1 },
+    { 32000.0, 2, 100 }, { 44100.0, 1, 512 }, { 22050.0, 1, 64 },
 };
 
 juce::Reverb::Parameters changed(juce::Reverb::Parameters parameters, int step)
@@ -56,15 +57,10 @@ struct ReverbComparison
     int skippedBlocks = 0;
 };
 
-/** Both reverbs, block by block, changing their parameters now and then. */
-ReverbComparison compareReverbs(const Setting& setting, juce::AudioBuffer<float> audio, bool changesParameters,
-                                bool skipsSilence)
+/** Both reverbs, block by block from where they are, changing their parameters now and then. */
+ReverbComparison compareReverbs(juce::Reverb& theirs, SamplerReverb& ours, const Setting& setting,
+                                juce::AudioBuffer<float> audio, bool changesParameters)
 {
-    juce::Reverb theirs;
-    SamplerReverb ours;
-    theirs.setSampleRate(setting.sampleRate);
-    ours.setSampleRate(setting.sampleRate);
-    ours.setSkipsSilence(skipsSilence);
     auto expected = audio;
     ReverbComparison comparison;
     int block = 0;
@@ -103,6 +99,18 @@ ReverbComparison compareReverbs(const Setting& setting, juce::AudioBuffer<float>
     return comparison;
 }
 
+/** Both reverbs new at the setting's rate. */
+ReverbComparison compareNewReverbs(const Setting& setting, const juce::AudioBuffer<float>& audio,
+                                   bool changesParameters, bool skipsSilence)
+{
+    juce::Reverb theirs;
+    SamplerReverb ours;
+    theirs.setSampleRate(setting.sampleRate);
+    ours.setSampleRate(setting.sampleRate);
+    ours.setSkipsSilence(skipsSilence);
+    return compareReverbs(theirs, ours, setting, audio, changesParameters);
+}
+
 TEST(SamplerReverb, GivesTheFrameworksSamplesAndSkipsOnlyAnEmptyTank)
 {
     for (const auto& setting : settings)
@@ -114,9 +122,9 @@ TEST(SamplerReverb, GivesTheFrameworksSamplesAndSkipsOnlyAnEmptyTank)
 
         for (const auto changesParameters : { false, true })
         {
-            EXPECT_EQ(compareReverbs(setting, noise, changesParameters, false).largestDifference, 0.0f);
+            EXPECT_EQ(compareNewReverbs(setting, noise, changesParameters, false).largestDifference, 0.0f);
 
-            const auto skipping = compareReverbs(setting, noise, changesParameters, true);
+            const auto skipping = compareNewReverbs(setting, noise, changesParameters, true);
             EXPECT_EQ(skipping.largestDifference, 0.0f);
 
             // Until the first burst the tank is empty; after it, it never quite is. Gliding levels are never skipped.
@@ -125,6 +133,39 @@ TEST(SamplerReverb, GivesTheFrameworksSamplesAndSkipsOnlyAnEmptyTank)
                 EXPECT_GE(skipping.skippedBlocks * setting.blockSize, seconds - 2 * setting.blockSize);
                 EXPECT_LE(skipping.skippedBlocks * setting.blockSize, seconds);
             }
+        }
+    }
+}
+
+TEST(SamplerReverb, KeepsAClicksTailThroughTheSilenceAfterIt)
+{
+    // A click leaves a few echoes circling in a tank that is otherwise empty, and its input is silent while they do.
+    // The same two reverbs go on from rate to rate, each after a reset, and play the click twice at each.
+    juce::Reverb theirs;
+    SamplerReverb ours;
+
+    for (const auto& setting : settings)
+    {
+        const auto seconds = static_cast<int>(setting.sampleRate);
+        juce::AudioBuffer<float> click(setting.numChannels, seconds);
+        click.clear();
+
+        for (int channel = 0; channel < setting.numChannels; ++channel)
+            click.setSample(channel, seconds / 20 + 7, 1.0f);
+
+        theirs.setSampleRate(setting.sampleRate);
+        ours.setSampleRate(setting.sampleRate);
+
+        for (const auto* round : { "first", "after a reset" })
+        {
+            SCOPED_TRACE(testing::Message() << setting.sampleRate << " Hz, " << setting.numChannels
+                                            << " channels, blocks of " << setting.blockSize << ", " << round);
+            const auto comparison = compareReverbs(theirs, ours, setting, click, false);
+            EXPECT_EQ(comparison.largestDifference, 0.0f);
+            EXPECT_GT(comparison.skippedBlocks, 0) << "the silence before the click";
+
+            theirs.reset();
+            ours.reset();
         }
     }
 }

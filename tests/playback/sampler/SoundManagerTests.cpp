@@ -395,6 +395,61 @@ TEST(SoundManager, SkippingSilentStagesChangesNoSample)
     }
 }
 
+TEST(SoundManager, AnEchoTurnedOffWhileABlockRendersFadesOutFromTheNextBlock)
+{
+    // The owner sets the level from another thread, at any moment. Set after the block has read it, the level holds
+    // from the next block on, exactly as if it had been set just after the block: the block keeps its echo, and the
+    // echo then fades out rather than being cut.
+    const auto library = makeSineLibrary({ .release = 0.01 });
+    constexpr double blockSeconds = SamplerPlayer::blockSize / 44100.0;
+    std::vector<Recording> heard;
+
+    for (const auto setWithinTheBlock : { false, true })
+    {
+        SamplerPlayer player(*library);
+        player.loadDry(41);
+        player.sampler.setDelayLevel(0.5f);
+        player.press({ 69 });
+        player.record(0.1);
+        player.release(69);
+        // The note's echo comes 0.375 s after it.
+        player.record(0.3);
+
+        bool isSet = false;
+
+        if (setWithinTheBlock)
+            player.sampler.afterReadingLevels = [&]
+            {
+                if (!std::exchange(isSet, true))
+                    player.sampler.setDelayLevel(0.0f);
+            };
+
+        auto played = player.record(blockSeconds);
+
+        if (!setWithinTheBlock)
+            player.sampler.setDelayLevel(0.0f);
+
+        const auto after = player.record(0.2);
+        played.audio.setSize(played.audio.getNumChannels(), played.audio.getNumSamples() + after.audio.getNumSamples(),
+                             true);
+
+        for (int channel = 0; channel < after.audio.getNumChannels(); ++channel)
+            played.audio.copyFrom(channel, SamplerPlayer::blockSize, after.audio, channel, 0,
+                                  after.audio.getNumSamples());
+
+        heard.push_back(played);
+    }
+
+    const auto& expected = heard[0].audio;
+    ASSERT_GT(heard[0].level(0.0, blockSeconds), -40.0) << "the block holds echo";
+    ASSERT_LT(heard[0].level(0.05, 0.2), -99.0) << "the echo has faded out";
+
+    for (int channel = 0; channel < expected.getNumChannels(); ++channel)
+        for (int frame = 0; frame < expected.getNumSamples(); ++frame)
+            ASSERT_EQ(heard[1].audio.getSample(channel, frame), expected.getSample(channel, frame))
+                << "channel " << channel << ", frame " << frame;
+}
+
 TEST(SoundManager, AnEchoTurnedUpFromZeroStartsFromSilence)
 {
     const auto library = makeSineLibrary({ .release = 0.01 });
