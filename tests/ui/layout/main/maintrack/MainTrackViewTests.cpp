@@ -147,6 +147,47 @@ TEST_F(MainTrackViewTest, TheAddPadAppendsAChordInOneUndoStep)
     EXPECT_EQ(processor.master().getPlacedClips().back().start, bar);
 }
 
+TEST_F(MainTrackViewTest, ChordNamesFitWholeInPadsNarrowedBySixFourAndLongerOnesScrollWhileHovered)
+{
+    // Four-beat chords, as a chord set lays them, in bars of six beats: each pad is two thirds of a bar wide.
+    processor.set(ParameterIds::timeSignatureNumerator, 6);
+    const auto chords = processor.addChords({ { 62, 66, 69 }, { 67, 70, 74 }, { 66, 70, 73 }, { 61, 64, 67, 71 } });
+    show();
+
+    const auto padOf = [this](Uid uid) -> Components::ChordComponent&
+    { return dynamic_cast<Components::ChordComponent&>(*cellOf(uid)); };
+    const struct
+    {
+        Uid chord;
+        const char* name;
+        bool fits;
+    } cases[] {
+        { chords[0], "Dmaj", true },
+        { chords[1], "Gm", true },
+        { chords[2], "F#maj", true },
+        { chords[3], "C#m7(b5)", false },
+    };
+
+    for (const auto& [chord, name, fits] : cases)
+    {
+        auto& pad = padOf(chord);
+        ASSERT_EQ(pad.getNameText(), name);
+        ASSERT_LT(pad.getWidth(), 60) << name;
+        const auto& label = pad.getNameLabel();
+        EXPECT_EQ(label.isOverflowing(), !fits) << name << " in a label " << label.getWidth() << " wide";
+
+        // The pointer rests on the pad, then leaves it.
+        Testing::Ui::moveTo(pad, pad.getLocalBounds().getCentre());
+        EXPECT_EQ(Testing::pumpUntil([&] { return label.isScrolling(); }, std::chrono::milliseconds(800)), !fits)
+            << name;
+        Testing::Ui::moveTo(*strip, { 5, 5 });
+        EXPECT_FALSE(label.isScrolling()) << name;
+        EXPECT_EQ(label.scrollProgress, 0.0f) << name;
+    }
+
+    Testing::saveScreenshot(*strip, "six-four-pads", 2.0f);
+}
+
 TEST_F(MainTrackViewTest, ThePlayheadHidesOutsideTheVisibleRulerAndWhileASketchRowIsShown)
 {
     processor.addChords({ Testing::cMajor, Testing::gMajor });
