@@ -473,8 +473,11 @@ void MainTrackComponent::changeListenerCallback(juce::ChangeBroadcaster*)
 //======================================================================================================================
 bool MainTrackComponent::isInterestedInDragSource(const SourceDetails& details)
 {
+    // Only while the chord is held: let go over the buttons, it is no drop, and its picture slides back as before.
+    const auto* source = details.sourceComponent.get();
     auto* lane = content.getShownLane();
-    return lane != nullptr && lane->isInterestedInDragSource(details);
+    return source != nullptr && source->isMouseButtonDown() && lane != nullptr
+           && lane->isInterestedInDragSource(details);
 }
 
 void MainTrackComponent::itemDragMove(const SourceDetails& details)

@@ -71,6 +71,7 @@ TEST_F(MainTrackStripTest, AChordHeldOverTheButtonsRightOfTheLaneKeepsItScrollin
         viewport.setViewPosition(0, 0);
         carry(chords[2], button->getBounds().getCentre(), 24);
         EXPECT_GT(viewport.getViewPositionX(), 100) << "held over " << name;
+        EXPECT_EQ(processor.master().getClipStart(chords[2]), 2 * bar) << "let go over " << name;
     }
 }
 
