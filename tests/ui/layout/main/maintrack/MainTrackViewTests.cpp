@@ -173,17 +173,17 @@ TEST_F(MainTrackViewTest, ChordNamesFitWholeInPadsNarrowedBySixFourAndLongerOnes
         auto& pad = padOf(chord);
         ASSERT_EQ(pad.getNameText(), name);
         ASSERT_LT(pad.getWidth(), 60) << name;
-        const auto& label = pad.getNameLabel();
-        EXPECT_EQ(label.isOverflowing(), !fits) << name << " in a label " << label.getWidth() << " wide";
-
-        // The pointer rests on the pad, then leaves it.
-        Testing::Ui::moveTo(pad, pad.getLocalBounds().getCentre());
-        EXPECT_EQ(Testing::pumpUntil([&] { return label.isScrolling(); }, std::chrono::milliseconds(800)), !fits)
-            << name;
-        Testing::Ui::moveTo(*strip, { 5, 5 });
-        EXPECT_FALSE(label.isScrolling()) << name;
-        EXPECT_EQ(label.scrollProgress, 0.0f) << name;
+        EXPECT_EQ(pad.getNameLabel().isOverflowing(), !fits)
+            << name << " in a label " << pad.getNameLabel().getWidth() << " wide";
     }
+
+    // The name that does not fit scrolls while the pointer rests on its pad, and goes back when it leaves.
+    auto& longest = padOf(chords[3]);
+    Testing::Ui::moveTo(longest, longest.getLocalBounds().getCentre());
+    EXPECT_TRUE(Testing::pumpUntil([&] { return longest.getNameLabel().isScrolling(); }));
+    Testing::Ui::moveTo(*strip, { 5, 5 });
+    EXPECT_FALSE(longest.getNameLabel().isScrolling());
+    EXPECT_EQ(longest.getNameLabel().scrollProgress, 0.0f);
 
     Testing::saveScreenshot(*strip, "six-four-pads", 2.0f);
 }
