@@ -252,6 +252,10 @@ void PluginAudioProcessor::finishRestore(Origin origin)
     if (origin == Origin::builtInDefault)
         applyPreferencesToParameters();
 
+    // An editor made or used while the restore waited has chosen a tab of its own (a new one opens on "Detect"); the
+    // rebuilt chord-set list shows the restored chord set instead.
+    chordSetListTab = noChordSetListTab;
+
     if (auto* editor = dynamic_cast<RestorableEditor*>(getActiveEditor()))
         editor->reloadAfterStateChange();
 

@@ -191,7 +191,8 @@ void ProcessorParameters::defineLayoutParameters()
     add({ makeChoiceParameter(Ids::sectionCTrackSelection, "Section C Track Selection", sectionCTrackNames(), 0),
           makeFloatParameter(Ids::arrangeMainZoom, "Arrange Main Zoom", {}, 1.0f),
           makeFloatParameter(Ids::arrangeMainScrollX, "Arrange Main Scroll X", pixels, 0.0f),
-          makeFloatParameter(Ids::arrangeEditorMixerY, "Arrange Editor Mixer Y", pixels, 272.0f),
+          // The Arrange page's own default split, which shows two motion tracks whole.
+          makeFloatParameter(Ids::arrangeEditorMixerY, "Arrange Editor Mixer Y", pixels, 286.0f),
           makeIntParameter(Ids::arrangeSelectedTrack, "Arrange Selected Track", 0, highestTrackUid, 0),
           makeFloatParameter(Ids::browseScaleComponentY, "Browse Scale Component Y", pixels, 294.0f) });
 }

@@ -132,6 +132,8 @@ ChordComponent::~ChordComponent()
 void ChordComponent::styleLabel(ScrollableLabel& label, juce::Colour colour)
 {
     label.setJustificationType(juce::Justification::centredLeft);
+    // The pad's layout already keeps the labels clear of its edges: a border of their own would cut a short name.
+    label.setBorderSize({});
     label.setFont(Style::getMediumTypeface().withPointHeight(labelFontHeight));
     label.setColour(juce::Label::textColourId, colour);
     label.setInterceptsMouseClicks(false, false);

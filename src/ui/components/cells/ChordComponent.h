@@ -43,6 +43,7 @@ public:
     float getPlayProgress() const { return playProgress; }
     bool isHighlighted() const { return isPreviewHighlight || isPlayheadHighlight; }
     juce::String getNameText() const { return nameLabel.getText(); }
+    const ScrollableLabel& getNameLabel() const { return nameLabel; }
     juce::String getDegreeText() const { return degreeText; }
 
     /** The pad's colour for a scale fit, brighter on the main track. */

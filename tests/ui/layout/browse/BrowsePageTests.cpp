@@ -73,6 +73,68 @@ TEST_F(BrowsePage, ChooseACommonProgressionAndFindItAgainAfterARestore)
     EXPECT_EQ(processor->getBrowse().getSelectedChordSet()->uuid, chosen->uuid);
 }
 
+TEST_F(BrowsePage, ARestoredSessionOpensOnItsChordSetWhicheverWayTheEditorMeetsTheRestore)
+{
+    // Amber, as the tour in the README finds it.
+    clickCategory(Category::uncommonProgressions);
+    auto& subfolders = list().getSubfoldersColumn();
+    clickRow(subfolders, subfolders.getItems().indexOf("I-III-IV-iv"));
+    const auto& sets = list().getEntriesColumn().getEntries();
+    const auto amber = std::find_if(sets.begin(), sets.end(), [](const auto& set) { return set->name == "Amber"; });
+    ASSERT_NE(amber, sets.end());
+    clickRow(list().getEntriesColumn(), static_cast<int>(amber - sets.begin()));
+    ASSERT_EQ(processor->getBrowse().getSelectedChordSet()->name, "Amber");
+    const auto saved = processor.save();
+
+    // As the program shows the set when it is chosen: Dmaj, F#maj, Gmaj and Gm fit six of the seven notes of the
+    // best scale and three of its chords.
+    const auto expectAmber = [](BrowseComponent& shown)
+    {
+        auto& chordSets = *shown.getChordSetList();
+        EXPECT_EQ(chordSets.getCurrentCategory(), "Uncommon Progressions");
+        EXPECT_EQ(chordSets.getCurrentSubfolder(), "I-III-IV-iv");
+        const auto& entries = chordSets.getEntriesColumn();
+        ASSERT_TRUE(
+            juce::isPositiveAndBelow(entries.getSelectedIndex(), static_cast<int>(entries.getEntries().size())));
+        EXPECT_EQ(entries.getEntries()[static_cast<size_t>(entries.getSelectedIndex())]->name, "Amber");
+        EXPECT_EQ(shown.getChordSetComponent()->getTitle(), "Chord Set");
+        EXPECT_EQ(shown.getChordSetComponent()->getChordSetCombo().getLabel().getText(), "Amber");
+
+        auto& ranked = shown.getScaleComponent()->getAnalysedList();
+        ASSERT_GT(ranked.getNumRows(), 0);
+        EXPECT_EQ(ranked.getVisibleEntries()[0].name, "D Harmonic Major scale");
+        EXPECT_EQ(ranked.getVisibleEntries()[0].noteMatch, "6/7");
+        EXPECT_EQ(ranked.getVisibleEntries()[0].chordMatch, "3/4");
+    };
+
+    {
+        SCOPED_TRACE("the standalone program: the last session is handed over before the window makes the editor");
+        Testing::TestProcessor restarted;
+        restarted->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+        const std::unique_ptr<Plugin::PluginEditor> restartedEditor(
+            dynamic_cast<Plugin::PluginEditor*>(restarted->createEditorIfNeeded()));
+        restartedEditor->setSize(1292, 855);
+        const Testing::TestWindow restartedWindow(*restartedEditor);
+        Testing::pumpPendingMessages();
+
+        auto* shown = dynamic_cast<BrowseComponent*>(
+            restartedEditor->getMainEditor().getPage(UI::Layout::MainEditorComponent::Page::browse));
+        ASSERT_NE(shown, nullptr);
+        expectAmber(*shown);
+        EXPECT_EQ(restarted->getChordSetListTab(), -1);
+    }
+
+    {
+        SCOPED_TRACE("a host: the editor is open, and the user picks a category while the restore waits");
+        processor->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+        clickCategory(Category::detect);
+        Testing::pumpPendingMessages();
+
+        expectAmber(page());
+        EXPECT_EQ(processor->getChordSetListTab(), -1);
+    }
+}
+
 TEST_F(BrowsePage, RankTheScalesOfTheSetAndFollowATranspositionOfIt)
 {
     chooseCommonProgression(popProgression);

@@ -60,7 +60,9 @@ public:
     class EditorMixerWrapper;
 
     static constexpr int headerHeight = 55;
-    static constexpr int defaultSplitY = 272;
+    /** Below the timeline's fixed rows (111 px), room for two motion tracks (110 px) and for the strip under them
+        that keeps the lanes' scrollbar off their notes (14 px). */
+    static constexpr int defaultSplitY = 286;
     static constexpr int arrangerTop = 50;
     static constexpr int minimumAreaHeight = 49;
     static constexpr int maximumAreaHeight = 707;

@@ -181,7 +181,6 @@ void MainTrackComponent::resized()
     sectionSelector.setBounds(54, (h - 32) / 2, 126, 32);
     soundCombo.setBounds(192, 22, 168, 34);
     playToggle.setBounds(364, 19, 38, 38);
-    content.setBounds(406, 0, std::max(w - 603, 0), 77);
 
     auto b = w;
     const auto take = [&b](int amount)
@@ -206,6 +205,11 @@ void MainTrackComponent::resized()
     take(5);
     const auto suggestWidth = std::min(std::max(b, 0), 52);
     suggestButton.setBounds(b - suggestWidth, 16, suggestWidth, 44);
+
+    // The row ends where the Suggest button begins: none of it lies under the button, where it would take no drop.
+    constexpr int contentLeft = 406;
+    content.setBounds(contentLeft, 0,
+                      std::max(suggestButton.getX() + MainTrackContentComponent::sideInset - contentLeft, 0), 77);
 
     caption.setVisible(false);
 }
@@ -464,6 +468,30 @@ void MainTrackComponent::changeListenerCallback(juce::ChangeBroadcaster*)
             selection->addItem(clip, Utility::SelectionGesture::continues);
 
     selection->finishSelectionGesture();
+}
+
+//======================================================================================================================
+bool MainTrackComponent::isInterestedInDragSource(const SourceDetails& details)
+{
+    // Only while the chord is held: let go over the buttons, it is no drop, and its picture slides back as before.
+    const auto* source = details.sourceComponent.get();
+    auto* lane = content.getShownLane();
+    return source != nullptr && source->isMouseButtonDown() && lane != nullptr
+           && lane->isInterestedInDragSource(details);
+}
+
+void MainTrackComponent::itemDragMove(const SourceDetails& details)
+{
+    auto* viewport = content.getShownViewport();
+
+    if (viewport == nullptr)
+        return;
+
+    // Left of the row lie the strip's other controls, which scroll nothing.
+    const auto pointer = viewport->getLocalPoint(this, details.localPosition);
+
+    if (pointer.x >= viewport->getWidth())
+        viewport->autoScroll(pointer.x, pointer.y, autoScrollBorder, autoScrollSpeed);
 }
 
 //======================================================================================================================

@@ -22,7 +22,8 @@ class MainTrackComponent final : public Components::HeaderComponent,
                                  public juce::LassoSource<Components::ClipComponent*>,
                                  private juce::ChangeListener,
                                  public Playback::Transport::Observer,
-                                 public State::Create::Observer
+                                 public State::Create::Observer,
+                                 public juce::DragAndDropTarget
 {
 public:
     using Track = Core::Sequencer::Track;
@@ -85,6 +86,12 @@ public:
 
     void playingStateChanged(bool isPlaying) override;
     void sketchLabelChanged(int index, const juce::String& label) override;
+
+    /** A chord dragged over the buttons right of the row keeps the row scrolling towards them, as in its own right
+        border; the strip takes no drop. */
+    bool isInterestedInDragSource(const SourceDetails& details) override;
+    void itemDragMove(const SourceDetails& details) override;
+    void itemDropped(const SourceDetails&) override {}
 
 private:
     void parameterChanged(const juce::String& id, float value) override;

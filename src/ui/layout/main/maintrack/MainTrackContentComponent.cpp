@@ -13,7 +13,6 @@ namespace Orvanta::UI::Components
 namespace
 {
 constexpr int rulerHeight = TrackViewTimeline::preferredHeight;
-constexpr int sideInset = 3;
 constexpr int sceneContainerHeight = 60;
 constexpr int sketchViewHeight = 60;
 constexpr int playheadWidth = 9;

@@ -28,6 +28,9 @@ public:
     static constexpr int mainTrackBindZone = 4;
     static constexpr int firstSketchBindZone = 30;
 
+    /** How far in from this component's sides the ruler and the rows lie. */
+    static constexpr int sideInset = 3;
+
     MainTrackContentComponent(Plugin::PluginAudioProcessor& processor,
                               const std::shared_ptr<Core::Sequencer::Track>& mainTrack,
                               Utility::ClipSelection* selection);

@@ -235,7 +235,7 @@ TEST_F(ArrangePageTest, TheToolTogglesExcludeEachOtherAndSetTheArrangersTool)
 
 TEST_F(ArrangePageTest, TheSplitFollowsItsStoredPlaceTheEdgeAndADoubleClick)
 {
-    for (const auto& [stored, top] : { std::pair { 0.0, 272 }, std::pair { 400.0, 400 } })
+    for (const auto& [stored, top] : { std::pair { 0.0, 286 }, std::pair { 400.0, 400 } })
     {
         processor.set(ParameterIds::arrangeEditorMixerY, stored);
         open();
@@ -259,8 +259,61 @@ TEST_F(ArrangePageTest, TheSplitFollowsItsStoredPlaceTheEdgeAndADoubleClick)
     }
 
     Testing::Ui::doubleClick(area().getPianoRoll(), juce::Point { 400, 100 });
-    EXPECT_EQ(area().getY(), 272);
-    EXPECT_EQ(processor.get(ParameterIds::arrangeEditorMixerY), 272.0f);
+    EXPECT_EQ(area().getY(), 286);
+    EXPECT_EQ(processor.get(ParameterIds::arrangeEditorMixerY), 286.0f);
+}
+
+TEST_F(ArrangePageTest, TwoMotionTracksShowWholeAtTheDefaultSizeAndTheScrollbarLiesBelowTheirNotes)
+{
+    // An arpeggio and a bass line under the chords, each with notes down to the bottom of its lane.
+    processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::aMinor, Testing::cMajor });
+    for (const auto* name : { "Arpeggio", "Bass Follow" })
+    {
+        auto& track = processor.addTrack({ .name = name, .detached = true });
+        processor.addPhrase(track, 0, 4 * bar, { { 0, 48, bar }, { bar, 72, bar }, { 2 * bar, 36, 2 * bar } });
+    }
+    open();
+
+    auto& lanes = arranger().getSlaveViewport();
+    auto& headers = arranger().getSlaveHeaderViewport();
+    ASSERT_EQ(arranger().getSlaveHeaders().getNumHeaders(), 2);
+
+    for (int index = 0; index < 2; ++index)
+    {
+        auto& header = *arranger().getSlaveHeaders().getHeader(index);
+        for (auto* button : { &header.getSoloToggle(), &header.getMuteToggle() })
+            EXPECT_TRUE(headers.getLocalBounds().contains(headers.getLocalArea(button, button->getLocalBounds())))
+                << "track " << index + 1 << ", " << (button == &header.getSoloToggle() ? "S" : "M") << " at "
+                << headers.getLocalArea(button, button->getLocalBounds()).toString() << " in a view "
+                << headers.getHeight() << " high";
+
+        const auto& lane = *arranger().getSlaveLanes().getLane(index);
+        EXPECT_LE(lane.getBottom() - lanes.getViewPositionY(), lanes.getViewHeight()) << "track " << index + 1;
+    }
+
+    // The bar shows while the pointer is over the lanes, and below the last lane's notes.
+    Testing::Ui::moveTo(lanes, { 300, 40 });
+    const auto& horizontalBar = lanes.getCustomHorizontalBar();
+    ASSERT_TRUE(horizontalBar.isVisible());
+    auto& lastLane = *arranger().getSlaveLanes().getLane(1);
+    std::vector<Components::ClipComponent*> cells;
+    std::function<void(juce::Component&)> collect = [&](juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* cell = dynamic_cast<Components::ClipComponent*>(child))
+                cells.push_back(cell);
+            else
+                collect(*child);
+        }
+    };
+    collect(lastLane);
+
+    ASSERT_FALSE(cells.empty());
+    for (auto* cell : cells)
+        EXPECT_LE(lanes.getLocalArea(cell, cell->getLocalBounds()).getBottom(), horizontalBar.getY());
+
+    Testing::saveScreenshot(*page, "arrange-two-motion-tracks");
 }
 
 TEST_F(ArrangePageTest, AClickedClipShowsItsNotesInTheEditorAndExcludesASelectedScene)

@@ -16,7 +16,64 @@ struct MainTrackStripTest : MainTrackFixture
 
     /** On the header's background, between the play toggle and the row. */
     const juce::Point<int> lassoStart { 404, 6 };
+
+    /** The lane's last column of pixels that shows, in the strip, halfway up the lane. */
+    juce::Point<int> lastDrawnPixelOfTheLane() const
+    {
+        const auto shown = strip->getLocalArea(&view(), view().getLocalBounds());
+        return { shown.getRight() - 1, strip->getLocalPoint(&lane(), at(0)).y };
+    }
+
+    /** Grabs a pad at its centre, carries it to the point of the strip and, when asked, holds it there while the
+        drag goes on, as the display's own auto-repeat does for a pointer held still; then lets go. Each step moves
+        the pointer, since JUCE passes on no drag that stays put. */
+    void carry(Uid chord, juce::Point<int> to, int heldRepeats = 0)
+    {
+        const auto grab = strip->getLocalArea(cellOf(chord), cellOf(chord)->getLocalBounds()).getCentre();
+        std::vector path { grab, to };
+
+        for (int repeat = 0; repeat < heldRepeats; ++repeat)
+            path.push_back(to.translated(2 * (repeat % 2), 0));
+
+        Testing::Ui::drag(*strip, path);
+    }
 };
+
+TEST_F(MainTrackStripTest, AChordLetGoOnTheLanesLastDrawnPixelIsDroppedThere)
+{
+    const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::aMinor });
+    show();
+    const auto end = lastDrawnPixelOfTheLane();
+
+    // Grabbed at its centre, the pad's left edge lands half a pad before the pointer, and snaps to the bar.
+    const auto grabbedAt = cellOf(chords[0])->getWidth() / 2;
+    const auto expected =
+        view().pixelsToSnappedTicks(static_cast<float>(lane().getLocalPoint(strip.get(), end).x - grabbedAt));
+    carry(chords[0], end);
+
+    EXPECT_GT(expected, 2 * bar);
+    EXPECT_EQ(processor.master().getClipStart(chords[0]), expected) << "let go at " << end.toString();
+}
+
+TEST_F(MainTrackStripTest, AChordHeldOverTheButtonsRightOfTheLaneKeepsItScrollingTowardsThem)
+{
+    const auto chords = processor.addChords(std::vector<Testing::Keys>(30, Testing::cMajor));
+    show();
+    auto& viewport = view().getViewport();
+
+    const std::pair<juce::Component*, const char*> buttons[] { { &strip->getSuggestButton(), "the Suggest button" },
+                                                               { &strip->getDragHandle(), "the drag handle" } };
+
+    for (const auto& [button, name] : buttons)
+    {
+        // The last drag's picture goes a moment after the release.
+        ASSERT_TRUE(Testing::pumpUntil([this] { return !host.isDragAndDropActive(); }));
+        viewport.setViewPosition(0, 0);
+        carry(chords[2], button->getBounds().getCentre(), 24);
+        EXPECT_GT(viewport.getViewPositionX(), 100) << "held over " << name;
+        EXPECT_EQ(processor.master().getClipStart(chords[2]), 2 * bar) << "let go over " << name;
+    }
+}
 
 TEST_F(MainTrackStripTest, AGapCountsAsAnEmptySpaceButTheStartDoesNot)
 {

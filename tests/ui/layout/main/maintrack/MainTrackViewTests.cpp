@@ -147,6 +147,47 @@ TEST_F(MainTrackViewTest, TheAddPadAppendsAChordInOneUndoStep)
     EXPECT_EQ(processor.master().getPlacedClips().back().start, bar);
 }
 
+TEST_F(MainTrackViewTest, ChordNamesFitWholeInPadsNarrowedBySixFourAndLongerOnesScrollWhileHovered)
+{
+    // Four-beat chords, as a chord set lays them, in bars of six beats: each pad is two thirds of a bar wide.
+    processor.set(ParameterIds::timeSignatureNumerator, 6);
+    const auto chords = processor.addChords({ { 62, 66, 69 }, { 67, 70, 74 }, { 66, 70, 73 }, { 61, 64, 67, 71 } });
+    show();
+
+    const auto padOf = [this](Uid uid) -> Components::ChordComponent&
+    { return dynamic_cast<Components::ChordComponent&>(*cellOf(uid)); };
+    const struct
+    {
+        Uid chord;
+        const char* name;
+        bool fits;
+    } cases[] {
+        { chords[0], "Dmaj", true },
+        { chords[1], "Gm", true },
+        { chords[2], "F#maj", true },
+        { chords[3], "C#m7(b5)", false },
+    };
+
+    for (const auto& [chord, name, fits] : cases)
+    {
+        auto& pad = padOf(chord);
+        ASSERT_EQ(pad.getNameText(), name);
+        ASSERT_LT(pad.getWidth(), 60) << name;
+        EXPECT_EQ(pad.getNameLabel().isOverflowing(), !fits)
+            << name << " in a label " << pad.getNameLabel().getWidth() << " wide";
+    }
+
+    // The name that does not fit scrolls while the pointer rests on its pad, and goes back when it leaves.
+    auto& longest = padOf(chords[3]);
+    Testing::Ui::moveTo(longest, longest.getLocalBounds().getCentre());
+    EXPECT_TRUE(Testing::pumpUntil([&] { return longest.getNameLabel().isScrolling(); }));
+    Testing::Ui::moveTo(*strip, { 5, 5 });
+    EXPECT_FALSE(longest.getNameLabel().isScrolling());
+    EXPECT_EQ(longest.getNameLabel().scrollProgress, 0.0f);
+
+    Testing::saveScreenshot(*strip, "six-four-pads", 2.0f);
+}
+
 TEST_F(MainTrackViewTest, ThePlayheadHidesOutsideTheVisibleRulerAndWhileASketchRowIsShown)
 {
     processor.addChords({ Testing::cMajor, Testing::gMajor });
