@@ -144,7 +144,7 @@ public:
         /** The arrangements and the engines may be new objects. */
         virtual void onStateRestored() = 0;
 
-        /** The fraction done of the audio export that runs; 1 once it has ended, however that was. */
+        /** The fraction done of the audio export that runs: 0 as it starts, 1 once it has ended, however that was. */
         virtual void onAudioExportProgress(float /*fraction*/) {}
     };
 

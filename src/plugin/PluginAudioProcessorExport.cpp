@@ -229,7 +229,11 @@ bool PluginAudioProcessor::startAudioExport(const AudioExportOptions& options, s
                                                   ExportThread::Callbacks { reportProgress, onFinished }, exportHooks);
 
     if (exportThread->hasStarted())
+    {
+        // The first report comes only once the song plays, after what sounded before has died away.
+        notifyObservers(&Observer::onAudioExportProgress, 0.0f);
         return true;
+    }
 
     exportThread.reset();
     handBack();

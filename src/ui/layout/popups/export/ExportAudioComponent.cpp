@@ -148,12 +148,7 @@ bool ExportAudioComponent::startExport(const juce::File& file)
     };
 
     // The processor tells the user why an export failed, and tells this tab how far it has come.
-    const auto started = processor.startAudioExport(options, {});
-
-    if (started)
-        progress = 0.0;
-
-    return started;
+    return processor.startAudioExport(options, {});
 }
 
 void ExportAudioComponent::showProgress(double fraction)

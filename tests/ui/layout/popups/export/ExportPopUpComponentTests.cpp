@@ -274,6 +274,37 @@ TEST_F(ExportPopUp, WarnsOfAFailedExportAndGivesTheButtonBack)
     EXPECT_TRUE(pumpUntil([&] { return processor.warnings.contains("Failed to export MIDI"); }));
 }
 
+TEST_F(ExportPopUp, GivesTheButtonWayFromTheExportsFirstBlock)
+{
+    processor.addChords({ Testing::cMajor, Testing::gMajor });
+    processor->getTransport().setLoopPointInQuarterNotes(0.0f, 4.0f);
+
+    // Held at its first block, while what sounded before dies away and nothing has been reported yet.
+    std::atomic<bool> isHeld = false, mayGoOn = false;
+    processor->exportHooks.onBlockRendered = [&]
+    {
+        if (!isHeld.exchange(true))
+            while (!mayGoOn && !juce::Thread::currentThreadShouldExit())
+                std::this_thread::yield();
+    };
+
+    auto& panel = popUp.getAudioPanel();
+    const FileChooser::ScopedScript chooser(target("held.wav"));
+    Ui::click(panel.getExportButton());
+    ASSERT_TRUE(pumpUntil([&] { return isHeld.load(); }));
+    Testing::pumpPendingMessages();
+
+    EXPECT_FALSE(panel.getExportButton().isVisible());
+    EXPECT_TRUE(panel.getProgressBar().isVisible());
+    EXPECT_EQ(panel.getProgress(), 0.0);
+    Testing::saveScreenshot(popUp, "export_starting");
+
+    mayGoOn = true;
+    ASSERT_TRUE(pumpUntil([&] { return panel.getProgress() >= 1.0; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(panel.getExportButton().isVisible());
+    EXPECT_TRUE(target("held.wav").existsAsFile());
+}
+
 TEST_F(ExportPopUp, ShowsTheRunningExportInATabMadeDuringItAndSaysWhyASecondDoesNotStart)
 {
     processor.addChords({ Testing::cMajor, Testing::gMajor });
