@@ -30,6 +30,14 @@ void repaintUncoveredWindows()
 }
 } // namespace
 
+juce::File FileChooser::userFolder(juce::File::SpecialLocationType kind)
+{
+    if (const auto folder = juce::File::getSpecialLocation(kind); folder.isDirectory())
+        return folder;
+
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+}
+
 class FileChooser::Dialog final : public std::enable_shared_from_this<Dialog>
 {
 public:

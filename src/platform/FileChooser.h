@@ -43,6 +43,12 @@ public:
         juce::ScopedValueSetter<Answer> installed;
     };
 
+    /** The user's folder of this kind (documents, desktop) for a dialog to open in, or the home folder where the system
+        has none. Many have no documents or desktop folder, and a dialog asked to open in one that is not there opens
+        in the folder above, proposing the missing folder's name as the file's: saving would write a file of that
+        name. */
+    static juce::File userFolder(juce::File::SpecialLocationType kind);
+
     /** Calls back later with what was chosen, which is nothing when the user cancelled. */
     void chooseFiles(const Request& request, std::function<void(const juce::Array<juce::File>&)> onClosed);
 

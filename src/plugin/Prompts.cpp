@@ -74,6 +74,13 @@ void Prompts::keep(Notice notice)
     kept.push_back(std::move(notice));
 }
 
+void Prompts::keepAgain(Notice notice)
+{
+    // Older than every notice kept meanwhile, it is the first to make room.
+    if (kept.size() < maxKept && std::ranges::find(kept, notice) == kept.end())
+        kept.push_front(std::move(notice));
+}
+
 void Prompts::showNextKept(juce::AudioProcessorEditor& editor)
 {
     // A box in an editor that is not on screen would be answered at once, unseen: the notices wait for it to show.
@@ -90,13 +97,24 @@ void Prompts::showNextKept(juce::AudioProcessorEditor& editor)
     const auto options =
         juce::MessageBoxOptions().withIconType(notice.icon).withTitle(notice.title).withMessage(notice.message);
 
-    showPrompt(&editor, options.withButton("Ok"),
-               [prompts = juce::WeakReference<Prompts>(this), shownIn = showingKeptIn](int)
-               {
-                   // Of an editor that has closed, the pointer is null already, and a newer editor may be
-                   // showing the rest: the box it shows is its own to follow.
-                   if (auto* stillOpen = shownIn.getComponent(); prompts != nullptr && stillOpen != nullptr)
-                       prompts->showNextKept(*stillOpen);
-               });
+    constexpr int unseen = -1;
+
+    showPrompt(
+        &editor, options.withButton("Ok"),
+        [prompts = juce::WeakReference<Prompts>(this), shownIn = showingKeptIn, notice](int result)
+        {
+            if (prompts == nullptr)
+                return;
+
+            // Gone with its window before "Ok" was chosen, it may never have been read.
+            if (result == unseen)
+                prompts->keepAgain(notice);
+
+            // Of an editor that has closed, the pointer is null already, and a newer editor may be showing the
+            // rest: the box it shows is its own to follow.
+            if (auto* stillOpen = shownIn.getComponent())
+                prompts->showNextKept(*stillOpen);
+        },
+        unseen);
 }
 } // namespace Orvanta::Plugin

@@ -34,8 +34,8 @@ public:
         opens. */
     void showNotice(juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message);
 
-    /** The editor has opened: shows the notices kept, one after the other. Those still waiting when it closes wait
-        for the next one. */
+    /** The editor has opened: shows the notices kept, one after the other. Those still waiting when it closes or is
+        hidden wait for the next editor on screen, and so does the one it showed when that went unanswered. */
     void showKept(juce::AudioProcessorEditor& editor);
 
 private:
@@ -49,6 +49,7 @@ private:
     };
 
     void keep(Notice notice);
+    void keepAgain(Notice notice);
     void showNextKept(juce::AudioProcessorEditor& editor);
 
     juce::AudioProcessor& processor;

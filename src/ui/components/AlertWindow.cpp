@@ -116,7 +116,10 @@ void AlertWindow::addButton(const juce::String& name, int returnValue, const juc
     for (auto* child : getChildren())
         if (auto* button = dynamic_cast<juce::TextButton*>(child);
             button != nullptr && std::find(buttons.begin(), buttons.end(), button) == buttons.end())
+        {
             buttons.push_back(button);
+            button->addKeyListener(&buttonKeys);
+        }
     updateLayout();
 }
 

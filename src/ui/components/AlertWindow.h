@@ -62,9 +62,23 @@ protected:
     void visibilityChanged() override;
 
 private:
+    /** Hands the box the keys pressed while one of its buttons has the keyboard focus, so that a key answers with the
+        button it belongs to whichever has the focus: a focused button would take Return for itself, and the focus
+        goes first to the leftmost button, which is not the one Return chooses. */
+    class ButtonKeys final : public juce::KeyListener
+    {
+    public:
+        explicit ButtonKeys(AlertWindow& owner) : box(owner) {}
+        bool keyPressed(const juce::KeyPress& key, juce::Component*) override { return box.keyPressed(key); }
+
+    private:
+        AlertWindow& box;
+    };
+
     void updateLayout();
     int buttonWidth(const juce::TextButton& button);
 
+    ButtonKeys buttonKeys { *this };
     LookAndFeel lookAndFeel;
     juce::String message;
     juce::TextLayout textLayout;

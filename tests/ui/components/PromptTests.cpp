@@ -74,6 +74,21 @@ TEST(Prompts, AreAnsweredByTheirButtonsAndTheKeysOfThem)
     Editor editor(*processor);
     const Testing::TestWindow window(editor);
 
+    // Keys go to the button that has the keyboard focus first, and the box gives the focus to the leftmost button,
+    // "Cancel", when it opens: a key answers with its own button all the same.
+    const auto pressOn = [](const char* buttonText, juce::KeyPress key)
+    {
+        return [buttonText, key](UI::Components::AlertWindow& alert)
+        {
+            for (auto* child : alert.getChildren())
+                if (auto* button = dynamic_cast<juce::Button*>(child); button && button->getButtonText() == buttonText)
+                    return Testing::Ui::press(*button, key);
+
+            FAIL() << "no " << buttonText;
+        };
+    };
+    const juce::KeyPress returnKey(juce::KeyPress::returnKey), escapeKey(juce::KeyPress::escapeKey);
+
     const struct
     {
         const char* how;
@@ -82,7 +97,12 @@ TEST(Prompts, AreAnsweredByTheirButtonsAndTheKeysOfThem)
     } cases[] {
         { "Cancel clicked", [](auto& alert) { ASSERT_TRUE(Testing::Ui::chooseAnswer(alert, 0)); }, 0 },
         { "the key of Ok", [](auto& alert) { Testing::Ui::press(alert, juce::KeyPress('o', {}, 'o')); }, 1 },
-        { "Escape", [](auto& alert) { Testing::Ui::press(alert, juce::KeyPress(juce::KeyPress::escapeKey)); }, 0 },
+        { "Escape", [&](auto& alert) { Testing::Ui::press(alert, escapeKey); }, 0 },
+        { "Return, as the box opened", [&](auto& alert) { Testing::Ui::press(alert, returnKey); }, 1 },
+        { "Return, Cancel focused", pressOn("Cancel", returnKey), 1 },
+        { "Return, Ok focused", pressOn("Ok", returnKey), 1 },
+        { "Escape, Ok focused", pressOn("Ok", escapeKey), 0 },
+        { "the key of Cancel, Ok focused", pressOn("Ok", juce::KeyPress('c', {}, 'c')), 0 },
     };
 
     for (const auto& [how, answerWith, result] : cases)

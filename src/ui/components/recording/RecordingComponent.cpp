@@ -267,7 +267,7 @@ void RecordingComponent::saveMidiFile()
 {
     Platform::FileChooser::Request request;
     request.title = saveTitle;
-    request.initialLocation = juce::File::getSpecialLocation(juce::File::userDesktopDirectory);
+    request.initialLocation = Platform::FileChooser::userFolder(juce::File::userDesktopDirectory);
     request.patterns = "*.mid";
     request.flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                     | juce::FileBrowserComponent::warnAboutOverwriting;

@@ -183,7 +183,25 @@ TEST(ClosedWindow, NoticesStillWaitingWhenTheEditorClosesComeWithTheNextOne)
 
     Testing::pumpPendingMessages();
     OpenEditor again(processor);
-    EXPECT_EQ(answerEveryAlert(again), juce::StringArray("Failed to export audio", "Failed to save"));
+    EXPECT_EQ(answerEveryAlert(again),
+              juce::StringArray("Failed to export MIDI", "Failed to export audio", "Failed to save"))
+        << "the one that was up, unanswered, too";
+}
+
+TEST(ClosedWindow, ANoticeUpWhenTheHostHidesTheWindowComesAgainOnceItShows)
+{
+    Testing::TestProcessor processor;
+    processor.showAlerts();
+    OpenEditor open(processor);
+    processor->showWarning("Disconnected From Live Sync", "Your edit of the main track was kept.");
+    ASSERT_TRUE(Testing::pumpUntil([] { return shownAlert() != nullptr; }));
+
+    open.window.setVisible(false);
+    ASSERT_TRUE(Testing::pumpUntil([] { return shownAlert() == nullptr; }));
+    Testing::pumpPendingMessages();
+
+    open.window.setVisible(true);
+    EXPECT_EQ(answerEveryAlert(open), juce::StringArray("Disconnected From Live Sync"));
 }
 
 TEST(ClosedWindow, ANoticeRaisedWhileTheEditorIsOpenShowsAtOnce)

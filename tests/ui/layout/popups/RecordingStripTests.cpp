@@ -168,3 +168,37 @@ TEST_F(RecordingStrip, ALaneThatTakesTheCaptureHasTheStripLetItGo)
     EXPECT_FALSE(strip().getDragHandle().isVisible());
 }
 } // namespace
+
+// Opened in a folder that is not there, the dialog would open in the one above and propose the missing folder's name,
+// "Desktop", as the name of the file to write.
+TEST_F(RecordingStrip, SaveDialogOpensOnTheDesktopOrInTheHomeFolderWhereThereIsNone)
+{
+    openEditor();
+    captureTwoNotes();
+
+    const auto home = Testing::testHome().getChildFile("home");
+    const auto desktop = home.getChildFile("Desktop");
+    const Testing::ScopedEnvironmentVariable homeForTheTest("HOME", home.getFullPathName());
+    ASSERT_TRUE(home.createDirectory().wasOk());
+    ASSERT_EQ(juce::File::getSpecialLocation(juce::File::userDesktopDirectory), desktop);
+
+    const auto openedIn = [&]
+    {
+        juce::String location;
+        const FileChooser::ScopedScript cancel(
+            [&location](const FileChooser::Request& request)
+            {
+                location = request.initialLocation.getFullPathName();
+                return juce::Array<juce::File>();
+            });
+        strip().saveMidiFile();
+        Testing::pumpPendingMessages();
+        return location;
+    };
+
+    EXPECT_EQ(openedIn(), home.getFullPathName()) << "none";
+    ASSERT_TRUE(desktop.replaceWithText("not a folder"));
+    EXPECT_EQ(openedIn(), home.getFullPathName()) << "a file of that name";
+    ASSERT_TRUE(desktop.deleteFile() && desktop.createDirectory().wasOk());
+    EXPECT_EQ(openedIn(), desktop.getFullPathName());
+}

@@ -39,13 +39,7 @@ juce::File getExportFolder(Plugin::PluginAudioProcessor& processor)
         if (const juce::File folder(path); folder.isDirectory())
             return folder;
 
-    // Many systems have no documents folder. A dialog asked to open in one that is not there opens in the folder
-    // above and proposes its name as the file's, so that saving would write a file called "Documents".
-    if (const auto documents = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
-        documents.isDirectory())
-        return documents;
-
-    return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    return Platform::FileChooser::userFolder(juce::File::userDocumentsDirectory);
 }
 
 void rememberExportFolder(Plugin::PluginAudioProcessor& processor, const juce::File& exported)
