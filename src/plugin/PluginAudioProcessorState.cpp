@@ -9,6 +9,7 @@
 #include "plugin/DataFolders.h"
 #include "plugin/RestorableEditor.h"
 #include "plugin/document/GlobalTransforms.h"
+#include "plugin/parameters/ProcessorParameters.h"
 #include "plugin/presets/PresetManager.h"
 #include "plugin/presets/StateBlock.h"
 #include "plugin/services/KeyboardLinks.h"
@@ -174,6 +175,7 @@ void PluginAudioProcessor::restoreParameters(const juce::MemoryBlock& state, Ori
     parameters->restoreState(state.begin() + StateBlock::magic.size(), state.getSize() - StateBlock::magic.size(),
                              ParameterManager::HostValues::asTheyAre);
     allScalesFilters->addParameterListeners();
+    ProcessorParameters::replaceFormerDefaults(*parameters);
 
     if (origin == Origin::preset)
         parameters->setValue(ParameterIds::autoSync, autoSync);

@@ -2,7 +2,9 @@
 
 #include "core/AppConstants.h"
 #include "core/parameters/ParameterIds.h"
+#include "core/parameters/ParameterManager.h"
 #include "core/parameters/PropertyParameters.h"
+#include "platform/FloatComparison.h"
 #include "plugin/preferences/Preferences.h"
 
 namespace Orvanta::Plugin
@@ -16,6 +18,11 @@ namespace Ids = ParameterIds;
 constexpr int highestTrackUid = 1 << 24;
 
 constexpr int numSketches = 7;
+
+/** The Arrange page's own default split, which shows two motion tracks whole, and the one states were saved with
+    before it. */
+constexpr float defaultArrangeSplit = 286.0f;
+constexpr float formerDefaultArrangeSplit = 272.0f;
 
 template <std::size_t size>
 juce::StringArray toStrings(const std::array<const char*, size>& texts)
@@ -191,10 +198,15 @@ void ProcessorParameters::defineLayoutParameters()
     add({ makeChoiceParameter(Ids::sectionCTrackSelection, "Section C Track Selection", sectionCTrackNames(), 0),
           makeFloatParameter(Ids::arrangeMainZoom, "Arrange Main Zoom", {}, 1.0f),
           makeFloatParameter(Ids::arrangeMainScrollX, "Arrange Main Scroll X", pixels, 0.0f),
-          // The Arrange page's own default split, which shows two motion tracks whole.
-          makeFloatParameter(Ids::arrangeEditorMixerY, "Arrange Editor Mixer Y", pixels, 286.0f),
+          makeFloatParameter(Ids::arrangeEditorMixerY, "Arrange Editor Mixer Y", pixels, defaultArrangeSplit),
           makeIntParameter(Ids::arrangeSelectedTrack, "Arrange Selected Track", 0, highestTrackUid, 0),
           makeFloatParameter(Ids::browseScaleComponentY, "Browse Scale Component Y", pixels, 294.0f) });
+}
+
+void ProcessorParameters::replaceFormerDefaults(ParameterManager& parameters)
+{
+    if (Platform::approximatelyEqual(parameters.getValue(Ids::arrangeEditorMixerY), formerDefaultArrangeSplit))
+        parameters.setValue(Ids::arrangeEditorMixerY, defaultArrangeSplit);
 }
 
 const juce::StringArray& ProcessorParameters::getPreferenceParameterIds()

@@ -5,6 +5,8 @@
 
 #include <span>
 
+class ParameterManager;
+
 namespace Orvanta
 {
 class Preferences;
@@ -38,6 +40,11 @@ public:
     static const juce::StringArray& getPreferenceParameterIds();
 
     static bool isPreferenceParameter(juce::StringRef id) { return getPreferenceParameterIds().contains(id); }
+
+    /** Moves the values that a restored state holds for a former default to today's, where the former no longer
+        shows what it did: a state saved before the Arrange page's split moved down starts it where it cuts the
+        second motion track. Message thread, while a state is restored. */
+    static void replaceFormerDefaults(ParameterManager& parameters);
 
 private:
     void defineTransportParameters();

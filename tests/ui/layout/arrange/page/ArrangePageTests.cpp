@@ -263,6 +263,21 @@ TEST_F(ArrangePageTest, TheSplitFollowsItsStoredPlaceTheEdgeAndADoubleClick)
     EXPECT_EQ(processor.get(ParameterIds::arrangeEditorMixerY), 286.0f);
 }
 
+TEST_F(ArrangePageTest, ASessionSavedWithTheFormerDefaultSplitOpensAtTodaysAndAnyOtherWhereItWasLeft)
+{
+    // Sessions and presets saved before the default split moved down hold 272, which cuts the second motion track.
+    for (const auto& [saved, top] : { std::pair { 272.0f, 286 }, std::pair { 300.0f, 300 }, std::pair { 0.0f, 286 } })
+    {
+        processor.set(ParameterIds::arrangeEditorMixerY, saved);
+        const auto state = processor.save();
+        processor.set(ParameterIds::arrangeEditorMixerY, 400.0f);
+        processor.restore(state);
+
+        open();
+        EXPECT_EQ(area().getY(), top) << saved;
+    }
+}
+
 TEST_F(ArrangePageTest, TwoMotionTracksShowWholeAtTheDefaultSizeAndTheScrollbarLiesBelowTheirNotes)
 {
     // An arpeggio and a bass line under the chords, each with notes down to the bottom of its lane.

@@ -10,20 +10,48 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 namespace Orvanta::UI::Layout
 {
-/** Takes the drags that start inside it, and keeps the last one's description. */
-class DragRecorder final : public juce::Component, public juce::DragAndDropContainer
+/** Takes the drags that start inside it, and keeps the last one's description and where its picture went when it
+    was let go. */
+class DragRecorder final : public juce::Component, public juce::DragAndDropContainer, private juce::ComponentListener
 {
 public:
+    ~DragRecorder() override
+    {
+        if (picture != nullptr)
+            picture->removeComponentListener(this);
+    }
+
     void dragOperationStarted(const juce::DragAndDropTarget::SourceDetails& details) override
     {
         description = details.description;
         ++dragsStarted;
+
+        // The picture of a drag that stays in one window is the child added last.
+        picture = getChildComponent(getNumChildComponents() - 1);
+        picture->addComponentListener(this);
+        pictureHeadedFor.reset();
     }
 
     juce::var description;
     int dragsStarted = 0;
+
+    /** Where the last drag's picture was sent, in this component, as it was let go: back to the dragged component
+        when no target took the drop, or where it was, to fade out there. */
+    std::optional<juce::Rectangle<int>> pictureHeadedFor;
+
+private:
+    void componentParentHierarchyChanged(juce::Component& component) override
+    {
+        // Let go, the picture leaves this component with its last animation set.
+        if (component.getParentComponent() == nullptr)
+            pictureHeadedFor = juce::Desktop::getInstance().getAnimator().getComponentDestination(&component);
+    }
+
+    juce::Component::SafePointer<juce::Component> picture;
 };
 
 /** The main track strip of a prepared processor, at the size the editor gives it, in a window. */

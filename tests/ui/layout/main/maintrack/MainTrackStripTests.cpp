@@ -71,7 +71,13 @@ TEST_F(MainTrackStripTest, AChordHeldOverTheButtonsRightOfTheLaneKeepsItScrollin
         viewport.setViewPosition(0, 0);
         carry(chords[2], button->getBounds().getCentre(), 24);
         EXPECT_GT(viewport.getViewPositionX(), 100) << "held over " << name;
+
+        // Let go there, the chord stays, and its picture slides back to it as a drop refused.
         EXPECT_EQ(processor.master().getClipStart(chords[2]), 2 * bar) << "let go over " << name;
+        const auto pad = host.getLocalArea(cellOf(chords[2]), cellOf(chords[2])->getLocalBounds()).getCentre();
+        ASSERT_TRUE(host.pictureHeadedFor.has_value()) << name;
+        EXPECT_LE(host.pictureHeadedFor->getCentre().getDistanceFrom(pad), 1)
+            << "let go over " << name << ", the picture went to " << host.pictureHeadedFor->toString();
     }
 }
 
