@@ -61,7 +61,14 @@ void PluginAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
 {
     auto state = pendingRestores.getFinalState();
 
-    if (!state)
+    if (state)
+    {
+        // The restores leave the host parameters as they are, so they keep what the host has set since the handover.
+        auto tree = StateBlock::read(state->getData(), state->getSize());
+        parameters->storeHostValuesIn(tree);
+        state = StateBlock::write(tree);
+    }
+    else
     {
         const MessageThreadPause pause;
         state = serialize();

@@ -80,6 +80,22 @@ void expectHostValues(const TestProcessor& processor, const std::map<juce::Strin
         EXPECT_NEAR(values.at(id), value, 1.0e-6f) << id;
 }
 
+/** Counts the values that the processor reports to the host. */
+struct HostEars final : private juce::AudioProcessorListener
+{
+    explicit HostEars(juce::AudioProcessor& processorToHear) : processor(processorToHear)
+    {
+        processor.addListener(this);
+    }
+    ~HostEars() override { processor.removeListener(this); }
+
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override { ++numChanges; }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::AudioProcessor& processor;
+    int numChanges = 0;
+};
+
 /** Moves every parameter the host sees as far from its value in the state as it goes, as a host's automation may. */
 void moveEveryHostParameterAwayFrom(const std::map<juce::String, float>& saved, const TestProcessor& processor)
 {
@@ -271,6 +287,48 @@ TEST(ProcessorState, AParameterTheHostMovesBeforeTheRestoreHasRunKeepsTheHostsVa
     EXPECT_EQ(processor.get(Ids::globalMotionPower), 0.0f);
     EXPECT_EQ(processor.get(Ids::globalHumanizeAmount), 0.25f);
     EXPECT_TRUE(processor.project.getGlobalTransform<MotionTransform>().lock()->isBypassed());
+}
+
+TEST(ProcessorState, OfTwoStatesHandedOverInQuickSuccessionTheSecondHolds)
+{
+    TestProcessor first;
+    first.addChords({ cMajor });
+    first.set(Ids::chordSetSemitones, 5);
+
+    // It names "bind_zone" once more as a host parameter, and again where a hidden one would be. Its restore runs
+    // after the second handover, and must take neither for the host's.
+    const auto firstState = [&]
+    {
+        constexpr auto mainTrack = static_cast<int>(Bind::Zone::mainTrack);
+        namespace Host = StateIds::HostParameter;
+        namespace Hidden = StateIds::HiddenParameter;
+        const auto saved = first.save();
+        auto tree = StateBlock::read(saved.getData(), saved.getSize());
+        tree.appendChild({ Host::root, { { Host::name, Ids::bindZone }, { Host::value, mainTrack } } }, nullptr);
+        tree.appendChild({ Hidden::root, { { Hidden::name, Ids::bindZone }, { Hidden::value, mainTrack } } }, nullptr);
+        return StateBlock::write(tree);
+    }();
+
+    TestProcessor second;
+    second.addChords({ gMajor });
+    second.set(Ids::chordSetSemitones, 3);
+    second.set(Ids::globalHumanizeAmount, 0.25);
+    ASSERT_TRUE(second->getPresetManager().savePreset(getUserPresetsFolder().getChildFile("Mine.o3p"),
+                                                      PresetManager::MakeCurrent::yes));
+    const auto secondState = second.save();
+
+    TestProcessor processor(RunBy::host);
+
+    for (const auto* state : { &firstState, &secondState })
+        processor->setStateInformation(state->getData(), static_cast<int>(state->getSize()));
+
+    const HostEars host(*processor);
+    processor.settle();
+    EXPECT_EQ(host.numChanges, 0) << "values reported to the host";
+    EXPECT_EQ(firstChordOf(processor), gMajor);
+    EXPECT_EQ(processor.get(Ids::chordSetSemitones), 3.0f);
+    EXPECT_EQ(processor->getPresetManager().getCurrentPreset().name, "Mine");
+    expectHostValues(processor, hostValuesOf(second));
 }
 
 TEST(ProcessorState, AFailedRestoreKeepsTheBindingsOfTheDocumentItKeptAndDropsThoseOfOneItReplaced)

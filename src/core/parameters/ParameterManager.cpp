@@ -22,6 +22,22 @@ void removeValuesThatAreNoNumbers(const juce::ValueTree& tree)
     }
 }
 
+/** Stored, and a number once read as one. */
+bool isNumber(const juce::var& value)
+{
+    return !value.isVoid() && std::isfinite(static_cast<float>(value));
+}
+
+/** The first "PARAM" child with the id: where a state holds a host parameter's value. */
+juce::ValueTree findPlaceOfHostValue(const juce::ValueTree& tree, const juce::String& id)
+{
+    for (const auto& child : tree)
+        if (child.hasType(HostKeys::root) && child[HostKeys::name] == id)
+            return child;
+
+    return {};
+}
+
 void storeHiddenValue(juce::ValueTree& tree, const juce::String& id, float value)
 {
     if (auto child = tree.getChildWithProperty(HiddenKeys::name, id); child.isValid())
@@ -56,11 +72,7 @@ struct ParameterManager::Entry
 
 ParameterManager::ParameterManager() = default;
 
-ParameterManager::~ParameterManager()
-{
-    if (state != nullptr)
-        getState().removeListener(this);
-}
+ParameterManager::~ParameterManager() = default;
 
 void ParameterManager::init(std::span<const ParamData> records, juce::AudioProcessor& processor,
                             const juce::Identifier& stateType, juce::UndoManager* undoManager)
@@ -86,7 +98,6 @@ void ParameterManager::init(std::span<const ParamData> records, juce::AudioProce
     }
 
     storeValuesIn(getState());
-    getState().addListener(this);
 }
 
 void ParameterManager::addParam(ParamData record, juce::AudioProcessorValueTreeState::ParameterLayout& layout)
@@ -269,9 +280,18 @@ void ParameterManager::storeValuesIn(juce::ValueTree& tree) const
 void ParameterManager::storeHostValuesIn(juce::ValueTree& tree) const
 {
     for (const auto& entry : entries)
-        if (entry->hostParameter != nullptr)
-            if (auto child = tree.getChildWithProperty(HostKeys::name, entry->record.id); child.hasType(HostKeys::root))
-                child.setProperty(HostKeys::value, entry->load(), nullptr);
+    {
+        if (entry->hostParameter == nullptr)
+            continue;
+
+        auto child = findPlaceOfHostValue(tree, entry->record.id);
+
+        if (!child.isValid())
+            tree.appendChild(child = juce::ValueTree(HostKeys::root, { { HostKeys::name, entry->record.id } }),
+                             nullptr);
+
+        child.setProperty(HostKeys::value, entry->load(), nullptr);
+    }
 }
 
 void ParameterManager::writeStateToMemoryBlock(juce::MemoryBlock& destination)
@@ -288,18 +308,15 @@ void ParameterManager::writeStateToMemoryBlock(juce::MemoryBlock& destination)
 
 void ParameterManager::restoreHostValues(const juce::ValueTree& tree)
 {
-    for (const auto& child : tree)
+    for (const auto& entry : entries)
     {
-        auto* entry = child.hasType(HostKeys::root) ? find(child[HostKeys::name].toString()) : nullptr;
-
-        if (entry == nullptr || entry->hostParameter == nullptr)
+        if (entry->hostParameter == nullptr)
             continue;
 
         auto& parameter = *entry->hostParameter;
-        const auto stored = static_cast<float>(child[HostKeys::value]);
-        const auto normalised = child.hasProperty(HostKeys::value) && std::isfinite(stored)
-                                    ? parameter.convertTo0to1(stored)
-                                    : parameter.getDefaultValue();
+        const auto& value = findPlaceOfHostValue(tree, entry->record.id)[HostKeys::value];
+        const auto normalised =
+            isNumber(value) ? parameter.convertTo0to1(static_cast<float>(value)) : parameter.getDefaultValue();
 
         // Those that do not change are not reported to the host as changes.
         if (parameter.getValue() != normalised)
@@ -317,24 +334,61 @@ bool ParameterManager::restoreState(const void* data, std::size_t size, HostValu
     if (!tree.isValid())
         return false;
 
+    if (hostValues == HostValues::fromTree)
+        restoreHostValues(tree);
+
     removeValuesThatAreNoNumbers(tree);
+    replaceTreeKeepingHostParameters(tree);
+    restoreHiddenValues();
 
-    if (hostValues == HostValues::asTheyAre)
-        storeHostValuesIn(tree);
+    if (state->undoManager != nullptr)
+        state->undoManager->clearUndoHistory();
 
-    state->replaceState(tree);
     return true;
 }
 
-void ParameterManager::valueTreeRedirected(juce::ValueTree& tree)
+bool ParameterManager::isHostParametersOwnChild(const juce::ValueTree& child) const
 {
+    const auto* entry = child.hasType(HostKeys::root) ? find(child[HostKeys::name].toString()) : nullptr;
+    return entry != nullptr && entry->hostParameter != nullptr;
+}
+
+/** In place, because JUCE's state, handed a tree in place of its own, sets each host parameter to the value it finds
+    there a moment after it read it, and so would set back one that the host set meanwhile, from the audio thread say.
+    The children through which JUCE's state follows the host parameters stay as they are, and no child of the stored
+    tree takes their place. */
+void ParameterManager::replaceTreeKeepingHostParameters(juce::ValueTree stored)
+{
+    auto& tree = getState();
+    tree.removeAllProperties(nullptr);
+    tree.copyPropertiesFrom(stored, nullptr);
+
+    for (auto index = tree.getNumChildren(); --index >= 0;)
+        if (!isHostParametersOwnChild(tree.getChild(index)))
+            tree.removeChild(index, nullptr);
+
+    while (stored.getNumChildren() > 0)
+    {
+        auto child = stored.getChild(0);
+        stored.removeChild(0, nullptr);
+
+        if (!isHostParametersOwnChild(child))
+            tree.appendChild(child, nullptr);
+    }
+}
+
+void ParameterManager::restoreHiddenValues()
+{
+    auto& tree = getState();
+
     // By index, because a listener may add to the tree.
     for (auto index = 0; index < tree.getNumChildren(); ++index)
     {
-        if (const auto child = tree.getChild(index); child.hasType(HiddenKeys::root))
-        {
-            const auto id = child[HiddenKeys::name].toString();
-            setValue(id, static_cast<float>(child.getProperty(HiddenKeys::value, getParamData(id).defaultValue)));
-        }
+        const auto child = tree.getChild(index);
+        auto* entry = child.hasType(HiddenKeys::root) ? find(child[HiddenKeys::name].toString()) : nullptr;
+
+        // A host parameter takes no value from the place of a hidden one.
+        if (entry != nullptr && entry->isHidden())
+            dispatch(*entry, static_cast<float>(child.getProperty(HiddenKeys::value, entry->record.defaultValue)));
     }
 }

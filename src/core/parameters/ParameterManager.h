@@ -15,7 +15,7 @@
     After init, any thread may read, write and listen. An id that is not registered reads as 0 and is otherwise ignored.
     A change reaches the listeners at once, and the record's onChange at the start of the next audio block.
 */
-class ParameterManager final : private juce::AudioProcessorValueTreeState::Listener, private juce::ValueTree::Listener
+class ParameterManager final : private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     using ParamData = Orvanta::Core::Parameters::ParamData;
@@ -80,22 +80,30 @@ public:
 
     void writeStateToMemoryBlock(juce::MemoryBlock& destination);
 
-    /** Any thread. Gives each host parameter that the tree holds its value at once, telling the host, as restoreState
-        would; a value that is missing or no number gives the default. Hosts read the parameters back as soon as they
-        have handed over a state, long before the rest of it can be applied.
+    /** Any thread. Gives each host parameter the value that the tree stores for it at once, telling the host, as a
+        restore must: hosts read the parameters back as soon as they have handed over a state, long before the rest of
+        it can be applied. A parameter's value is read from the first "PARAM" child with its id; one without such a
+        child, or whose value is missing or no number, gets its default. Nothing else in the tree ever sets a host
+        parameter.
     */
     void restoreHostValues(const juce::ValueTree& tree);
+
+    /** Any thread. Writes the values that the host parameters hold into a tree, where restoreHostValues reads them. */
+    void storeHostValuesIn(juce::ValueTree& tree) const;
 
     /** Where restoreState takes the values of the host parameters from. */
     enum class HostValues
     {
+        /** As restoreHostValues takes them from the same tree. */
         fromTree,
 
-        /** The values they hold: those that restoreHostValues took from the same tree, or any set since then. */
+        /** The values they hold, which restoreHostValues took from the same tree, or any that the host set since: a
+            host may set one at any moment after it handed the state over, from any thread. */
         asTheyAre
     };
 
     /** Message thread only. Changes nothing and returns false unless the bytes hold a whole tree of the state's type.
+        Replaces the tree's contents and the hidden values; with HostValues::asTheyAre it sets no host parameter.
      */
     bool restoreState(const void* data, std::size_t size, HostValues hostValues = HostValues::fromTree);
 
@@ -110,10 +118,12 @@ private:
     void dispatch(Entry& entry, float value);
     void announceWithoutWaiting(Entry& entry);
     void storeValuesIn(juce::ValueTree& tree) const;
-    void storeHostValuesIn(juce::ValueTree& tree) const;
+
+    bool isHostParametersOwnChild(const juce::ValueTree& child) const;
+    void replaceTreeKeepingHostParameters(juce::ValueTree stored);
+    void restoreHiddenValues();
 
     void parameterChanged(const juce::String& id, float value) override;
-    void valueTreeRedirected(juce::ValueTree& tree) override;
 
     std::vector<std::unique_ptr<Entry>> entries;
     std::unordered_map<std::string_view, Entry*> entriesById;

@@ -267,6 +267,13 @@ void PresetManager::valueTreePropertyChanged(juce::ValueTree& tree, const juce::
         adoptPresetFromState();
 }
 
+/** A restore puts the children of the state it restores into the tree. */
+void PresetManager::valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child)
+{
+    if (parent == state && child.hasType(Keys::currentPreset) && !loading)
+        adoptPresetFromState();
+}
+
 void PresetManager::valueTreeRedirected(juce::ValueTree&)
 {
     if (!loading)

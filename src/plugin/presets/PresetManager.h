@@ -109,6 +109,7 @@ private:
     void adoptPresetFromState();
 
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier&) override;
+    void valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) override;
     void valueTreeRedirected(juce::ValueTree&) override;
     void handleAsyncUpdate() override;
 

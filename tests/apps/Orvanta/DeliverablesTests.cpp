@@ -9,6 +9,14 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <thread>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ORVANTA_DELIVERABLES_SANITIZED 1
+#endif
+#endif
+
 namespace Orvanta
 {
 namespace
@@ -67,15 +75,192 @@ juce::MemoryBlock getOwnState(juce::AudioPluginInstance& plugin)
     return own;
 }
 
-void setOwnState(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& own)
+juce::ValueTree getOwnTree(juce::AudioPluginInstance& plugin)
+{
+    const auto own = getOwnState(plugin);
+    return Plugin::StateBlock::read(own.getData(), own.getSize());
+}
+
+/** The song without its transport, which the plug-in writes of its own once it has restored the song. Until then it
+    hands the song back as it was given, but for the values that the host has set since. */
+juce::MemoryBlock withoutTransport(const juce::MemoryBlock& song)
+{
+    auto tree = Plugin::StateBlock::read(song.getData(), song.getSize());
+    tree.getChildWithName(StateIds::Host::sequencer).removeProperty(StateIds::Host::transport, nullptr);
+    return Plugin::StateBlock::write(tree);
+}
+
+bool hasRestoredTheSong(juce::AudioPluginInstance& plugin)
+{
+    return getOwnTree(plugin).getChildWithName(StateIds::Host::sequencer).hasProperty(StateIds::Host::transport);
+}
+
+/** The state in which JUCE's VST3 host keeps the plug-in's own bytes. */
+juce::MemoryBlock wrapOwnState(const juce::MemoryBlock& own)
 {
     juce::XmlElement xml("VST3PluginState");
     xml.createNewChildElement(componentStateTag)->addTextElement(own.toBase64Encoding());
 
     juce::MemoryBlock wrapped;
     juce::AudioProcessor::copyXmlToBinary(xml, wrapped);
+    return wrapped;
+}
+
+void setOwnState(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& own)
+{
+    const auto wrapped = wrapOwnState(own);
     plugin.setStateInformation(wrapped.getData(), static_cast<int>(wrapped.getSize()));
 }
+
+using Clock = std::chrono::steady_clock;
+
+/** A stress test stops at whichever comes first: its rounds, or this much time. With sanitizers the plug-in applies a
+    state far more slowly than it is handed one, and must still apply those handed over meanwhile before it can go. */
+#ifdef ORVANTA_DELIVERABLES_SANITIZED
+constexpr std::chrono::seconds stressBudget { 8 };
+#else
+constexpr std::chrono::seconds stressBudget { 25 };
+#endif
+
+/** The parameters a host can set; the others are how VST3 carries MIDI controllers. */
+juce::Array<juce::AudioProcessorParameter*> hostParametersOf(juce::AudioPluginInstance& plugin)
+{
+    auto parameters = plugin.getParameters();
+    parameters.removeIf([](const auto* parameter) { return parameter->getName(64).startsWith("MIDI CC"); });
+    return parameters;
+}
+
+/** At least half the range away on the roomier side, so that a value left as it is cannot pass for it. */
+float farFrom(float value, juce::Random& random)
+{
+    const auto distance = 0.5f + (std::max(value, 1.0f - value) - 0.5f) * random.nextFloat();
+    return value < 0.5f ? value + distance : value - distance;
+}
+
+/** Runs the call on the message thread, which must be running its loop meanwhile, and waits for it. */
+template <typename Call>
+void callOnMessageThread(Call&& call)
+{
+    juce::WaitableEvent done;
+    juce::MessageManager::callAsync(
+        [&]
+        {
+            call();
+            done.signal();
+        });
+    done.wait();
+}
+
+/** Counts the values that the plug-in reports to the host as the user's edits. Those of a handover, when the host
+    reads every value back, do not count. Message thread only. */
+class ReportedEdits final : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit ReportedEdits(const juce::Array<juce::AudioProcessorParameter*>& parametersToWatch)
+        : parameters(parametersToWatch)
+    {
+        for (auto* parameter : parameters)
+            parameter->addListener(this);
+    }
+
+    ~ReportedEdits() override
+    {
+        for (auto* parameter : parameters)
+            parameter->removeListener(this);
+    }
+
+    void handOver(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& hostsState)
+    {
+        const juce::ScopedValueSetter handingOver(isHandingOver, true);
+        plugin.setStateInformation(hostsState.getData(), static_cast<int>(hostsState.getSize()));
+    }
+
+    int getCount() const { return count; }
+
+private:
+    void parameterValueChanged(int, float) override
+    {
+        if (!isHandingOver)
+            ++count;
+    }
+
+    void parameterGestureChanged(int, bool) override {}
+
+    const juce::Array<juce::AudioProcessorParameter*> parameters;
+    bool isHandingOver = false;
+    int count = 0;
+};
+
+/** A host's audio thread: it plays one block after another, and sets a parameter at a given moment, just before the
+    block that takes the value to the plug-in. */
+class HostAudioThread final
+{
+public:
+    explicit HostAudioThread(juce::AudioPluginInstance& pluginToPlay)
+        : plugin(pluginToPlay), thread([this](const std::stop_token& stop) { run(stop); })
+    {
+    }
+
+    void setAt(juce::AudioProcessorParameter& parameter, float value, Clock::time_point moment)
+    {
+        const std::scoped_lock lock(requestLock);
+        request = { &parameter, value, moment };
+        hasSet = false;
+    }
+
+    /** True once the block that takes the value to the plug-in has been played. */
+    bool hasSetIt() const { return hasSet; }
+
+private:
+    struct Request
+    {
+        juce::AudioProcessorParameter* parameter = nullptr;
+        float value = 0.0f;
+        Clock::time_point moment;
+    };
+
+    static constexpr std::chrono::milliseconds blockPeriod { 1 };
+
+    void run(const std::stop_token& stop)
+    {
+        juce::AudioBuffer<float> audio(2, plugin.getBlockSize());
+        auto nextBlock = Clock::now();
+
+        while (!stop.stop_requested())
+        {
+            auto wakeUp = nextBlock += blockPeriod;
+
+            auto isSetting = false;
+
+            if (const std::scoped_lock lock(requestLock); request.parameter != nullptr)
+            {
+                isSetting = request.moment <= Clock::now();
+
+                if (isSetting)
+                {
+                    request.parameter->setValue(request.value);
+                    request = {};
+                }
+                else
+                {
+                    wakeUp = std::min(wakeUp, request.moment);
+                }
+            }
+
+            juce::MidiBuffer midi;
+            audio.clear();
+            plugin.processBlock(audio, midi);
+            hasSet = hasSet || isSetting;
+            std::this_thread::sleep_until(wakeUp);
+        }
+    }
+
+    juce::AudioPluginInstance& plugin;
+    std::mutex requestLock;
+    Request request;
+    std::atomic<bool> hasSet = false;
+    std::jthread thread;
+};
 
 /** The (channel, key) pairs that start in the first block of a host that plays from the top. */
 std::set<std::pair<int, int>> playFirstBlock(juce::AudioPluginInstance& plugin)
@@ -161,16 +346,10 @@ TEST_P(Vst3Deliverables, HoldTheStatesParameterValuesAsSoonAsTheStateIsHandedBac
     juce::Random random(29);
     std::vector<std::pair<juce::AudioProcessorParameter*, float>> saved;
 
-    for (auto* parameter : plugin->getParameters())
+    for (auto* parameter : hostParametersOf(*plugin))
     {
-        // How VST3 carries MIDI controllers, not ours.
-        if (parameter->getName(64).startsWith("MIDI CC"))
-            continue;
-
-        // At least half the range away on the roomier side, so that a value left as it is cannot pass.
         const auto value = parameter->getValue();
-        const auto distance = 0.5f + (std::max(value, 1.0f - value) - 0.5f) * random.nextFloat();
-        parameter->setValue(value < 0.5f ? value + distance : value - distance);
+        parameter->setValue(farFrom(value, random));
         saved.emplace_back(parameter, value);
     }
 
@@ -190,7 +369,7 @@ TEST_P(Vst3Deliverables, KeepAParameterTheHostMovesJustAfterTheStateIsHandedBack
 
     Testing::TestProcessor original(Testing::RunBy::host);
     original.addChords({ Testing::aMinor });
-    const auto state = original.save();
+    const auto state = withoutTransport(original.save());
     const auto& bindZone = *original->getParameterManager().getParameter(ParameterIds::bindZone);
 
     const auto plugin = loadInHost(GetParam().fileName);
@@ -205,13 +384,9 @@ TEST_P(Vst3Deliverables, KeepAParameterTheHostMovesJustAfterTheStateIsHandedBack
     setOwnState(*plugin, state);
     (*hostsZone)->setValue(bindZone.convertTo0to1(mainTrack));
 
-    // Until the restore has run, the plug-in hands back the state it was given.
-    const auto handedBack = getOwnState(*plugin);
-    ASSERT_TRUE(Testing::pumpUntil([&] { return getOwnState(*plugin) != handedBack; }));
+    ASSERT_TRUE(Testing::pumpUntil([&] { return hasRestoredTheSong(*plugin); }));
 
-    const auto saved = getOwnState(*plugin);
-    const auto tree = Plugin::StateBlock::read(saved.getData(), saved.getSize());
-    const auto zone = tree.getChildWithProperty(StateIds::HostParameter::name, ParameterIds::bindZone);
+    const auto zone = getOwnTree(*plugin).getChildWithProperty(StateIds::HostParameter::name, ParameterIds::bindZone);
     EXPECT_EQ(static_cast<float>(zone[StateIds::HostParameter::value]), mainTrack);
 
     if (!GetParam().isInstrument)
@@ -238,6 +413,170 @@ TEST_P(Vst3Deliverables, KeepAParameterTheHostMovesJustAfterTheStateIsHandedBack
     };
 
     EXPECT_TRUE(Testing::pumpUntil(playsTheChord));
+}
+
+// The same, in a strict validator's own loop: one parameter after another and with no pause, from the validator's
+// thread, while the message thread hands each state over and applies those handed over before.
+TEST_P(Vst3Deliverables, ReadEachMovedParameterBackAsSavedWhenTheStateIsHandedBackAfterEveryMove)
+{
+    constexpr int maxRounds = 100;
+    constexpr float tolerance = 0.1f;
+
+    const auto plugin = loadInHost(GetParam().fileName);
+    ASSERT_NE(plugin, nullptr);
+    const auto parameters = hostParametersOf(*plugin);
+    ASSERT_EQ(parameters.size(), 13);
+
+    std::vector<float> first;
+
+    for (const auto* parameter : parameters)
+        first.push_back(parameter->getValue());
+
+    ReportedEdits edits(parameters);
+    juce::StringArray faults;
+    auto rounds = 0;
+    std::atomic<bool> isDone = false;
+
+    std::thread validator(
+        [&]
+        {
+            juce::Random random(31);
+            const auto end = Clock::now() + stressBudget;
+
+            for (; rounds < maxRounds && Clock::now() < end; ++rounds)
+            {
+                for (auto index = 0; index < parameters.size(); ++index)
+                {
+                    auto* parameter = parameters[index];
+                    const auto fault = [&](const char* what) {
+                        faults.add(juce::String(what) + " in round " + juce::String(rounds) + ": "
+                                   + parameter->getName(64));
+                    };
+
+                    juce::MemoryBlock state;
+                    callOnMessageThread([&] { plugin->getStateInformation(state); });
+
+                    // Every move is undone by the handover that follows it.
+                    const auto saved = parameter->getValue();
+
+                    if (std::abs(saved - first[static_cast<size_t>(index)]) > tolerance)
+                        fault("a moved value saved");
+
+                    parameter->setValue(farFrom(saved, random));
+                    callOnMessageThread([&] { edits.handOver(*plugin, state); });
+
+                    if (std::abs(parameter->getValue() - saved) > tolerance)
+                        fault("a moved value read back");
+                }
+            }
+
+            isDone = true;
+        });
+
+    const auto finished = Testing::pumpUntil([&] { return isDone.load(); }, std::chrono::minutes(10));
+    validator.join();
+    ASSERT_TRUE(finished);
+
+    // What the restores still waiting may report.
+    Testing::pumpPendingMessages();
+
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " in " << rounds << " rounds, the first "
+                                  << faults[0].toStdString();
+    EXPECT_EQ(edits.getCount(), 0) << "values reported as edits in " << rounds << " rounds";
+}
+
+// A host that sets a parameter a moment after it handed a song over, by its automation on the audio thread or from its
+// own window, before, while and after the plug-in applies the rest of the song: the value stays, and the plug-in never
+// reports another one, which a host that records automation would record.
+TEST_P(Vst3Deliverables, KeepEveryValueTheHostSetsAtAnyMomentAfterTheStateIsHandedBack)
+{
+    constexpr int maxRounds = 400;
+    constexpr auto maxDelayInMicroseconds = 8000;
+    constexpr std::chrono::seconds restoreLimit { 2 };
+
+    Testing::TestProcessor original(Testing::RunBy::host);
+    original.addChords({ Testing::aMinor, Testing::cMajor, Testing::gMajor, Testing::aMinor });
+    original.addPhrase(original.addTrack(), 0.0, Testing::bar, { { 0.0, 40, Testing::beat, 90 } });
+    const auto song = withoutTransport(original.save());
+
+    const auto plugin = loadInHost(GetParam().fileName);
+    ASSERT_NE(plugin, nullptr);
+    plugin->prepareToPlay(48000.0, 128);
+    const auto parameters = hostParametersOf(*plugin);
+    ASSERT_EQ(parameters.size(), 13);
+
+    // The same parameters in a processor of our own, which knows their ids.
+    std::vector<const juce::RangedAudioParameter*> ownParameters;
+
+    for (const auto* parameter : parameters)
+    {
+        const auto& own = original->getParameters();
+        const auto found = std::ranges::find(own, parameter->getName(64), [](auto* p) { return p->getName(64); });
+        ASSERT_NE(found, own.end()) << parameter->getName(64);
+        ownParameters.push_back(dynamic_cast<const juce::RangedAudioParameter*>(*found));
+    }
+
+    const auto handedOver = wrapOwnState(song);
+    ReportedEdits edits(parameters);
+    HostAudioThread audioThread(*plugin);
+    juce::StringArray faults;
+    auto numLostFromTheAudioThread = 0;
+    juce::Random random(37);
+    const auto end = Clock::now() + stressBudget;
+    auto round = 0;
+
+    for (; round < maxRounds && Clock::now() < end; ++round)
+    {
+        const auto index = round % parameters.size();
+        auto& parameter = *parameters[index];
+        const auto& own = *ownParameters[static_cast<size_t>(index)];
+        const auto isFromTheAudioThread = round / parameters.size() % 2 == 0;
+
+        // Some well after the restore has run.
+        const auto delay = std::chrono::microseconds(round % 8 == 7 ? 10000 + random.nextInt(30000)
+                                                                    : random.nextInt(maxDelayInMicroseconds + 1));
+
+        const auto numEdits = edits.getCount();
+        edits.handOver(*plugin, handedOver);
+        const auto moment = Clock::now() + delay;
+        const auto value = parameter.getValue() < 0.5f ? 1.0f : 0.0f;
+
+        if (isFromTheAudioThread)
+        {
+            audioThread.setAt(parameter, value, moment);
+            ASSERT_TRUE(Testing::pumpUntil([&] { return audioThread.hasSetIt(); }));
+        }
+        else
+        {
+            while (Clock::now() < moment)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+
+            parameter.setValue(value);
+        }
+
+        // Whatever the restore has done by now, and once it has run.
+        const auto getKeptValue = [&]
+        {
+            const auto kept = getOwnTree(*plugin).getChildWithProperty(StateIds::HostParameter::name, own.paramID);
+            return own.convertTo0to1(static_cast<float>(kept[StateIds::HostParameter::value]));
+        };
+
+        const auto keptAtOnce = getKeptValue();
+        const auto isRestored = Testing::pumpUntil([&] { return hasRestoredTheSong(*plugin); }, restoreLimit);
+        Testing::pumpPendingMessages();
+        const auto keptValue = getKeptValue();
+
+        if (!isRestored || parameter.getValue() != value || std::abs(keptAtOnce - value) > 1.0e-4f
+            || std::abs(keptValue - value) > 1.0e-4f || edits.getCount() != numEdits)
+        {
+            faults.add(parameter.getName(64) + (isFromTheAudioThread ? " from the audio thread " : " from the window ")
+                       + juce::String(delay.count() / 1000.0, 1) + " ms after the handover");
+            numLostFromTheAudioThread += isFromTheAudioThread ? 1 : 0;
+        }
+    }
+
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " of " << round << " values lost, " << numLostFromTheAudioThread
+                                  << " of them set from the audio thread; the first: " << faults[0].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugins, Vst3Deliverables,

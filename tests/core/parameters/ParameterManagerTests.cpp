@@ -221,3 +221,62 @@ TEST(ParameterManager, RefusesAnythingButAWholeStateTree)
 
     EXPECT_EQ(save(registry.manager), before);
 }
+
+TEST(ParameterManager, AHostParameterNamedOutOfPlaceTakesTheValueOfItsOwnPlaceAtTheHandoverAndNoneLater)
+{
+    using Tree = juce::ValueTree;
+    const Tree own { "PARAM", { { "id", "mode" }, { "value", 2 } } };
+    const Tree asHidden { "hidden_param", { { "param_name", "mode" }, { "param_val", 3 } } };
+    const Tree ofAnotherType { "setting", { { "id", "mode" }, { "value", 3 } } };
+    const Tree again { "PARAM", { { "id", "mode" }, { "value", 3 } } };
+
+    const struct
+    {
+        const char* what;
+        std::vector<Tree> children;
+        float handedOver;
+    } cases[] {
+        { "as a hidden one", { own, asHidden }, 2.0f },
+        { "in a child of another type", { own, ofAnotherType }, 2.0f },
+        { "twice", { own, again }, 2.0f },
+        { "only as a hidden one, which leaves it its default", { asHidden }, 1.0f },
+    };
+
+    for (const auto& [what, children, handedOver] : cases)
+    {
+        SCOPED_TRACE(what);
+        TestRegistry registry;
+        registry.manager.setValue("mode", 0);
+
+        Tree stored { StateIds::root };
+
+        for (const auto& child : children)
+            stored.appendChild(child.createCopy(), nullptr);
+
+        registry.manager.restoreHostValues(stored);
+        EXPECT_EQ(registry.manager.getValue("mode"), handedOver);
+
+        // The host moves it before the rest of the state is applied.
+        auto& mode = *registry.manager.getParameter("mode");
+        mode.setValueNotifyingHost(mode.convertTo0to1(0.0f));
+        registry.hostHeard.clear();
+
+        const auto bytes = bytesOf(stored);
+        ASSERT_TRUE(
+            registry.manager.restoreState(bytes.getData(), bytes.getSize(), ParameterManager::HostValues::asTheyAre));
+        EXPECT_EQ(registry.manager.getValue("mode"), 0.0f);
+        EXPECT_TRUE(registry.hostHeard.isEmpty());
+
+        ASSERT_TRUE(restore(registry.manager, bytes));
+        EXPECT_EQ(registry.manager.getValue("mode"), handedOver) << "the same way each time";
+
+        const auto saved = save(registry.manager);
+        const auto tree = Tree::readFromData(saved.getData(), saved.getSize());
+        auto numPlaces = 0;
+
+        for (const auto& child : tree)
+            numPlaces += child.hasType("PARAM") && child["id"] == "mode" ? 1 : 0;
+
+        EXPECT_EQ(numPlaces, 1);
+    }
+}
