@@ -268,6 +268,9 @@ TEST_F(ArrangePageTest, ASessionSavedWithTheFormerDefaultSplitOpensAtTodaysAndAn
     // Sessions and presets saved before the default split moved down hold 272, which cuts the second motion track.
     for (const auto& [saved, top] : { std::pair { 272.0f, 286 }, std::pair { 300.0f, 300 }, std::pair { 0.0f, 286 } })
     {
+        // A page open during a restore belongs to an editor, which unloads it first; this one has none.
+        window.reset();
+        page.reset();
         processor.set(ParameterIds::arrangeEditorMixerY, saved);
         const auto state = processor.save();
         processor.set(ParameterIds::arrangeEditorMixerY, 400.0f);
