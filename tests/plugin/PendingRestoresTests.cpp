@@ -1,4 +1,6 @@
+#include "core/parameters/StateIds.h"
 #include "plugin/host/PendingRestores.h"
+#include "plugin/presets/StateBlock.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,64 @@ TEST(PendingRestores, WhatWaitsForThemRunsOnceTheLastHasBeenAppliedThroughLoopsR
     events.clear();
     restores->callWhenApplied([&] { events.add("at once"); });
     EXPECT_EQ(events, juce::StringArray("at once")) << "none waits";
+}
+
+/** A state that can be read, or one with the magic and a damaged tree. */
+juce::MemoryBlock savedState(const char* name, bool isDamaged = false)
+{
+    if (!isDamaged)
+        return StateBlock::write(juce::ValueTree(StateIds::root, { { "name", name } }));
+
+    juce::MemoryBlock damaged(StateBlock::magic.data(), StateBlock::magic.size());
+    damaged.append(name, std::strlen(name));
+    return damaged;
+}
+
+juce::String nameOfSaved(const PendingRestores::Restore& restore)
+{
+    const auto tree = StateBlock::read(restore.state.getData(), restore.state.getSize());
+    return tree.isValid() ? tree["name"].toString() : "damaged";
+}
+
+// Each restore replaces all that those before it restored, so of several waiting only the newest that can be read
+// is applied; one damaged after it is still applied, which reports it.
+TEST(PendingRestores, OfSeveralWaitingTheNewestThatCanBeReadIsApplied)
+{
+    juce::StringArray applied;
+    std::unique_ptr<PendingRestores> restores;
+
+    restores = std::make_unique<PendingRestores>(
+        [&](const PendingRestores::Restore& restore)
+        {
+            applied.add(nameOfSaved(restore));
+
+            if (nameOfSaved(restore) == "fourth")
+            {
+                restores->add({ savedState("fifth") });
+                restores->add({ savedState("sixth") });
+                restores->add({ savedState("no tree", true) });
+            }
+        });
+
+    for (const auto& [name, isDamaged] : { std::pair { "first", false },
+                                           { "x", true },
+                                           { "second", false },
+                                           { "third", false },
+                                           { "fourth", false },
+                                           { "y", true } })
+        restores->add({ savedState(name, isDamaged) });
+
+    ASSERT_TRUE(restores->getFinalState().has_value());
+    EXPECT_EQ(StateBlock::read(restores->getFinalState()->getData(), restores->getFinalState()->getSize())["name"],
+              "fourth");
+
+    auto called = false;
+    restores->callWhenApplied([&] { called = true; });
+    Testing::pumpPendingMessages();
+
+    EXPECT_EQ(applied.joinIntoString(", "), "fourth, sixth, damaged") << "those handed over while one was applied, too";
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(restores->getFinalState().has_value());
 }
 
 TEST(PendingRestores, WhatWaitsIsDroppedWithThem)

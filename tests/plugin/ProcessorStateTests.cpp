@@ -294,20 +294,7 @@ TEST(ProcessorState, OfTwoStatesHandedOverInQuickSuccessionTheSecondHolds)
     TestProcessor first;
     first.addChords({ cMajor });
     first.set(Ids::chordSetSemitones, 5);
-
-    // It names "bind_zone" once more as a host parameter, and again where a hidden one would be. Its restore runs
-    // after the second handover, and must take neither for the host's.
-    const auto firstState = [&]
-    {
-        constexpr auto mainTrack = static_cast<int>(Bind::Zone::mainTrack);
-        namespace Host = StateIds::HostParameter;
-        namespace Hidden = StateIds::HiddenParameter;
-        const auto saved = first.save();
-        auto tree = StateBlock::read(saved.getData(), saved.getSize());
-        tree.appendChild({ Host::root, { { Host::name, Ids::bindZone }, { Host::value, mainTrack } } }, nullptr);
-        tree.appendChild({ Hidden::root, { { Hidden::name, Ids::bindZone }, { Hidden::value, mainTrack } } }, nullptr);
-        return StateBlock::write(tree);
-    }();
+    const auto firstState = first.save();
 
     TestProcessor second;
     second.addChords({ gMajor });
@@ -315,7 +302,20 @@ TEST(ProcessorState, OfTwoStatesHandedOverInQuickSuccessionTheSecondHolds)
     second.set(Ids::globalHumanizeAmount, 0.25);
     ASSERT_TRUE(second->getPresetManager().savePreset(getUserPresetsFolder().getChildFile("Mine.o3p"),
                                                       PresetManager::MakeCurrent::yes));
-    const auto secondState = second.save();
+
+    // It names "bind_zone" once more as a host parameter, and again where a hidden one would be. Its restore runs
+    // after both handovers, and must take neither for the host's.
+    const auto secondState = [&]
+    {
+        constexpr auto mainTrack = static_cast<int>(Bind::Zone::mainTrack);
+        namespace Host = StateIds::HostParameter;
+        namespace Hidden = StateIds::HiddenParameter;
+        const auto saved = second.save();
+        auto tree = StateBlock::read(saved.getData(), saved.getSize());
+        tree.appendChild({ Host::root, { { Host::name, Ids::bindZone }, { Host::value, mainTrack } } }, nullptr);
+        tree.appendChild({ Hidden::root, { { Hidden::name, Ids::bindZone }, { Hidden::value, mainTrack } } }, nullptr);
+        return StateBlock::write(tree);
+    }();
 
     TestProcessor processor(RunBy::host);
 

@@ -13,9 +13,11 @@ PendingRestores::~PendingRestores()
 
 void PendingRestores::add(Restore restore)
 {
+    const auto isReadable = StateBlock::read(restore.state.getData(), restore.state.getSize()).isValid();
+
     {
         const std::scoped_lock lock(queueLock);
-        queue.push_back(std::move(restore));
+        queue.push_back({ std::move(restore), isReadable });
     }
 
     triggerAsyncUpdate();
@@ -31,12 +33,9 @@ void PendingRestores::callWhenApplied(std::function<void()> whenApplied)
 
 std::optional<juce::MemoryBlock> PendingRestores::getFinalState() const
 {
-    const auto isReadable = [](const Restore& restore)
-    { return StateBlock::read(restore.state.getData(), restore.state.getSize()).isValid(); };
-
     const std::scoped_lock lock(queueLock);
-    const auto found = std::ranges::find_if(queue.rbegin(), queue.rend(), isReadable);
-    return found != queue.rend() ? std::optional(found->state) : std::nullopt;
+    const auto found = std::ranges::find_if(queue.rbegin(), queue.rend(), &Waiting::isReadable);
+    return found != queue.rend() ? std::optional(found->restore.state) : std::nullopt;
 }
 
 void PendingRestores::handleAsyncUpdate()
@@ -48,7 +47,7 @@ void PendingRestores::handleAsyncUpdate()
     {
         const juce::ScopedValueSetter applying(isApplying, true);
 
-        while (const auto* restore = getOldest())
+        while (const auto* restore = passOverAllBeforeTheNewestReadable())
         {
             apply(*restore);
 
@@ -64,6 +63,20 @@ void PendingRestores::handleAsyncUpdate()
 const PendingRestores::Restore* PendingRestores::getOldest() const
 {
     const std::scoped_lock lock(queueLock);
-    return queue.empty() ? nullptr : &queue.front();
+    return queue.empty() ? nullptr : &queue.front().restore;
+}
+
+/** A host that hands states over faster than they can be applied, as a validator does, would otherwise wait for every
+    one of them, and the last would come long after it was handed over. Those that cannot be read are still applied
+    in turn, to report them, when no readable one follows. */
+const PendingRestores::Restore* PendingRestores::passOverAllBeforeTheNewestReadable()
+{
+    const std::scoped_lock lock(queueLock);
+
+    if (const auto newest = std::ranges::find_if(queue.rbegin(), queue.rend(), &Waiting::isReadable);
+        newest != queue.rend())
+        queue.erase(queue.begin(), std::prev(newest.base()));
+
+    return queue.empty() ? nullptr : &queue.front().restore;
 }
 } // namespace Orvanta::Plugin

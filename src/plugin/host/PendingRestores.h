@@ -11,7 +11,8 @@
 namespace Orvanta::Plugin
 {
 /** The saved states that have been handed over but not applied yet. Any thread adds them; the message thread applies
-    them in order. Those still waiting when this object dies are dropped. */
+    them in order, but passes over those waiting before a newer one that can be read, since that one replaces all they
+    would restore. Those still waiting when this object dies are dropped. */
 class PendingRestores final : private juce::AsyncUpdater
 {
 public:
@@ -35,23 +36,30 @@ public:
 
     void add(Restore restore);
 
-    /** Calls `whenApplied` once every restore handed over, including those handed over meanwhile, has been applied
-        (or found damaged): at once when none waits or is being applied. Not called if this object dies first.
-        Message thread only. */
+    /** Calls `whenApplied` once every restore handed over, including those handed over meanwhile, has been applied,
+        found damaged or passed over: at once when none waits or is being applied. Not called if this object dies
+        first. Message thread only. */
     void callWhenApplied(std::function<void()> whenApplied);
 
     /** The state that will hold once all have been applied; those that cannot be read change nothing. */
     std::optional<juce::MemoryBlock> getFinalState() const;
 
 private:
+    struct Waiting
+    {
+        Restore restore;
+        bool isReadable = false;
+    };
+
     void handleAsyncUpdate() override;
     const Restore* getOldest() const;
+    const Restore* passOverAllBeforeTheNewestReadable();
 
     const std::function<void(const Restore&)> apply;
     bool isApplying = false;
 
     /** A restore stays in the queue while it is being applied. */
-    std::deque<Restore> queue;
+    std::deque<Waiting> queue;
     mutable std::mutex queueLock;
 
     std::vector<std::function<void()>> callsWhenApplied;

@@ -114,8 +114,8 @@ void setOwnState(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& own
 
 using Clock = std::chrono::steady_clock;
 
-/** A stress test stops at whichever comes first: its rounds, or this much time. With sanitizers the plug-in applies a
-    state far more slowly than it is handed one, and must still apply those handed over meanwhile before it can go. */
+/** A stress test stops at whichever comes first: its rounds, or this much time. With sanitizers a round takes many
+    times as long, and the plug-in applies a state far more slowly than it is handed one. */
 #ifdef ORVANTA_DELIVERABLES_SANITIZED
 constexpr std::chrono::seconds stressBudget { 8 };
 #else
