@@ -145,6 +145,17 @@ TEST(LiveSync, WithoutAutoSyncANewLeaderIsIgnored)
 
 TEST(LiveSync, ARestoredStateTakesUpItsRoleAgain)
 {
+    // Saved with auto sync off, before there is a leader that it could have followed.
+    juce::MemoryBlock aloneState;
+    PlayedNotes ownChords;
+    {
+        TestProcessor alone;
+        alone.set(ParameterIds::autoSync, 0.0);
+        alone.addChords({ fMajor });
+        ownChords = mainTrackNotes(alone);
+        aloneState = alone.save();
+    }
+
     TestProcessor leader;
     leader.addChords({ cMajor, gMajor });
     ASSERT_TRUE(makeLeader(leader));
@@ -161,14 +172,17 @@ TEST(LiveSync, ARestoredStateTakesUpItsRoleAgain)
         EXPECT_TRUE(waitUntilFollowing(other, leader));
     }
 
-    // A following instance leaves before the restore replaces its main track, and so keeps what the state brings.
-    TestProcessor alone;
-    syncOf(alone).setAutoSync(false);
-    alone.addChords({ fMajor });
-    const auto ownChords = mainTrackNotes(alone);
-    follower.restore(alone.save());
+    // A following instance leaves before the restore replaces its main track, and so keeps what the state brings;
+    // with the state's auto sync off it stays alone when its next polls find the registry changed.
+    follower.restore(aloneState);
     EXPECT_FALSE(syncOf(follower).isFollowing());
     EXPECT_EQ(mainTrackNotes(follower), ownChords);
+
+    {
+        const TestProcessor newcomer;
+        EXPECT_FALSE(pumpUntil([&] { return syncOf(follower).isFollowing(); }, std::chrono::milliseconds(1500)));
+        EXPECT_EQ(mainTrackNotes(follower), ownChords);
+    }
 
     syncOf(leader).setLeading(false);
     TestProcessor successor;
