@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Checks how scripts/test runs CTest, on small projects of its own in a work folder:
-# - Ctrl-C or Ctrl-\ at a terminal, which reaches the script, CTest and every test at once (CTest and the tests
-#   ignore both), leaves nothing of the tests running, in every round. The project holds more slow tests than run at
-#   once, and each starts programs as the real tests do: one in a session of its own, one that ignores the signals
-#   that stop programs, one below a child.
-# - As many tests run at once as there are displays to hand out, whatever OpenMP's settings say.
+# - Ctrl-C or Ctrl-\ at a terminal, which reaches the script, CTest and every test at once (CTest ignores both),
+#   leaves nothing of the tests running, in every round. The project holds more slow tests than run at once, and each
+#   starts programs as the real tests do: one in a session of its own, one that ignores the signals that stop
+#   programs, one below a child. One test carries on after the signal, as a program that handles it may, with a
+#   program below it whose environment is empty: only CTest's tree leads to that one.
+# - As many tests run at once as there are displays to hand out: as many as -j says, else CTEST_PARALLEL_LEVEL, else
+#   the processors the script may use, whatever OpenMP's settings say.
 # - A display that ends while the tests run is named, with its log, and fails the run.
 set -euo pipefail
 repository=$(cd "$(dirname "$0")/../.." && pwd)
@@ -58,6 +60,19 @@ bash -c '"$0" & wait' "$sleeper" &
 touch "$1/$$"
 wait
 PROGRAM
+cat >"$work/stubborn" <<'PROGRAM'
+#!/usr/bin/env bash
+trap '' INT QUIT
+env -i "$(dirname "$0")/sleeper" &
+touch "$1/$$"
+wait
+PROGRAM
+cat >"$work/count_displays" <<'PROGRAM'
+#!/usr/bin/env bash
+# The displays that the script which started CTest has started.
+script=$(ps -o ppid= -p "$PPID")
+pgrep -c -x -P "${script// /}" Xvfb >"$1/displays"
+PROGRAM
 cat >"$work/quick" <<'PROGRAM'
 #!/usr/bin/env bash
 true
@@ -79,9 +94,13 @@ for server in $(pgrep -x Xvfb); do
 done
 exit 1
 PROGRAM
-chmod +x "$work/sleeper" "$work/slow" "$work/quick" "$work/ending_display"
+chmod +x "$work/sleeper" "$work/slow" "$work/stubborn" "$work/quick" "$work/ending_display" "$work/count_displays"
 
-write_project slow_tests slow slow slow slow slow slow slow
+write_project slow_tests stubborn slow slow slow slow slow slow
+# CTest starts the costliest first.
+sed -i 's/^add_test(\(stubborn_[0-9]*\) .*/&\nset_tests_properties(\1 PROPERTIES COST 1000)/' \
+    "$work/slow_tests/CTestTestfile.cmake"
+write_project count_tests count_displays
 write_project display_tests quick ending_display
 echo 'set_tests_properties(ending_display PROPERTIES RESOURCE_GROUPS displays:1)' >>"$work/display_tests/CTestTestfile.cmake"
 sed -i 's/ending_display_[0-9]*/ending_display/' "$work/display_tests/CTestTestfile.cmake"
@@ -138,11 +157,29 @@ for ((round = 1; round <= rounds; round++)); do
     if ! wait_until 3 nothing_left; then
         fail "round $round: after SIG$signal these were left running:"
         for pid in $(leftovers); do
-            { tr '\0' ' ' <"/proc/$pid/cmdline" && echo; } 2>/dev/null >&2 || true
+            { tr '\0' ' ' <"/proc/$pid/cmdline" && echo; } >&2 2>/dev/null || true
         done
         end_leftovers
     fi
 done
+
+# displays_for TESTS [SETTING...] runs, with OMP_NUM_THREADS=1 and those settings, on at most two processors and
+# without -j, a project whose test counts the displays: there must be one for each of TESTS tests at once, and one more.
+displays_for() {
+    local tests=$1 processors counted
+    shift
+    processors=$(python3 -c 'import os; print(",".join(map(str, sorted(os.sched_getaffinity(0))[:2])))')
+    rm -rf "$work/started" && mkdir "$work/started"
+    # shellcheck disable=SC2016 # the command's own words, for the shell that it starts
+    env -u CTEST_PARALLEL_LEVEL OMP_NUM_THREADS=1 "$@" taskset -c "$processors" \
+        bash -c 'source "$0/scripts/common.sh"; run_tests "$@"' "$repository" "$work/count_tests" \
+        >"$work/output" 2>&1 || fail "the test that counts the displays failed"
+    counted=$(cat "$work/started/displays" 2>/dev/null || echo no)
+    ((counted == tests + 1)) 2>/dev/null ||
+        fail "${*:-no setting} on ${processors//,/ and }: $counted displays, not $((tests + 1))"
+}
+displays_for "$(python3 -c 'import os; print(min(2, len(os.sched_getaffinity(0))))')"
+displays_for 5 CTEST_PARALLEL_LEVEL=5
 
 for end_display in 0 1; do
     rm -rf "$work/started" && mkdir "$work/started"
