@@ -57,6 +57,7 @@ void eightTracksOfEightVoicesForOneSecond(benchmark::State& state)
     rig.transport.start();
 
     std::vector<double> microseconds;
+    microseconds.reserve(static_cast<std::size_t>(state.max_iterations) * blocksPerSecond);
 
     for (auto _ : state)
     {
@@ -79,7 +80,10 @@ void eightTracksOfEightVoicesForOneSecond(benchmark::State& state)
 
 /** The voices of the eight tracks in one sampler that is set up as a new track sets up its own: the default piano at
     a track's reverb and without echo, each track's chord struck at every bar on a MIDI channel of its own, so that
-    the notes that two tracks share sound twice, as they do on two tracks. */
+    the notes that two tracks share sound twice, as they do on two tracks. Eight samplers set up so, each given one
+    track's chord at the moments the track strikes it, give the eight tracks' samples exactly. One difference stays,
+    as it belongs to one sampler: at each strike its voices are too few for 64 new notes and the 64 releases they
+    end, so it cuts most releases short, which eight samplers let ring out. */
 void sameSixtyFourVoicesInOneSampler(benchmark::State& state)
 {
     constexpr int blocksPerBar = static_cast<int>(bar / beat) * EngineRig::samplesPerBeat / blockSize;

@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace Orvanta::Core::Sampler
@@ -71,25 +72,40 @@ private:
         float s2 = 0.0f;
     };
 
+    /** The states and coefficients are copied into locals: the samples written could alias them, which would make
+        the compiler store and load them again at every sample, right in the chain of one sample to the next. */
     template <std::size_t numChannels>
     void runSideBySide(float* const* channels, int numSamples, std::size_t firstState = 0)
     {
+        const auto gain = g;
+        const auto scale = h;
         const auto feedback = g + R2;
+        std::array<State, numChannels> running;
+        std::array<float*, numChannels> samples;
+
+        for (std::size_t channel = 0; channel < numChannels; ++channel)
+        {
+            running[channel] = states[firstState + channel];
+            samples[channel] = channels[channel];
+        }
 
         for (int frame = 0; frame < numSamples; ++frame)
         {
             for (std::size_t channel = 0; channel < numChannels; ++channel)
             {
-                auto& [s1, s2] = states[firstState + channel];
-                auto& sample = channels[channel][frame];
-                const auto highPass = h * (sample - s1 * feedback - s2);
-                const auto bandPass = highPass * g + s1;
-                s1 = highPass * g + bandPass;
-                const auto lowPass = bandPass * g + s2;
-                s2 = bandPass * g + lowPass;
+                auto& [s1, s2] = running[channel];
+                auto& sample = samples[channel][frame];
+                const auto highPass = scale * (sample - s1 * feedback - s2);
+                const auto bandPass = highPass * gain + s1;
+                s1 = highPass * gain + bandPass;
+                const auto lowPass = bandPass * gain + s2;
+                s2 = bandPass * gain + lowPass;
                 sample = lowPass;
             }
         }
+
+        for (std::size_t channel = 0; channel < numChannels; ++channel)
+            states[firstState + channel] = running[channel];
     }
 
     /** As the framework's filter computes them, in double and float alike. */

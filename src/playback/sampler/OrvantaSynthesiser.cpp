@@ -25,6 +25,13 @@ void OrvantaSynthesiser::noteOn(int channel, int midiNote, float velocity)
     juce::Synthesiser::noteOn(channel, midiNote, velocity);
 }
 
+void OrvantaSynthesiser::renderVoices(juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
+{
+    for (auto* voice : voices)
+        if (voice->isVoiceActive())
+            voice->renderNextBlock(buffer, startSample, numSamples);
+}
+
 juce::SynthesiserVoice* OrvantaSynthesiser::findVoiceToSteal(juce::SynthesiserSound*, int, int midiNote) const
 {
     const juce::SynthesiserVoice* lowest = nullptr;

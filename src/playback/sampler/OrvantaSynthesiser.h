@@ -16,6 +16,12 @@ public:
     /** Gives every sound this envelope. Notes that are sounding keep the one they started with. */
     void applyEnvelope(const juce::ADSR::Parameters& envelope);
 
+protected:
+    /** Renders the voices that sound, where JUCE asks every voice, silent or not: a track plays a few notes at a time
+        on many voices. */
+    using juce::Synthesiser::renderVoices;
+    void renderVoices(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) override;
+
 private:
     /** JUCE's rule, without the list that JUCE allocates for it. */
     juce::SynthesiserVoice* findVoiceToSteal(juce::SynthesiserSound*, int channel, int midiNote) const override;

@@ -5,6 +5,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace Orvanta::Core::Sampler
 {
@@ -49,6 +50,25 @@ int scaledLength(int rate, int tuning)
 {
     return rate * tuning / tuningRate;
 }
+
+#if JUCE_USE_SIMD && JUCE_INTEL
+/** Four frames at a time on four registers of four combs each, where a register is one frame of four combs or four
+    frames of one comb: reading and writing a comb's frames takes one load and one store, and turning the registers
+    over a few shuffles, where one frame at a time gathers and scatters each comb's sample alone. The arithmetic of
+    each frame and comb is the one-frame path's, in its order. */
+constexpr bool takesFourFrames = std::is_same_v<Lanes::vSIMDType, __m128>;
+constexpr int framesAtOnce = 4;
+
+/** The framework's guard against denormals, on a raw register. */
+__m128 undenormalised(__m128 lanes)
+{
+    const auto tenth = _mm_set1_ps(0.1f);
+    return _mm_sub_ps(_mm_add_ps(lanes, tenth), tenth);
+}
+#else
+constexpr bool takesFourFrames = false;
+constexpr int framesAtOnce = 1;
+#endif
 } // namespace
 
 void SamplerReverb::Line::setSize(int newSize)
@@ -272,7 +292,12 @@ void SamplerReverb::runCombs(std::array<Comb, numCombs>& side, const Chunk& leve
             lines[index] = side[index].buffer.data() + side[index].index;
         }
 
-        for (int step = 0; step < length; ++step)
+        int step = 0;
+
+        if constexpr (takesFourFrames)
+            step = runCombsInFours<tracksSilence>(lines, last, levels, outputs, done, length, wroteSound);
+
+        for (; step < length; ++step)
         {
             const auto i = static_cast<std::size_t>(done + step);
             const auto damp = Lanes::expand(levels.damp[i]);
@@ -332,6 +357,78 @@ void SamplerReverb::runCombs(std::array<Comb, numCombs>& side, const Chunk& leve
             countZeros<tracksSilence>(comb, wroteSound[group * numLanes + lane], numSamples);
         }
     }
+}
+
+template <bool tracksSilence, typename States>
+int SamplerReverb::runCombsInFours(const std::array<float*, numCombs>& lines, States& last, const Chunk& levels,
+                                   Chunk::Samples& outputs, int done, int length,
+                                   std::array<bool, numCombs>& wroteSound) noexcept
+{
+#if JUCE_USE_SIMD && JUCE_INTEL
+    static_assert(numLanes == framesAtOnce);
+    constexpr auto numGroups = numCombs / numLanes;
+    int step = 0;
+
+    for (; step + framesAtOnce <= length; step += framesAtOnce)
+    {
+        const auto first = static_cast<std::size_t>(done + step);
+        std::array<__m128, numCombs> frames;
+
+        for (std::size_t comb = 0; comb < numCombs; ++comb)
+            frames[comb] = _mm_loadu_ps(lines[comb] + step);
+
+        // The combs' outputs are summed in the order of the combs, from zero, for each frame.
+        auto sum = _mm_setzero_ps();
+
+        for (const auto& comb : frames)
+            sum = _mm_add_ps(sum, comb);
+
+        _mm_storeu_ps(outputs.data() + first, sum);
+
+        for (std::size_t group = 0; group < numGroups; ++group)
+        {
+            auto* four = frames.data() + group * numLanes;
+            _MM_TRANSPOSE4_PS(four[0], four[1], four[2], four[3]);
+        }
+
+        for (std::size_t frame = 0; frame < framesAtOnce; ++frame)
+        {
+            const auto i = first + frame;
+            const auto damp = _mm_set1_ps(levels.damp[i]);
+            const auto undamped = _mm_set1_ps(1.0f - levels.damp[i]);
+            const auto feedbackLevel = _mm_set1_ps(levels.feedback[i]);
+            const auto input = _mm_set1_ps(levels.input[i]);
+
+            for (std::size_t group = 0; group < numGroups; ++group)
+            {
+                auto& state = last[group].value;
+                auto& lanes = frames[group * numLanes + frame];
+                state = undenormalised(_mm_add_ps(_mm_mul_ps(lanes, undamped), _mm_mul_ps(state, damp)));
+                lanes = undenormalised(_mm_add_ps(input, _mm_mul_ps(state, feedbackLevel)));
+            }
+        }
+
+        for (std::size_t group = 0; group < numGroups; ++group)
+        {
+            auto* four = frames.data() + group * numLanes;
+            _MM_TRANSPOSE4_PS(four[0], four[1], four[2], four[3]);
+        }
+
+        for (std::size_t comb = 0; comb < numCombs; ++comb)
+        {
+            _mm_storeu_ps(lines[comb] + step, frames[comb]);
+
+            if constexpr (tracksSilence)
+                wroteSound[comb] =
+                    wroteSound[comb] || _mm_movemask_ps(_mm_cmpneq_ps(frames[comb], _mm_setzero_ps())) != 0;
+        }
+    }
+
+    return step;
+#else
+    juce::ignoreUnused(lines, last, levels, outputs, done, length, wroteSound);
+    return 0;
+#endif
 }
 
 template <bool tracksSilence>

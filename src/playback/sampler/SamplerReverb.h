@@ -9,10 +9,11 @@ namespace Orvanta::Core::Sampler
 {
 /** The sampler's reverb. It gives juce::Reverb's samples exactly: the same eight combs and four all-passes a side,
     the same tunings, smoothing and arithmetic in the same order for every sample. It runs faster because it steps
-    its lines in stretches without a division, takes the combs side by side in SIMD registers and each all-pass over a
-    whole stretch, and reads settled levels once a block. While its input is silent and its tank holds nothing at all,
-    it does nothing. (A tank that has held sound seldom empties: the framework's guard against denormals rounds to
-    steps of about 7e-9, on which the lines can circle for ever, some 116 dB down.)
+    its lines in stretches without a division, takes the combs side by side in SIMD registers, four frames of them at
+    a time where it can, and each all-pass over a whole stretch, and reads settled levels once a block. While its
+    input is silent and its tank holds nothing at all, it does nothing. (A tank that has held sound seldom empties: the
+   framework's guard against denormals rounds to steps of about 7e-9, on which the lines can circle for ever, some 116
+   dB down.)
 
     Its owner calls it from one thread at a time, as it has no lock of its own. setSampleRate() allocates, so it
     belongs where the owner prepares; the rest allocates nothing and may run on the audio thread. */
@@ -81,6 +82,11 @@ private:
     template <bool tracksSilence>
     static void runCombs(std::array<Comb, numCombs>& side, const Chunk& levels, Chunk::Samples& outputs,
                          int numSamples) noexcept;
+    /** As many whole fours of a stretch's frames as the registers take four at a time; returns how many it ran. */
+    template <bool tracksSilence, typename States>
+    static int runCombsInFours(const std::array<float*, numCombs>& lines, States& last, const Chunk& levels,
+                               Chunk::Samples& outputs, int done, int length,
+                               std::array<bool, numCombs>& wroteSound) noexcept;
     template <bool tracksSilence>
     static void runAllPass(Line& allPass, Chunk::Samples& samples, int numSamples) noexcept;
     template <bool tracksSilence>

@@ -1,5 +1,6 @@
 #include "playback/sampler/SoundManager.h"
 
+#include "playback/sampler/GainInPlace.h"
 #include "playback/sampler/Silence.h"
 
 #include <algorithm>
@@ -20,13 +21,6 @@ constexpr int delayChannels = 2;
 constexpr float delayFeedbackPercent = 50.0f;
 constexpr float delayWidthPercent = 100.0f;
 constexpr float delayCutoffHz = 10000.0f;
-
-template <typename Processor>
-void processInPlace(Processor& processor, juce::AudioBuffer<float>& buffer)
-{
-    juce::dsp::AudioBlock<float> block(buffer);
-    processor.process(juce::dsp::ProcessContextReplacing<float>(block));
-}
 } // namespace
 
 SoundManager::SoundManager(SoundLibrary& soundLibrary) : library(soundLibrary)
@@ -220,7 +214,7 @@ void SoundManager::addEchoes(juce::AudioBuffer<float>& buffer)
 
     delayBuffer.makeCopyOf(buffer, true);
     delay.process(delayBuffer);
-    processInPlace(delayLevel, delayBuffer);
+    applyGainInPlace(delayLevel, delayBuffer);
 
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
         buffer.addFrom(channel, 0, delayBuffer, channel, 0, buffer.getNumSamples());
@@ -244,7 +238,7 @@ void SoundManager::applyFilterAndGain(juce::AudioBuffer<float>& buffer)
 
     filter.process(buffer, buffer.getNumChannels());
     buffer.applyGain(juce::Decibels::decibelsToGain(headroomDecibels));
-    processInPlace(powerGain, buffer);
+    applyGainInPlace(powerGain, buffer);
 }
 
 void SoundManager::setAttack(float seconds)

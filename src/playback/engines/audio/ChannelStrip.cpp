@@ -1,5 +1,7 @@
 #include "playback/engines/audio/ChannelStrip.h"
 
+#include "playback/sampler/GainInPlace.h"
+
 namespace Orvanta::Playback
 {
 ChannelStrip::ChannelStrip()
@@ -24,10 +26,10 @@ void ChannelStrip::process(juce::AudioBuffer<float>& buffer, bool isAudible)
 {
     updateGain(isAudible);
 
+    Core::Sampler::applyGainInPlace(gainStage, buffer);
+
     juce::dsp::AudioBlock<float> block(buffer);
-    const juce::dsp::ProcessContextReplacing<float> context(block);
-    gainStage.process(context);
-    panner.process(context);
+    panner.process(juce::dsp::ProcessContextReplacing<float>(block));
 
     measure(buffer);
 }
