@@ -80,10 +80,10 @@ void eightTracksOfEightVoicesForOneSecond(benchmark::State& state)
 
 /** The voices of the eight tracks in one sampler that is set up as a new track sets up its own: the default piano at
     a track's reverb and without echo, each track's chord struck at every bar on a MIDI channel of its own, so that
-    the notes that two tracks share sound twice, as they do on two tracks. Eight samplers set up so, each given one
-    track's chord at the moments the track strikes it, give the eight tracks' samples exactly. One difference stays,
-    as it belongs to one sampler: at each strike its voices are too few for 64 new notes and the 64 releases they
-    end, so it cuts most releases short, which eight samplers let ring out. */
+    the notes that two tracks share sound twice, as they do on two tracks. It has as many voices as the eight
+    tracks' samplers together, so that it takes none from a release that they let ring out, and it plays the same
+    notes and tails: up to rounding its samples are the sum of eight samplers set up so, each given one track's chord
+    at the moments the track strikes it, and the eight tracks give that sum exactly, two frames later. */
 void sameSixtyFourVoicesInOneSampler(benchmark::State& state)
 {
     constexpr int blocksPerBar = static_cast<int>(bar / beat) * EngineRig::samplesPerBeat / blockSize;
@@ -91,7 +91,7 @@ void sameSixtyFourVoicesInOneSampler(benchmark::State& state)
     constexpr float trackReverbShare = 0.6f * 0.6f;
 
     const auto library = builtInSounds();
-    Core::Sampler::SoundManager sampler(*library);
+    Core::Sampler::SoundManager sampler(*library, numTracks * SoundLibrary::defaultVoiceCount);
     sampler.loadSelectedSoundSamples(SoundLibrary::defaultBankIndex);
     waitForSounds(*library);
     sampler.setReverbAmount(sampler.getReverbParameters().wetLevel * 100.0f * trackReverbShare);

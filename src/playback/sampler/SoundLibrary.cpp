@@ -11,11 +11,6 @@
 
 namespace Orvanta::Core::Sampler
 {
-namespace
-{
-constexpr int voiceCount = 72;
-} // namespace
-
 void SoundLibrary::Cancellation::cancel()
 {
     const std::scoped_lock guard(cancelLock);
@@ -194,8 +189,8 @@ void SoundLibrary::trimCache()
     cache.trim();
 }
 
-void SoundLibrary::buildSounds(int bankIndex, const std::shared_ptr<SoundBankData>& bank,
-                               OrvantaSynthesiser& synth) const
+void SoundLibrary::buildSounds(int bankIndex, const std::shared_ptr<SoundBankData>& bank, OrvantaSynthesiser& synth,
+                               int voiceCount) const
 {
     synth.clearVoices();
     synth.clearSounds();

@@ -96,8 +96,12 @@ public:
     /** To be called after letting go of a bank, which may then leave a full cache. */
     void trimCache();
 
+    /** How many notes an instrument sounds at once, releases included, before it takes a voice from one. */
+    static constexpr int defaultVoiceCount = 72;
+
     /** Replaces the synthesiser's voices and sounds with those of a bank, which the sounds keep alive. */
-    void buildSounds(int bankIndex, const std::shared_ptr<SoundBankData>& bank, OrvantaSynthesiser& synth) const;
+    void buildSounds(int bankIndex, const std::shared_ptr<SoundBankData>& bank, OrvantaSynthesiser& synth,
+                     int voiceCount = defaultVoiceCount) const;
 
 private:
     struct LoadRequest

@@ -23,7 +23,7 @@ constexpr float delayWidthPercent = 100.0f;
 constexpr float delayCutoffHz = 10000.0f;
 } // namespace
 
-SoundManager::SoundManager(SoundLibrary& soundLibrary) : library(soundLibrary)
+SoundManager::SoundManager(SoundLibrary& soundLibrary, int numVoices) : library(soundLibrary), voiceCount(numVoices)
 {
     for (const auto channel : { SamplerDelay::Channel::left, SamplerDelay::Channel::right })
         delay.setDivision(SamplerDelay::Division::eighthDotted, channel);
@@ -94,7 +94,7 @@ void SoundManager::loadSelectedSoundSamples(int requestedIndex, const std::funct
 void SoundManager::offerSounds(int bankIndex, const std::shared_ptr<SoundBankData>& bank)
 {
     auto built = std::make_unique<OrvantaSynthesiser>();
-    library.buildSounds(bankIndex, bank, *built);
+    library.buildSounds(bankIndex, bank, *built, voiceCount);
 
     const std::scoped_lock guard(offerLock);
     std::swap(offeredSynth, built);

@@ -26,7 +26,8 @@ namespace Orvanta::Core::Sampler
 class SoundManager final
 {
 public:
-    explicit SoundManager(SoundLibrary& library);
+    /** Each bank it loads plays on that many voices. */
+    explicit SoundManager(SoundLibrary& library, int voiceCount = SoundLibrary::defaultVoiceCount);
 
     /** Cancels the loads that have not finished. */
     ~SoundManager();
@@ -90,6 +91,7 @@ private:
     bool isSilent(const juce::AudioBuffer<float>& buffer) const;
 
     SoundLibrary& library;
+    const int voiceCount;
     const std::shared_ptr<SoundLibrary::Cancellation> cancellation = std::make_shared<SoundLibrary::Cancellation>();
 
     std::atomic<float> sampleRate { 44100.0f };
