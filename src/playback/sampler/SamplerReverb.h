@@ -11,9 +11,9 @@ namespace Orvanta::Core::Sampler
     the same tunings, smoothing and arithmetic in the same order for every sample. It runs faster because it steps
     its lines in stretches without a division, takes the combs side by side in SIMD registers, four frames of them at
     a time where it can, and each all-pass over a whole stretch, and reads settled levels once a block. While its
-    input is silent and its tank holds nothing at all, it does nothing. (A tank that has held sound seldom empties: the
-   framework's guard against denormals rounds to steps of about 7e-9, on which the lines can circle for ever, some 116
-   dB down.)
+    input is silent and its tank holds nothing at all, it does nothing. (A tank that has held sound seldom empties:
+    the framework's guard against denormals rounds to steps of about 7e-9, on which the lines can circle for ever,
+    some 116 dB down.)
 
     Its owner calls it from one thread at a time, as it has no lock of its own. setSampleRate() allocates, so it
     belongs where the owner prepares; the rest allocates nothing and may run on the audio thread. */
