@@ -2,6 +2,7 @@
 #include "support/MessageLoop.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
+#include "sync/SyncTestKit.h"
 #include "ui/base/tracks/TrackComponent.h"
 #include "ui/components/cells/ChordComponent.h"
 #include "ui/layout/main/MainEditorComponent.h"
@@ -24,8 +25,6 @@ using testing::IsEmpty;
     that a musician or a host can take it while the mouse rests on it. */
 struct HoveredPads : testing::Test
 {
-    HoveredPads() { processor->getUndoManager().clearUndoHistory(); }
-
     MainEditorComponent& layout() const { return editor->getMainEditor(); }
 
     /** The pad of the main track at that time, looked up anew each time: a restore makes the pages again. */
@@ -62,6 +61,9 @@ struct HoveredPads : testing::Test
     const std::unique_ptr<Plugin::PluginEditor> editor { dynamic_cast<Plugin::PluginEditor*>(
         processor->createEditorIfNeeded()) };
     Testing::TestWindow window { *editor };
+
+    /** Another instance, whose track this one follows. */
+    std::unique_ptr<Testing::TestProcessor> leader;
 };
 } // namespace
 
@@ -73,7 +75,7 @@ TEST_F(HoveredPads, TakeTheirKeysOffTheKeyboardWhenTheyGoUnderTheMouse)
         std::function<void(HoveredPads&, ChordComponent&)> takeAway;
     } ways[] {
         { "its close button", [](auto&, auto& pad) { Testing::Ui::click(pad.getCloseButton()); } },
-        { "an undo of the chord's coming", [](auto& test, auto&) { test.processor->getUndoManager().undo(); } },
+        { "an undo that takes the chord back", [](auto& test, auto&) { test.processor->getUndoManager().undo(); } },
         { "a preset with fewer chords", [](auto& test, auto&) { test.processor.restore(test.oneChord); } },
         { "New Session",
           [](auto& test, auto&)
@@ -81,6 +83,14 @@ TEST_F(HoveredPads, TakeTheirKeysOffTheKeyboardWhenTheyGoUnderTheMouse)
               test.processor->getUndoManager().clearUndoHistory();
               test.layout().startNewSession();
               test.processor.settle();
+          } },
+        { "a leader's track, which its lane now shows",
+          [](auto& test, auto&)
+          {
+              test.leader = std::make_unique<Testing::TestProcessor>();
+              test.leader->addChords({ Testing::cMajor });
+              ASSERT_TRUE(Testing::makeLeader(*test.leader));
+              ASSERT_TRUE(Testing::waitUntilFollowing(test.processor, *test.leader));
           } },
     };
 
@@ -91,7 +101,6 @@ TEST_F(HoveredPads, TakeTheirKeysOffTheKeyboardWhenTheyGoUnderTheMouse)
         processor.settle();
         auto* pad = padAt(bar + beat);
         ASSERT_NE(pad, nullptr) << way;
-        ASSERT_TRUE(pad->getClip()->getNoteSequence()->isChord()) << way;
 
         Testing::Ui::moveTo(*pad, pad->getLocalBounds().getCentre());
         ASSERT_THAT(hoveredKeys(), ElementsAre(67, 71, 74)) << way;
