@@ -49,10 +49,23 @@ KeyboardStateManager::KeyDisplay KeyboardStateManager::decodeKeyState(KeyMask ma
 
 void KeyboardStateManager::showChordKeys(const std::shared_ptr<Core::Sequencer::Chord>& chord)
 {
+    hoveredChordShownBy = nullptr;
     getLayer(KeyLayer::hoveredChord).reset();
 
     if (chord != nullptr)
         setKeys(chord->getMidiPitches(), KeyLayer::hoveredChord, true);
+}
+
+void KeyboardStateManager::HoveredChord::show(const std::shared_ptr<Core::Sequencer::Chord>& chord)
+{
+    keyboard.showChordKeys(chord);
+    keyboard.hoveredChordShownBy = this;
+}
+
+void KeyboardStateManager::HoveredChord::hide()
+{
+    if (keyboard.hoveredChordShownBy == this)
+        keyboard.showChordKeys(nullptr);
 }
 
 void KeyboardStateManager::showScaleKeys(const ScalePtr& scale)

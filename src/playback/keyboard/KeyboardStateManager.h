@@ -87,6 +87,24 @@ public:
     /** Shows the chord of the pad under the mouse; null clears. Message thread. */
     void showChordKeys(const std::shared_ptr<Core::Sequencer::Chord>& chord);
 
+    /** The hover layer as one chord pad lights it. Only the last to show its chord clears the layer, when it hides or
+        goes: a pad deleted under the mouse never hears it leave, and must take its keys along, but not those of a pad
+        that has lit the layer since. Message thread. */
+    class HoveredChord final
+    {
+    public:
+        explicit HoveredChord(KeyboardStateManager& keyboardToLight) : keyboard(keyboardToLight) {}
+        ~HoveredChord() { hide(); }
+
+        void show(const std::shared_ptr<Core::Sequencer::Chord>& chord);
+        void hide();
+
+    private:
+        KeyboardStateManager& keyboard;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(HoveredChord)
+    };
+
     /** Shows that scale in place of the selected one; null shows none. */
     void showScaleKeys(const Core::MusicTheory::ScalePtr& scale);
 
@@ -120,5 +138,8 @@ private:
     std::array<std::atomic<bool>, numMarkedKeys> keyLabelChanged {};
     KeyChangeSignal changeSignal;
     juce::ListenerList<Watcher> watchers;
+
+    /** Who lit the hover layer last; none when it is clear or was lit by showChordKeys(). */
+    const HoveredChord* hoveredChordShownBy = nullptr;
 };
 } // namespace Orvanta

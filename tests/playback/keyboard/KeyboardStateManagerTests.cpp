@@ -71,6 +71,24 @@ TEST_F(KeyboardStateManagerTest, ShowsTheHoveredChordBesideOtherMarks)
     EXPECT_TRUE(keyboard.isKeyPlayed(60));
 }
 
+TEST_F(KeyboardStateManagerTest, OnlyThePadThatLitTheHoveredChordLastClearsIt)
+{
+    using Core::Sequencer::Chord;
+    const auto cMajor = std::make_shared<Chord>(std::vector<std::uint8_t> { 60, 64, 67 });
+    const auto gMajor = std::make_shared<Chord>(std::vector<std::uint8_t> { 67, 71, 74 });
+    auto earlier = std::make_unique<KeyboardStateManager::HoveredChord>(keyboard);
+    KeyboardStateManager::HoveredChord later(keyboard);
+
+    earlier->show(cMajor);
+    later.show(gMajor);
+    earlier->hide();
+    earlier.reset();
+    EXPECT_THAT(keysIn(KeyLayer::hoveredChord), ElementsAre(67, 71, 74));
+
+    std::make_unique<KeyboardStateManager::HoveredChord>(keyboard)->show(cMajor);
+    EXPECT_THAT(keysIn(KeyLayer::hoveredChord), IsEmpty()) << "one that goes while it lights the keys takes them along";
+}
+
 TEST(KeyDisplay, ABoundKeyHidesTheMarksOfTheKeysLock)
 {
     constexpr KeyMask keysLock = 0b111 << 9;

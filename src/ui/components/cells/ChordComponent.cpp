@@ -102,6 +102,7 @@ private:
 ChordComponent::ChordComponent(Plugin::PluginAudioProcessor& processorToUse, const ClipPtr& clipToShow,
                                Selection* selectionToUse, Hover* hover, bool keepVisible)
     : ClipComponent(processorToUse, clipToShow, selectionToUse, hover, false),
+      hoveredChord(processorToUse.getKeyboardStateManager()),
       liveObserver(*this, processorToUse.getLivePlaybackEngine()),
       transportObserver(*this, processorToUse.getTransport())
 {
@@ -365,7 +366,7 @@ void ChordComponent::mouseEnter(const juce::MouseEvent&)
 
     if (const auto shown = getClip();
         shown != nullptr && shown->getNoteSequence() != nullptr && shown->getNoteSequence()->isChord())
-        processor.getKeyboardStateManager().showChordKeys(shown->getNoteSequence()->getTransformedChord());
+        hoveredChord.show(shown->getNoteSequence()->getTransformedChord());
 
     repaint();
 }
@@ -376,7 +377,7 @@ void ChordComponent::mouseExit(const juce::MouseEvent&)
     getCloseButton().setVisible(false);
     nameLabel.scrollLabelStop();
     degreeLabel.scrollLabelStop();
-    processor.getKeyboardStateManager().showChordKeys(nullptr);
+    hoveredChord.hide();
     repaint();
 }
 

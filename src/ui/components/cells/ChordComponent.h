@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "playback/keyboard/KeyboardStateManager.h"
 #include "playback/live/LivePlaybackEngine.h"
 #include "ui/components/cells/ClipComponent.h"
 
@@ -12,8 +13,9 @@ class FileChooser;
 namespace Orvanta::UI::Components
 {
 /** A chord pad: the cell of a chord clip on a master track. It names the chord and its degree, is coloured by how the
-    chord fits the scale, fills up while its chord plays and shows its keys on the keyboard while hovered. Its size
-    class picks its shape (0 a rounded rectangle, 1-4 circles, 5-7 large rounded rectangles) and font.
+    chord fits the scale, fills up while its chord plays and shows its keys on the keyboard while hovered, until the
+    mouse leaves or the pad goes. Its size class picks its shape (0 a rounded rectangle, 1-4 circles, 5-7 large rounded
+    rectangles) and font.
     Message thread only. */
 class ChordComponent final : public ClipComponent,
                              public Playback::LivePlaybackEngine::Observer,
@@ -166,6 +168,7 @@ private:
     // Kept while a save dialog of the menu is open.
     std::unique_ptr<Platform::FileChooser> fileChooser;
 
+    KeyboardStateManager::HoveredChord hoveredChord;
     juce::SharedResourcePointer<Ticker> ticker;
     Core::Sequencer::ScopedObserver<ChordComponent, Playback::LivePlaybackEngine> liveObserver;
     Core::Sequencer::ScopedObserver<ChordComponent, Playback::Transport> transportObserver;
