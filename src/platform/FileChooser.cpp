@@ -10,14 +10,23 @@ FileChooser::ScopedScript::Answer& scriptedAnswer()
     return answer;
 }
 
-/** Without a system dialog JUCE shows its own inside the parent, which would cut it off if it is too small. */
-juce::Component* parentWithRoom(juce::Component* parent)
+/** Without a system dialog JUCE shows its own, as the last child of the parent it is given, or as a window of its own
+    without one. The component that asks is no such parent: a panel cuts off a dialog larger than itself, what it paints
+    over its children (frames, dividers) crosses the dialog, and a scaled view scales it. So the dialog goes into the
+    window of the component that asks, above all that the window holds, or, when that window has no room for it or is
+    not on the screen, into a window of its own. A system dialog is a window of its own anyway, kept in front of the
+    asker's. */
+juce::Component* parentFor(juce::Component* asker)
 {
     constexpr int dialogWidth = 600;
     constexpr int dialogHeight = 500;
 
-    const bool fits = parent != nullptr && parent->getWidth() >= dialogWidth && parent->getHeight() >= dialogHeight;
-    return fits || juce::FileChooser::isPlatformDialogAvailable() ? parent : nullptr;
+    if (asker == nullptr || juce::FileChooser::isPlatformDialogAvailable())
+        return asker;
+
+    auto* window = asker->getTopLevelComponent();
+    const bool fits = window->isOnDesktop() && window->getWidth() >= dialogWidth && window->getHeight() >= dialogHeight;
+    return fits ? window : nullptr;
 }
 
 /** On X11 a window that JUCE's own dialog covered sometimes keeps showing the dialog's pixels. */
@@ -49,7 +58,7 @@ public:
     {
         constexpr bool preferSystemDialog = true;
         chooser.emplace(request.title, request.initialLocation, request.patterns, preferSystemDialog,
-                        request.treatPackagesAsFolders, parentWithRoom(request.parent));
+                        request.treatPackagesAsFolders, parentFor(request.parent));
         chooser->launchAsync(request.flags,
                              [this](const juce::FileChooser& closed)
                              {

@@ -24,6 +24,8 @@ public:
         int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
 
         bool treatPackagesAsFolders = false;
+
+        /** The component that asks, whose window the dialog shows over, whole and above all the window holds. */
         juce::Component* parent = nullptr;
     };
 

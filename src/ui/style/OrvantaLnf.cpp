@@ -44,6 +44,15 @@ bool isSettingsCombo(const juce::Component& box)
     return static_cast<bool>(box.getProperties()[OrvantaLnf::settingsComboBoxProperty]);
 }
 
+/** A button that cannot be pressed is drawn fainter than one at rest, which it would otherwise look like. */
+juce::Colour pillColour(const juce::Button& button, bool isMouseOver)
+{
+    if (!button.isEnabled())
+        return Palette::whiteAt10;
+
+    return isMouseOver ? Palette::whiteAt45 : Palette::whiteAt25;
+}
+
 juce::Rectangle<float> bottomPill(const juce::Component& button)
 {
     return { 0.25f, static_cast<float>(button.getHeight() - pillBottomOffset),
@@ -80,7 +89,7 @@ void OrvantaLnf::drawButtonBackground(juce::Graphics& g, juce::Button& button, c
     if (isSidebarButton(button))
         return;
 
-    g.setColour(isMouseOver ? Palette::whiteAt45 : Palette::whiteAt25);
+    g.setColour(pillColour(button, isMouseOver));
     g.drawRoundedRectangle(bottomPill(button), pillCorner, 1.0f);
 }
 
@@ -111,7 +120,7 @@ void OrvantaLnf::drawButtonText(juce::Graphics& g, juce::TextButton& button, boo
         return;
     }
 
-    g.setColour(isMouseOver ? Palette::whiteAt45 : Palette::whiteAt25);
+    g.setColour(pillColour(button, isMouseOver));
     g.setFont(getRegularTypeface().withPointHeight(11.0f));
     g.drawText(button.getButtonText(), juce::Rectangle<int>(0, height - pillBottomOffset, width, pillHeight),
                juce::Justification::centred, true);
@@ -272,6 +281,38 @@ void OrvantaLnf::drawResizableWindowBorder(juce::Graphics& g, int width, int hei
     g.setColour(Palette::grey38);
     g.drawRect(0, 0, width, height, 1);
     g.drawRect(inner.expanded(1), 1);
+}
+
+void OrvantaLnf::drawFileBrowserRow(juce::Graphics& g, int width, int height, const juce::File& file,
+                                    const juce::String& filename, juce::Image* icon, const juce::String& fileSize,
+                                    const juce::String& fileTime, bool isDirectory, bool isItemSelected, int itemIndex,
+                                    juce::DirectoryContentsDisplayComponent& list)
+{
+    // JUCE writes a file's size and date in a fixed dark grey that the dark list all but hides. Here they are written
+    // in the row's own colour, fainter than the name, in the places JUCE keeps for them in a wide row.
+    constexpr int narrowestWithDetails = 451;
+    constexpr float sizeStart = 0.7f;
+    constexpr float dateStart = 0.8f;
+    constexpr int gap = 8;
+    constexpr float detailAlpha = 0.6f;
+
+    LookAndFeel_V4::drawFileBrowserRow(g, width, height, file, filename, icon, {}, {}, isDirectory, isItemSelected,
+                                       itemIndex, list);
+
+    if (width < narrowestWithDetails || isDirectory)
+        return;
+
+    const auto* listComponent = dynamic_cast<juce::Component*>(&list);
+    const auto colourId = isItemSelected ? juce::DirectoryContentsDisplayComponent::highlightedTextColourId
+                                         : juce::DirectoryContentsDisplayComponent::textColourId;
+    const auto colour = listComponent != nullptr ? listComponent->findColour(colourId) : findColour(colourId);
+    const auto sizeX = juce::roundToInt(static_cast<float>(width) * sizeStart);
+    const auto dateX = juce::roundToInt(static_cast<float>(width) * dateStart);
+
+    g.setColour(colour.withMultipliedAlpha(detailAlpha));
+    g.setFont(static_cast<float>(height) * 0.5f);
+    g.drawFittedText(fileSize, sizeX, 0, dateX - sizeX - gap, height, juce::Justification::centredRight, 1);
+    g.drawFittedText(fileTime, dateX, 0, width - gap - dateX, height, juce::Justification::centredRight, 1);
 }
 
 void OrvantaLnf::drawCallOutBoxBackground(juce::CallOutBox&, juce::Graphics& g, const juce::Path& path, juce::Image&)

@@ -70,6 +70,43 @@ TEST_F(LookAndFeel, TextButtonWritesInsideAPillAtItsBottomThatBrightensOnHover)
     const juce::Rectangle<int> text(30, 40 - 15, 60, 12);
     EXPECT_NEAR(brightest(resting, text), 0.25 * 255, 3);
     EXPECT_NEAR(brightest(hovered, text), 0.45 * 255, 3);
+
+    button.setEnabled(false);
+    EXPECT_NEAR(brightest(paint(true), text), 0.10 * 255, 3) << "a button that cannot be pressed says so";
+}
+
+TEST_F(LookAndFeel, FileDialogRowsWriteSizeAndDateInTheRowsColourFainterThanTheName)
+{
+    juce::TimeSliceThread thread("file list");
+    juce::DirectoryContentsList contents(nullptr, thread);
+    juce::FileListComponent list(contents);
+    list.setColour(juce::DirectoryContentsDisplayComponent::textColourId, juce::Colours::white);
+
+    constexpr int width = 600;
+    constexpr int height = 20;
+    juce::Image image(juce::Image::ARGB, width, height, true);
+    {
+        juce::Graphics g(image);
+        lnf.drawFileBrowserRow(g, width, height, {}, "Song.o3p", nullptr, "81.8 KB", "30 Dec 2025 14:49", false, false,
+                               0, list);
+    }
+
+    // How bright the ink is over a black list: what the eye reads against the dialog's dark grey.
+    const auto inkOnBlack = [&](juce::Rectangle<int> within)
+    {
+        int best = 0;
+        for (int y = within.getY(); y < within.getBottom(); ++y)
+            for (int x = within.getX(); x < within.getRight(); ++x)
+                if (const auto pixel = image.getPixelAt(x, y); pixel.getAlpha() > 0)
+                    best = std::max(best, pixel.getRed() * pixel.getAlpha() / 255);
+        return best;
+    };
+
+    const auto name = inkOnBlack({ 32, 0, 120, height });
+    const auto details = inkOnBlack({ width * 7 / 10, 0, width * 3 / 10, height });
+    EXPECT_GT(name, 0.9 * 255);
+    EXPECT_GT(details, 0.5 * 255);
+    EXPECT_LT(details, name);
 }
 
 TEST_F(LookAndFeel, RadioToggleSelectsTheOptionOfItsState)
