@@ -60,6 +60,17 @@ struct ParameterManager::Entry
         listeners.call([&](ParameterManager::Listener& listener) { listener.parameterChanged(record.id, value); });
     }
 
+    /** False when another thread is calling them: a view's listener may take as long as it takes to build a page. */
+    bool tryToCallListeners(float value)
+    {
+        const juce::ScopedTryLock lock(listenerLock);
+
+        if (lock.isLocked())
+            callListeners(value);
+
+        return lock.isLocked();
+    }
+
     ParamData record;
     std::size_t index = 0;
 
@@ -258,9 +269,10 @@ void ParameterManager::dispatch(Entry& entry, float value)
     }
 
     // Any other thread may be a host's own audio thread while an export runs the blocks, or one of the workers on
-    // which a host runs its blocks in turn: only the message thread may wait for the listeners.
+    // which a host runs its blocks in turn: only the message thread may wait for the listeners. One that is busy hears
+    // of the change as the next block takes it from the queue.
     if (!juce::MessageManager::existsAndIsCurrentThread())
-        announceWithoutWaiting(entry);
+        entry.tryToCallListeners(value);
     else if (entry.announcesOnceHostIsTold)
         entry.owesAnnouncement = true;
     else
@@ -277,10 +289,7 @@ void ParameterManager::announce(Entry& entry, float value)
 
 void ParameterManager::announceWithoutWaiting(Entry& entry)
 {
-    // A view's listener may hold the lock for as long as it takes to build a page.
-    if (const juce::ScopedTryLock lock(entry.listenerLock); lock.isLocked())
-        entry.callListeners(entry.load());
-    else
+    if (!entry.tryToCallListeners(entry.load()))
         unannounced.push(entry.index);
 }
 
