@@ -30,7 +30,8 @@ public:
         mayHaveEntries = true;
     }
 
-    /** What the callback pushes waits for the next call. */
+    /** What the callback pushes waits for the next call. When the callback throws, the parameters it has not been
+        called for yet go on waiting, in their order, and the exception is passed on. */
     template <typename Callback>
     void drain(Callback&& callback)
     {
@@ -45,18 +46,48 @@ public:
 
         std::ranges::sort(batch);
 
-        for (const auto& [ticket, index] : batch)
-            callback(index);
+        for (auto next = batch.cbegin(); next != batch.cend();)
+        {
+            const auto index = (next++)->second;
+
+            try
+            {
+                callback(index);
+            }
+            catch (...)
+            {
+                putBack(next, batch.cend());
+                throw;
+            }
+        }
     }
 
 private:
     using Ticket = std::uint64_t;
     static constexpr Ticket notWaiting = 0;
+    using Batch = std::vector<std::pair<Ticket, std::size_t>>;
+
+    /** Each keeps the place of its first arrival, also if it was pushed again meanwhile. */
+    void putBack(Batch::const_iterator first, Batch::const_iterator last)
+    {
+        for (; first != last; ++first)
+        {
+            const auto& [ticket, index] = *first;
+            auto waiting = tickets[index].load();
+
+            while ((waiting == notWaiting || ticket < waiting)
+                   && !tickets[index].compare_exchange_weak(waiting, ticket))
+            {
+            }
+        }
+
+        mayHaveEntries = true;
+    }
 
     std::vector<std::atomic<Ticket>> tickets;
     std::atomic<Ticket> lastTicket { notWaiting };
     std::atomic<bool> mayHaveEntries { false };
-    std::vector<std::pair<Ticket, std::size_t>> batch;
+    Batch batch;
 };
 
 } // namespace Orvanta::Core::Parameters

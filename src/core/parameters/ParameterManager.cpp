@@ -60,6 +60,17 @@ struct ParameterManager::Entry
         listeners.call([&](ParameterManager::Listener& listener) { listener.parameterChanged(record.id, value); });
     }
 
+    /** False when another thread is calling them: a view's listener may take as long as it takes to build a page. */
+    bool tryToCallListeners(float value)
+    {
+        const juce::ScopedTryLock lock(listenerLock);
+
+        if (lock.isLocked())
+            callListeners(value);
+
+        return lock.isLocked();
+    }
+
     ParamData record;
     std::size_t index = 0;
 
@@ -68,6 +79,10 @@ struct ParameterManager::Entry
 
     juce::CriticalSection listenerLock;
     juce::ListenerList<ParameterManager::Listener> listeners;
+
+    // The message thread's alone.
+    bool announcesOnceHostIsTold = false;
+    bool owesAnnouncement = false;
 };
 
 ParameterManager::ParameterManager() = default;
@@ -159,7 +174,7 @@ void ParameterManager::setHostValue(Entry& entry, float value, NotifyHost notify
 
     if (notifyHost == NotifyHost::yes)
     {
-        parameter.setValueNotifyingHost(normalised);
+        setNotifyingHost(entry, normalised);
         return;
     }
 
@@ -169,6 +184,28 @@ void ParameterManager::setHostValue(Entry& entry, float value, NotifyHost notify
 
     if (entry.hostValue->exchange(legal) != legal)
         dispatch(entry, legal);
+}
+
+void ParameterManager::setNotifyingHost(Entry& entry, float normalised)
+{
+    auto& parameter = *entry.hostParameter;
+
+    // JUCE holds a lock of the parameter's while it tells its listeners, and a host's thread that writes the parameter
+    // waits for it: the message thread's listeners, which may take long, hear of the change once JUCE is done.
+    if (!juce::MessageManager::existsAndIsCurrentThread() || entry.announcesOnceHostIsTold)
+    {
+        parameter.setValueNotifyingHost(normalised);
+        return;
+    }
+
+    {
+        const juce::ScopedValueSetter<bool> deferring(entry.announcesOnceHostIsTold, true);
+        entry.owesAnnouncement = false;
+        parameter.setValueNotifyingHost(normalised);
+    }
+
+    if (std::exchange(entry.owesAnnouncement, false))
+        announce(entry, entry.load());
 }
 
 const ParameterManager::ParamData& ParameterManager::getParamData(juce::StringRef id) const
@@ -223,27 +260,36 @@ void ParameterManager::dispatch(Entry& entry, float value)
 {
     entry.store(value);
 
+    // Queued before the listeners hear of it, so that one that throws does not cost the parameter its handler.
     if (juce::Thread::getCurrentThreadId() == audioThreadId)
     {
-        announceWithoutWaiting(entry);
         pendingOnAudioThread.push(entry.index);
+        announceWithoutWaiting(entry);
         return;
     }
 
-    {
-        const juce::ScopedLock lock(entry.listenerLock);
-        entry.callListeners(value);
-    }
+    // Any other thread may be a host's own audio thread while an export runs the blocks, or one of the workers on
+    // which a host runs its blocks in turn: only the message thread may wait for the listeners. One that is busy hears
+    // of the change as the next block takes it from the queue.
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+        entry.tryToCallListeners(value);
+    else if (entry.announcesOnceHostIsTold)
+        entry.owesAnnouncement = true;
+    else
+        announce(entry, value);
 
     pendingFromOtherThreads.push(entry.index);
 }
 
+void ParameterManager::announce(Entry& entry, float value)
+{
+    const juce::ScopedLock lock(entry.listenerLock);
+    entry.callListeners(value);
+}
+
 void ParameterManager::announceWithoutWaiting(Entry& entry)
 {
-    // A view's listener may hold the lock for as long as it takes to build a page.
-    if (const juce::ScopedTryLock lock(entry.listenerLock); lock.isLocked())
-        entry.callListeners(entry.load());
-    else
+    if (!entry.tryToCallListeners(entry.load()))
         unannounced.push(entry.index);
 }
 
@@ -256,8 +302,8 @@ void ParameterManager::processAudioThreadQueue()
     pendingFromOtherThreads.drain(
         [this](std::size_t index)
         {
-            announceWithoutWaiting(*entries[index]);
             pendingOnAudioThread.push(index);
+            announceWithoutWaiting(*entries[index]);
         });
 
     pendingOnAudioThread.drain(
@@ -320,7 +366,7 @@ void ParameterManager::restoreHostValues(const juce::ValueTree& tree)
 
         // Those that do not change are not reported to the host as changes.
         if (parameter.getValue() != normalised)
-            parameter.setValueNotifyingHost(normalised);
+            setNotifyingHost(*entry, normalised);
     }
 }
 

@@ -13,7 +13,9 @@
     and engines use. Their ids are in ParameterIds.h. All values are plain, never normalised.
 
     After init, any thread may read, write and listen. An id that is not registered reads as 0 and is otherwise ignored.
-    A change reaches the listeners at once, and the record's onChange at the start of the next audio block.
+    A change reaches the listeners at once, and the record's onChange at the start of the next audio block. Only the
+    message thread waits for a listener that is busy: on any other thread a write returns at once, and the listener
+    hears of it at the start of a block.
 */
 class ParameterManager final : private juce::AudioProcessorValueTreeState::Listener
 {
@@ -26,7 +28,9 @@ public:
     public:
         virtual ~Listener() = default;
 
-        /** Called on the thread that made the change and, if that was another, again on the audio thread. */
+        /** Called on the thread that made the change and, if that was another, again on the audio thread. What a
+            thread but the message thread changes while the listener is busy, the listener hears of on the audio thread
+            alone. */
         virtual void parameterChanged(const juce::String& id, float value) = 0;
     };
 
@@ -115,7 +119,9 @@ private:
     Entry* find(juce::StringRef id) const;
 
     void setHostValue(Entry& entry, float value, NotifyHost notifyHost);
+    void setNotifyingHost(Entry& entry, float normalised);
     void dispatch(Entry& entry, float value);
+    void announce(Entry& entry, float value);
     void announceWithoutWaiting(Entry& entry);
     void storeValuesIn(juce::ValueTree& tree) const;
 
@@ -132,7 +138,7 @@ private:
     IdQueue pendingFromOtherThreads;
     IdQueue pendingOnAudioThread;
 
-    /** Changes whose listeners the audio thread found locked. */
+    /** Changes whose listeners a thread that may not wait found locked. */
     IdQueue unannounced;
 
     std::atomic<juce::Thread::ThreadID> audioThreadId { nullptr };

@@ -3,6 +3,10 @@
 
 #include <gmock/gmock.h>
 
+#include <latch>
+#include <optional>
+#include <stdexcept>
+
 using namespace Orvanta;
 using Testing::TestRegistry;
 using Calls = TestRegistry::Calls;
@@ -39,6 +43,33 @@ bool restore(ParameterManager& manager, const juce::MemoryBlock& block)
 {
     return manager.restoreState(block.getData(), block.getSize());
 }
+
+/** Runs a block on a thread that lives until this ends, so that no thread made meanwhile can have its id. */
+class AudioThread final
+{
+public:
+    explicit AudioThread(ParameterManager& manager)
+        : thread(
+            [this, &manager]
+            {
+                manager.processAudioThreadQueue();
+                blockRan.count_down();
+                ended.wait();
+            })
+    {
+        blockRan.wait();
+    }
+
+    ~AudioThread() { ended.count_down(); }
+
+private:
+    std::latch blockRan { 1 };
+    std::latch ended { 1 };
+    std::jthread thread;
+};
+
+/** Only what a test that fails waits for: a write takes microseconds. */
+constexpr int longerThanAnyWriteTakesMs = 10000;
 } // namespace
 
 TEST(ParameterManager, RunsEveryHandlerOnceInTheFirstBlock)
@@ -105,6 +136,129 @@ TEST(ParameterManager, ABlockDoesNotWaitForASlowListenerButTellsItLater)
 
     registry.runBlock();
     EXPECT_GT(probe.values.size(), 1u);
+}
+
+TEST(ParameterManager, AWriteOffTheMessageThreadNeverWaitsForABusyListenerWhoHearsOfItLater)
+{
+    const struct
+    {
+        const char* what;
+        const char* id;
+        bool byTheHost;
+        bool whileAnotherThreadRunsTheBlocks;
+    } cases[] {
+        { "a hidden value, while another thread runs the blocks", "page", false, true },
+        { "the host's automation, while another thread runs the blocks", "mode", true, true },
+        { "the host's automation, before the first block", "mode", true, false },
+    };
+
+    for (const auto& [what, id, byTheHost, whileAnotherThreadRunsTheBlocks] : cases)
+    {
+        SCOPED_TRACE(what);
+        TestRegistry registry;
+        auto& manager = registry.manager;
+        std::optional<AudioThread> audioThread;
+
+        if (whileAnotherThreadRunsTheBlocks)
+            audioThread.emplace(manager);
+
+        const auto write = [&, id = id, byTheHost = byTheHost](float value)
+        {
+            if (!byTheHost)
+                return manager.setValue(id, value);
+
+            auto& parameter = *manager.getParameter(id);
+            parameter.setValueNotifyingHost(parameter.convertTo0to1(value));
+        };
+
+        juce::WaitableEvent writeReturned;
+        auto returnedWhileTheListenerWaited = false;
+        std::jthread writer;
+        Probe probe;
+        probe.onChange = [&]
+        {
+            if (probe.values.size() != 1)
+                return;
+
+            writer = std::jthread(
+                [&]
+                {
+                    write(2.0f);
+                    writeReturned.signal();
+                });
+            returnedWhileTheListenerWaited = writeReturned.wait(longerThanAnyWriteTakesMs);
+        };
+        manager.addListener(id, &probe);
+
+        manager.setValue(id, 0.0f);
+        writer.join();
+        EXPECT_TRUE(returnedWhileTheListenerWaited);
+        EXPECT_EQ(manager.getValue(id), 2.0f);
+
+        registry.runBlock();
+        EXPECT_THAT(probe.values, testing::Contains(2.0f));
+        manager.removeListener(id, &probe);
+    }
+}
+
+TEST(ParameterManager, WhatABlockLeftUndoneAsACallThrewWaitsForTheNext)
+{
+    const Calls changes { { "zoom", 0.25f }, { "mode", 3.0f }, { "mute", 1.0f } };
+    const struct
+    {
+        const char* what;
+        bool byTheListener;
+        Calls handled;
+    } cases[] {
+        { "the handler", false, { changes[0], changes[2] } },
+        { "a listener, as the block tells it again", true, changes },
+    };
+
+    for (const auto& [what, byTheListener, handled] : cases)
+    {
+        SCOPED_TRACE(what);
+        TestRegistry registry;
+        registry.runBlock();
+
+        auto throwsLeft = 1;
+        const auto throwOnce = [&]
+        {
+            if (std::exchange(throwsLeft, 0) > 0)
+                throw std::runtime_error("once");
+        };
+
+        Probe probe;
+
+        if (byTheListener)
+        {
+            probe.onChange = [&]
+            {
+                if (!juce::MessageManager::existsAndIsCurrentThread())
+                    throwOnce();
+            };
+            registry.manager.addListener("mode", &probe);
+        }
+        else
+        {
+            registry.beforeHandling = [&](const juce::String& id)
+            {
+                if (id == "mode")
+                    throwOnce();
+            };
+        }
+
+        for (const auto& [id, value] : changes)
+            registry.manager.setValue(id, value);
+
+        EXPECT_THROW(registry.runBlock(), std::runtime_error);
+        auto inBothBlocks = registry.handled;
+        const auto inTheNext = registry.runBlock();
+        inBothBlocks.insert(inBothBlocks.end(), inTheNext.begin(), inTheNext.end());
+
+        EXPECT_EQ(inBothBlocks, handled);
+        EXPECT_EQ(registry.runBlock(), Calls {}) << "each ran once";
+        registry.manager.removeListener("mode", &probe);
+    }
 }
 
 TEST(ParameterManager, TheAudioThreadsWorkDoesNotAllocate)

@@ -5,6 +5,8 @@
 #include "core/parameters/StateIds.h"
 #include "support/BareProcessor.h"
 
+#include <exception>
+#include <functional>
 #include <thread>
 
 namespace Orvanta::Testing
@@ -26,7 +28,11 @@ struct TestRegistry : private juce::AudioProcessorListener
         for (auto& record : records)
         {
             record.isHostParameter = record.id != "page" && record.id != "zoom";
-            record.onChange = [this, id = record.id](float value) { handled.emplace_back(id, value); };
+            record.onChange = [this, id = record.id](float value)
+            {
+                juce::NullCheckedInvocation::invoke(beforeHandling, id);
+                handled.emplace_back(id, value);
+            };
         }
 
         manager.init(records, processor, StateIds::root);
@@ -36,11 +42,30 @@ struct TestRegistry : private juce::AudioProcessorListener
 
     ~TestRegistry() override { processor.removeListener(this); }
 
-    /** Starts a block on another thread, and returns the calls of the handlers. */
+    /** Starts a block on another thread, and returns the calls of the handlers. What the block throws is thrown here,
+        and the calls it made are left in handled. */
     Calls runBlock()
     {
         handled.clear();
-        std::jthread([this] { manager.processAudioThreadQueue(); }).join();
+        std::exception_ptr thrown;
+
+        std::jthread(
+            [&]
+            {
+                try
+                {
+                    manager.processAudioThreadQueue();
+                }
+                catch (...)
+                {
+                    thrown = std::current_exception();
+                }
+            })
+            .join();
+
+        if (thrown != nullptr)
+            std::rethrow_exception(thrown);
+
         return handled;
     }
 
@@ -48,6 +73,9 @@ struct TestRegistry : private juce::AudioProcessorListener
     ParameterManager manager;
     Calls handled;
     juce::StringArray hostHeard;
+
+    /** Called by each handler with its id before the call is recorded, on the thread of the block. */
+    std::function<void(const juce::String&)> beforeHandling;
 
 private:
     using Processor = juce::AudioProcessor;
