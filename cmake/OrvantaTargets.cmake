@@ -84,8 +84,9 @@ function(orvanta_resources group)
     target_include_directories(orvanta_resources_${group} INTERFACE "${folder}")
 endfunction()
 
-# Builds the test programs of the folders whose code runs threads of its own, and what they need. Their tests carry the
-# label `threads`; CI runs them with ThreadSanitizer too.
+# Builds the test programs of the folders whose code runs threads of its own, or is written to from several threads at
+# once (the parameters), and what they need. Their tests carry the label `threads`; CI runs them with ThreadSanitizer
+# too.
 add_custom_target(threaded_tests)
 
 # orvanta_test(<name> SOURCES ... LINKS ...) makes the program <name>_tests. Its tests carry the name of the folder as
@@ -110,7 +111,7 @@ function(orvanta_test name)
 
     # The properties above cannot give a test two labels, so a file that CTest reads once it has listed the tests adds
     # the second.
-    if(folder MATCHES "^tests/(analysis|apps|playback|plugin|pluginmanager|sync)(/|$)")
+    if(folder MATCHES "^tests/(analysis|apps|core/parameters|playback|plugin|pluginmanager|sync)(/|$)")
         add_dependencies(threaded_tests ${name}_tests)
         set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_tests_labels.cmake")
         file(CONFIGURE OUTPUT "${labels_file}" CONTENT [[
