@@ -81,7 +81,7 @@ struct ParameterManager::Entry
     juce::ListenerList<ParameterManager::Listener> listeners;
 
     // The message thread's alone.
-    bool announcesOnceHostIsTold = false;
+    bool announcesOnceJuceIsDone = false;
     bool owesAnnouncement = false;
 };
 
@@ -162,46 +162,43 @@ void ParameterManager::setValue(juce::StringRef id, float value, NotifyHost noti
         return;
 
     if (entry->hostParameter != nullptr)
-        setHostValue(*entry, value, notifyHost);
+        setHostValue(*entry, entry->hostParameter->convertTo0to1(value), notifyHost);
     else if (entry->isHidden())
         dispatch(*entry, value);
 }
 
-void ParameterManager::setHostValue(Entry& entry, float value, NotifyHost notifyHost)
+void ParameterManager::setHostValue(Entry& entry, float normalised, NotifyHost notifyHost)
 {
     auto& parameter = *entry.hostParameter;
-    const auto normalised = parameter.convertTo0to1(value);
-
-    if (notifyHost == NotifyHost::yes)
+    const auto set = [&]
     {
-        setNotifyingHost(entry, normalised);
+        if (notifyHost == NotifyHost::yes)
+        {
+            parameter.setValueNotifyingHost(normalised);
+            return;
+        }
+
+        // Of any but a float parameter, JUCE's state only learns what the host is told.
+        parameter.setValue(normalised);
+        const auto legal = parameter.convertFrom0to1(normalised);
+
+        if (entry.hostValue->exchange(legal) != legal)
+            dispatch(entry, legal);
+    };
+
+    // JUCE holds a lock of the parameter's while it tells its listeners, as the host is told and, of a float parameter,
+    // also as it is set without telling the host; a host's thread that writes the parameter waits for it. The message
+    // thread's listeners, which may take long, hear of the change once JUCE is done.
+    if (!juce::MessageManager::existsAndIsCurrentThread() || entry.announcesOnceJuceIsDone)
+    {
+        set();
         return;
     }
 
-    // Of any but a float parameter, JUCE's state only learns what the host is told.
-    parameter.setValue(normalised);
-    const auto legal = parameter.convertFrom0to1(normalised);
-
-    if (entry.hostValue->exchange(legal) != legal)
-        dispatch(entry, legal);
-}
-
-void ParameterManager::setNotifyingHost(Entry& entry, float normalised)
-{
-    auto& parameter = *entry.hostParameter;
-
-    // JUCE holds a lock of the parameter's while it tells its listeners, and a host's thread that writes the parameter
-    // waits for it: the message thread's listeners, which may take long, hear of the change once JUCE is done.
-    if (!juce::MessageManager::existsAndIsCurrentThread() || entry.announcesOnceHostIsTold)
     {
-        parameter.setValueNotifyingHost(normalised);
-        return;
-    }
-
-    {
-        const juce::ScopedValueSetter<bool> deferring(entry.announcesOnceHostIsTold, true);
+        const juce::ScopedValueSetter<bool> deferring(entry.announcesOnceJuceIsDone, true);
         entry.owesAnnouncement = false;
-        parameter.setValueNotifyingHost(normalised);
+        set();
     }
 
     if (std::exchange(entry.owesAnnouncement, false))
@@ -273,7 +270,7 @@ void ParameterManager::dispatch(Entry& entry, float value)
     // of the change as the next block takes it from the queue.
     if (!juce::MessageManager::existsAndIsCurrentThread())
         entry.tryToCallListeners(value);
-    else if (entry.announcesOnceHostIsTold)
+    else if (entry.announcesOnceJuceIsDone)
         entry.owesAnnouncement = true;
     else
         announce(entry, value);
@@ -366,7 +363,7 @@ void ParameterManager::restoreHostValues(const juce::ValueTree& tree)
 
         // Those that do not change are not reported to the host as changes.
         if (parameter.getValue() != normalised)
-            setNotifyingHost(*entry, normalised);
+            setHostValue(*entry, normalised, NotifyHost::yes);
     }
 }
 

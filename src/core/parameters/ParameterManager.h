@@ -118,8 +118,7 @@ private:
     void addParam(ParamData record, juce::AudioProcessorValueTreeState::ParameterLayout& layout);
     Entry* find(juce::StringRef id) const;
 
-    void setHostValue(Entry& entry, float value, NotifyHost notifyHost);
-    void setNotifyingHost(Entry& entry, float normalised);
+    void setHostValue(Entry& entry, float normalised, NotifyHost notifyHost);
     void dispatch(Entry& entry, float value);
     void announce(Entry& entry, float value);
     void announceWithoutWaiting(Entry& entry);

@@ -146,17 +146,22 @@ TEST(ParameterManager, AWriteOffTheMessageThreadNeverWaitsForABusyListenerWhoHea
         const char* id;
         bool byTheHost;
         bool whileAnotherThreadRunsTheBlocks;
+        ParameterManager::NotifyHost listenedToWriteTellsHost = ParameterManager::NotifyHost::yes;
     } cases[] {
         { "a hidden value, while another thread runs the blocks", "page", false, true },
         { "the host's automation, while another thread runs the blocks", "mode", true, true },
         { "the host's automation, before the first block", "mode", true, false },
+        // JUCE's float parameter tells its listeners as it is set, also when the host is not told.
+        { "the host's automation of a float set here without telling the host", "cutoff", true, true,
+          ParameterManager::NotifyHost::no },
     };
 
-    for (const auto& [what, id, byTheHost, whileAnotherThreadRunsTheBlocks] : cases)
+    for (const auto& [what, id, byTheHost, whileAnotherThreadRunsTheBlocks, listenedToWriteTellsHost] : cases)
     {
         SCOPED_TRACE(what);
         TestRegistry registry;
         auto& manager = registry.manager;
+        const auto& range = manager.getParamData(id).range;
         std::optional<AudioThread> audioThread;
 
         if (whileAnotherThreadRunsTheBlocks)
@@ -183,20 +188,20 @@ TEST(ParameterManager, AWriteOffTheMessageThreadNeverWaitsForABusyListenerWhoHea
             writer = std::jthread(
                 [&]
                 {
-                    write(2.0f);
+                    write(range.end);
                     writeReturned.signal();
                 });
             returnedWhileTheListenerWaited = writeReturned.wait(longerThanAnyWriteTakesMs);
         };
         manager.addListener(id, &probe);
 
-        manager.setValue(id, 0.0f);
+        manager.setValue(id, range.start, listenedToWriteTellsHost);
         writer.join();
         EXPECT_TRUE(returnedWhileTheListenerWaited);
-        EXPECT_EQ(manager.getValue(id), 2.0f);
+        EXPECT_EQ(manager.getValue(id), range.end);
 
         registry.runBlock();
-        EXPECT_THAT(probe.values, testing::Contains(2.0f));
+        EXPECT_THAT(probe.values, testing::Contains(range.end));
         manager.removeListener(id, &probe);
     }
 }
