@@ -62,7 +62,8 @@ EXPORT_MIDI_TAB, MIDI_FORMAT_COMBO, MULTI_TRACK_ITEM = (300, 302), (870, 440), (
 MIDI_FORMAT_TEXT = (820, 430, 100, 20)
 PRESETS_USER, FIRST_PRESET, FIRST_PRESET_TEXT = (300, 343), (600, 261), (500, 252, 120, 18)
 
-# The file dialog: its name field lies this far above its bottom edge.
+# The file dialog: its size, which JUCE gives it, and how far above its bottom edge its name field lies.
+FILE_DIALOG_SIZE = (600, 500)
 FILE_FIELD_FROM_BOTTOM = 63
 
 PRESET_NAME_TYPED = "Night Song"
@@ -315,15 +316,37 @@ class Journey:
             raise AssertionError("the position moves on after the stop")
 
     def answer_file_dialog(self, title, typed, path):
-        """Types into the name field of the file dialog, the way a person would, and waits for the file at `path`."""
+        """Answers a file dialog that opens in a window of its own, as one asked for outside the pop-ups does."""
         window = find_window(self.screen, title, self.seconds(20))
-        field = (window.width // 2, window.height - FILE_FIELD_FROM_BOTTOM)
+
+        def dialog_open():
+            return bool(self.screen.xdotool("search", "--onlyvisible", "--name", "^%s$" % title))
+
+        self.fill_file_dialog(window, (0, 0, window.width, window.height), typed, path, dialog_open)
+
+    def answer_file_dialog_over_popup(self, button, title, typed, path):
+        """Clicks the pop-up's button and answers the file dialog that it opens inside the program's window, centred
+        over it and above the pop-up, which the dialog's title bar tells from the pop-up beneath."""
+        width, height = FILE_DIALOG_SIZE
+        bounds = ((self.window.width - width) // 2, (self.window.height - height) // 2, width, height)
+        title_bar = (bounds[0] + width // 2 - 100, bounds[1] + 4, 200, 22)
+        beneath = self.region(title_bar)
+        self.window.click(*button)
+        self.wait(lambda: self.region(title_bar) != beneath, "the file dialog '%s'" % title, 20)
+        shown = self.region(title_bar)
+        self.fill_file_dialog(self.window, bounds, typed, path, lambda: self.region(title_bar) == shown)
+
+    def fill_file_dialog(self, window, bounds, typed, path, dialog_open):
+        """Types into the name field of the file dialog at `bounds` in `window`, the way a person would, and waits
+        for the file at `path`."""
+        left, top, width, height = bounds
+        field = (left + width // 2, top + height - FILE_FIELD_FROM_BOTTOM)
         # The start of the name, left of the pointer, which the screen draws in.
         field_area = (field[0] - 230, field[1] - 8, 200, 16)
 
         def shown():
-            left, top, width, height = field_area
-            return window.frame().crop(left, top, width, height).rows
+            area_left, area_top, area_width, area_height = field_area
+            return window.frame().crop(area_left, area_top, area_width, area_height).rows
 
         before = shown()
         deadline = time.monotonic() + self.seconds(10)
@@ -339,9 +362,6 @@ class Journey:
                 if time.monotonic() > deadline:
                     raise
         window.key("Return")
-
-        def dialog_open():
-            return bool(self.screen.xdotool("search", "--onlyvisible", "--name", "^%s$" % title))
 
         # A path that names another folder first takes the dialog there, and Return once more saves.
         try:
@@ -363,8 +383,7 @@ class Journey:
         self.begin("export audio")
         position = self.region(POSITION)
         self.open_export()
-        self.window.click(*EXPORT_AUDIO_BUTTON)
-        self.answer_file_dialog("Set Save Location", path, path)
+        self.answer_file_dialog_over_popup(EXPORT_AUDIO_BUTTON, "Set Save Location", path, path)
         wait_until_stable(path, self.seconds(120))
         self.wait(lambda: count(self.frame(), EXPORT_TITLE, bright) > 30, "the export pop-up after the export")
         self.close_popup(EXPORT_TITLE)
@@ -376,8 +395,7 @@ class Journey:
         self.window.click(*EXPORT_MIDI_TAB)
         self.wait(lambda: count(self.frame(), MIDI_FORMAT_TEXT, bright) > 20, "the MIDI export's options")
         self.choose_multi_track()
-        self.window.click(*EXPORT_MIDI_BUTTON)
-        self.answer_file_dialog("Save MIDI location:", path, path)
+        self.answer_file_dialog_over_popup(EXPORT_MIDI_BUTTON, "Save MIDI location:", path, path)
         wait_until_stable(path, self.seconds(30))
         self.close_popup(EXPORT_TITLE)
 
