@@ -268,12 +268,14 @@ void PluginAudioProcessor::finishRestore(Origin origin)
     if (auto* editor = dynamic_cast<RestorableEditor*>(getActiveEditor()))
         editor->reloadAfterStateChange();
 
-    globalTransforms->sync();
+    globalTransforms->createMissing();
 
     if (syncManager != nullptr)
         syncManager->observeMainTrack();
 
-    applyKeysLockParameters();
+    // The song keeps what it was saved with, and a handler that ran before the restore changed the song it replaced:
+    // each host parameter's present value decides, whatever the host has set since it handed the state over.
+    followHostParameters();
     notifyObservers(&Observer::onStateRestored);
 
     updateTimeSignatureParameters();
