@@ -93,7 +93,9 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
       midiCapture(std::make_unique<MidiCaptureBuffer>()),
       recorder(std::make_unique<MidiSequenceRecorder>()),
       metronome(std::make_unique<Playback::Metronome>()),
-      pendingRestores([this](const auto& restore) { deserialize(restore); })
+      pendingRestores([this](const auto& restore) { deserialize(restore); },
+                      { .take = [this](const juce::ValueTree& tree) { parameters->restoreHostValues(tree); },
+                        .store = [this](juce::ValueTree& tree) { parameters->storeHostValuesIn(tree); } })
 {
     {
         const Core::Sequencer::UndoManager::ScopedSuspend unrecorded(*undoManager);

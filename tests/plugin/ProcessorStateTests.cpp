@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace Orvanta::Plugin
 {
 using namespace Testing;
@@ -75,6 +77,14 @@ std::map<juce::String, float> hostValuesOf(const TestProcessor& processor)
             values[withId->paramID] = parameter->getValue();
 
     return values;
+}
+
+bool areNear(const std::map<juce::String, float>& values, const std::map<juce::String, float>& expected)
+{
+    return std::ranges::equal(values, expected,
+                              [](const auto& value, const auto& other) {
+                                  return value.first == other.first && std::abs(value.second - other.second) < 1.0e-6f;
+                              });
 }
 
 void expectHostValues(const TestProcessor& processor, const std::map<juce::String, float>& expected)
@@ -168,6 +178,40 @@ struct HostEars final : private juce::AudioProcessorListener
 
     juce::AudioProcessor& processor;
     int numChanges = 0;
+};
+
+/** Lets a host thread wait until the processor, once armed, reports the first value that it has been given. */
+class FirstReportedValue final : private juce::AudioProcessorListener
+{
+public:
+    explicit FirstReportedValue(juce::AudioProcessor& processorToHear) : processor(processorToHear)
+    {
+        processor.addListener(this);
+    }
+    ~FirstReportedValue() override { processor.removeListener(this); }
+
+    void arm()
+    {
+        isReported = false;
+        isArmed = true;
+    }
+
+    void wait() const { isReported.wait(false); }
+
+private:
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override
+    {
+        if (!isArmed.exchange(false))
+            return;
+
+        isReported = true;
+        isReported.notify_all();
+    }
+
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::AudioProcessor& processor;
+    std::atomic<bool> isArmed = false, isReported = false;
 };
 
 /** Moves every parameter the host sees as far from its value in the state as it goes, as a host's automation may. */
@@ -460,6 +504,73 @@ TEST(ProcessorState, WhatTheSongDoesFollowsAHostValueSetBetweenTheHandoverAndThe
         EXPECT_EQ(songSide(processor), sideAsMoved);
         EXPECT_EQ(render(processor.master()), render(original.master()));
     }
+}
+
+// The host parameters take a state's values on the thread that hands it over, and the rest of it follows on the
+// message thread: of two handed over at once, the one that is applied must also be the one whose values they hold. The
+// second host hands a state over that is quick to read as soon as the first has begun to set the values of one that is
+// slow to read, so that the second, handed over later, could be queued first.
+TEST(ProcessorState, OfTwoStatesHandedOverAtOnceOnTwoThreadsOneGivesBothTheHostValuesAndTheSong)
+{
+    constexpr int rounds = 20;
+    constexpr std::size_t muchToRead = 4 << 20;
+
+    TestProcessor first;
+    first.addChords({ cMajor });
+    TestProcessor second;
+    second.addChords({ gMajor });
+    moveEveryHostParameterAwayFrom(hostValuesOf(first), second);
+    second.settle();
+
+    const auto slowToRead = [&]
+    {
+        const auto saved = first.save();
+        auto tree = StateBlock::read(saved.getData(), saved.getSize());
+        tree.setProperty("notes", juce::MemoryBlock(muchToRead, true), nullptr);
+        return StateBlock::write(tree);
+    }();
+
+    const struct
+    {
+        juce::MemoryBlock state;
+        std::map<juce::String, float> hostValues;
+        Keys chord;
+    } songs[] { { slowToRead, hostValuesOf(first), firstChordOf(first) },
+                { second.save(), hostValuesOf(second), firstChordOf(second) } };
+    ASSERT_NE(songs[0].chord, songs[1].chord);
+
+    TestProcessor processor(RunBy::host);
+    FirstReportedValue firstValue(*processor);
+    auto numMixed = 0;
+
+    for (auto round = 0; round < rounds; ++round)
+    {
+        // Values of neither, so that each handover has all of them to set.
+        for (const auto& [id, value] : songs[0].hostValues)
+            processor->getParameterManager().getParameter(id)->setValueNotifyingHost(
+                (value + songs[1].hostValues.at(id)) / 2.0f);
+
+        firstValue.arm();
+        {
+            const std::jthread slow([&] { handOver(processor, songs[0].state); });
+            const std::jthread quick(
+                [&]
+                {
+                    firstValue.wait();
+                    handOver(processor, songs[1].state);
+                });
+        }
+
+        processor.settle();
+        const auto held = hostValuesOf(processor);
+        const auto chord = firstChordOf(processor);
+        numMixed += std::ranges::none_of(songs, [&](const auto& song)
+                                         { return areNear(held, song.hostValues) && chord == song.chord; })
+                        ? 1
+                        : 0;
+    }
+
+    EXPECT_EQ(numMixed, 0) << "rounds of " << rounds << " that ended with the host values and the song of two states";
 }
 
 TEST(ProcessorState, OfTwoStatesHandedOverInQuickSuccessionTheSecondHolds)
