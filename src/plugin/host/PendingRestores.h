@@ -76,8 +76,9 @@ private:
     const HostValues hostValues;
     bool isApplying = false;
 
-    /** Held while a state is handed over, and while the final state takes the host parameters' values. */
-    mutable std::mutex handoverLock;
+    /** Held while a state is handed over, and while the final state takes the host parameters' values. A host that is
+        told of a value may call back on the same thread. */
+    mutable std::recursive_mutex handoverLock;
 
     /** A restore stays in the queue while it is being applied. */
     std::deque<Waiting> queue;
