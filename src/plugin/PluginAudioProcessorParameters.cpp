@@ -72,6 +72,7 @@ void PluginAudioProcessor::createHostParameterJumpTable()
 
     const auto followKeysLock = [this] { applyKeysLockParameters(); };
 
+    // Every host parameter but the bypass, which acts on the output alone.
     const struct
     {
         const char* id;
