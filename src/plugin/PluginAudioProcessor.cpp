@@ -92,7 +92,10 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
       audioAnalyser(std::make_unique<Core::Analyser::Impl::AudioAnalyser>()),
       midiCapture(std::make_unique<MidiCaptureBuffer>()),
       recorder(std::make_unique<MidiSequenceRecorder>()),
-      metronome(std::make_unique<Playback::Metronome>())
+      metronome(std::make_unique<Playback::Metronome>()),
+      pendingRestores([this](const auto& restore) { deserialize(restore); },
+                      { .take = [this](const juce::ValueTree& tree) { parameters->restoreHostValues(tree); },
+                        .store = [this](juce::ValueTree& tree) { parameters->storeHostValuesIn(tree); } })
 {
     {
         const Core::Sequencer::UndoManager::ScopedSuspend unrecorded(*undoManager);
@@ -103,7 +106,7 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
         registerParameters();
         pluginManager->showWarning = [this](const auto& title, const auto& message) { showWarning(title, message); };
         pluginManager->buildPluginList();
-        globalTransforms->sync();
+        globalTransforms->createMissing();
         createDefaultArrangements({});
         createBrowseTrackManagers();
 
@@ -111,7 +114,7 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
         suggestModel = createSuggestModel();
         bindModel->observeTrack(getSuggestArrangement());
         bindModel->initialise();
-        applyKeysLockParameters();
+        followHostParameters();
         keyboardLinks->selectedScaleChanged(browse->getSelectedScale());
         builtInDefaultState = serialize();
         createAutoDetectMode();

@@ -432,7 +432,8 @@ private:
 
     // PluginAudioProcessorParameters.cpp
     void registerParameters();
-    void createGlobalJumpTable();
+    void createHostParameterJumpTable();
+    void followHostParameters();
     void createPlaybackJumpTable();
     void createTransportJumpTable(ProcessorParameters& own);
     void createWorkspaceJumpTable(ProcessorParameters& own);
@@ -510,6 +511,7 @@ private:
     // PluginAudioProcessorEditing.cpp
     std::unique_ptr<State::EditChordManager> createEditChordManager();
     void createEditingJumpTable(ProcessorParameters& own);
+    void applyVoiceGroupingPower();
 
     // PluginAudioProcessorDetection.cpp
     void connectAnalysers();
@@ -543,6 +545,10 @@ private:
     const std::unique_ptr<Core::Parameters::ParameterSet> suggestParamSet;
     const std::unique_ptr<ParameterManager> parameters;
     const std::unique_ptr<GlobalTransforms> globalTransforms;
+
+    /** What each host parameter that acts on the song does to it, from the value that the parameter holds when it
+        runs. Its handler runs it, and the end of every restore runs them all. */
+    std::vector<std::function<void()>> hostParameterEffects;
 
     juce::TimeSliceThread fileWatcherThread { "File Watcher Thread" };
     const std::unique_ptr<Preferences> preferences;
@@ -636,7 +642,7 @@ private:
     std::unique_ptr<ExportThread> exportThread;
     DeferredHandlers deferredHandlers;
     DeferredHandlers::Handler postUndoClear;
-    PendingRestores pendingRestores { [this](const auto& restore) { deserialize(restore); } };
+    PendingRestores pendingRestores;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PluginAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginAudioProcessor)

@@ -76,19 +76,17 @@ void PluginAudioProcessor::createEditingJumpTable(ProcessorParameters& own)
                        else
                            switchModeOff();
                    });
+}
 
-    // Voice grouping cannot be switched on while a chord is edited.
-    const auto applyVoiceGrouping = [this](float)
-    {
-        const auto power = parameters->getValue(Ids::globalVoiceGroupingPower);
+/** Voice grouping cannot be switched on while a chord is edited. */
+void PluginAudioProcessor::applyVoiceGroupingPower()
+{
+    const auto power = parameters->getValue(Ids::globalVoiceGroupingPower);
 
-        if (power >= halfway && editChordManager->isEditing())
-            parameters->setValue(Ids::globalVoiceGroupingPower, off);
-        else
-            globalTransforms->setVoiceGroupingPower(power);
-    };
-
-    globalParamSet->setHandler(Ids::globalVoiceGroupingPower, deferredHandlers.add(applyVoiceGrouping));
+    if (power >= halfway && editChordManager->isEditing())
+        parameters->setValue(Ids::globalVoiceGroupingPower, off);
+    else
+        globalTransforms->setVoiceGroupingPower(power);
 }
 
 bool PluginAudioProcessor::isEditingChord() const

@@ -21,13 +21,10 @@ void PluginAudioProcessor::createKeysJumpTable()
                                      { std::invoke(setter, *bindModel, static_cast<Value>(truncateToInt(value))); });
     };
 
-    setHandler(Ids::bindZone, &Bind::Model::setBoundZone);
+    // The bind zone and the keys lock are host parameters: see createHostParameterJumpTable().
     setHandler(Ids::bindMode, &Bind::Model::setKeyLayout);
     setHandler(Ids::bindOctave, &Bind::Model::setOctave);
     setHandler(Ids::bindSemiTranspose, &Bind::Model::setSemitoneTranspose);
-
-    for (const auto* id : { Ids::globalKeysLockPower, Ids::globalKeysLockType })
-        globalParamSet->setHandler(id, [this](float) { applyKeysLockParameters(); });
 }
 
 void PluginAudioProcessor::applyKeysLockParameters()

@@ -13,6 +13,7 @@
 #include "plugin/document/GlobalTransforms.h"
 #include "plugin/parameters/ProcessorParameters.h"
 #include "plugin/preferences/Preferences.h"
+#include "state/bind/Model.h"
 #include "state/browse/AllScalesFilters.h"
 #include "sync/SyncManager.h"
 
@@ -31,13 +32,20 @@ bool isOn(float value)
 {
     return value > 0.5f;
 }
+
+/** Where a handler runs: those that touch the document are deferred to the message thread. */
+enum class HandlerThread
+{
+    message,
+    audio
+};
 } // namespace
 
 void PluginAudioProcessor::registerParameters()
 {
     ProcessorParameters own;
 
-    createGlobalJumpTable();
+    createHostParameterJumpTable();
     createPlaybackJumpTable();
     createKeysJumpTable();
     createLiveJumpTable();
@@ -56,29 +64,60 @@ void PluginAudioProcessor::registerParameters()
     allScalesFilters->addParameterListeners();
 }
 
-void PluginAudioProcessor::createGlobalJumpTable()
+void PluginAudioProcessor::createHostParameterJumpTable()
 {
-    const std::pair<const char*, void (GlobalTransforms::*)(float)> transformSetters[] {
-        { Ids::globalMotionPower, &GlobalTransforms::setMotionPower },
-        { Ids::globalMotionArpTiming, &GlobalTransforms::setArpeggioTiming },
-        { Ids::globalMotionExpressionTiming, &GlobalTransforms::setExpressionTiming },
-        { Ids::globalHumanizePower, &GlobalTransforms::setHumanizePower },
-        { Ids::globalHumanizeType, &GlobalTransforms::setHumanizeType },
-        { Ids::globalHumanizeTiming, &GlobalTransforms::setHumanizeTiming },
-        { Ids::globalHumanizeAmount, &GlobalTransforms::setHumanizeAmount },
-        { Ids::globalVoiceGroupingType, &GlobalTransforms::setVoiceGroupingType },
+    // Not the value that a block saw: a restore may have come in between.
+    const auto transformSetting = [this](const char* id, void (GlobalTransforms::*setter)(float))
+    { return [this, id, setter] { std::invoke(setter, *globalTransforms, parameters->getValue(id)); }; };
+
+    const auto followKeysLock = [this] { applyKeysLockParameters(); };
+
+    // Every host parameter but the bypass, which acts on the output alone.
+    const struct
+    {
+        const char* id;
+        std::function<void()> follow;
+        HandlerThread thread;
+    } effects[] {
+        { Ids::globalMotionPower, transformSetting(Ids::globalMotionPower, &GlobalTransforms::setMotionPower),
+          HandlerThread::message },
+        { Ids::globalMotionArpTiming,
+          transformSetting(Ids::globalMotionArpTiming, &GlobalTransforms::setArpeggioTiming), HandlerThread::message },
+        { Ids::globalMotionExpressionTiming,
+          transformSetting(Ids::globalMotionExpressionTiming, &GlobalTransforms::setExpressionTiming),
+          HandlerThread::message },
+        { Ids::globalHumanizePower, transformSetting(Ids::globalHumanizePower, &GlobalTransforms::setHumanizePower),
+          HandlerThread::message },
+        { Ids::globalHumanizeType, transformSetting(Ids::globalHumanizeType, &GlobalTransforms::setHumanizeType),
+          HandlerThread::message },
+        { Ids::globalHumanizeTiming, transformSetting(Ids::globalHumanizeTiming, &GlobalTransforms::setHumanizeTiming),
+          HandlerThread::message },
+        { Ids::globalHumanizeAmount, transformSetting(Ids::globalHumanizeAmount, &GlobalTransforms::setHumanizeAmount),
+          HandlerThread::message },
+        { Ids::globalKeysLockPower, followKeysLock, HandlerThread::audio },
+        { Ids::globalKeysLockType, followKeysLock, HandlerThread::audio },
+        { Ids::globalVoiceGroupingPower, [this] { applyVoiceGroupingPower(); }, HandlerThread::message },
+        { Ids::globalVoiceGroupingType,
+          transformSetting(Ids::globalVoiceGroupingType, &GlobalTransforms::setVoiceGroupingType),
+          HandlerThread::message },
+        { Ids::bindZone, [this] { bindModel->setBoundZone(bindModel->getBoundZone()); }, HandlerThread::audio },
     };
 
-    // Voice grouping's power waits for the end of a chord edit: see createEditingJumpTable().
-
-    for (const auto& [id, setter] : transformSetters)
+    for (const auto& [id, follow, thread] : effects)
     {
-        // Not the value that the block saw: a restore may have come in between.
-        const auto applyPresentValue = [this, id, setter](float)
-        { std::invoke(setter, *globalTransforms, parameters->getValue(id)); };
+        const DeferredHandlers::Handler handler = [follow](float) { follow(); };
+        auto& set = globalParamSet->indexOf(id) >= 0 ? static_cast<Core::Parameters::ParameterSet&>(*globalParamSet)
+                                                     : *playbackParamSet;
 
-        globalParamSet->setHandler(id, deferredHandlers.add(applyPresentValue));
+        set.setHandler(id, thread == HandlerThread::message ? deferredHandlers.add(handler) : handler);
+        hostParameterEffects.push_back(follow);
     }
+}
+
+void PluginAudioProcessor::followHostParameters()
+{
+    for (const auto& follow : hostParameterEffects)
+        follow();
 }
 
 void PluginAudioProcessor::createPlaybackJumpTable()

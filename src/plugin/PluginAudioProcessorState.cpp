@@ -48,27 +48,13 @@ bool readText(const juce::ValueTree& texts, const juce::Identifier& key,
     restore(data);
     return true;
 }
-
-/** A state that cannot be read changes no parameter. */
-void restoreHostValues(ParameterManager& parameters, const juce::MemoryBlock& state)
-{
-    if (const auto tree = StateBlock::read(state.getData(), state.getSize()); tree.isValid())
-        parameters.restoreHostValues(tree);
-}
 } // namespace
 
 void PluginAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
 {
     auto state = pendingRestores.getFinalState();
 
-    if (state)
-    {
-        // The restores leave the host parameters as they are, so they keep what the host has set since the handover.
-        auto tree = StateBlock::read(state->getData(), state->getSize());
-        parameters->storeHostValuesIn(tree);
-        state = StateBlock::write(tree);
-    }
-    else
+    if (!state)
     {
         const MessageThreadPause pause;
         state = serialize();
@@ -108,10 +94,8 @@ void PluginAudioProcessor::setStateInformation(const void* data, int size)
     if (!StateBlock::hasMagic(data, numBytes))
         return;
 
-    juce::MemoryBlock state(data, numBytes);
-    restoreHostValues(*parameters, state);
     chordSetListTab = noChordSetListTab;
-    pendingRestores.add({ std::move(state), presetManager->isLoading() ? Origin::preset : Origin::host });
+    pendingRestores.add({ { data, numBytes }, presetManager->isLoading() ? Origin::preset : Origin::host });
 }
 
 void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
@@ -268,12 +252,14 @@ void PluginAudioProcessor::finishRestore(Origin origin)
     if (auto* editor = dynamic_cast<RestorableEditor*>(getActiveEditor()))
         editor->reloadAfterStateChange();
 
-    globalTransforms->sync();
+    globalTransforms->createMissing();
 
     if (syncManager != nullptr)
         syncManager->observeMainTrack();
 
-    applyKeysLockParameters();
+    // The song keeps what it was saved with, and a handler that ran before the restore changed the song it replaced:
+    // each host parameter's present value decides, whatever the host has set since it handed the state over.
+    followHostParameters();
     notifyObservers(&Observer::onStateRestored);
 
     updateTimeSignatureParameters();
@@ -301,7 +287,6 @@ void PluginAudioProcessor::resetToDefaultState()
     if (loadDefaultStatePreset())
         return;
 
-    restoreHostValues(*parameters, builtInDefaultState);
     chordSetListTab = noChordSetListTab;
     pendingRestores.add({ builtInDefaultState, Origin::builtInDefault });
     presetManager->resetCurrentPreset();

@@ -1,7 +1,13 @@
+#include "core/music_theory/tables/ScalesData.h"
 #include "core/parameters/StateIds.h"
 #include "core/sequencer/base/PropertyArchive.h"
+#include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
+#include "core/sequencer/transforms/motions/ArpeggioTransform.h"
 #include "core/sequencer/transforms/motions/MotionTransform.h"
+#include "core/sequencer/transforms/motions/library/LibraryMotion.h"
+#include "core/sequencer/transforms/voicing/VoicingTransform.h"
 #include "playback/engines/PlaybackEngineManager.h"
+#include "playback/keys_lock/KeysLock.h"
 #include "plugin/DataFolders.h"
 #include "plugin/preferences/Preferences.h"
 #include "plugin/presets/PresetManager.h"
@@ -11,6 +17,8 @@
 #include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace Orvanta::Plugin
 {
@@ -71,6 +79,14 @@ std::map<juce::String, float> hostValuesOf(const TestProcessor& processor)
     return values;
 }
 
+bool areNear(const std::map<juce::String, float>& values, const std::map<juce::String, float>& expected)
+{
+    return std::ranges::equal(values, expected,
+                              [](const auto& value, const auto& other) {
+                                  return value.first == other.first && std::abs(value.second - other.second) < 1.0e-6f;
+                              });
+}
+
 void expectHostValues(const TestProcessor& processor, const std::map<juce::String, float>& expected)
 {
     const auto values = hostValuesOf(processor);
@@ -78,6 +94,74 @@ void expectHostValues(const TestProcessor& processor, const std::map<juce::Strin
 
     for (const auto& [id, value] : expected)
         EXPECT_NEAR(values.at(id), value, 1.0e-6f) << id;
+}
+
+/** As a host sets a parameter, between its blocks. */
+void setAsTheHost(const TestProcessor& processor, juce::StringRef id, float value)
+{
+    auto& parameter = *processor->getParameterManager().getParameter(id);
+    parameter.setValueNotifyingHost(parameter.convertTo0to1(value));
+}
+
+void handOver(const TestProcessor& processor, const juce::MemoryBlock& state)
+{
+    processor->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+}
+
+template <typename T>
+T& globalOf(const TestProcessor& processor)
+{
+    return *processor.project.getGlobalTransform<T>().lock();
+}
+
+template <typename T>
+juce::String powerOf(const TestProcessor& processor)
+{
+    return globalOf<T>(processor).isBypassed() ? "bypassed" : "on";
+}
+
+template <typename T>
+juce::String propertyOf(const TestProcessor& processor, const char* key)
+{
+    return juce::String(globalOf<T>(processor).getProperties().get(key, -1));
+}
+
+juce::String keysText(const Keys& keys)
+{
+    juce::StringArray texts;
+
+    for (const auto key : keys)
+        texts.add(juce::String(key));
+
+    return texts.joinIntoString(" ");
+}
+
+/** What the keys lock makes of a key of each pitch class, and the keys the bindings take. */
+juce::String keysLockOf(const TestProcessor& processor)
+{
+    juce::MidiBuffer keys, locked;
+
+    for (int key = 60; key < 72; ++key)
+    {
+        keys.addEvent(juce::MidiMessage::noteOn(1, key, 1.0f), 0);
+        keys.addEvent(juce::MidiMessage::noteOff(1, key), 1);
+    }
+
+    processor->getKeysLock()->process(keys, locked, {}, { 0, 2 }, {});
+    Keys played;
+
+    for (const auto event : locked)
+        if (event.getMessage().isNoteOn())
+            played.push_back(static_cast<std::uint8_t>(event.getMessage().getNoteNumber()));
+
+    return keysText(played) + ", bound " + keysText(processor->getBindModel().getBoundKeys());
+}
+
+void selectDMajor(TestProcessor& processor)
+{
+    processor->getBrowse().setSelectedScale(
+        Core::MusicTheory::ScalesData::getInstance()->getScale("D Major scale")->getId());
+    processor.settle();
 }
 
 /** Counts the values that the processor reports to the host. */
@@ -94,6 +178,40 @@ struct HostEars final : private juce::AudioProcessorListener
 
     juce::AudioProcessor& processor;
     int numChanges = 0;
+};
+
+/** Lets a host thread wait until the processor, once armed, reports the first value that it has been given. */
+class FirstReportedValue final : private juce::AudioProcessorListener
+{
+public:
+    explicit FirstReportedValue(juce::AudioProcessor& processorToHear) : processor(processorToHear)
+    {
+        processor.addListener(this);
+    }
+    ~FirstReportedValue() override { processor.removeListener(this); }
+
+    void arm()
+    {
+        isReported = false;
+        isArmed = true;
+    }
+
+    void wait() const { isReported.wait(false); }
+
+private:
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override
+    {
+        if (!isArmed.exchange(false))
+            return;
+
+        isReported = true;
+        isReported.notify_all();
+    }
+
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::AudioProcessor& processor;
+    std::atomic<bool> isArmed = false, isReported = false;
 };
 
 /** Moves every parameter the host sees as far from its value in the state as it goes, as a host's automation may. */
@@ -287,6 +405,172 @@ TEST(ProcessorState, AParameterTheHostMovesBeforeTheRestoreHasRunKeepsTheHostsVa
     EXPECT_EQ(processor.get(Ids::globalMotionPower), 0.0f);
     EXPECT_EQ(processor.get(Ids::globalHumanizeAmount), 0.25f);
     EXPECT_TRUE(processor.project.getGlobalTransform<MotionTransform>().lock()->isBypassed());
+}
+
+// A host's write with a block before the handover leaves the handlers' message waiting ahead of the restore, so that
+// a write after the handover reaches the song that is about to be replaced; the restored song brings its own settings.
+TEST(ProcessorState, WhatTheSongDoesFollowsAHostValueSetBetweenTheHandoverAndTheRestore)
+{
+    const auto motionOn = [](TestProcessor& song) { song.set(Ids::globalMotionPower, 1); };
+
+    const struct
+    {
+        const char* id;
+        float saved, moved;
+        std::function<juce::String(const TestProcessor&)> songSide;
+        std::function<void(TestProcessor&)> arrange;
+    } cases[] {
+        { Ids::globalMotionPower, 1, 0, powerOf<MotionTransform>, {} },
+        { Ids::globalMotionArpTiming, 5, 12,
+          [](const auto& song) { return propertyOf<Arpeggio::Transform>(song, Arpeggio::Transform::Keys::stepSize); },
+          [&](TestProcessor& song)
+          {
+              motionOn(song);
+              song.project.createGlobalTransform<Arpeggio::Transform>({}, Arpeggio::PatternType::up);
+          } },
+        { Ids::globalMotionExpressionTiming, 4, 0,
+          [](const auto& song) { return propertyOf<MotionTransform>(song, LibraryMotion::Keys::resolution); },
+          motionOn },
+        { Ids::globalHumanizePower, 1, 0, powerOf<Humanize::Transform>, {} },
+        { Ids::globalHumanizeType,
+          2,
+          5,
+          [](const auto& song)
+          { return juce::String(static_cast<int>(globalOf<Humanize::Transform>(song).getMode())); },
+          {} },
+        { Ids::globalHumanizeTiming,
+          12,
+          3,
+          [](const auto& song)
+          { return juce::String(static_cast<int>(globalOf<Humanize::Transform>(song).getGrid())); },
+          {} },
+        { Ids::globalHumanizeAmount,
+          0.25f,
+          0.75f,
+          [](const auto& song) { return juce::String(globalOf<Humanize::Transform>(song).getDepth()); },
+          {} },
+        { Ids::globalKeysLockPower, 1, 0, keysLockOf,
+          [](TestProcessor& song)
+          {
+              selectDMajor(song);
+              song.set(Ids::globalKeysLockType, 2);
+          } },
+        { Ids::globalKeysLockType, 2, 0, keysLockOf,
+          [](TestProcessor& song)
+          {
+              selectDMajor(song);
+              song.set(Ids::globalKeysLockPower, 1);
+          } },
+        { Ids::globalVoiceGroupingPower, 1, 0, powerOf<Voicing::Transform>, {} },
+        { Ids::globalVoiceGroupingType,
+          10,
+          3,
+          [](const auto& song) { return juce::String(static_cast<int>(globalOf<Voicing::Transform>(song).getMode())); },
+          {} },
+        { Ids::bindZone,
+          static_cast<float>(Bind::Zone::mainTrack),
+          static_cast<float>(Bind::Zone::none),
+          [](const auto& song) { return keysText(song->getBindModel().getBoundKeys()); },
+          {} },
+    };
+
+    for (const auto& [id, saved, moved, songSide, arrange] : cases)
+    {
+        SCOPED_TRACE(id);
+        TestProcessor original;
+        original.addChords({ cMajor, gMajor });
+
+        if (arrange)
+            arrange(original);
+
+        original.set(id, saved);
+        const auto state = original.save();
+        const auto sideAsSaved = songSide(original);
+
+        // What the song makes of the moved value when nothing else is going on.
+        original.set(id, moved);
+        const auto sideAsMoved = songSide(original);
+        ASSERT_NE(sideAsMoved, sideAsSaved);
+
+        TestProcessor processor(RunBy::host);
+        setAsTheHost(processor, id, saved);
+        processor.runBlock();
+        handOver(processor, state);
+        setAsTheHost(processor, id, moved);
+        processor.runBlock();
+        processor.settle();
+
+        EXPECT_EQ(processor.get(id), moved);
+        EXPECT_EQ(songSide(processor), sideAsMoved);
+        EXPECT_EQ(render(processor.master()), render(original.master()));
+    }
+}
+
+// The host parameters take a state's values on the thread that hands it over, and the rest of it follows on the
+// message thread: of two handed over at once, the one that is applied must also be the one whose values they hold. The
+// second host hands a state over that is quick to read as soon as the first has begun to set the values of one that is
+// slow to read, so that the second, handed over later, could be queued first.
+TEST(ProcessorState, OfTwoStatesHandedOverAtOnceOnTwoThreadsOneGivesBothTheHostValuesAndTheSong)
+{
+    constexpr int rounds = 20;
+    constexpr std::size_t muchToRead = 4 << 20;
+
+    TestProcessor first;
+    first.addChords({ cMajor });
+    TestProcessor second;
+    second.addChords({ gMajor });
+    moveEveryHostParameterAwayFrom(hostValuesOf(first), second);
+    second.settle();
+
+    const auto slowToRead = [&]
+    {
+        const auto saved = first.save();
+        auto tree = StateBlock::read(saved.getData(), saved.getSize());
+        tree.setProperty("notes", juce::MemoryBlock(muchToRead, true), nullptr);
+        return StateBlock::write(tree);
+    }();
+
+    const struct
+    {
+        juce::MemoryBlock state;
+        std::map<juce::String, float> hostValues;
+        Keys chord;
+    } songs[] { { slowToRead, hostValuesOf(first), firstChordOf(first) },
+                { second.save(), hostValuesOf(second), firstChordOf(second) } };
+    ASSERT_NE(songs[0].chord, songs[1].chord);
+
+    TestProcessor processor(RunBy::host);
+    FirstReportedValue firstValue(*processor);
+    auto numMixed = 0;
+
+    for (auto round = 0; round < rounds; ++round)
+    {
+        // Values of neither, so that each handover has all of them to set.
+        for (const auto& [id, value] : songs[0].hostValues)
+            processor->getParameterManager().getParameter(id)->setValueNotifyingHost(
+                (value + songs[1].hostValues.at(id)) / 2.0f);
+
+        firstValue.arm();
+        {
+            const std::jthread slow([&] { handOver(processor, songs[0].state); });
+            const std::jthread quick(
+                [&]
+                {
+                    firstValue.wait();
+                    handOver(processor, songs[1].state);
+                });
+        }
+
+        processor.settle();
+        const auto held = hostValuesOf(processor);
+        const auto chord = firstChordOf(processor);
+        numMixed += std::ranges::none_of(songs, [&](const auto& song)
+                                         { return areNear(held, song.hostValues) && chord == song.chord; })
+                        ? 1
+                        : 0;
+    }
+
+    EXPECT_EQ(numMixed, 0) << "rounds of " << rounds << " that ended with the host values and the song of two states";
 }
 
 TEST(ProcessorState, OfTwoStatesHandedOverInQuickSuccessionTheSecondHolds)

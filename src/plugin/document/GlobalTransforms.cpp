@@ -52,24 +52,15 @@ GlobalTransforms::GlobalTransforms(Project& projectToSteer, ParameterManager& pa
 {
 }
 
-void GlobalTransforms::sync()
+void GlobalTransforms::createMissing()
 {
     createIfMissing<Voicing::Transform>(project);
-    setVoiceGroupingPower(parameters.getValue(Ids::globalVoiceGroupingPower));
-    setVoiceGroupingType(parameters.getValue(Ids::globalVoiceGroupingType));
 
     if (project.getGlobalTransform<MotionTransform>().expired())
-    {
         project.createGlobalTransform<Expression::Performances::Transform>(
             ActionContext::unrecorded(), juce::Uuid(Core::Data::defaultPerformanceId));
-        setMotionPower(parameters.getValue(Ids::globalMotionPower));
-    }
 
     createIfMissing<Humanize::Transform>(project);
-    setHumanizePower(parameters.getValue(Ids::globalHumanizePower));
-    setHumanizeAmount(parameters.getValue(Ids::globalHumanizeAmount));
-    setHumanizeTiming(parameters.getValue(Ids::globalHumanizeTiming));
-    setHumanizeType(parameters.getValue(Ids::globalHumanizeType));
 
     for (const auto uid : project.getGlobalTransformUids())
         onTransformAdded(project, uid);

@@ -16,9 +16,9 @@ public:
     GlobalTransforms(Core::Sequencer::Project& projectToSteer, ParameterManager& parametersToFollow,
                      const DefaultArrangements& defaultArrangements);
 
-    /** Creates the transforms that are missing and gives them the parameters' values; a motion that exists is left as
-        it is. For start-up and the end of a restore. */
-    void sync();
+    /** Creates the transforms that are missing, the motion as a performance; a motion that exists keeps its kind. For
+        start-up and the end of a restore, before the parameters' values are given to them. */
+    void createMissing();
 
     // Each takes its parameter's value, and does nothing when no global transform is of a kind that has the setting.
     // Only the first two are undo steps.

@@ -4,7 +4,10 @@
 
 namespace Orvanta::Plugin
 {
-PendingRestores::PendingRestores(std::function<void(const Restore&)> applyRestore) : apply(std::move(applyRestore)) {}
+PendingRestores::PendingRestores(std::function<void(const Restore&)> applyRestore, HostValues hostValuesToFollow)
+    : apply(std::move(applyRestore)), hostValues(std::move(hostValuesToFollow))
+{
+}
 
 PendingRestores::~PendingRestores()
 {
@@ -13,11 +16,16 @@ PendingRestores::~PendingRestores()
 
 void PendingRestores::add(Restore restore)
 {
-    const auto isReadable = StateBlock::read(restore.state.getData(), restore.state.getSize()).isValid();
+    const auto tree = StateBlock::read(restore.state.getData(), restore.state.getSize());
 
     {
+        const std::scoped_lock handingOver(handoverLock);
+
+        if (tree.isValid() && hostValues.take)
+            hostValues.take(tree);
+
         const std::scoped_lock lock(queueLock);
-        queue.push_back({ std::move(restore), isReadable });
+        queue.push_back({ std::move(restore), tree.isValid() });
     }
 
     triggerAsyncUpdate();
@@ -33,9 +41,25 @@ void PendingRestores::callWhenApplied(std::function<void()> whenApplied)
 
 std::optional<juce::MemoryBlock> PendingRestores::getFinalState() const
 {
-    const std::scoped_lock lock(queueLock);
-    const auto found = std::ranges::find_if(queue.rbegin(), queue.rend(), &Waiting::isReadable);
-    return found != queue.rend() ? std::optional(found->restore.state) : std::nullopt;
+    const std::scoped_lock handingOver(handoverLock);
+    juce::MemoryBlock state;
+
+    {
+        const std::scoped_lock lock(queueLock);
+        const auto found = std::ranges::find_if(queue.rbegin(), queue.rend(), &Waiting::isReadable);
+
+        if (found == queue.rend())
+            return std::nullopt;
+
+        state = found->restore.state;
+    }
+
+    if (!hostValues.store)
+        return state;
+
+    auto tree = StateBlock::read(state.getData(), state.getSize());
+    hostValues.store(tree);
+    return StateBlock::write(tree);
 }
 
 void PendingRestores::handleAsyncUpdate()

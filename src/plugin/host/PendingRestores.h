@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
 #include <deque>
@@ -12,10 +13,23 @@ namespace Orvanta::Plugin
 {
 /** The saved states that have been handed over but not applied yet. Any thread adds them; the message thread applies
     them in order, but passes over those waiting before a newer one that can be read, since that one replaces all they
-    would restore. Those still waiting when this object dies are dropped. */
+    would restore. Those still waiting when this object dies are dropped.
+
+    The host parameters take a state's values as it is handed over, long before the rest of it is applied: hosts read
+    them back at once. That and the queueing are one step, so that of states handed over at once on several threads
+    the one queued last is also the one whose values the host parameters hold.
+*/
 class PendingRestores final : private juce::AsyncUpdater
 {
 public:
+    /** How the host parameters take the values of a state that can be read, and how a state gets those they hold. Any
+        thread; neither is called for two states at once. */
+    struct HostValues
+    {
+        std::function<void(const juce::ValueTree&)> take;
+        std::function<void(juce::ValueTree&)> store;
+    };
+
     enum class Origin
     {
         host,
@@ -31,9 +45,10 @@ public:
         Origin origin = Origin::host;
     };
 
-    explicit PendingRestores(std::function<void(const Restore&)> applyRestore);
+    explicit PendingRestores(std::function<void(const Restore&)> applyRestore, HostValues hostValuesToFollow = {});
     ~PendingRestores() override;
 
+    /** Any thread. Gives the host parameters the state's values, unless it cannot be read, and queues it. */
     void add(Restore restore);
 
     /** Calls `whenApplied` once every restore handed over, including those handed over meanwhile, has been applied,
@@ -41,7 +56,9 @@ public:
         first. Message thread only. */
     void callWhenApplied(std::function<void()> whenApplied);
 
-    /** The state that will hold once all have been applied; those that cannot be read change nothing. */
+    /** The state that will hold once all have been applied, with the values that the host parameters hold now: the
+        restores leave them as they are, so they keep what the host has set since the handover. Those that cannot be
+        read change nothing. Any thread. */
     std::optional<juce::MemoryBlock> getFinalState() const;
 
 private:
@@ -56,7 +73,12 @@ private:
     const Restore* passOverAllBeforeTheNewestReadable();
 
     const std::function<void(const Restore&)> apply;
+    const HostValues hostValues;
     bool isApplying = false;
+
+    /** Held while a state is handed over, and while the final state takes the host parameters' values. A host that is
+        told of a value may call back on the same thread. */
+    mutable std::recursive_mutex handoverLock;
 
     /** A restore stays in the queue while it is being applied. */
     std::deque<Waiting> queue;

@@ -1,4 +1,9 @@
 #include "core/parameters/StateIds.h"
+#include "core/sequencer/base/PropertyArchive.h"
+#include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
+#include "core/sequencer/transforms/motions/ArpeggioTransform.h"
+#include "core/sequencer/transforms/motions/library/LibraryMotion.h"
+#include "core/sequencer/transforms/voicing/VoicingTransform.h"
 #include "platform/Folders.h"
 #include "playback/engines/PlaybackEngineManager.h"
 #include "plugin/presets/StateBlock.h"
@@ -135,6 +140,62 @@ float farFrom(float value, juce::Random& random)
 {
     const auto distance = 0.5f + (std::max(value, 1.0f - value) - 0.5f) * random.nextFloat();
     return value < 0.5f ? value + distance : value - distance;
+}
+
+/** Where the song in a plug-in's own state does other than what the global parameters there read: each global
+    transform's switch and settings, as the document stores them. Empty when they agree. */
+juce::StringArray findGlobalTransformsAtOddsWithTheirParameters(const juce::ValueTree& state)
+{
+    using namespace Core::Sequencer;
+    namespace Ids = ParameterIds;
+
+    const auto data = PropertyArchive::fromText(
+        state.getChildWithName(StateIds::Host::sequencer)[StateIds::Host::project].toString());
+
+    if (data.getEntries().empty())
+        return { "no song" };
+
+    UndoManager history;
+    Project song(history);
+    song.deserialize(data)();
+
+    const auto motion = song.getGlobalTransform<MotionTransform>().lock();
+    const auto humanize = song.getGlobalTransform<Humanize::Transform>().lock();
+    const auto voicing = song.getGlobalTransform<Voicing::Transform>().lock();
+
+    if (motion == nullptr || humanize == nullptr || voicing == nullptr)
+        return { "a global transform missing" };
+
+    juce::StringArray odds;
+
+    const auto compare = [&](const char* id, float does)
+    {
+        const auto reads = static_cast<float>(
+            state.getChildWithProperty(StateIds::HostParameter::name, id)[StateIds::HostParameter::value]);
+        const auto isSwitch = juce::String(id).endsWith("_power");
+
+        if (isSwitch ? (reads >= 0.5f) != (does >= 0.5f) : std::abs(reads - does) > 1.0e-4f)
+            odds.add(juce::String(id) + " reads " + juce::String(reads) + ", the song does " + juce::String(does));
+    };
+
+    const auto power = [](const Transform& transform) { return transform.isBypassed() ? 0.0f : 1.0f; };
+    const auto number = [](auto value) { return static_cast<float>(value); };
+
+    compare(Ids::globalMotionPower, power(*motion));
+
+    if (const auto* arpeggio = dynamic_cast<const Arpeggio::Transform*>(motion.get()))
+        compare(Ids::globalMotionArpTiming, number(arpeggio->getStepSize()));
+    else if (dynamic_cast<const LibraryMotion*>(motion.get()) != nullptr)
+        compare(Ids::globalMotionExpressionTiming,
+                number(motion->getProperties().get(LibraryMotion::Keys::resolution, -1)));
+
+    compare(Ids::globalHumanizePower, power(*humanize));
+    compare(Ids::globalHumanizeType, number(humanize->getMode()));
+    compare(Ids::globalHumanizeTiming, number(humanize->getGrid()));
+    compare(Ids::globalHumanizeAmount, humanize->getDepth());
+    compare(Ids::globalVoiceGroupingPower, power(*voicing));
+    compare(Ids::globalVoiceGroupingType, number(voicing->getMode()));
+    return odds;
 }
 
 /** Runs the call on the message thread, which must be running its loop meanwhile, and waits for it. */
@@ -416,7 +477,8 @@ TEST_P(Vst3Deliverables, KeepAParameterTheHostMovesJustAfterTheStateIsHandedBack
 }
 
 // The same, in a strict validator's own loop: one parameter after another and with no pause, from the validator's
-// thread, while the message thread hands each state over and applies those handed over before.
+// thread, while the message thread hands each state over and applies those handed over before, and the host plays,
+// so that each move reaches the handlers. Once it is over, the song does what the parameters read.
 TEST_P(Vst3Deliverables, ReadEachMovedParameterBackAsSavedWhenTheStateIsHandedBackAfterEveryMove)
 {
     constexpr int maxRounds = 100;
@@ -424,8 +486,10 @@ TEST_P(Vst3Deliverables, ReadEachMovedParameterBackAsSavedWhenTheStateIsHandedBa
 
     const auto plugin = loadInHost(GetParam().fileName);
     ASSERT_NE(plugin, nullptr);
+    plugin->prepareToPlay(48000.0, 128);
     const auto parameters = hostParametersOf(*plugin);
     ASSERT_EQ(parameters.size(), 13);
+    std::optional<HostAudioThread> audioThread(std::in_place, *plugin);
 
     std::vector<float> first;
 
@@ -477,12 +541,15 @@ TEST_P(Vst3Deliverables, ReadEachMovedParameterBackAsSavedWhenTheStateIsHandedBa
     validator.join();
     ASSERT_TRUE(finished);
 
-    // What the restores still waiting may report.
+    // What the restores still waiting may report, and what the handlers of the last blocks change.
+    audioThread.reset();
     Testing::pumpPendingMessages();
 
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " in " << rounds << " rounds, the first "
                                   << faults[0].toStdString();
     EXPECT_EQ(edits.getCount(), 0) << "values reported as edits in " << rounds << " rounds";
+    const auto odds = findGlobalTransformsAtOddsWithTheirParameters(getOwnTree(*plugin));
+    EXPECT_TRUE(odds.isEmpty()) << odds.joinIntoString("; ") << " after " << rounds << " rounds";
 }
 
 // A host that sets a parameter a moment after it handed a song over, by its automation on the audio thread or from its
