@@ -53,25 +53,6 @@ struct ParameterManager::Entry
     float load() { return hostValue != nullptr ? hostValue->load() : std::atomic_ref(record.value).load(); }
     void store(float value) { std::atomic_ref(record.value).store(value); }
 
-    /** JUCE's state keeps a copy of a host parameter's value, which it reads from the parameter and then stores, with
-        nothing to keep another thread from setting the parameter in between. This stores the copy again until the
-        parameter has not changed meanwhile: as every write that stores the copy then ends here, the last to store it
-        stores what the parameter holds. True when the copy changed. */
-    bool takeValueOfParameter()
-    {
-        auto changed = false;
-
-        for (;;)
-        {
-            const auto normalised = hostParameter->getValue();
-            const auto value = hostParameter->convertFrom0to1(normalised);
-            changed = hostValue->exchange(value) != value || changed;
-
-            if (hostParameter->getValue() == normalised)
-                return changed;
-        }
-    }
-
     bool isHidden() const { return hostParameter == nullptr && record.kind != ParamData::Kind::Id; }
 
     void callListeners(float value)
@@ -106,17 +87,14 @@ struct ParameterManager::Entry
 
 ParameterManager::ParameterManager() = default;
 
-ParameterManager::~ParameterManager()
-{
-    cancelPendingUpdate();
-}
+ParameterManager::~ParameterManager() = default;
 
 void ParameterManager::init(std::span<const ParamData> records, juce::AudioProcessor& processor,
                             const juce::Identifier& stateType, juce::UndoManager* undoManager)
 {
     jassert(state == nullptr);
 
-    for (auto* queue : { &pendingFromOtherThreads, &pendingOnAudioThread, &unannounced, &announcedFromTheLoop })
+    for (auto* queue : { &pendingFromOtherThreads, &pendingOnAudioThread, &unannounced })
         queue->setNumParameters(records.size());
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
@@ -202,9 +180,10 @@ void ParameterManager::setHostValue(Entry& entry, float normalised, NotifyHost n
 
         // Of any but a float parameter, JUCE's state only learns what the host is told.
         parameter.setValue(normalised);
+        const auto legal = parameter.convertFrom0to1(normalised);
 
-        if (entry.takeValueOfParameter())
-            dispatch(entry, entry.load());
+        if (entry.hostValue->exchange(legal) != legal)
+            dispatch(entry, legal);
     };
 
     // JUCE holds a lock of the parameter's while it tells its listeners, as the host is told and, of a float parameter,
@@ -268,16 +247,13 @@ void ParameterManager::removeListener(juce::StringRef id, Listener* listener)
     }
 }
 
-void ParameterManager::parameterChanged(const juce::String& id, float)
+void ParameterManager::parameterChanged(const juce::String& id, float value)
 {
     if (auto* entry = find(id))
-    {
-        entry->takeValueOfParameter();
-        dispatch(*entry, entry->load(), Caller::juce);
-    }
+        dispatch(*entry, value);
 }
 
-void ParameterManager::dispatch(Entry& entry, float value, Caller caller)
+void ParameterManager::dispatch(Entry& entry, float value)
 {
     entry.store(value);
 
@@ -291,35 +267,15 @@ void ParameterManager::dispatch(Entry& entry, float value, Caller caller)
 
     // Any other thread may be a host's own audio thread while an export runs the blocks, or one of the workers on
     // which a host runs its blocks in turn: only the message thread may wait for the listeners. One that is busy hears
-    // of the change as the next block takes it from the queue. On the message thread JUCE may be calling, holding the
-    // parameter's lock that those threads wait for: the listeners there hear of the change once JUCE is done, at the
-    // end of our own write or, when the host made it, from the message loop.
+    // of the change as the next block takes it from the queue.
     if (!juce::MessageManager::existsAndIsCurrentThread())
         entry.tryToCallListeners(value);
     else if (entry.announcesOnceJuceIsDone)
         entry.owesAnnouncement = true;
-    else if (caller == Caller::juce)
-        announceFromTheLoop(entry);
     else
         announce(entry, value);
 
     pendingFromOtherThreads.push(entry.index);
-}
-
-void ParameterManager::announceFromTheLoop(Entry& entry)
-{
-    announcedFromTheLoop.push(entry.index);
-    triggerAsyncUpdate();
-}
-
-void ParameterManager::handleAsyncUpdate()
-{
-    announcedFromTheLoop.drain(
-        [this](std::size_t index)
-        {
-            auto& entry = *entries[index];
-            announce(entry, entry.load());
-        });
 }
 
 void ParameterManager::announce(Entry& entry, float value)

@@ -1,10 +1,8 @@
 #include "TestRegistry.h"
 #include "support/AllocationCounter.h"
-#include "support/MessageLoop.h"
 
 #include <gmock/gmock.h>
 
-#include <barrier>
 #include <latch>
 #include <optional>
 #include <stdexcept>
@@ -72,26 +70,6 @@ private:
 
 /** Only what a test that fails waits for: a write takes microseconds. */
 constexpr int longerThanAnyWriteTakesMs = 10000;
-
-/** How a host sets a parameter itself, straight through JUCE: from its generic editor, say, or its automation. */
-enum class HostWrite
-{
-    notifying,
-    setThenSend
-};
-
-void writeAsTheHost(ParameterManager& manager, const juce::String& id, float value,
-                    HostWrite how = HostWrite::notifying)
-{
-    auto& parameter = *manager.getParameter(id);
-    const auto normalised = parameter.convertTo0to1(value);
-
-    if (how == HostWrite::notifying)
-        return parameter.setValueNotifyingHost(normalised);
-
-    parameter.setValue(normalised);
-    parameter.sendValueChangedMessageToListeners(normalised);
-}
 } // namespace
 
 TEST(ParameterManager, RunsEveryHandlerOnceInTheFirstBlock)
@@ -225,145 +203,6 @@ TEST(ParameterManager, AWriteOffTheMessageThreadNeverWaitsForABusyListenerWhoHea
         registry.runBlock();
         EXPECT_THAT(probe.values, testing::Contains(range.end));
         manager.removeListener(id, &probe);
-    }
-}
-
-TEST(ParameterManager, AHostsEditOnTheMessageThreadLeavesItsOtherThreadsFreeToWriteWhileAListenerIsBusy)
-{
-    const struct
-    {
-        const char* id;
-        HostWrite how;
-    } cases[] {
-        { "mute", HostWrite::notifying },
-        { "mode", HostWrite::setThenSend },
-        { "cutoff", HostWrite::notifying },
-        // JUCE's float parameter tells its listeners as it is set.
-        { "cutoff", HostWrite::setThenSend },
-    };
-
-    for (const auto& [id, how] : cases)
-    {
-        SCOPED_TRACE(juce::String(id) + (how == HostWrite::notifying ? ", notifying" : ", set then sent"));
-        TestRegistry registry;
-        auto& manager = registry.manager;
-        const auto& range = manager.getParamData(id).range;
-        const AudioThread audioThread(manager);
-
-        juce::WaitableEvent writeReturned;
-        auto returnedWhileTheListenerWaited = false;
-        std::jthread automation;
-        Probe probe;
-        probe.onChange = [&, id = id]
-        {
-            if (probe.values.size() != 1)
-                return;
-
-            automation = std::jthread(
-                [&]
-                {
-                    writeAsTheHost(manager, id, range.start);
-                    writeReturned.signal();
-                });
-            returnedWhileTheListenerWaited = writeReturned.wait(longerThanAnyWriteTakesMs);
-        };
-        manager.addListener(id, &probe);
-
-        writeAsTheHost(manager, id, range.end, how);
-        ASSERT_TRUE(Testing::pumpUntil([&] { return !probe.values.empty(); }));
-        automation.join();
-        EXPECT_TRUE(returnedWhileTheListenerWaited);
-        EXPECT_EQ(manager.getValue(id), range.start);
-
-        registry.runBlock();
-        EXPECT_EQ(probe.values.back(), range.start);
-        manager.removeListener(id, &probe);
-    }
-}
-
-TEST(ParameterManager, ListenersHearOfTheHostsEditsOnTheMessageThreadOnceWithTheLatestValueAndOfOursAtOnce)
-{
-    TestRegistry registry;
-    auto& manager = registry.manager;
-    registry.runBlock();
-
-    Probe probe;
-    manager.addListener("mode", &probe);
-
-    for (const auto value : { 2.0f, 3.0f })
-        writeAsTheHost(manager, "mode", value);
-
-    Testing::pumpPendingMessages();
-    EXPECT_THAT(probe.values, testing::ElementsAre(3.0f));
-    EXPECT_EQ(registry.runBlock(), (Calls { { "mode", 3.0f } }));
-
-    for (const auto notifyHost : { ParameterManager::NotifyHost::yes, ParameterManager::NotifyHost::no })
-    {
-        probe.values.clear();
-        manager.setValue("mode", notifyHost == ParameterManager::NotifyHost::yes ? 0.0f : 1.0f, notifyHost);
-        EXPECT_EQ(probe.values.size(), 1u);
-        Testing::pumpPendingMessages();
-        EXPECT_EQ(probe.values.size(), 1u);
-    }
-
-    manager.removeListener("mode", &probe);
-}
-
-TEST(ParameterManager, TwoThreadsWritingAHostParameterAtOnceLeaveOneValueEverywhere)
-{
-    constexpr auto rounds = 20000;
-
-    // Each survives the way to the host's 0..1 and back unchanged.
-    const struct
-    {
-        const char* id;
-        std::vector<float> values;
-    } cases[] {
-        { "mute", { 0.0f, 1.0f } },
-        { "mode", { 0.0f, 1.0f, 2.0f, 3.0f } },
-        { "cutoff", { 20.0f, 145.0f, 520.0f, 2020.0f } },
-    };
-
-    for (const auto& [id, values] : cases)
-    {
-        SCOPED_TRACE(id);
-        TestRegistry registry;
-        auto& manager = registry.manager;
-        auto& parameter = *manager.getParameter(id);
-        const auto heldByTheParameter = [&] { return parameter.convertFrom0to1(parameter.getValue()); };
-        registry.runBlock();
-
-        std::barrier roundStarts(3), roundEnds(3);
-        const auto writeInEachRound = [&, id = id, &values = values](std::size_t writer)
-        {
-            for (auto round = 0; round < rounds; ++round)
-            {
-                roundStarts.arrive_and_wait();
-                const auto value = values[(static_cast<std::size_t>(round) + writer) % values.size()];
-
-                if (writer == 0)
-                    writeAsTheHost(manager, id, value);
-                else
-                    manager.setValue(id, value, ParameterManager::NotifyHost::no);
-
-                roundEnds.arrive_and_wait();
-            }
-        };
-
-        auto disagreeing = 0;
-        {
-            const std::jthread host(writeInEachRound, 0u), ours(writeInEachRound, 1u);
-
-            for (auto round = 0; round < rounds; ++round)
-            {
-                roundStarts.arrive_and_wait();
-                roundEnds.arrive_and_wait();
-                disagreeing += manager.getValue(id) != heldByTheParameter() ? 1 : 0;
-            }
-        }
-
-        EXPECT_EQ(disagreeing, 0) << "of " << rounds << " rounds";
-        EXPECT_EQ(registry.runBlock(), (Calls { { id, heldByTheParameter() } }));
     }
 }
 
