@@ -477,8 +477,9 @@ TEST_P(Vst3Deliverables, KeepAParameterTheHostMovesJustAfterTheStateIsHandedBack
 }
 
 // The same, in a strict validator's own loop: one parameter after another and with no pause, from the validator's
-// thread, while the message thread hands each state over and applies those handed over before, and the host plays,
-// so that each move reaches the handlers. Once it is over, the song does what the parameters read.
+// thread, while the message thread hands each state over and applies those handed over before. Once it is over, the
+// song does what the parameters read. The host plays no blocks meanwhile: the moves that it queues for its next block
+// reach the plug-in when that block runs, which on a busy machine can come after the state that undid them.
 TEST_P(Vst3Deliverables, ReadEachMovedParameterBackAsSavedWhenTheStateIsHandedBackAfterEveryMove)
 {
     constexpr int maxRounds = 100;
@@ -486,10 +487,8 @@ TEST_P(Vst3Deliverables, ReadEachMovedParameterBackAsSavedWhenTheStateIsHandedBa
 
     const auto plugin = loadInHost(GetParam().fileName);
     ASSERT_NE(plugin, nullptr);
-    plugin->prepareToPlay(48000.0, 128);
     const auto parameters = hostParametersOf(*plugin);
     ASSERT_EQ(parameters.size(), 13);
-    std::optional<HostAudioThread> audioThread(std::in_place, *plugin);
 
     std::vector<float> first;
 
@@ -541,8 +540,7 @@ TEST_P(Vst3Deliverables, ReadEachMovedParameterBackAsSavedWhenTheStateIsHandedBa
     validator.join();
     ASSERT_TRUE(finished);
 
-    // What the restores still waiting may report, and what the handlers of the last blocks change.
-    audioThread.reset();
+    // What the restores still waiting may report.
     Testing::pumpPendingMessages();
 
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " in " << rounds << " rounds, the first "
