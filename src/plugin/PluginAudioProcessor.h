@@ -432,7 +432,7 @@ private:
 
     // PluginAudioProcessorParameters.cpp
     void registerParameters();
-    void createHostParameterJumpTable();
+    void createGlobalJumpTable();
     void followHostParameters();
     void createPlaybackJumpTable();
     void createTransportJumpTable(ProcessorParameters& own);

@@ -21,7 +21,7 @@ void PluginAudioProcessor::createKeysJumpTable()
                                      { std::invoke(setter, *bindModel, static_cast<Value>(truncateToInt(value))); });
     };
 
-    // The bind zone and the keys lock are host parameters: see createHostParameterJumpTable().
+    // The bind zone and the keys lock are host parameters: see createGlobalJumpTable().
     setHandler(Ids::bindMode, &Bind::Model::setKeyLayout);
     setHandler(Ids::bindOctave, &Bind::Model::setOctave);
     setHandler(Ids::bindSemiTranspose, &Bind::Model::setSemitoneTranspose);

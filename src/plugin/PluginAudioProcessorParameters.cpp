@@ -45,7 +45,7 @@ void PluginAudioProcessor::registerParameters()
 {
     ProcessorParameters own;
 
-    createHostParameterJumpTable();
+    createGlobalJumpTable();
     createPlaybackJumpTable();
     createKeysJumpTable();
     createLiveJumpTable();
@@ -64,7 +64,7 @@ void PluginAudioProcessor::registerParameters()
     allScalesFilters->addParameterListeners();
 }
 
-void PluginAudioProcessor::createHostParameterJumpTable()
+void PluginAudioProcessor::createGlobalJumpTable()
 {
     // Not the value that a block saw: a restore may have come in between.
     const auto transformSetting = [this](const char* id, void (GlobalTransforms::*setter)(float))
