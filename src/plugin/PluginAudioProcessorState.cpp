@@ -52,15 +52,14 @@ bool readText(const juce::ValueTree& texts, const juce::Identifier& key,
 
 void PluginAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
 {
-    auto state = pendingRestores.getFinalState();
+    const auto state = pendingRestores.getStateToSave(
+        [this]
+        {
+            const MessageThreadPause pause;
+            return serialize();
+        });
 
-    if (!state)
-    {
-        const MessageThreadPause pause;
-        state = serialize();
-    }
-
-    destination.append(state->getData(), state->getSize());
+    destination.append(state.getData(), state.getSize());
 }
 
 juce::MemoryBlock PluginAudioProcessor::serialize()

@@ -107,6 +107,62 @@ TEST(PendingRestores, OfSeveralWaitingTheNewestThatCanBeReadIsApplied)
     EXPECT_FALSE(restores->getFinalState().has_value());
 }
 
+// A state that another thread hands over while a save serializes the song overtakes that save. It takes the state if
+// that still waits, or serializes once more if it has been applied meanwhile; a host that never stops handing over
+// gets the last of three tries.
+TEST(PendingRestores, ASaveThatAHandoverOvertakesTakesTheStateWaitingOrSerializesAgain)
+{
+    enum class Meanwhile
+    {
+        nothing,
+        damagedStateHandedOver,
+        stateHandedOver,
+        stateHandedOverAndApplied
+    };
+
+    using enum Meanwhile;
+    const struct
+    {
+        std::vector<Meanwhile> duringTries;
+        juce::String saved;
+        int numTries;
+    } cases[] {
+        { { nothing }, "serialized 1", 1 },
+        { { damagedStateHandedOver }, "serialized 1", 1 },
+        { { stateHandedOver }, "handed over 1", 1 },
+        { { stateHandedOverAndApplied, nothing }, "serialized 2", 2 },
+        { { stateHandedOverAndApplied, stateHandedOverAndApplied, stateHandedOver }, "handed over 3", 3 },
+        { { stateHandedOverAndApplied, stateHandedOverAndApplied, stateHandedOverAndApplied }, "serialized 3", 3 },
+    };
+
+    for (const auto& [duringTries, saved, numTries] : cases)
+    {
+        SCOPED_TRACE(saved);
+        PendingRestores restores([](const auto&) {});
+        auto tries = 0;
+
+        const auto state = restores.getStateToSave(
+            [&]
+            {
+                const auto meanwhile = duringTries.at(static_cast<std::size_t>(tries++));
+                const auto name = juce::String(tries);
+
+                if (meanwhile != nothing)
+                    restores.add(
+                        { savedState(("handed over " + name).toRawUTF8(), meanwhile == damagedStateHandedOver) });
+
+                if (meanwhile == stateHandedOverAndApplied)
+                    Testing::pumpPendingMessages();
+
+                return savedState(("serialized " + name).toRawUTF8());
+            });
+
+        EXPECT_EQ(StateBlock::read(state.getData(), state.getSize())["name"].toString(), saved);
+        EXPECT_EQ(tries, numTries);
+        Testing::pumpPendingMessages();
+    }
+}
+
 TEST(PendingRestores, WhatWaitsIsDroppedWithThem)
 {
     auto called = false;

@@ -214,6 +214,35 @@ private:
     std::atomic<bool> isArmed = false, isReported = false;
 };
 
+/** Runs a call once, on the thread that saves, as the save begins to write into the state it is armed on: after it has
+    found no state waiting to be applied, and before it reads the song. The save writes the onboarding flag first,
+    which arming takes out of the state so that the write is heard. */
+class SaveBegins final : private juce::ValueTree::Listener
+{
+public:
+    explicit SaveBegins(juce::ValueTree stateToHear) : state(std::move(stateToHear)) { state.addListener(this); }
+    ~SaveBegins() override { state.removeListener(this); }
+
+    void arm(std::function<void()> call)
+    {
+        state.removeProperty(StateIds::Host::onboardingShown, nullptr);
+        whenHeard = std::move(call);
+    }
+
+    bool isArmed() const { return whenHeard != nullptr; }
+
+private:
+    void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override
+    {
+        if (tree == state && property == StateIds::Host::onboardingShown)
+            if (const auto call = std::exchange(whenHeard, {}))
+                call();
+    }
+
+    juce::ValueTree state;
+    std::function<void()> whenHeard;
+};
+
 /** Moves every parameter the host sees as far from its value in the state as it goes, as a host's automation may. */
 void moveEveryHostParameterAwayFrom(const std::map<juce::String, float>& saved, const TestProcessor& processor)
 {
@@ -571,6 +600,81 @@ TEST(ProcessorState, OfTwoStatesHandedOverAtOnceOnTwoThreadsOneGivesBothTheHostV
     }
 
     EXPECT_EQ(numMixed, 0) << "rounds of " << rounds << " that ended with the host values and the song of two states";
+}
+
+// The host parameters take a state's values on the thread that hands it over, before its song is applied: a save that
+// another thread's handover overtakes must not keep the song it has read with the values of that state. Each save is
+// overtaken by a handover that runs to its end as the save begins to write, once it has found no state waiting.
+TEST(ProcessorState, ASaveThatAHandoverOnAnotherThreadOvertakesHoldsTheHostValuesAndTheSongOfOneState)
+{
+    constexpr int roundsEachWay = 10;
+
+    TestProcessor first;
+    first.addChords({ cMajor });
+    TestProcessor second;
+    second.addChords({ gMajor });
+    moveEveryHostParameterAwayFrom(hostValuesOf(first), second);
+    second.settle();
+
+    const struct Song
+    {
+        juce::MemoryBlock state;
+        std::map<juce::String, float> hostValues;
+        Keys chord;
+    } songs[] { { first.save(), hostValuesOf(first), firstChordOf(first) },
+                { second.save(), hostValuesOf(second), firstChordOf(second) } };
+    ASSERT_NE(songs[0].chord, songs[1].chord);
+
+    const auto saveOnAHostsThread = [](const TestProcessor& processor)
+    {
+        juce::MemoryBlock saved;
+        std::atomic<bool> isSaved = false;
+        const std::jthread host(
+            [&]
+            {
+                processor->getStateInformation(saved);
+                isSaved = true;
+            });
+        EXPECT_TRUE(pumpUntil([&] { return isSaved.load(); })) << "the save never ended";
+        return saved;
+    };
+
+    const struct
+    {
+        const char* thread;
+        std::function<juce::MemoryBlock(const TestProcessor&)> save;
+    } ways[] { { "the message thread", &TestProcessor::save }, { "a host's own thread", saveOnAHostsThread } };
+
+    TestProcessor processor(RunBy::host);
+    TestProcessor reader(RunBy::host);
+    SaveBegins saveBegins(processor->getParameterManager().getState());
+
+    for (const auto& [thread, save] : ways)
+    {
+        auto numMixed = 0;
+
+        for (auto round = 0; round < roundsEachWay; ++round)
+        {
+            const auto& held = songs[round % 2];
+            const auto& handedOver = songs[(round + 1) % 2];
+            processor.restore(held.state);
+
+            saveBegins.arm([&] { const std::jthread otherHost([&] { handOver(processor, handedOver.state); }); });
+            reader.restore(save(processor));
+            ASSERT_FALSE(saveBegins.isArmed()) << "the save wrote no onboarding flag";
+
+            const auto values = hostValuesOf(reader);
+            const auto chord = firstChordOf(reader);
+            numMixed += std::ranges::none_of(songs, [&](const Song& song)
+                                             { return areNear(values, song.hostValues) && chord == song.chord; })
+                            ? 1
+                            : 0;
+            processor.settle();
+        }
+
+        EXPECT_EQ(numMixed, 0) << "saves on " << thread << " of " << roundsEachWay
+                               << " that held the host values and the song of two states";
+    }
 }
 
 TEST(ProcessorState, OfTwoStatesHandedOverInQuickSuccessionTheSecondHolds)

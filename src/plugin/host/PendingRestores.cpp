@@ -21,8 +21,13 @@ void PendingRestores::add(Restore restore)
     {
         const std::scoped_lock handingOver(handoverLock);
 
-        if (tree.isValid() && hostValues.take)
-            hostValues.take(tree);
+        if (tree.isValid())
+        {
+            ++numHandedOver;
+
+            if (hostValues.take)
+                hostValues.take(tree);
+        }
 
         const std::scoped_lock lock(queueLock);
         queue.push_back({ std::move(restore), tree.isValid() });
@@ -41,7 +46,37 @@ void PendingRestores::callWhenApplied(std::function<void()> whenApplied)
 
 std::optional<juce::MemoryBlock> PendingRestores::getFinalState() const
 {
+    std::uint64_t numHandedOverSoFar = 0;
+    return getFinalState(numHandedOverSoFar);
+}
+
+juce::MemoryBlock PendingRestores::getStateToSave(const std::function<juce::MemoryBlock()>& serializeCurrent) const
+{
+    // The state that overtook a try normally still waits when the next begins: it stays in the queue until it has
+    // been applied. One that has been applied meanwhile has brought its song, and the next try serializes that.
+    constexpr int mostTries = 3;
+    juce::MemoryBlock current;
+
+    for (auto tries = 0; tries < mostTries; ++tries)
+    {
+        std::uint64_t numHandedOverBefore = 0;
+
+        if (auto waiting = getFinalState(numHandedOverBefore))
+            return std::move(*waiting);
+
+        current = serializeCurrent();
+
+        if (getNumHandedOver() == numHandedOverBefore)
+            return current;
+    }
+
+    return getFinalState().value_or(std::move(current));
+}
+
+std::optional<juce::MemoryBlock> PendingRestores::getFinalState(std::uint64_t& numHandedOverSoFar) const
+{
     const std::scoped_lock handingOver(handoverLock);
+    numHandedOverSoFar = numHandedOver;
     juce::MemoryBlock state;
 
     {
@@ -60,6 +95,12 @@ std::optional<juce::MemoryBlock> PendingRestores::getFinalState() const
     auto tree = StateBlock::read(state.getData(), state.getSize());
     hostValues.store(tree);
     return StateBlock::write(tree);
+}
+
+std::uint64_t PendingRestores::getNumHandedOver() const
+{
+    const std::scoped_lock handingOver(handoverLock);
+    return numHandedOver;
 }
 
 void PendingRestores::handleAsyncUpdate()

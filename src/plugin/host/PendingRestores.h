@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -61,6 +62,15 @@ public:
         read change nothing. Any thread. */
     std::optional<juce::MemoryBlock> getFinalState() const;
 
+    /** What a save holds: the final state when one waits, else what `serializeCurrent` makes of the song and the host
+        values as they are. A state handed over on another thread while that runs gives the host parameters its values
+        before its song is applied, and the save would hold the song before it with the values of that state, so it
+        then takes the final state after all, or serializes once more if that state has been applied meanwhile. Of a
+        host that keeps handing over states meanwhile it takes, after a few tries, the state then waiting, or the last
+        try's if none waits. Any thread; `serializeCurrent` runs on it with no lock held, and may wait for the message
+        thread. */
+    juce::MemoryBlock getStateToSave(const std::function<juce::MemoryBlock()>& serializeCurrent) const;
+
 private:
     struct Waiting
     {
@@ -68,6 +78,8 @@ private:
         bool isReadable = false;
     };
 
+    std::optional<juce::MemoryBlock> getFinalState(std::uint64_t& numHandedOverSoFar) const;
+    std::uint64_t getNumHandedOver() const;
     void handleAsyncUpdate() override;
     const Restore* getOldest() const;
     const Restore* passOverAllBeforeTheNewestReadable();
@@ -79,6 +91,10 @@ private:
     /** Held while a state is handed over, and while the final state takes the host parameters' values. A host that is
         told of a value may call back on the same thread. */
     mutable std::recursive_mutex handoverLock;
+
+    /** How many states that can be read have been handed over: only those change the host parameters. Guarded by
+        `handoverLock`. */
+    std::uint64_t numHandedOver = 0;
 
     /** A restore stays in the queue while it is being applied. */
     std::deque<Waiting> queue;
