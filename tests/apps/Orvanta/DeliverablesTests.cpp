@@ -548,6 +548,27 @@ TEST_P(Vst3Deliverables, ReadEachMovedParameterBackAsSavedWhenTheStateIsHandedBa
     EXPECT_EQ(edits.getCount(), 0) << "values reported as edits in " << rounds << " rounds";
     const auto odds = findGlobalTransformsAtOddsWithTheirParameters(getOwnTree(*plugin));
     EXPECT_TRUE(odds.isEmpty()) << odds.joinIntoString("; ") << " after " << rounds << " rounds";
+
+    // No block has run, so every move so far stopped at the parameters, and the song the loop ends with is the one it
+    // began with. The validator's last moves come after its last handover, before the plug-in has applied it: the
+    // song that this then gives the plug-in must do what they say. Until the plug-in's own message thread has applied
+    // it, the plug-in hands back the song as it was given.
+    juce::MemoryBlock last;
+    plugin->getStateInformation(last);
+    edits.handOver(*plugin, last);
+    juce::Random random(47);
+
+    for (auto* parameter : parameters)
+        parameter->setValue(farFrom(parameter->getValue(), random));
+
+    juce::StringArray oddsAfterTheLastMoves;
+    const auto songFollows = [&]
+    {
+        oddsAfterTheLastMoves = findGlobalTransformsAtOddsWithTheirParameters(getOwnTree(*plugin));
+        return oddsAfterTheLastMoves.isEmpty();
+    };
+
+    EXPECT_TRUE(Testing::pumpUntil(songFollows)) << oddsAfterTheLastMoves.joinIntoString("; ");
 }
 
 // A host that sets a parameter a moment after it handed a song over, by its automation on the audio thread or from its
