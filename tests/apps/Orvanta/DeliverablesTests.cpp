@@ -631,17 +631,34 @@ TEST_P(Vst3Deliverables, KeepEveryValueTheHostSetsAtAnyMomentAfterTheStateIsHand
         Testing::pumpPendingMessages();
         const auto keptValue = getKeptValue();
 
-        if (!isRestored || parameter.getValue() != value || std::abs(keptAtOnce - value) > 1.0e-4f
-            || std::abs(keptValue - value) > 1.0e-4f || edits.getCount() != numEdits)
+        juce::StringArray failed;
+        const auto check = [&](bool holds, const juce::String& what)
         {
-            faults.add(parameter.getName(64) + (isFromTheAudioThread ? " from the audio thread " : " from the window ")
-                       + juce::String(delay.count() / 1000.0, 1) + " ms after the handover");
+            if (!holds)
+                failed.add(what);
+        };
+
+        const auto text = [](float normalised) { return juce::String(normalised, 4); };
+        check(isRestored, "the song not restored within " + juce::String(restoreLimit.count()) + " s");
+        check(parameter.getValue() == value, "the host reads " + text(parameter.getValue()));
+        check(std::abs(keptAtOnce - value) <= 1.0e-4f, "the state kept " + text(keptAtOnce) + " at once");
+        check(std::abs(keptValue - value) <= 1.0e-4f, "the state kept " + text(keptValue) + " once restored");
+        check(edits.getCount() == numEdits,
+              juce::String(edits.getCount() - numEdits) + " values reported to the host as edits");
+
+        if (!failed.isEmpty())
+        {
+            faults.add(parameter.getName(64) + " set to " + text(value)
+                       + (isFromTheAudioThread ? " from the audio thread " : " from the window ")
+                       + juce::String(delay.count() / 1000.0, 1) + " ms after the handover in round "
+                       + juce::String(round) + ": " + failed.joinIntoString(", "));
             numLostFromTheAudioThread += isFromTheAudioThread ? 1 : 0;
         }
     }
 
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " of " << round << " values lost, " << numLostFromTheAudioThread
-                                  << " of them set from the audio thread; the first: " << faults[0].toStdString();
+                                  << " of them set from the audio thread:\n"
+                                  << faults.joinIntoString("\n").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugins, Vst3Deliverables,
