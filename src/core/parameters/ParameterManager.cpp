@@ -53,6 +53,25 @@ struct ParameterManager::Entry
     float load() { return hostValue != nullptr ? hostValue->load() : std::atomic_ref(record.value).load(); }
     void store(float value) { std::atomic_ref(record.value).store(value); }
 
+    /** JUCE's state keeps a copy of a host parameter's value, which it reads from the parameter and then stores, with
+        nothing to keep another thread from setting the parameter in between. This stores the copy again until the
+        parameter has not changed meanwhile: as every write that stores the copy then ends here, the last to store it
+        stores what the parameter holds. True when the copy changed. */
+    bool takeValueOfParameter()
+    {
+        auto changed = false;
+
+        for (;;)
+        {
+            const auto normalised = hostParameter->getValue();
+            const auto value = hostParameter->convertFrom0to1(normalised);
+            changed = hostValue->exchange(value) != value || changed;
+
+            if (hostParameter->getValue() == normalised)
+                return changed;
+        }
+    }
+
     bool isHidden() const { return hostParameter == nullptr && record.kind != ParamData::Kind::Id; }
 
     void callListeners(float value)
@@ -180,10 +199,9 @@ void ParameterManager::setHostValue(Entry& entry, float normalised, NotifyHost n
 
         // Of any but a float parameter, JUCE's state only learns what the host is told.
         parameter.setValue(normalised);
-        const auto legal = parameter.convertFrom0to1(normalised);
 
-        if (entry.hostValue->exchange(legal) != legal)
-            dispatch(entry, legal);
+        if (entry.takeValueOfParameter())
+            dispatch(entry, entry.load());
     };
 
     // JUCE holds a lock of the parameter's while it tells its listeners, as the host is told and, of a float parameter,
@@ -247,10 +265,13 @@ void ParameterManager::removeListener(juce::StringRef id, Listener* listener)
     }
 }
 
-void ParameterManager::parameterChanged(const juce::String& id, float value)
+void ParameterManager::parameterChanged(const juce::String& id, float)
 {
     if (auto* entry = find(id))
-        dispatch(*entry, value);
+    {
+        entry->takeValueOfParameter();
+        dispatch(*entry, entry->load());
+    }
 }
 
 void ParameterManager::dispatch(Entry& entry, float value)

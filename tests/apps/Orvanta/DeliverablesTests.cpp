@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
 #include <thread>
 
 #if defined(__has_feature)
@@ -265,12 +266,11 @@ public:
     void setAt(juce::AudioProcessorParameter& parameter, float value, Clock::time_point moment)
     {
         const std::scoped_lock lock(requestLock);
-        request = { &parameter, value, moment };
-        hasSet = false;
+        request = { &parameter, value, moment, ++numRequested };
     }
 
-    /** True once the block that takes the value to the plug-in has been played. */
-    bool hasSetIt() const { return hasSet; }
+    /** True once the block that takes the latest value to the plug-in has been played. */
+    bool hasSetIt() const { return numPlayed == numRequested; }
 
 private:
     struct Request
@@ -278,6 +278,7 @@ private:
         juce::AudioProcessorParameter* parameter = nullptr;
         float value = 0.0f;
         Clock::time_point moment;
+        int number = 0;
     };
 
     static constexpr std::chrono::milliseconds blockPeriod { 1 };
@@ -291,16 +292,15 @@ private:
         {
             auto wakeUp = nextBlock += blockPeriod;
 
-            auto isSetting = false;
+            // Of the request whose value this block takes to the plug-in.
+            std::optional<int> setting;
 
             if (const std::scoped_lock lock(requestLock); request.parameter != nullptr)
             {
-                isSetting = request.moment <= Clock::now();
-
-                if (isSetting)
+                if (request.moment <= Clock::now())
                 {
                     request.parameter->setValue(request.value);
-                    request = {};
+                    setting = std::exchange(request, {}).number;
                 }
                 else
                 {
@@ -311,7 +311,10 @@ private:
             juce::MidiBuffer midi;
             audio.clear();
             plugin.processBlock(audio, midi);
-            hasSet = hasSet || isSetting;
+
+            if (setting)
+                numPlayed = *setting;
+
             std::this_thread::sleep_until(wakeUp);
         }
     }
@@ -319,7 +322,7 @@ private:
     juce::AudioPluginInstance& plugin;
     std::mutex requestLock;
     Request request;
-    std::atomic<bool> hasSet = false;
+    std::atomic<int> numRequested = 0, numPlayed = 0;
     std::jthread thread;
 };
 
@@ -652,17 +655,34 @@ TEST_P(Vst3Deliverables, KeepEveryValueTheHostSetsAtAnyMomentAfterTheStateIsHand
         Testing::pumpPendingMessages();
         const auto keptValue = getKeptValue();
 
-        if (!isRestored || parameter.getValue() != value || std::abs(keptAtOnce - value) > 1.0e-4f
-            || std::abs(keptValue - value) > 1.0e-4f || edits.getCount() != numEdits)
+        juce::StringArray failed;
+        const auto check = [&](bool holds, const juce::String& what)
         {
-            faults.add(parameter.getName(64) + (isFromTheAudioThread ? " from the audio thread " : " from the window ")
-                       + juce::String(delay.count() / 1000.0, 1) + " ms after the handover");
+            if (!holds)
+                failed.add(what);
+        };
+
+        const auto text = [](float normalised) { return juce::String(normalised, 4); };
+        check(isRestored, "the song not restored within " + juce::String(restoreLimit.count()) + " s");
+        check(parameter.getValue() == value, "the host reads " + text(parameter.getValue()));
+        check(std::abs(keptAtOnce - value) <= 1.0e-4f, "the state kept " + text(keptAtOnce) + " at once");
+        check(std::abs(keptValue - value) <= 1.0e-4f, "the state kept " + text(keptValue) + " once restored");
+        check(edits.getCount() == numEdits,
+              juce::String(edits.getCount() - numEdits) + " values reported to the host as edits");
+
+        if (!failed.isEmpty())
+        {
+            faults.add(parameter.getName(64) + " set to " + text(value)
+                       + (isFromTheAudioThread ? " from the audio thread " : " from the window ")
+                       + juce::String(delay.count() / 1000.0, 1) + " ms after the handover in round "
+                       + juce::String(round) + ": " + failed.joinIntoString(", "));
             numLostFromTheAudioThread += isFromTheAudioThread ? 1 : 0;
         }
     }
 
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " of " << round << " values lost, " << numLostFromTheAudioThread
-                                  << " of them set from the audio thread; the first: " << faults[0].toStdString();
+                                  << " of them set from the audio thread:\n"
+                                  << faults.joinIntoString("\n").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugins, Vst3Deliverables,

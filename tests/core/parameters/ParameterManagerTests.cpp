@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <barrier>
 #include <latch>
 #include <optional>
 #include <stdexcept>
@@ -70,6 +71,26 @@ private:
 
 /** Only what a test that fails waits for: a write takes microseconds. */
 constexpr int longerThanAnyWriteTakesMs = 10000;
+
+/** How a host sets a parameter itself, straight through JUCE: from its generic editor, say, or its automation. */
+enum class HostWrite
+{
+    notifying,
+    setThenSend
+};
+
+void writeAsTheHost(ParameterManager& manager, const juce::String& id, float value,
+                    HostWrite how = HostWrite::notifying)
+{
+    auto& parameter = *manager.getParameter(id);
+    const auto normalised = parameter.convertTo0to1(value);
+
+    if (how == HostWrite::notifying)
+        return parameter.setValueNotifyingHost(normalised);
+
+    parameter.setValue(normalised);
+    parameter.sendValueChangedMessageToListeners(normalised);
+}
 } // namespace
 
 TEST(ParameterManager, RunsEveryHandlerOnceInTheFirstBlock)
@@ -203,6 +224,64 @@ TEST(ParameterManager, AWriteOffTheMessageThreadNeverWaitsForABusyListenerWhoHea
         registry.runBlock();
         EXPECT_THAT(probe.values, testing::Contains(range.end));
         manager.removeListener(id, &probe);
+    }
+}
+
+TEST(ParameterManager, TwoThreadsWritingAHostParameterAtOnceLeaveOneValueEverywhere)
+{
+    constexpr auto rounds = 20000;
+
+    // Each survives the way to the host's 0..1 and back unchanged.
+    const struct
+    {
+        const char* id;
+        std::vector<float> values;
+    } cases[] {
+        { "mute", { 0.0f, 1.0f } },
+        { "mode", { 0.0f, 1.0f, 2.0f, 3.0f } },
+        { "cutoff", { 20.0f, 145.0f, 520.0f, 2020.0f } },
+    };
+
+    for (const auto& [id, values] : cases)
+    {
+        SCOPED_TRACE(id);
+        TestRegistry registry;
+        auto& manager = registry.manager;
+        auto& parameter = *manager.getParameter(id);
+        const auto heldByTheParameter = [&] { return parameter.convertFrom0to1(parameter.getValue()); };
+        registry.runBlock();
+
+        std::barrier roundStarts(3), roundEnds(3);
+        const auto writeInEachRound = [&, id = id, &values = values](std::size_t writer)
+        {
+            for (auto round = 0; round < rounds; ++round)
+            {
+                roundStarts.arrive_and_wait();
+                const auto value = values[(static_cast<std::size_t>(round) + writer) % values.size()];
+
+                if (writer == 0)
+                    writeAsTheHost(manager, id, value);
+                else
+                    manager.setValue(id, value, ParameterManager::NotifyHost::no);
+
+                roundEnds.arrive_and_wait();
+            }
+        };
+
+        auto disagreeing = 0;
+        {
+            const std::jthread host(writeInEachRound, 0u), ours(writeInEachRound, 1u);
+
+            for (auto round = 0; round < rounds; ++round)
+            {
+                roundStarts.arrive_and_wait();
+                roundEnds.arrive_and_wait();
+                disagreeing += manager.getValue(id) != heldByTheParameter() ? 1 : 0;
+            }
+        }
+
+        EXPECT_EQ(disagreeing, 0) << "of " << rounds << " rounds";
+        EXPECT_EQ(registry.runBlock(), (Calls { { id, heldByTheParameter() } }));
     }
 }
 
