@@ -106,14 +106,17 @@ struct ParameterManager::Entry
 
 ParameterManager::ParameterManager() = default;
 
-ParameterManager::~ParameterManager() = default;
+ParameterManager::~ParameterManager()
+{
+    cancelPendingUpdate();
+}
 
 void ParameterManager::init(std::span<const ParamData> records, juce::AudioProcessor& processor,
                             const juce::Identifier& stateType, juce::UndoManager* undoManager)
 {
     jassert(state == nullptr);
 
-    for (auto* queue : { &pendingFromOtherThreads, &pendingOnAudioThread, &unannounced })
+    for (auto* queue : { &pendingFromOtherThreads, &pendingOnAudioThread, &unannounced, &announcedFromTheLoop })
         queue->setNumParameters(records.size());
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
@@ -270,11 +273,11 @@ void ParameterManager::parameterChanged(const juce::String& id, float)
     if (auto* entry = find(id))
     {
         entry->takeValueOfParameter();
-        dispatch(*entry, entry->load());
+        dispatch(*entry, entry->load(), Caller::juce);
     }
 }
 
-void ParameterManager::dispatch(Entry& entry, float value)
+void ParameterManager::dispatch(Entry& entry, float value, Caller caller)
 {
     entry.store(value);
 
@@ -288,15 +291,35 @@ void ParameterManager::dispatch(Entry& entry, float value)
 
     // Any other thread may be a host's own audio thread while an export runs the blocks, or one of the workers on
     // which a host runs its blocks in turn: only the message thread may wait for the listeners. One that is busy hears
-    // of the change as the next block takes it from the queue.
+    // of the change as the next block takes it from the queue. On the message thread JUCE may be calling, holding the
+    // parameter's lock that those threads wait for: the listeners there hear of the change once JUCE is done, at the
+    // end of our own write or, when the host made it, from the message loop.
     if (!juce::MessageManager::existsAndIsCurrentThread())
         entry.tryToCallListeners(value);
     else if (entry.announcesOnceJuceIsDone)
         entry.owesAnnouncement = true;
+    else if (caller == Caller::juce)
+        announceFromTheLoop(entry);
     else
         announce(entry, value);
 
     pendingFromOtherThreads.push(entry.index);
+}
+
+void ParameterManager::announceFromTheLoop(Entry& entry)
+{
+    announcedFromTheLoop.push(entry.index);
+    triggerAsyncUpdate();
+}
+
+void ParameterManager::handleAsyncUpdate()
+{
+    announcedFromTheLoop.drain(
+        [this](std::size_t index)
+        {
+            auto& entry = *entries[index];
+            announce(entry, entry.load());
+        });
 }
 
 void ParameterManager::announce(Entry& entry, float value)

@@ -1,5 +1,6 @@
 #include "TestRegistry.h"
 #include "support/AllocationCounter.h"
+#include "support/MessageLoop.h"
 
 #include <gmock/gmock.h>
 
@@ -225,6 +226,93 @@ TEST(ParameterManager, AWriteOffTheMessageThreadNeverWaitsForABusyListenerWhoHea
         EXPECT_THAT(probe.values, testing::Contains(range.end));
         manager.removeListener(id, &probe);
     }
+}
+
+TEST(ParameterManager, AHostsEditOnTheMessageThreadLeavesItsOtherThreadsFreeToWriteWhileAListenerIsBusy)
+{
+    const struct
+    {
+        const char* id;
+        HostWrite how;
+    } cases[] {
+        { "mute", HostWrite::notifying },
+        { "mode", HostWrite::setThenSend },
+        { "cutoff", HostWrite::notifying },
+        // JUCE's float parameter tells its listeners as it is set.
+        { "cutoff", HostWrite::setThenSend },
+    };
+
+    for (const auto& [id, how] : cases)
+    {
+        SCOPED_TRACE(juce::String(id) + (how == HostWrite::notifying ? ", notifying" : ", set then sent"));
+        TestRegistry registry;
+        auto& manager = registry.manager;
+        const auto& range = manager.getParamData(id).range;
+        const AudioThread audioThread(manager);
+
+        juce::WaitableEvent writeReturned;
+        auto returnedWhileTheListenerWaited = false;
+        std::jthread automation;
+        Probe probe;
+        probe.onChange = [&, id = id]
+        {
+            if (probe.values.size() != 1)
+                return;
+
+            automation = std::jthread(
+                [&]
+                {
+                    writeAsTheHost(manager, id, range.start);
+                    writeReturned.signal();
+                });
+            returnedWhileTheListenerWaited = writeReturned.wait(longerThanAnyWriteTakesMs);
+        };
+        manager.addListener(id, &probe);
+
+        writeAsTheHost(manager, id, range.end, how);
+        ASSERT_TRUE(Testing::pumpUntil([&] { return !probe.values.empty(); }));
+        automation.join();
+        EXPECT_TRUE(returnedWhileTheListenerWaited);
+        EXPECT_EQ(manager.getValue(id), range.start);
+
+        registry.runBlock();
+        EXPECT_EQ(probe.values.back(), range.start);
+        manager.removeListener(id, &probe);
+    }
+}
+
+TEST(ParameterManager, ListenersHearOfTheHostsEditsOnTheMessageThreadOnceWithTheLatestValueAndOfOursAtOnce)
+{
+    TestRegistry registry;
+    auto& manager = registry.manager;
+    registry.runBlock();
+
+    Probe probe;
+    manager.addListener("mode", &probe);
+
+    for (const auto value : { 2.0f, 3.0f })
+        writeAsTheHost(manager, "mode", value);
+
+    Testing::pumpPendingMessages();
+    EXPECT_THAT(probe.values, testing::ElementsAre(3.0f));
+    EXPECT_EQ(registry.runBlock(), (Calls { { "mode", 3.0f } }));
+
+    for (const auto notifyHost : { ParameterManager::NotifyHost::yes, ParameterManager::NotifyHost::no })
+    {
+        probe.values.clear();
+        manager.setValue("mode", notifyHost == ParameterManager::NotifyHost::yes ? 0.0f : 1.0f, notifyHost);
+        EXPECT_EQ(probe.values.size(), 1u);
+        Testing::pumpPendingMessages();
+        EXPECT_EQ(probe.values.size(), 1u);
+    }
+
+    // What is set before the loop comes round, as a handover sets it, is what they hear last.
+    writeAsTheHost(manager, "mode", 2.0f);
+    manager.setValue("mode", 0.0f);
+    Testing::pumpPendingMessages();
+    EXPECT_EQ(probe.values.back(), 0.0f);
+
+    manager.removeListener("mode", &probe);
 }
 
 TEST(ParameterManager, TwoThreadsWritingAHostParameterAtOnceLeaveOneValueEverywhere)
