@@ -281,6 +281,22 @@ void ParameterManager::dispatch(Entry& entry, float value, Caller caller)
 {
     entry.store(value);
 
+    // On the message thread JUCE may be calling, holding the parameter's lock that the host's other threads wait for:
+    // the listeners there hear of the change once JUCE is done, at the end of our own write or, when the host made it,
+    // from the message loop. So too where a host ran its last block on the message thread, offline say.
+    const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+
+    if (onMessageThread && (entry.announcesOnceJuceIsDone || caller == Caller::juce))
+    {
+        if (entry.announcesOnceJuceIsDone)
+            entry.owesAnnouncement = true;
+        else
+            announceFromTheLoop(entry);
+
+        pendingFromOtherThreads.push(entry.index);
+        return;
+    }
+
     // Queued before the listeners hear of it, so that one that throws does not cost the parameter its handler.
     if (juce::Thread::getCurrentThreadId() == audioThreadId)
     {
@@ -291,17 +307,11 @@ void ParameterManager::dispatch(Entry& entry, float value, Caller caller)
 
     // Any other thread may be a host's own audio thread while an export runs the blocks, or one of the workers on
     // which a host runs its blocks in turn: only the message thread may wait for the listeners. One that is busy hears
-    // of the change as the next block takes it from the queue. On the message thread JUCE may be calling, holding the
-    // parameter's lock that those threads wait for: the listeners there hear of the change once JUCE is done, at the
-    // end of our own write or, when the host made it, from the message loop.
-    if (!juce::MessageManager::existsAndIsCurrentThread())
-        entry.tryToCallListeners(value);
-    else if (entry.announcesOnceJuceIsDone)
-        entry.owesAnnouncement = true;
-    else if (caller == Caller::juce)
-        announceFromTheLoop(entry);
-    else
+    // of the change as the next block takes it from the queue.
+    if (onMessageThread)
         announce(entry, value);
+    else
+        entry.tryToCallListeners(value);
 
     pendingFromOtherThreads.push(entry.index);
 }

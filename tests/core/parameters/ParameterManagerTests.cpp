@@ -70,6 +70,25 @@ private:
     std::jthread thread;
 };
 
+/** Where the last block ran, which decides how a write reaches the listeners. */
+enum class LastBlock
+{
+    none,
+    onAnotherThread,
+
+    /** As where a host renders offline. */
+    onTheMessageThread
+};
+
+/** A block on another thread runs on one that lives as long as the optional. */
+void runTheLastBlock(ParameterManager& manager, LastBlock where, std::optional<AudioThread>& audioThread)
+{
+    if (where == LastBlock::onAnotherThread)
+        audioThread.emplace(manager);
+    else if (where == LastBlock::onTheMessageThread)
+        manager.processAudioThreadQueue();
+}
+
 /** Only what a test that fails waits for: a write takes microseconds. */
 constexpr int longerThanAnyWriteTakesMs = 10000;
 
@@ -167,27 +186,26 @@ TEST(ParameterManager, AWriteOffTheMessageThreadNeverWaitsForABusyListenerWhoHea
         const char* what;
         const char* id;
         bool byTheHost;
-        bool whileAnotherThreadRunsTheBlocks;
+        LastBlock lastBlock;
         ParameterManager::NotifyHost listenedToWriteTellsHost = ParameterManager::NotifyHost::yes;
     } cases[] {
-        { "a hidden value, while another thread runs the blocks", "page", false, true },
-        { "the host's automation, while another thread runs the blocks", "mode", true, true },
-        { "the host's automation, before the first block", "mode", true, false },
+        { "a hidden value, while another thread runs the blocks", "page", false, LastBlock::onAnotherThread },
+        { "the host's automation, while another thread runs the blocks", "mode", true, LastBlock::onAnotherThread },
+        { "the host's automation, before the first block", "mode", true, LastBlock::none },
+        { "the host's automation, after a block on the message thread", "mode", true, LastBlock::onTheMessageThread },
         // JUCE's float parameter tells its listeners as it is set, also when the host is not told.
-        { "the host's automation of a float set here without telling the host", "cutoff", true, true,
-          ParameterManager::NotifyHost::no },
+        { "the host's automation of a float set here without telling the host", "cutoff", true,
+          LastBlock::onAnotherThread, ParameterManager::NotifyHost::no },
     };
 
-    for (const auto& [what, id, byTheHost, whileAnotherThreadRunsTheBlocks, listenedToWriteTellsHost] : cases)
+    for (const auto& [what, id, byTheHost, lastBlock, listenedToWriteTellsHost] : cases)
     {
         SCOPED_TRACE(what);
         TestRegistry registry;
         auto& manager = registry.manager;
         const auto& range = manager.getParamData(id).range;
         std::optional<AudioThread> audioThread;
-
-        if (whileAnotherThreadRunsTheBlocks)
-            audioThread.emplace(manager);
+        runTheLastBlock(manager, lastBlock, audioThread);
 
         const auto write = [&, id = id, byTheHost = byTheHost](float value)
         {
@@ -234,21 +252,26 @@ TEST(ParameterManager, AHostsEditOnTheMessageThreadLeavesItsOtherThreadsFreeToWr
     {
         const char* id;
         HostWrite how;
+        LastBlock lastBlock = LastBlock::onAnotherThread;
     } cases[] {
         { "mute", HostWrite::notifying },
         { "mode", HostWrite::setThenSend },
         { "cutoff", HostWrite::notifying },
         // JUCE's float parameter tells its listeners as it is set.
         { "cutoff", HostWrite::setThenSend },
+        { "mode", HostWrite::notifying, LastBlock::onTheMessageThread },
+        { "cutoff", HostWrite::setThenSend, LastBlock::onTheMessageThread },
     };
 
-    for (const auto& [id, how] : cases)
+    for (const auto& [id, how, lastBlock] : cases)
     {
-        SCOPED_TRACE(juce::String(id) + (how == HostWrite::notifying ? ", notifying" : ", set then sent"));
+        SCOPED_TRACE(juce::String(id) + (how == HostWrite::notifying ? ", notifying" : ", set then sent")
+                     + (lastBlock == LastBlock::onTheMessageThread ? ", after a block on the message thread" : ""));
         TestRegistry registry;
         auto& manager = registry.manager;
         const auto& range = manager.getParamData(id).range;
-        const AudioThread audioThread(manager);
+        std::optional<AudioThread> audioThread;
+        runTheLastBlock(manager, lastBlock, audioThread);
 
         juce::WaitableEvent writeReturned;
         auto returnedWhileTheListenerWaited = false;
