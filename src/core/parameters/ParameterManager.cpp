@@ -415,9 +415,11 @@ void ParameterManager::restoreHostValues(const juce::ValueTree& tree)
         const auto normalised =
             isNumber(value) ? parameter.convertTo0to1(static_cast<float>(value)) : parameter.getDefaultValue();
 
-        // Those that do not change are not reported to the host as changes.
+        // Those that do not change are not reported to the host as changes. Set as the host sets them, so that the
+        // listeners on the message thread hear of them from the message loop: the caller may be holding off other
+        // threads' handovers meanwhile, which a view would keep waiting.
         if (parameter.getValue() != normalised)
-            setHostValue(*entry, normalised, NotifyHost::yes);
+            parameter.setValueNotifyingHost(normalised);
     }
 }
 

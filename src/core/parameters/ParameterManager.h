@@ -91,7 +91,7 @@ public:
         restore must: hosts read the parameters back as soon as they have handed over a state, long before the rest of
         it can be applied. A parameter's value is read from the first "PARAM" child with its id; one without such a
         child, or whose value is missing or no number, gets its default. Nothing else in the tree ever sets a host
-        parameter.
+        parameter. The listeners on the message thread hear of these values from the message loop, as of the host's.
     */
     void restoreHostValues(const juce::ValueTree& tree);
 
