@@ -67,6 +67,18 @@ juce::MemoryBlock withText(const juce::MemoryBlock& state, const juce::Identifie
     return StateBlock::write(tree);
 }
 
+/** A view that is busy the first time it hears of a change on the message thread. */
+struct BusyView final : ParameterManager::Listener
+{
+    void parameterChanged(const juce::String&, float) override
+    {
+        if (juce::MessageManager::existsAndIsCurrentThread() && onChange != nullptr)
+            std::exchange(onChange, nullptr)();
+    }
+
+    std::function<void()> onChange;
+};
+
 /** What a host reads: the normalised value of each parameter it sees, by id. */
 std::map<juce::String, float> hostValuesOf(const TestProcessor& processor)
 {
@@ -600,6 +612,48 @@ TEST(ProcessorState, OfTwoStatesHandedOverAtOnceOnTwoThreadsOneGivesBothTheHostV
     }
 
     EXPECT_EQ(numMixed, 0) << "rounds of " << rounds << " that ended with the host values and the song of two states";
+}
+
+// One handover holds off another until the host parameters have its values: a view that hears of them on the message
+// thread must not keep a host's other thread waiting meanwhile.
+TEST(ProcessorState, AHandoverOnAnotherThreadDoesNotWaitForAViewHearingOfOneOnTheMessageThread)
+{
+    constexpr int longerThanAnyHandoverTakesMs = 10000;
+
+    TestProcessor source;
+    source.set(Ids::globalMotionPower, 1.0f);
+    const auto motionOn = source.save();
+    source.set(Ids::globalMotionPower, 0.0f);
+    const auto motionOff = source.save();
+
+    TestProcessor processor(RunBy::host);
+    auto& parameters = processor->getParameterManager();
+
+    juce::WaitableEvent otherReturned;
+    auto returnedWhileTheViewWaited = false;
+    std::jthread other;
+    BusyView view;
+    view.onChange = [&]
+    {
+        other = std::jthread(
+            [&]
+            {
+                handOver(processor, motionOff);
+                otherReturned.signal();
+            });
+        returnedWhileTheViewWaited = otherReturned.wait(longerThanAnyHandoverTakesMs);
+    };
+    parameters.addListener(Ids::globalMotionPower, &view);
+
+    handOver(processor, motionOn);
+    EXPECT_TRUE(pumpUntil([&] { return other.joinable(); }));
+    other.join();
+    parameters.removeListener(Ids::globalMotionPower, &view);
+    EXPECT_TRUE(returnedWhileTheViewWaited);
+
+    processor.settle();
+    EXPECT_EQ(processor.get(Ids::globalMotionPower), 0.0f);
+    EXPECT_EQ(powerOf<MotionTransform>(processor), "bypassed");
 }
 
 // The host parameters take a state's values on the thread that hands it over, before its song is applied: a save that

@@ -106,14 +106,17 @@ struct ParameterManager::Entry
 
 ParameterManager::ParameterManager() = default;
 
-ParameterManager::~ParameterManager() = default;
+ParameterManager::~ParameterManager()
+{
+    cancelPendingUpdate();
+}
 
 void ParameterManager::init(std::span<const ParamData> records, juce::AudioProcessor& processor,
                             const juce::Identifier& stateType, juce::UndoManager* undoManager)
 {
     jassert(state == nullptr);
 
-    for (auto* queue : { &pendingFromOtherThreads, &pendingOnAudioThread, &unannounced })
+    for (auto* queue : { &pendingFromOtherThreads, &pendingOnAudioThread, &unannounced, &announcedFromTheLoop })
         queue->setNumParameters(records.size());
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
@@ -270,13 +273,29 @@ void ParameterManager::parameterChanged(const juce::String& id, float)
     if (auto* entry = find(id))
     {
         entry->takeValueOfParameter();
-        dispatch(*entry, entry->load());
+        dispatch(*entry, entry->load(), Caller::juce);
     }
 }
 
-void ParameterManager::dispatch(Entry& entry, float value)
+void ParameterManager::dispatch(Entry& entry, float value, Caller caller)
 {
     entry.store(value);
+
+    // On the message thread JUCE may be calling, holding the parameter's lock that the host's other threads wait for:
+    // the listeners there hear of the change once JUCE is done, at the end of our own write or, when the host made it,
+    // from the message loop. So too where a host ran its last block on the message thread, offline say.
+    const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+
+    if (onMessageThread && (entry.announcesOnceJuceIsDone || caller == Caller::juce))
+    {
+        if (entry.announcesOnceJuceIsDone)
+            entry.owesAnnouncement = true;
+        else
+            announceFromTheLoop(entry);
+
+        pendingFromOtherThreads.push(entry.index);
+        return;
+    }
 
     // Queued before the listeners hear of it, so that one that throws does not cost the parameter its handler.
     if (juce::Thread::getCurrentThreadId() == audioThreadId)
@@ -289,14 +308,28 @@ void ParameterManager::dispatch(Entry& entry, float value)
     // Any other thread may be a host's own audio thread while an export runs the blocks, or one of the workers on
     // which a host runs its blocks in turn: only the message thread may wait for the listeners. One that is busy hears
     // of the change as the next block takes it from the queue.
-    if (!juce::MessageManager::existsAndIsCurrentThread())
-        entry.tryToCallListeners(value);
-    else if (entry.announcesOnceJuceIsDone)
-        entry.owesAnnouncement = true;
-    else
+    if (onMessageThread)
         announce(entry, value);
+    else
+        entry.tryToCallListeners(value);
 
     pendingFromOtherThreads.push(entry.index);
+}
+
+void ParameterManager::announceFromTheLoop(Entry& entry)
+{
+    announcedFromTheLoop.push(entry.index);
+    triggerAsyncUpdate();
+}
+
+void ParameterManager::handleAsyncUpdate()
+{
+    announcedFromTheLoop.drain(
+        [this](std::size_t index)
+        {
+            auto& entry = *entries[index];
+            announce(entry, entry.load());
+        });
 }
 
 void ParameterManager::announce(Entry& entry, float value)
@@ -382,9 +415,11 @@ void ParameterManager::restoreHostValues(const juce::ValueTree& tree)
         const auto normalised =
             isNumber(value) ? parameter.convertTo0to1(static_cast<float>(value)) : parameter.getDefaultValue();
 
-        // Those that do not change are not reported to the host as changes.
+        // Those that do not change are not reported to the host as changes. Set as the host sets them, so that the
+        // listeners on the message thread hear of them from the message loop: the caller may be holding off other
+        // threads' handovers meanwhile, which a view would keep waiting.
         if (parameter.getValue() != normalised)
-            setHostValue(*entry, normalised, NotifyHost::yes);
+            parameter.setValueNotifyingHost(normalised);
     }
 }
 

@@ -15,9 +15,11 @@
     After init, any thread may read, write and listen. An id that is not registered reads as 0 and is otherwise ignored.
     A change reaches the listeners at once, and the record's onChange at the start of the next audio block. Only the
     message thread waits for a listener that is busy: on any other thread a write returns at once, and the listener
-    hears of it at the start of a block.
+    hears of it at the start of a block. What the host itself sets on the message thread, straight through JUCE, the
+    listeners there hear of a moment later from the message loop, once JUCE is done with it: what the song does follows
+    a host parameter through its record's onChange, and the listeners of one are views.
 */
-class ParameterManager final : private juce::AudioProcessorValueTreeState::Listener
+class ParameterManager final : private juce::AudioProcessorValueTreeState::Listener, private juce::AsyncUpdater
 {
 public:
     using ParamData = Orvanta::Core::Parameters::ParamData;
@@ -30,7 +32,8 @@ public:
 
         /** Called on the thread that made the change and, if that was another, again on the audio thread. What a
             thread but the message thread changes while the listener is busy, the listener hears of on the audio thread
-            alone. */
+            alone. What the host sets on the message thread, the listener hears of there from the message loop, once
+            however often it changed meanwhile, with the latest value. */
         virtual void parameterChanged(const juce::String& id, float value) = 0;
     };
 
@@ -88,7 +91,7 @@ public:
         restore must: hosts read the parameters back as soon as they have handed over a state, long before the rest of
         it can be applied. A parameter's value is read from the first "PARAM" child with its id; one without such a
         child, or whose value is missing or no number, gets its default. Nothing else in the tree ever sets a host
-        parameter.
+        parameter. The listeners on the message thread hear of these values from the message loop, as of the host's.
     */
     void restoreHostValues(const juce::ValueTree& tree);
 
@@ -119,9 +122,19 @@ private:
     Entry* find(juce::StringRef id) const;
 
     void setHostValue(Entry& entry, float normalised, NotifyHost notifyHost);
-    void dispatch(Entry& entry, float value);
+
+    /** Whether JUCE is calling, holding a lock of the parameter's that the host's threads wait for. */
+    enum class Caller
+    {
+        us,
+        juce
+    };
+
+    void dispatch(Entry& entry, float value, Caller caller = Caller::us);
     void announce(Entry& entry, float value);
     void announceWithoutWaiting(Entry& entry);
+    void announceFromTheLoop(Entry& entry);
+    void handleAsyncUpdate() override;
     void storeValuesIn(juce::ValueTree& tree) const;
 
     bool isHostParametersOwnChild(const juce::ValueTree& child) const;
@@ -139,6 +152,9 @@ private:
 
     /** Changes whose listeners a thread that may not wait found locked. */
     IdQueue unannounced;
+
+    /** The host's changes on the message thread, whose listeners hear of them from the message loop. */
+    IdQueue announcedFromTheLoop;
 
     std::atomic<juce::Thread::ThreadID> audioThreadId { nullptr };
     std::unique_ptr<juce::AudioProcessorValueTreeState> state;

@@ -1,5 +1,6 @@
 #include "TestRegistry.h"
 #include "support/AllocationCounter.h"
+#include "support/MessageLoop.h"
 
 #include <gmock/gmock.h>
 
@@ -68,6 +69,25 @@ private:
     std::latch ended { 1 };
     std::jthread thread;
 };
+
+/** Where the last block ran, which decides how a write reaches the listeners. */
+enum class LastBlock
+{
+    none,
+    onAnotherThread,
+
+    /** As where a host renders offline. */
+    onTheMessageThread
+};
+
+/** A block on another thread runs on one that lives as long as the optional. */
+void runTheLastBlock(ParameterManager& manager, LastBlock where, std::optional<AudioThread>& audioThread)
+{
+    if (where == LastBlock::onAnotherThread)
+        audioThread.emplace(manager);
+    else if (where == LastBlock::onTheMessageThread)
+        manager.processAudioThreadQueue();
+}
 
 /** Only what a test that fails waits for: a write takes microseconds. */
 constexpr int longerThanAnyWriteTakesMs = 10000;
@@ -166,27 +186,26 @@ TEST(ParameterManager, AWriteOffTheMessageThreadNeverWaitsForABusyListenerWhoHea
         const char* what;
         const char* id;
         bool byTheHost;
-        bool whileAnotherThreadRunsTheBlocks;
+        LastBlock lastBlock;
         ParameterManager::NotifyHost listenedToWriteTellsHost = ParameterManager::NotifyHost::yes;
     } cases[] {
-        { "a hidden value, while another thread runs the blocks", "page", false, true },
-        { "the host's automation, while another thread runs the blocks", "mode", true, true },
-        { "the host's automation, before the first block", "mode", true, false },
+        { "a hidden value, while another thread runs the blocks", "page", false, LastBlock::onAnotherThread },
+        { "the host's automation, while another thread runs the blocks", "mode", true, LastBlock::onAnotherThread },
+        { "the host's automation, before the first block", "mode", true, LastBlock::none },
+        { "the host's automation, after a block on the message thread", "mode", true, LastBlock::onTheMessageThread },
         // JUCE's float parameter tells its listeners as it is set, also when the host is not told.
-        { "the host's automation of a float set here without telling the host", "cutoff", true, true,
-          ParameterManager::NotifyHost::no },
+        { "the host's automation of a float set here without telling the host", "cutoff", true,
+          LastBlock::onAnotherThread, ParameterManager::NotifyHost::no },
     };
 
-    for (const auto& [what, id, byTheHost, whileAnotherThreadRunsTheBlocks, listenedToWriteTellsHost] : cases)
+    for (const auto& [what, id, byTheHost, lastBlock, listenedToWriteTellsHost] : cases)
     {
         SCOPED_TRACE(what);
         TestRegistry registry;
         auto& manager = registry.manager;
         const auto& range = manager.getParamData(id).range;
         std::optional<AudioThread> audioThread;
-
-        if (whileAnotherThreadRunsTheBlocks)
-            audioThread.emplace(manager);
+        runTheLastBlock(manager, lastBlock, audioThread);
 
         const auto write = [&, id = id, byTheHost = byTheHost](float value)
         {
@@ -225,6 +244,98 @@ TEST(ParameterManager, AWriteOffTheMessageThreadNeverWaitsForABusyListenerWhoHea
         EXPECT_THAT(probe.values, testing::Contains(range.end));
         manager.removeListener(id, &probe);
     }
+}
+
+TEST(ParameterManager, AHostsEditOnTheMessageThreadLeavesItsOtherThreadsFreeToWriteWhileAListenerIsBusy)
+{
+    const struct
+    {
+        const char* id;
+        HostWrite how;
+        LastBlock lastBlock = LastBlock::onAnotherThread;
+    } cases[] {
+        { "mute", HostWrite::notifying },
+        { "mode", HostWrite::setThenSend },
+        { "cutoff", HostWrite::notifying },
+        // JUCE's float parameter tells its listeners as it is set.
+        { "cutoff", HostWrite::setThenSend },
+        { "mode", HostWrite::notifying, LastBlock::onTheMessageThread },
+        { "cutoff", HostWrite::setThenSend, LastBlock::onTheMessageThread },
+    };
+
+    for (const auto& [id, how, lastBlock] : cases)
+    {
+        SCOPED_TRACE(juce::String(id) + (how == HostWrite::notifying ? ", notifying" : ", set then sent")
+                     + (lastBlock == LastBlock::onTheMessageThread ? ", after a block on the message thread" : ""));
+        TestRegistry registry;
+        auto& manager = registry.manager;
+        const auto& range = manager.getParamData(id).range;
+        std::optional<AudioThread> audioThread;
+        runTheLastBlock(manager, lastBlock, audioThread);
+
+        juce::WaitableEvent writeReturned;
+        auto returnedWhileTheListenerWaited = false;
+        std::jthread automation;
+        Probe probe;
+        probe.onChange = [&, id = id]
+        {
+            if (probe.values.size() != 1)
+                return;
+
+            automation = std::jthread(
+                [&]
+                {
+                    writeAsTheHost(manager, id, range.start);
+                    writeReturned.signal();
+                });
+            returnedWhileTheListenerWaited = writeReturned.wait(longerThanAnyWriteTakesMs);
+        };
+        manager.addListener(id, &probe);
+
+        writeAsTheHost(manager, id, range.end, how);
+        ASSERT_TRUE(Testing::pumpUntil([&] { return !probe.values.empty(); }));
+        automation.join();
+        EXPECT_TRUE(returnedWhileTheListenerWaited);
+        EXPECT_EQ(manager.getValue(id), range.start);
+
+        registry.runBlock();
+        EXPECT_EQ(probe.values.back(), range.start);
+        manager.removeListener(id, &probe);
+    }
+}
+
+TEST(ParameterManager, ListenersHearOfTheHostsEditsOnTheMessageThreadOnceWithTheLatestValueAndOfOursAtOnce)
+{
+    TestRegistry registry;
+    auto& manager = registry.manager;
+    registry.runBlock();
+
+    Probe probe;
+    manager.addListener("mode", &probe);
+
+    for (const auto value : { 2.0f, 3.0f })
+        writeAsTheHost(manager, "mode", value);
+
+    Testing::pumpPendingMessages();
+    EXPECT_THAT(probe.values, testing::ElementsAre(3.0f));
+    EXPECT_EQ(registry.runBlock(), (Calls { { "mode", 3.0f } }));
+
+    for (const auto notifyHost : { ParameterManager::NotifyHost::yes, ParameterManager::NotifyHost::no })
+    {
+        probe.values.clear();
+        manager.setValue("mode", notifyHost == ParameterManager::NotifyHost::yes ? 0.0f : 1.0f, notifyHost);
+        EXPECT_EQ(probe.values.size(), 1u);
+        Testing::pumpPendingMessages();
+        EXPECT_EQ(probe.values.size(), 1u);
+    }
+
+    // What is set before the loop comes round, as a handover sets it, is what they hear last.
+    writeAsTheHost(manager, "mode", 2.0f);
+    manager.setValue("mode", 0.0f);
+    Testing::pumpPendingMessages();
+    EXPECT_EQ(probe.values.back(), 0.0f);
+
+    manager.removeListener("mode", &probe);
 }
 
 TEST(ParameterManager, TwoThreadsWritingAHostParameterAtOnceLeaveOneValueEverywhere)
