@@ -554,15 +554,26 @@ TEST_P(Vst3Deliverables, ReadEachMovedParameterBackAsSavedWhenTheStateIsHandedBa
 
     // No block has run, so every move so far stopped at the parameters, and the song the loop ends with is the one it
     // began with. The validator's last moves come after its last handover, before the plug-in has applied it: the
-    // song that this then gives the plug-in must do what they say. Until the plug-in's own message thread has applied
-    // it, the plug-in hands back the song as it was given.
-    juce::MemoryBlock last;
-    plugin->getStateInformation(last);
-    edits.handOver(*plugin, last);
+    // song that this then gives the plug-in must do what they say. The plug-in applies it on a message thread of its
+    // own, which may come first on a busy machine; no block then brings the moves to the song, and the round is made
+    // again. The song is handed over without its transport, which the plug-in writes only once it has restored it.
+    constexpr int mostTries = 20;
     juce::Random random(47);
+    auto movedBeforeTheRestore = false;
 
-    for (auto* parameter : parameters)
-        parameter->setValue(farFrom(parameter->getValue(), random));
+    for (auto tries = 0; tries < mostTries && !movedBeforeTheRestore; ++tries)
+    {
+        edits.handOver(*plugin, wrapOwnState(withoutTransport(getOwnState(*plugin))));
+
+        for (auto* parameter : parameters)
+            parameter->setValue(farFrom(parameter->getValue(), random));
+
+        movedBeforeTheRestore = !hasRestoredTheSong(*plugin);
+        ASSERT_TRUE(Testing::pumpUntil([&] { return hasRestoredTheSong(*plugin); }));
+    }
+
+    ASSERT_TRUE(movedBeforeTheRestore) << "the plug-in applied each of " << mostTries
+                                       << " handovers before the moves that came after it";
 
     juce::StringArray oddsAfterTheLastMoves;
     const auto songFollows = [&]
