@@ -1,6 +1,7 @@
 #include "BrowseFixture.h"
 
 #include "core/music_theory/Scale.h"
+#include "core/music_theory/tables/ScalesData.h"
 #include "support/Screenshot.h"
 
 namespace
@@ -67,17 +68,19 @@ TEST_F(BrowsePage, ShowAllScalesWhileTheScaleBrowserIsOpen)
     EXPECT_TRUE(panel.getAllScalesList().isVisible());
     EXPECT_FALSE(panel.getAnalysedList().isVisible());
 
+    // The filters give their first list a timer's interval after the processor starts, which a busy machine can
+    // delay past the opening of the browser: before it, the list is empty and no list is narrower.
+    const auto& filters = processor->getAllScalesFilters();
+    const auto all = Core::MusicTheory::ScalesData::getInstance()->getAllScales().size();
+    ASSERT_TRUE(Testing::pumpUntil([&] { return filters.getFilteredScales().size() == all; }));
+
     // A filter of the browser narrows the list within the manager's 30 ms.
-    const auto all = processor->getAllScalesFilters().getFilteredScales().size();
     auto& browser = list().getAllScalesBrowser();
     Testing::Ui::click(browser, browser.getKeyBounds(0).getCentre().toInt());
-    ASSERT_TRUE(Testing::pumpUntil([&] { return processor->getAllScalesFilters().getFilteredScales().size() < all; }));
+    ASSERT_TRUE(Testing::pumpUntil([&] { return filters.getFilteredScales().size() < all; }));
     ASSERT_TRUE(Testing::pumpUntil(
         [&]
-        {
-            return static_cast<size_t>(panel.getAllScalesList().getNumRows())
-                   == processor->getAllScalesFilters().getFilteredScales().size();
-        }));
+        { return static_cast<size_t>(panel.getAllScalesList().getNumRows()) == filters.getFilteredScales().size(); }));
 
     clickCategory(Category::genres);
     EXPECT_FALSE(panel.getAllScalesList().isVisible());
