@@ -114,7 +114,7 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
         suggestModel = createSuggestModel();
         bindModel->observeTrack(getSuggestArrangement());
         bindModel->initialise();
-        followHostParameters();
+        syncGlobalTransforms();
         keyboardLinks->selectedScaleChanged(browse->getSelectedScale());
         builtInDefaultState = serialize();
         createAutoDetectMode();

@@ -433,7 +433,9 @@ private:
     // PluginAudioProcessorParameters.cpp
     void registerParameters();
     void createGlobalJumpTable();
-    void followHostParameters();
+    /** Gives the global transforms, and all else that a host parameter steers, each parameter's present value: at
+        start-up and at the end of every restore, once the transforms are in place. */
+    void syncGlobalTransforms();
     void createPlaybackJumpTable();
     void createTransportJumpTable(ProcessorParameters& own);
     void createWorkspaceJumpTable(ProcessorParameters& own);

@@ -67,7 +67,7 @@ void PluginAudioProcessor::registerParameters()
 void PluginAudioProcessor::createGlobalJumpTable()
 {
     // Not the value that a block saw: a restore may have come in between.
-    const auto transformSetting = [this](const char* id, void (GlobalTransforms::*setter)(float))
+    const auto globalTransformCallback = [this](const char* id, void (GlobalTransforms::*setter)(float))
     { return [this, id, setter] { std::invoke(setter, *globalTransforms, parameters->getValue(id)); }; };
 
     const auto followKeysLock = [this] { applyKeysLockParameters(); };
@@ -79,26 +79,30 @@ void PluginAudioProcessor::createGlobalJumpTable()
         std::function<void()> follow;
         HandlerThread thread;
     } effects[] {
-        { Ids::globalMotionPower, transformSetting(Ids::globalMotionPower, &GlobalTransforms::setMotionPower),
+        { Ids::globalMotionPower, globalTransformCallback(Ids::globalMotionPower, &GlobalTransforms::setMotionPower),
           HandlerThread::message },
         { Ids::globalMotionArpTiming,
-          transformSetting(Ids::globalMotionArpTiming, &GlobalTransforms::setArpeggioTiming), HandlerThread::message },
+          globalTransformCallback(Ids::globalMotionArpTiming, &GlobalTransforms::setArpeggioTiming),
+          HandlerThread::message },
         { Ids::globalMotionExpressionTiming,
-          transformSetting(Ids::globalMotionExpressionTiming, &GlobalTransforms::setExpressionTiming),
+          globalTransformCallback(Ids::globalMotionExpressionTiming, &GlobalTransforms::setExpressionTiming),
           HandlerThread::message },
-        { Ids::globalHumanizePower, transformSetting(Ids::globalHumanizePower, &GlobalTransforms::setHumanizePower),
+        { Ids::globalHumanizePower,
+          globalTransformCallback(Ids::globalHumanizePower, &GlobalTransforms::setHumanizePower),
           HandlerThread::message },
-        { Ids::globalHumanizeType, transformSetting(Ids::globalHumanizeType, &GlobalTransforms::setHumanizeType),
+        { Ids::globalHumanizeType, globalTransformCallback(Ids::globalHumanizeType, &GlobalTransforms::setHumanizeType),
           HandlerThread::message },
-        { Ids::globalHumanizeTiming, transformSetting(Ids::globalHumanizeTiming, &GlobalTransforms::setHumanizeTiming),
+        { Ids::globalHumanizeTiming,
+          globalTransformCallback(Ids::globalHumanizeTiming, &GlobalTransforms::setHumanizeTiming),
           HandlerThread::message },
-        { Ids::globalHumanizeAmount, transformSetting(Ids::globalHumanizeAmount, &GlobalTransforms::setHumanizeAmount),
+        { Ids::globalHumanizeAmount,
+          globalTransformCallback(Ids::globalHumanizeAmount, &GlobalTransforms::setHumanizeAmount),
           HandlerThread::message },
         { Ids::globalKeysLockPower, followKeysLock, HandlerThread::audio },
         { Ids::globalKeysLockType, followKeysLock, HandlerThread::audio },
         { Ids::globalVoiceGroupingPower, [this] { applyVoiceGroupingPower(); }, HandlerThread::message },
         { Ids::globalVoiceGroupingType,
-          transformSetting(Ids::globalVoiceGroupingType, &GlobalTransforms::setVoiceGroupingType),
+          globalTransformCallback(Ids::globalVoiceGroupingType, &GlobalTransforms::setVoiceGroupingType),
           HandlerThread::message },
         { Ids::bindZone, [this] { bindModel->setBoundZone(bindModel->getBoundZone()); }, HandlerThread::audio },
     };
@@ -114,7 +118,7 @@ void PluginAudioProcessor::createGlobalJumpTable()
     }
 }
 
-void PluginAudioProcessor::followHostParameters()
+void PluginAudioProcessor::syncGlobalTransforms()
 {
     for (const auto& follow : hostParameterEffects)
         follow();

@@ -258,7 +258,7 @@ void PluginAudioProcessor::finishRestore(Origin origin)
 
     // The song keeps what it was saved with, and a handler that ran before the restore changed the song it replaced:
     // each host parameter's present value decides, whatever the host has set since it handed the state over.
-    followHostParameters();
+    syncGlobalTransforms();
     notifyObservers(&Observer::onStateRestored);
 
     updateTimeSignatureParameters();
