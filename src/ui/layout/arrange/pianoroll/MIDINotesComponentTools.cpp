@@ -589,6 +589,10 @@ void MIDINotesComponent::mouseDownNoteComponent(const juce::MouseEvent& event, c
 
         case NoteTool::cut:
         {
+            // A chord's notes last the whole chord and have no length of their own to cut.
+            if (sequence->isChord())
+                break;
+
             const auto at =
                 Utility::ITimeline::snapToMultiple(mouseTicks(event.getEventRelativeTo(this).position.x), gridTicks);
             const auto& note = cell->getNote();

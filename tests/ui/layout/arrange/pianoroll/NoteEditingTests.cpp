@@ -135,6 +135,51 @@ TEST_F(NoteEditing, ScissorsCutANoteAtTheNearestSixteenth)
     expectOneStep(before, "MIDINotesComponent::draggingNotes");
 }
 
+TEST_F(NoteEditing, ScissorsLeaveTheNotesOfAChordAsTheyWere)
+{
+    const auto chord = processor.addChord(Testing::gMajor, 0.0, bar);
+    track = &processor.master();
+    show({ chord });
+    setTool(NoteTool::cut);
+    processor->getUndoManager().clearUndoHistory();
+    const auto before = heard();
+    ASSERT_EQ(shown(), before);
+    Testing::saveScreenshot(*roll, "piano-roll-chord-before-scissors", 1.0f);
+
+    const std::vector<int> chordKeys(Testing::gMajor.begin(), Testing::gMajor.end());
+    const auto keysOfChord = [&]
+    {
+        std::vector<int> keys;
+
+        for (const auto& note : processor.sequence(chord).getSortedNotes())
+            keys.push_back(note->key);
+
+        return keys;
+    };
+
+    // At two zooms, each note is cut on two lines of the sixteenth grid: past the first sixteenth and mid-bar.
+    for (const auto zoom : { 1.0f, 2.0f })
+    {
+        roll->setZoom(zoom);
+        Testing::pumpPendingMessages();
+
+        for (const auto key : Testing::gMajor)
+            for (const auto at : { sixteenth + 20.0, 2 * beat + 20.0 })
+            {
+                ASSERT_NE(cellOf(key, 0.0), nullptr) << key;
+                click(grid(), pointAt(at, key));
+
+                const auto where = juce::String(key) + " at " + juce::String(at) + ", zoom " + juce::String(zoom);
+                EXPECT_EQ(keysOfChord(), chordKeys) << where;
+                EXPECT_EQ(heard(), before) << where;
+                EXPECT_EQ(shown(), before) << where;
+                EXPECT_FALSE(processor->getUndoManager().canUndo()) << where;
+            }
+    }
+
+    Testing::saveScreenshot(*roll, "piano-roll-chord-after-scissors", 1.0f);
+}
+
 TEST_F(NoteEditing, GlueJoinsANoteToTheNextOnItsKeyOnly)
 {
     showPhrase({ { 0.0, 60, 480.0 }, { 480.0, 60, 480.0 }, { 960.0, 64, beat } }, NoteTool::glue);
