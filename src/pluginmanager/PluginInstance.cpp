@@ -61,6 +61,16 @@ void PluginInstance::setPosition(const juce::AudioPlayHead::PositionInfo& positi
 
 void PluginInstance::process(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    processAs(SingleOutput::onItsOwnChannel, buffer, midi);
+}
+
+void PluginInstance::processInstrument(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    processAs(SingleOutput::onEveryChannel, buffer, midi);
+}
+
+void PluginInstance::processAs(SingleOutput singleOutput, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
     const juce::ScopedTryLock lock(instanceLock);
 
     if (!lock.isLocked())
@@ -79,6 +89,9 @@ void PluginInstance::process(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
         runPlugin(buffer, midi);
     else
         runPluginOnItsOwnChannels(buffer, midi);
+
+    if (singleOutput == SingleOutput::onEveryChannel)
+        spreadSingleOutput(buffer);
 
     if (!plugin->producesMidi())
         copyMidi(savedMidi, midi);
@@ -113,6 +126,15 @@ void PluginInstance::showEditor()
 
     window->setVisible(true);
     window->toFront(true);
+}
+
+void PluginInstance::spreadSingleOutput(juce::AudioBuffer<float>& buffer) const
+{
+    if (plugin->getTotalNumOutputChannels() != 1)
+        return;
+
+    for (int channel = 1; channel < buffer.getNumChannels(); ++channel)
+        buffer.copyFrom(channel, 0, buffer, 0, 0, buffer.getNumSamples());
 }
 
 int PluginInstance::getNumChannels() const

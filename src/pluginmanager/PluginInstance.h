@@ -13,9 +13,9 @@ namespace pluginmanager
 {
 /** One hosted instrument or effect, with its editor window and its play head.
 
-    `process` and `setPosition` belong to the audio thread, everything else to the message thread. One lock keeps the
-    two apart, and the audio thread never waits for it: while it is busy the plug-in misses a block. The notes
-    that end while it is busy or bypassed are ended in the next block that it plays. */
+    The two process calls and `setPosition` belong to the audio thread, everything else to the message thread. One lock
+    keeps the two apart, and the audio thread never waits for it: while it is busy the plug-in misses a block. The
+    notes that end while it is busy or bypassed are ended in the next block that it plays. */
 class PluginInstance final
 {
 public:
@@ -29,9 +29,14 @@ public:
     /** Tells the plug-in where the next block lies in the song. */
     void setPosition(const juce::AudioPlayHead::PositionInfo& position);
 
-    /** Runs the plug-in over one block, in place. Channels that the plug-in lacks pass through, and so does the MIDI
-        unless the plug-in produces its own. */
+    /** Runs the plug-in over one block, in place, as an effect. Channels that the plug-in lacks pass through, and so
+        does the MIDI unless the plug-in produces its own. */
     void process(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+
+    /** The same for a track's instrument, with one difference: an instrument with a single output is heard on every
+        channel of the buffer, as a mono source on a stereo track is, where an effect would leave the others as they
+        were. */
+    void processInstrument(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
     void setBypassed(bool bypass);
 
@@ -50,6 +55,15 @@ private:
         PositionInfo position;
     };
 
+    /** Where a plug-in with one output is heard. */
+    enum class SingleOutput
+    {
+        onItsOwnChannel,
+        onEveryChannel
+    };
+
+    void processAs(SingleOutput singleOutput, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void spreadSingleOutput(juce::AudioBuffer<float>& buffer) const;
     int getNumChannels() const;
     void applyPendingBypass();
     void catchUpOnReleases(juce::MidiBuffer& midi);

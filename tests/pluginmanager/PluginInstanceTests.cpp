@@ -22,15 +22,25 @@ struct Hosted
         instance.prepareToPlay(48000.0, 8);
     }
 
+    enum class Slot
+    {
+        insert,
+        instrument
+    };
+
     /** Processes a stereo block of 10 and 20 with one note-on, and gives the last sample of each channel. */
-    Samples process()
+    Samples process(Slot slot = Slot::insert)
     {
         juce::AudioBuffer<float> buffer(2, 8);
         juce::FloatVectorOperations::fill(buffer.getWritePointer(0), 10.0f, 8);
         juce::FloatVectorOperations::fill(buffer.getWritePointer(1), 20.0f, 8);
         midi = juce::MidiBuffer(juce::MidiMessage::noteOn(1, 60, 1.0f));
 
-        instance.process(buffer, midi);
+        if (slot == Slot::instrument)
+            instance.processInstrument(buffer, midi);
+        else
+            instance.process(buffer, midi);
+
         return { buffer.getSample(0, 7), buffer.getSample(1, 7) };
     }
 
@@ -70,6 +80,30 @@ TEST(PluginInstance, GivesThePluginItsOwnNumberOfChannels)
 
         EXPECT_EQ(hosted.process(), returned) << inputs << " to " << outputs;
         EXPECT_EQ(hosted.plugin.lastInput, received) << inputs << " to " << outputs;
+    }
+}
+
+TEST(PluginInstance, GivesEveryChannelTheOutputOfAnInstrumentThatHasOnlyOne)
+{
+    using enum Hosted::Slot;
+
+    const struct
+    {
+        int inputs, outputs;
+        Hosted::Slot slot;
+        Samples returned;
+    } cases[] {
+        { 0, 1, instrument, { 11, 11 } }, { 1, 1, instrument, { 11, 11 } }, { 2, 1, instrument, { 11, 11 } },
+        { 0, 2, instrument, processed },  { 0, 6, instrument, processed },  { 1, 1, insert, { 11, 20 } },
+        { 2, 1, insert, { 11, 21 } },
+    };
+
+    for (const auto& [inputs, outputs, slot, returned] : cases)
+    {
+        Hosted hosted({ .numInputs = inputs, .numOutputs = outputs });
+
+        EXPECT_EQ(hosted.process(slot), returned)
+            << inputs << " to " << outputs << (slot == instrument ? " as an instrument" : " as an insert");
     }
 }
 

@@ -21,8 +21,15 @@ void apply(const DeviceChain::SamplerControls& controls, SoundManager& sampler)
     sampler.setPowerGain(controls.powerGain);
 }
 
-void run(pluginmanager::PluginInstance& plugin, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
-         const Transport::PositionInfo& position)
+void runInstrument(pluginmanager::PluginInstance& plugin, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
+                   const Transport::PositionInfo& position)
+{
+    plugin.setPosition(position);
+    plugin.processInstrument(buffer, midi);
+}
+
+void runInsert(pluginmanager::PluginInstance& plugin, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
+               const Transport::PositionInfo& position)
 {
     plugin.setPosition(position);
     plugin.process(buffer, midi);
@@ -111,7 +118,7 @@ void DeviceChain::process(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mi
     {
         pluginMidi.clear();
         MidiEvents::addAll(pluginMidi, midi);
-        run(*instrument.plugin, buffer, pluginMidi, position);
+        runInstrument(*instrument.plugin, buffer, pluginMidi, position);
     }
     else if (sampler != nullptr)
     {
@@ -122,7 +129,7 @@ void DeviceChain::process(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mi
 
     for (const auto& insert : inserts)
         if (insert.plugin != nullptr)
-            run(*insert.plugin, buffer, midi, position);
+            runInsert(*insert.plugin, buffer, midi, position);
 }
 
 ProcessingSettings DeviceChain::getSettings() const

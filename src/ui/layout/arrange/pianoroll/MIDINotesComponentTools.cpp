@@ -12,6 +12,8 @@
 #include "ui/layout/arrange/pianoroll/MIDINotesComponent.h"
 #include "ui/style/Cursors.h"
 
+#include <map>
+
 namespace Orvanta::UI::Layout
 {
 namespace
@@ -37,6 +39,43 @@ bool isAboutZero(double value)
 std::int8_t toDelta(int value)
 {
     return static_cast<std::int8_t>(juce::jlimit(-128, 127, value));
+}
+
+bool holdsKey(const NoteSequence& sequence, std::uint8_t key)
+{
+    const auto notes = sequence.getSortedNotes();
+    return std::any_of(notes.begin(), notes.end(), [key](const auto& note) { return note->key == key; });
+}
+
+/** The notes of a chord that repeat a key another of its notes holds. Of each such pair the one that moved goes, so
+    that a note moved onto a key the chord has becomes that note. */
+NoteList repeatedKeysOf(const NoteSequence& sequence, const TransformedNotes& moved)
+{
+    const auto wasMoved = [&](const Note& note) {
+        return std::any_of(moved.begin(), moved.end(),
+                           [&](const auto& each) { return each.sourceUid == note.getUid(); });
+    };
+
+    std::map<std::uint8_t, std::shared_ptr<Note>> keptByKey;
+    NoteList repeated;
+
+    for (auto note : sequence.getSortedNotes())
+    {
+        auto& kept = keptByKey[note->key];
+
+        if (kept == nullptr)
+        {
+            kept = note;
+            continue;
+        }
+
+        if (wasMoved(*kept) && !wasMoved(*note))
+            std::swap(kept, note);
+
+        repeated.push_back(note);
+    }
+
+    return repeated;
 }
 
 Components::TooltipWindowComponent* findTooltipWindow(juce::Component& from)
@@ -232,6 +271,12 @@ bool MIDINotesComponent::changeSelectedNotes(int pitchDelta, int velocityDelta, 
                                       .start = startDelta,
                                       .length = lengthDelta },
                           ActionContext::userEdit());
+
+    // A chord holds each of its keys once.
+    if (const auto repeated = sequence->isChord() ? repeatedKeysOf(*sequence, modelNotes) : NoteList {};
+        !repeated.empty())
+        sequence->deleteSelection(repeated, ActionContext::userEdit());
+
     return true;
 }
 
@@ -589,6 +634,10 @@ void MIDINotesComponent::mouseDownNoteComponent(const juce::MouseEvent& event, c
 
         case NoteTool::cut:
         {
+            // A chord's notes last the whole chord and have no length of their own to cut.
+            if (sequence->isChord())
+                break;
+
             const auto at =
                 Utility::ITimeline::snapToMultiple(mouseTicks(event.getEventRelativeTo(this).position.x), gridTicks);
             const auto& note = cell->getNote();
@@ -698,6 +747,11 @@ void MIDINotesComponent::mouseUpNoteComponent(const juce::MouseEvent& event, con
             for (const auto& copy : copyCells)
             {
                 const auto& note = copy->getNote();
+
+                // Where a chord's note stayed on its key, the chord has the copy already.
+                if (sequence->isChord() && holdsKey(*sequence, note.key))
+                    continue;
+
                 sequence->createNote(
                     { .key = note.key, .velocity = note.velocity, .start = note.start, .length = note.length },
                     ActionContext::userEdit());

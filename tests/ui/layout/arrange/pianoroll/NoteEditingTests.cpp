@@ -135,6 +135,118 @@ TEST_F(NoteEditing, ScissorsCutANoteAtTheNearestSixteenth)
     expectOneStep(before, "MIDINotesComponent::draggingNotes");
 }
 
+TEST_F(NoteEditing, ScissorsLeaveTheNotesOfAChordAsTheyWere)
+{
+    const auto chord = processor.addChord(Testing::gMajor, 0.0, bar);
+    track = &processor.master();
+    show({ chord });
+    setTool(NoteTool::cut);
+    processor->getUndoManager().clearUndoHistory();
+    const auto before = heard();
+    ASSERT_EQ(shown(), before);
+    Testing::saveScreenshot(*roll, "piano-roll-chord-before-scissors", 1.0f);
+
+    const std::vector<int> chordKeys(Testing::gMajor.begin(), Testing::gMajor.end());
+    const auto keysOfChord = [&]
+    {
+        std::vector<int> keys;
+
+        for (const auto& note : processor.sequence(chord).getSortedNotes())
+            keys.push_back(note->key);
+
+        return keys;
+    };
+
+    // At two zooms, each note is cut on two lines of the sixteenth grid: past the first sixteenth and mid-bar.
+    for (const auto zoom : { 1.0f, 2.0f })
+    {
+        roll->setZoom(zoom);
+        Testing::pumpPendingMessages();
+
+        for (const auto key : Testing::gMajor)
+            for (const auto at : { sixteenth + 20.0, 2 * beat + 20.0 })
+            {
+                ASSERT_NE(cellOf(key, 0.0), nullptr) << key;
+                click(grid(), pointAt(at, key));
+
+                const auto where = juce::String(key) + " at " + juce::String(at) + ", zoom " + juce::String(zoom);
+                EXPECT_EQ(keysOfChord(), chordKeys) << where;
+                EXPECT_EQ(heard(), before) << where;
+                EXPECT_EQ(shown(), before) << where;
+                EXPECT_FALSE(processor->getUndoManager().canUndo()) << where;
+            }
+    }
+
+    Testing::saveScreenshot(*roll, "piano-roll-chord-after-scissors", 1.0f);
+}
+
+TEST_F(NoteEditing, AChordHoldsEachOfItsKeysOnceWhateverMovesOntoIt)
+{
+    const auto chord = processor.addChord(Testing::cMajor, 0.0, bar);
+    track = &processor.master();
+    show({ chord });
+    const auto before = heard();
+    const auto rowHeight = grid().getHeight() / static_cast<float>(MIDINotesComponent::numRows);
+    const auto keysOfChord = [&]
+    {
+        std::vector<int> keys;
+
+        for (const auto& note : processor.sequence(chord).getSortedNotes())
+            keys.push_back(note->key);
+
+        return keys;
+    };
+
+    const auto dragKey = [&](int key, int rows, double ticks, juce::ModifierKeys modifiers)
+    {
+        const auto from = centreOf(*cellOf(key, 0.0));
+        drag(grid(), from,
+             { from.x + roll->ticksToPixelsRounded(ticks), from.y - static_cast<int>(std::round(rows * rowHeight)) },
+             modifiers);
+    };
+
+    const auto upFour = [&](int key)
+    {
+        selectNotes({ cellOf(key, 0.0) });
+
+        for (int press = 0; press < 4; ++press)
+            Testing::Ui::press(grid(), juce::KeyPress(juce::KeyPress::upKey));
+    };
+
+    const auto alt = juce::ModifierKeys::altModifier;
+    const struct
+    {
+        const char* gesture;
+        std::function<void()> perform;
+        std::vector<int> keys;
+        int steps;
+    } cases[] {
+        { "C dragged onto E", [&] { dragKey(60, 4, 0.0, {}); }, { 64, 67 }, 1 },
+        { "C raised onto E, a key a step", [&] { upFour(60); }, { 64, 67 }, 4 },
+        { "E dragged with Alt along its key", [&] { dragKey(64, 0, beat, alt); }, { 60, 64, 67 }, 0 },
+        { "E dragged with Alt onto G", [&] { dragKey(64, 3, 0.0, alt); }, { 60, 64, 67 }, 1 },
+        { "C dragged with Alt a key up", [&] { dragKey(60, 1, 0.0, alt); }, { 60, 61, 64, 67 }, 1 },
+    };
+
+    for (const auto& [gesture, perform, keys, steps] : cases)
+    {
+        processor->getUndoManager().clearUndoHistory();
+        perform();
+
+        EXPECT_EQ(keysOfChord(), keys) << gesture;
+        EXPECT_EQ(shown(), heard()) << gesture;
+
+        int undone = 0;
+
+        while (processor->getUndoManager().undo())
+            ++undone;
+
+        EXPECT_EQ(undone, steps) << gesture;
+        EXPECT_EQ(heard(), before) << gesture;
+        EXPECT_EQ(shown(), before) << gesture;
+    }
+}
+
 TEST_F(NoteEditing, GlueJoinsANoteToTheNextOnItsKeyOnly)
 {
     showPhrase({ { 0.0, 60, 480.0 }, { 480.0, 60, 480.0 }, { 960.0, 64, beat } }, NoteTool::glue);
