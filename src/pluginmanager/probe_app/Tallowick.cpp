@@ -1,5 +1,7 @@
 #include "pluginmanager/probe_app/Tallowick.h"
 
+#include "pluginmanager/ForeignCode.h"
+
 namespace
 {
 bool isRefused(const juce::PluginDescription& type)
@@ -31,6 +33,7 @@ pluginmanager::PluginList Tallowick::findTypes(const juce::StringArray& argument
     const auto& formatName = arguments[0];
     const auto& fileOrIdentifier = arguments[1];
     juce::OwnedArray<juce::PluginDescription> found;
+    const pluginmanager::ScopedForeignCode foreignCode;
 
     for (auto* format : formatManager.getFormats())
         if (format->getName() == formatName)
