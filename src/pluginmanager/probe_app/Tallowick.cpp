@@ -1,5 +1,6 @@
 #include "pluginmanager/probe_app/Tallowick.h"
 
+#include "platform/Console.h"
 #include "pluginmanager/ForeignCode.h"
 
 namespace
@@ -12,6 +13,8 @@ bool isRefused(const juce::PluginDescription& type)
 
 void Tallowick::initialise(const juce::String&)
 {
+    // The result file is the answer. JUCE logs each VST it loads, and plug-ins print what they like.
+    Orvanta::Platform::silenceConsole();
     formatManager.addDefaultFormats();
 
     // The joined command line cannot tell quotes and blanks in a file name from those between arguments.
