@@ -27,13 +27,26 @@ std::set<std::string> loadedLibraries()
     return paths;
 }
 
-void keepLoaded([[maybe_unused]] const std::string& path)
+enum class IfNotLoaded
+{
+    leave,
+    load
+};
+
+/** The mark stays on the library, so the reference is given back at once. */
+bool markToStay([[maybe_unused]] const std::string& path, [[maybe_unused]] IfNotLoaded ifNotLoaded)
 {
 #if JUCE_LINUX
-    // Marks the library that is already there, and gives back the extra reference at once: the mark stays.
-    if (auto* library = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
+    // A new load is made as JUCE makes it, so that JUCE's own later finds this one.
+    const int howToLoad = ifNotLoaded == IfNotLoaded::load ? RTLD_NOW | RTLD_LOCAL : RTLD_LAZY | RTLD_NOLOAD;
+
+    if (auto* library = dlopen(path.c_str(), howToLoad | RTLD_NODELETE))
+    {
         dlclose(library);
+        return true;
+    }
 #endif
+    return false;
 }
 } // namespace
 
@@ -43,6 +56,11 @@ ScopedLibraryPin::~ScopedLibraryPin()
 {
     for (const auto& path : loadedLibraries())
         if (!loadedBefore.contains(path))
-            keepLoaded(path);
+            markToStay(path, IfNotLoaded::leave);
+}
+
+bool loadForGood(const juce::String& path)
+{
+    return markToStay(path.toStdString(), IfNotLoaded::load);
 }
 } // namespace Orvanta::Platform

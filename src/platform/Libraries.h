@@ -22,4 +22,8 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(ScopedLibraryPin)
 };
+
+/** Loads a library, unless it is loaded already, and keeps it loaded until the process ends, for code that would load
+    and unload it again within one call. False when it cannot be loaded. Any thread. */
+bool loadForGood(const juce::String& path);
 } // namespace Orvanta::Platform

@@ -39,5 +39,14 @@ TEST(ScopedLibraryPin, KeepsWhatWasLoadedWhileItLivedAndNothingElse)
     }
     EXPECT_TRUE(isLoaded());
 }
+TEST(Libraries, LoadsALibraryForGood)
+{
+    EXPECT_FALSE(loadForGood(library + ".missing"));
+    ASSERT_FALSE(isLoaded());
+
+    EXPECT_TRUE(loadForGood(library));
+    juce::DynamicLibrary(library).close();
+    EXPECT_TRUE(isLoaded());
+}
 } // namespace
 } // namespace Orvanta::Platform

@@ -44,7 +44,8 @@ TEST(Tallowick, WritesOnlyItsResultAndExitsWithZeroWithoutADisplay)
         SCOPED_TRACE(arguments.joinIntoString(" "));
         ASSERT_TRUE(PluginFiles::writeProbeResult({ describeMissingPlugin("Leftover", 1) }));
 
-        juce::StringArray command { "env", "-u", "DISPLAY", Orvanta::Platform::probeProgram().getFullPathName() };
+        juce::StringArray command { "env", "-u", "DISPLAY", "LSAN_OPTIONS=suppressions=" FOREIGN_LEAKS,
+                                    Orvanta::Platform::probeProgram().getFullPathName() };
         command.addArray(arguments);
         juce::ChildProcess probe;
         ASSERT_TRUE(probe.start(command));

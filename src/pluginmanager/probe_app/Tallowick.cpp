@@ -1,7 +1,7 @@
 #include "pluginmanager/probe_app/Tallowick.h"
 
 #include "platform/Console.h"
-#include "pluginmanager/ForeignCode.h"
+#include "platform/Libraries.h"
 
 namespace
 {
@@ -36,7 +36,11 @@ pluginmanager::PluginList Tallowick::findTypes(const juce::StringArray& argument
     const auto& formatName = arguments[0];
     const auto& fileOrIdentifier = arguments[1];
     juce::OwnedArray<juce::PluginDescription> found;
-    const pluginmanager::ScopedForeignCode foreignCode;
+
+    // JUCE unloads a VST's code as soon as it has listed it, and a toolkit that the plug-in brings may not be unloaded.
+    // JUCE keeps a VST3's loaded itself.
+    if (formatName == juce::VSTPluginFormat::getFormatName() && juce::File(fileOrIdentifier).existsAsFile())
+        Orvanta::Platform::loadForGood(fileOrIdentifier);
 
     for (auto* format : formatManager.getFormats())
         if (format->getName() == formatName)
