@@ -2,6 +2,7 @@
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
+#include <algorithm>
 #include <array>
 
 namespace pluginmanager
