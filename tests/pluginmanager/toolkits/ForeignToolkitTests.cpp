@@ -20,6 +20,18 @@
 #endif
 #endif
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+/** Read by the thread sanitizer as the program starts. GTK starts a thread of GLib's that reads the settings, and GLib
+    orders what it shares with that thread by locks of its own, which the sanitizer cannot see, so it reports races
+    inside GLib that are none. Our code's own races are still reported. */
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:libglib-2.0.so.0\n";
+}
+#endif
+#endif
+
 namespace pluginmanager
 {
 namespace
