@@ -1,8 +1,10 @@
 #include "playback/engines/EngineRig.h"
 #include "playback/sampler/TinyBank.h"
 #include "pluginmanager/ExternalPluginWindow.h"
+#include "pluginmanager/PluginInstance.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryHome.h"
+#include "support/plugins/FakePlugin.h"
 #include "support/plugins/ScanWatcher.h"
 #include "support/plugins/TestPlugins.h"
 
@@ -225,6 +227,28 @@ TEST_F(ForeignToolkit, LeavesTheProgramRunningThroughAnXErrorWhileItsEditorIsOpe
     pumpPendingMessages();
     engine.showInstrumentEditor();
     EXPECT_TRUE(pumpUntil([this] { return editorDraws(); }));
+}
+
+int toolkitsHandler(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+/** Only a VST's editor calls are watched one by one, so a plug-in of another format, a VST3 among them, relies on the
+    handlers coming back as its editor is shown. */
+TEST(ForeignEditor, LeavesTheProgramItsXErrorHandlerWhenAnEditorOfAnotherFormatPutsInItsOwn)
+{
+    // The program's windows are on the display, and its handler is in place, before any plug-in's editor.
+    ASSERT_NE(juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr);
+    const auto programsHandler = XSetErrorHandler(nullptr);
+    XSetErrorHandler(programsHandler);
+
+    auto plugin = std::make_unique<FakePlugin>(FakePlugin::Traits {});
+    plugin->onCreateEditor = [] { XSetErrorHandler(&toolkitsHandler); };
+    PluginInstance instance(std::move(plugin));
+    instance.showEditor();
+
+    EXPECT_EQ(XSetErrorHandler(programsHandler), programsHandler);
 }
 
 TEST_F(ForeignToolkit, ComesBackEachTimeItIsChosenAgainUnderAWindowManager)
