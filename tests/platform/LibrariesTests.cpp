@@ -1,4 +1,5 @@
 #include "platform/Libraries.h"
+#include "support/TemporaryHome.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -8,9 +9,16 @@ namespace Orvanta::Platform
 {
 namespace
 {
-const juce::String library = LOADABLE_LIBRARY;
+/** A library of the test's own, in its own folder: one that a test keeps loaded stays so until the program ends, and
+    the tests share one program when it is run by hand. */
+juce::String placeLibrary()
+{
+    const auto copy = Testing::testHome().getChildFile("loadable.so");
+    EXPECT_TRUE(juce::File(LOADABLE_LIBRARY).copyFileTo(copy));
+    return copy.getFullPathName();
+}
 
-bool isLoaded()
+bool isLoaded(const juce::String& library)
 {
     auto* handle = dlopen(library.toRawUTF8(), RTLD_LAZY | RTLD_NOLOAD);
 
@@ -22,12 +30,13 @@ bool isLoaded()
 
 TEST(ScopedLibraryPin, KeepsWhatWasLoadedWhileItLivedAndNothingElse)
 {
+    const auto library = placeLibrary();
     {
         juce::DynamicLibrary loadedBefore(library);
-        ASSERT_TRUE(isLoaded());
+        ASSERT_TRUE(isLoaded(library));
         const ScopedLibraryPin pin;
     }
-    EXPECT_FALSE(isLoaded());
+    EXPECT_FALSE(isLoaded(library));
 
     {
         juce::DynamicLibrary loadedMeanwhile;
@@ -37,16 +46,18 @@ TEST(ScopedLibraryPin, KeepsWhatWasLoadedWhileItLivedAndNothingElse)
         }
         ASSERT_NE(loadedMeanwhile.getFunction("loadableLibraryAnswer"), nullptr);
     }
-    EXPECT_TRUE(isLoaded());
+    EXPECT_TRUE(isLoaded(library));
 }
+
 TEST(Libraries, LoadsALibraryForGood)
 {
+    const auto library = placeLibrary();
     EXPECT_FALSE(loadForGood(library + ".missing"));
-    ASSERT_FALSE(isLoaded());
+    ASSERT_FALSE(isLoaded(library));
 
     EXPECT_TRUE(loadForGood(library));
     juce::DynamicLibrary(library).close();
-    EXPECT_TRUE(isLoaded());
+    EXPECT_TRUE(isLoaded(library));
 }
 } // namespace
 } // namespace Orvanta::Platform
