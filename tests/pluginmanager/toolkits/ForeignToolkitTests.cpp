@@ -251,6 +251,36 @@ TEST(ForeignEditor, LeavesTheProgramItsXErrorHandlerWhenAnEditorOfAnotherFormatP
     EXPECT_EQ(XSetErrorHandler(programsHandler), programsHandler);
 }
 
+/** A plug-in that puts in an X error handler of its own as it is loaded, before any editor. */
+class MeddlingPlugin : public testing::Test, public EngineRig
+{
+protected:
+    MeddlingPlugin() : EngineRig(makeLibrary({ TinyBank {} })) {}
+};
+
+TEST_F(MeddlingPlugin, LeavesTheProgramItsXErrorHandlerAsItIsLoaded)
+{
+    const auto folder = testHome().getChildFile("plug-ins");
+    placePlugin(TestPlugin::meddling, folder);
+    installProbe();
+    ScanWatcher watcher(folder);
+    ASSERT_TRUE(watcher.scan() && Kestrin::writeCache(watcher.found));
+    ASSERT_THAT(namesOf(watcher.found), testing::ElementsAre("Meddling"));
+    plugins.buildPluginList();
+
+    ASSERT_NE(juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr);
+    const auto programsHandler = XSetErrorHandler(nullptr);
+    XSetErrorHandler(programsHandler);
+
+    auto& engine = engineOf(addTrack());
+    const auto id = watcher.found[0].createIdentifierString();
+    engine.setInsertId(id, 0);
+    pumpPendingMessages();
+    ASSERT_EQ(engine.getInsertId(0), id);
+
+    EXPECT_EQ(XSetErrorHandler(programsHandler), programsHandler);
+}
+
 TEST_F(ForeignToolkit, ComesBackEachTimeItIsChosenAgainUnderAWindowManager)
 {
     const WindowManager openbox;
