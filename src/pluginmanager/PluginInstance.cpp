@@ -1,6 +1,7 @@
 #include "pluginmanager/PluginInstance.h"
 
 #include "pluginmanager/ExternalPluginWindow.h"
+#include "pluginmanager/ForeignCode.h"
 
 namespace pluginmanager
 {
@@ -121,6 +122,8 @@ void PluginInstance::setStateInformation(const juce::MemoryBlock& state)
 
 void PluginInstance::showEditor()
 {
+    const ScopedForeignCode foreignCode;
+
     if (window == nullptr)
         window = std::make_unique<ExternalPluginWindow>(*plugin);
 

@@ -1,5 +1,7 @@
 #include "pluginmanager/PluginManager.h"
 
+#include "pluginmanager/ForeignCode.h"
+
 namespace pluginmanager
 {
 namespace
@@ -65,11 +67,14 @@ std::unique_ptr<PluginInstance> PluginManager::createPluginInstance(const juce::
     if (!known)
         return nullptr;
 
+    const ScopedForeignCode foreignCode;
     juce::String error;
     auto plugin = formatManager.createPluginInstance(*known, rate, samplesPerBlock, error);
 
     if (plugin == nullptr)
         return nullptr;
+
+    guardEditorCalls(*plugin);
 
     if (!requested.isInstrument)
         fitBusesToHost(*plugin, *known);

@@ -10,10 +10,18 @@ namespace
 {
 using namespace Orvanta::Testing;
 
-TEST(Tallowick, ReplacesTheResultAndExitsWithZeroWithoutADisplay)
+/** Debian's plug-ins, from dpf-plugins-vst and amsynth. JUCE logs each VST that it loads. */
+juce::String debianPlugin(const char* name)
+{
+    return juce::File("/usr/lib/vst").getChildFile(name).getFullPathName();
+}
+
+TEST(Tallowick, WritesOnlyItsResultAndExitsWithZeroWithoutADisplay)
 {
     installProbe();
     const auto file = placePlugin(TestPlugin::instrument, testHome()).getFullPathName();
+    const auto talkative = placePlugin(TestPlugin::talkative, testHome()).getFullPathName();
+    const auto missing = testHome().getChildFile("missing.so").getFullPathName();
 
     const struct
     {
@@ -25,6 +33,10 @@ TEST(Tallowick, ReplacesTheResultAndExitsWithZeroWithoutADisplay)
         { { "VST", file }, {} },
         { { "VST3" }, {} },
         { { "VST3", file, "more" }, {} },
+        { { "VST", debianPlugin("Kars-vst.so") }, { "Kars-vst" } },
+        { { "VST", debianPlugin("amsynth_vst.so") }, { "amsynth_vst" } },
+        { { "VST", talkative }, { "Talkative" } },
+        { { "VST", missing }, {} },
     };
 
     for (const auto& [arguments, found] : cases)
@@ -32,7 +44,8 @@ TEST(Tallowick, ReplacesTheResultAndExitsWithZeroWithoutADisplay)
         SCOPED_TRACE(arguments.joinIntoString(" "));
         ASSERT_TRUE(PluginFiles::writeProbeResult({ describeMissingPlugin("Leftover", 1) }));
 
-        juce::StringArray command { "env", "-u", "DISPLAY", Orvanta::Platform::probeProgram().getFullPathName() };
+        juce::StringArray command { "env", "-u", "DISPLAY", "LSAN_OPTIONS=suppressions=" FOREIGN_LEAKS,
+                                    Orvanta::Platform::probeProgram().getFullPathName() };
         command.addArray(arguments);
         juce::ChildProcess probe;
         ASSERT_TRUE(probe.start(command));

@@ -1,5 +1,8 @@
 #include "pluginmanager/probe_app/Tallowick.h"
 
+#include "platform/Console.h"
+#include "platform/Libraries.h"
+
 namespace
 {
 bool isRefused(const juce::PluginDescription& type)
@@ -10,6 +13,8 @@ bool isRefused(const juce::PluginDescription& type)
 
 void Tallowick::initialise(const juce::String&)
 {
+    // The result file is the answer. JUCE logs each VST it loads, and plug-ins print what they like.
+    Orvanta::Platform::silenceConsole();
     formatManager.addDefaultFormats();
 
     // The joined command line cannot tell quotes and blanks in a file name from those between arguments.
@@ -31,6 +36,11 @@ pluginmanager::PluginList Tallowick::findTypes(const juce::StringArray& argument
     const auto& formatName = arguments[0];
     const auto& fileOrIdentifier = arguments[1];
     juce::OwnedArray<juce::PluginDescription> found;
+
+    // JUCE unloads a VST's code as soon as it has listed it, and a toolkit that the plug-in brings may not be unloaded.
+    // JUCE keeps a VST3's loaded itself.
+    if (formatName == juce::VSTPluginFormat::getFormatName() && juce::File(fileOrIdentifier).existsAsFile())
+        Orvanta::Platform::loadForGood(fileOrIdentifier);
 
     for (auto* format : formatManager.getFormats())
         if (format->getName() == formatName)

@@ -3,8 +3,8 @@
 #include "pluginmanager/PluginFiles.h"
 
 /** The probe program. Given a format name and a plug-in file, it loads the file and writes the plug-ins in it to the
-    probe result, so that a plug-in that crashes or hangs takes only this process with it. It needs no display and
-    always exits with 0: an empty result is what tells of a failure. */
+    probe result, so that a plug-in that crashes or hangs takes only this process with it. It needs no display, writes
+    nothing to its console and always exits with 0: an empty result is what tells of a failure. */
 class Tallowick final : public juce::JUCEApplication
 {
 public:

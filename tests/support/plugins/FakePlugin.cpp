@@ -47,6 +47,7 @@ void FakePlugin::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer
 
 juce::AudioProcessorEditor* FakePlugin::createEditor()
 {
+    juce::NullCheckedInvocation::invoke(onCreateEditor);
     return traits.hasEditor ? new Editor(*this) : nullptr;
 }
 } // namespace Orvanta::Testing

@@ -48,6 +48,7 @@ public:
     juce::MidiBuffer lastMidi;
 
     std::function<void()> onSaveState;
+    std::function<void()> onCreateEditor;
     std::function<void()> onDestroy;
 
 private:

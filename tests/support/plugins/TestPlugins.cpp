@@ -9,9 +9,8 @@ namespace
 {
 juce::File builtFile(TestPlugin plugin)
 {
-    constexpr std::array paths {
-        INSTRUMENT_PATH, EFFECT_PATH, CRASHING_PATH, HANGING_PATH, TALKATIVE_PATH, REFUSED_PATH
-    };
+    constexpr std::array paths { INSTRUMENT_PATH, EFFECT_PATH,  CRASHING_PATH, HANGING_PATH,
+                                 TALKATIVE_PATH,  REFUSED_PATH, MEDDLING_PATH };
     return juce::File(juce::String::fromUTF8(paths.at(static_cast<size_t>(plugin))));
 }
 

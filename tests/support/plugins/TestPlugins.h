@@ -16,7 +16,10 @@ enum class TestPlugin
     crashing,
     hanging,
     talkative,
-    refused
+    refused,
+
+    /** A VST that puts in an X error handler of its own as it is loaded, and has no editor. */
+    meddling
 };
 
 /** Makes a plug-in appear in a folder. A VST may be given another name, without extension, which is then

@@ -2,6 +2,8 @@
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +18,30 @@ enum class Trouble
     crashing,
     hanging,
     talkative,
-    refused
+    refused,
+    meddling
 };
 
 constexpr auto trouble = Trouble::TROUBLE;
+
+int meddlersHandler(void*, void*)
+{
+    return 0;
+}
+
+/** As a toolkit does as it starts, where the host has an X connection. */
+void putInAnXErrorHandler()
+{
+    if (auto* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
+    {
+        using ErrorHandler = int (*)(void*, void*);
+
+        if (auto* setErrorHandler = reinterpret_cast<ErrorHandler (*)(ErrorHandler)>(dlsym(xlib, "XSetErrorHandler")))
+            setErrorHandler(&meddlersHandler);
+
+        dlclose(xlib);
+    }
+}
 
 void misbehave()
 {
@@ -36,6 +58,9 @@ void misbehave()
         for (auto* stream : { stdout, stderr })
             std::fputs(moreThanAPipeHolds.c_str(), stream);
     }
+
+    if (trouble == Trouble::meddling)
+        putInAnXErrorHandler();
 }
 
 VstIntPtr dispatch(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void* data, float)
@@ -55,6 +80,7 @@ extern "C" [[gnu::visibility("default")]] AEffect* VSTPluginMain(audioMasterCall
 
     static AEffect effect {};
     effect.magic = kEffectMagic;
+    effect.object = &effect;
     effect.dispatcher = dispatch;
     effect.flags = effFlagsCanReplacing;
     effect.numInputs = effect.numOutputs = 2;
