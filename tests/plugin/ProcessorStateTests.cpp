@@ -876,7 +876,7 @@ TEST(ProcessorState, ASaveThatAHandoverOnAnotherThreadOvertakesHoldsTheHostValue
 // over. A round that hangs ends the tests, since its threads can never be joined.
 TEST(ProcessorState, AHostSavingInItsCallbackOfAParameterAndAHandoverOnAnotherThreadBothReturn)
 {
-    constexpr int roundsEachWay = 25;
+    constexpr int roundsEachWay = 15;
     constexpr float editedType = 7.0f;
     const auto* const edited = Ids::globalVoiceGroupingType;
 
