@@ -50,7 +50,7 @@ void PendingRestores::add(Restore restore)
 
 void PendingRestores::callWhenApplied(std::function<void()> whenApplied)
 {
-    if (getOldest() == nullptr)
+    if (!isAnyWaiting())
         whenApplied();
     else
         callsWhenApplied.push_back(std::move(whenApplied));
@@ -139,10 +139,11 @@ void PendingRestores::handleAsyncUpdate()
         call();
 }
 
-const PendingRestores::Restore* PendingRestores::getOldest() const
+/** One that another thread is handing over counts: the host parameters hold its values before it is queued. */
+bool PendingRestores::isAnyWaiting() const
 {
     const std::scoped_lock lock(queueLock);
-    return queue.empty() ? nullptr : &queue.front().restore;
+    return !queue.empty() || beingHandedOver != nullptr;
 }
 
 /** A host that hands states over faster than they can be applied, as a validator does, would otherwise wait for every

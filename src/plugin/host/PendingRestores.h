@@ -58,9 +58,9 @@ public:
     /** Any thread. Gives the host parameters the state's values, unless it cannot be read, and queues it. */
     void add(Restore restore);
 
-    /** Calls `whenApplied` once every restore handed over, including those handed over meanwhile, has been applied,
-        found damaged or passed over: at once when none waits or is being applied. Not called if this object dies
-        first. Message thread only. */
+    /** Calls `whenApplied` once every restore handed over, including one that another thread is handing over and
+        those handed over meanwhile, has been applied, found damaged or passed over: at once when none waits or is
+        being applied. Not called if this object dies first. Message thread only. */
     void callWhenApplied(std::function<void()> whenApplied);
 
     /** The state that will hold once all have been applied, with the values that the host parameters hold now: the
@@ -89,7 +89,7 @@ private:
     std::optional<juce::MemoryBlock> getFinalState(std::uint64_t& numHandedOverSoFar) const;
     std::uint64_t getNumHandedOver() const;
     void handleAsyncUpdate() override;
-    const Restore* getOldest() const;
+    bool isAnyWaiting() const;
     const Restore* passOverAllBeforeTheNewestReadable();
 
     const std::function<void(const Restore&)> apply;
