@@ -433,6 +433,7 @@ private:
     // PluginAudioProcessorParameters.cpp
     void registerParameters();
     void createGlobalJumpTable();
+    void followHostParameterOnceRestored(std::size_t effect);
     /** Gives the global transforms, and all else that a host parameter steers, each parameter's present value: at
         start-up and at the end of every restore, once the transforms are in place. */
     void syncGlobalTransforms();
@@ -551,6 +552,9 @@ private:
     /** What each host parameter that acts on the song does to it, from the value that the parameter holds when it
         runs. Its handler runs it, and the end of every restore runs them all. */
     std::vector<std::function<void()>> hostParameterEffects;
+
+    /** Of those whose handler runs on the message thread, which wait for the states handed over to be applied. */
+    std::vector<bool> effectsAwaitingRestore;
 
     juce::TimeSliceThread fileWatcherThread { "File Watcher Thread" };
     const std::unique_ptr<Preferences> preferences;

@@ -45,6 +45,7 @@ std::unique_ptr<State::EditChordManager> PluginAudioProcessor::createEditChordMa
             if (suggestModel != nullptr)
                 suggestModel->setCurrentChordFromClip(clip);
         },
+        .whenSongIsCurrent = [this](std::function<void()> call) { callWhenRestored(std::move(call)); },
     });
 }
 

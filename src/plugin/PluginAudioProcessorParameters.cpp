@@ -109,13 +109,39 @@ void PluginAudioProcessor::createGlobalJumpTable()
 
     for (const auto& [id, follow, thread] : effects)
     {
-        const DeferredHandlers::Handler handler = [follow](float) { follow(); };
+        const auto effect = hostParameterEffects.size();
         auto& set = globalParamSet->indexOf(id) >= 0 ? static_cast<Core::Parameters::ParameterSet&>(*globalParamSet)
                                                      : *playbackParamSet;
 
-        set.setHandler(id, thread == HandlerThread::message ? deferredHandlers.add(handler) : handler);
+        if (thread == HandlerThread::message)
+            set.setHandler(id,
+                           deferredHandlers.add([this, effect](float) { followHostParameterOnceRestored(effect); }));
+        else
+            set.setHandler(id, [follow](float) { follow(); });
+
         hostParameterEffects.push_back(follow);
     }
+
+    effectsAwaitingRestore.assign(hostParameterEffects.size(), false);
+}
+
+/** Once a state has been handed over, the host parameters hold values meant for its song, which has yet to be
+    restored: whatever the host sets from then on is meant for it too. An effect that would reach the song meanwhile
+    reaches the one that is about to be replaced, where a rule that depends on the song, such as voice grouping's
+    refusal while a chord is edited, would be judged against the wrong song and could set the parameter back. So it
+    waits for the restore, and then takes the value that the parameter holds. */
+void PluginAudioProcessor::followHostParameterOnceRestored(std::size_t effect)
+{
+    if (effectsAwaitingRestore[effect])
+        return;
+
+    effectsAwaitingRestore[effect] = true;
+    pendingRestores.callWhenApplied(
+        [this, effect]
+        {
+            effectsAwaitingRestore[effect] = false;
+            hostParameterEffects[effect]();
+        });
 }
 
 void PluginAudioProcessor::syncGlobalTransforms()

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace Orvanta::Plugin
 {
 namespace
@@ -161,6 +163,37 @@ TEST(PendingRestores, ASaveThatAHandoverOvertakesTakesTheStateWaitingOrSerialize
         EXPECT_EQ(tries, numTries);
         Testing::pumpPendingMessages();
     }
+}
+
+// The host parameters take the values of a state that another thread hands over before it is queued: from then on
+// they are meant for its song, and what waits for the restores must wait for that one too, or it would judge those
+// values against the song about to be replaced.
+TEST(PendingRestores, WhatWaitsForThemAlsoWaitsForAStateThatAnotherThreadIsHandingOver)
+{
+    constexpr int longestWaitMs = 30000;
+    juce::WaitableEvent valuesTaken, queueingAllowed;
+    juce::StringArray events;
+
+    PendingRestores restores([&](const auto& restore) { events.add("apply " + nameOfSaved(restore)); },
+                             { .take =
+                                   [&](const juce::ValueTree&)
+                               {
+                                   valuesTaken.signal();
+                                   queueingAllowed.wait(longestWaitMs);
+                               },
+                               .store = {} });
+
+    std::thread host([&] { restores.add({ savedState("handed over") }); });
+    ASSERT_TRUE(valuesTaken.wait(longestWaitMs));
+
+    restores.callWhenApplied([&] { events.add("called"); });
+    const auto calledWhileHandedOver = events.contains("called");
+    queueingAllowed.signal();
+    host.join();
+
+    EXPECT_FALSE(calledWhileHandedOver);
+    EXPECT_TRUE(Testing::pumpUntil([&] { return events.contains("called"); }));
+    EXPECT_EQ(events, juce::StringArray("apply handed over", "called"));
 }
 
 TEST(PendingRestores, WhatWaitsIsDroppedWithThem)

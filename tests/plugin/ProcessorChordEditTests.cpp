@@ -1,6 +1,9 @@
 #include "core/music_theory/Scale.h"
 #include "core/music_theory/tables/ScalesData.h"
+#include "core/sequencer/base/ScopedObserver.h"
 #include "core/sequencer/clips/Clip.h"
+#include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
+#include "core/sequencer/transforms/voicing/VoicingTransform.h"
 #include "playback/keys_lock/KeysLock.h"
 #include "state/bind/Model.h"
 #include "state/bind/Zone.h"
@@ -240,6 +243,121 @@ TEST_F(ProcessorChordEdit, AnAppendedRestChordOpensTheVariationsPageUnderEdit)
     ASSERT_TRUE(pumpUntil([&] { return !processor->isEditingChord(); }));
     EXPECT_EQ(history(),
               (juce::StringArray { "ClipEditor::validateEdits", "PluginAudioProcessor::appendRestChordAndEdit" }));
+}
+
+// A handler's message that a host's write and a block leave waiting runs before a state handed over after them is
+// restored: a host value set after the handover is meant for the restored song, whose restore ends the edit of the
+// old one, and must not be refused for that edit.
+TEST(ProcessorChordEditAndHandover, TheHostSwitchesVoiceGroupingOnForTheRestoredSongWhileTheOldOneIsEdited)
+{
+    TestProcessor source;
+    source.addChords({ gMajor });
+    const auto restoredSong = source.save();
+
+    const struct
+    {
+        const char* name;
+        bool isEdited;
+        bool leavesAMessageWaiting;
+    } cases[] {
+        { "a chord edited, a message waiting", true, true },
+        { "no chord edited", false, true },
+        { "no message waiting", true, false },
+    };
+
+    for (const auto& [name, isEdited, leavesAMessageWaiting] : cases)
+    {
+        SCOPED_TRACE(name);
+        TestProcessor processor(RunBy::host);
+        const auto chord = processor.addChord(cMajor, 0.0, bar);
+        processor->getClipSelection().addItem(processor.arrangement().getClip(chord), SelectionGesture::finished);
+        processor.settle();
+
+        if (isEdited)
+        {
+            processor.set(Ids::editChordMode, 1);
+            ASSERT_TRUE(pumpUntil([&] { return processor->isEditingChord(); }));
+            processor.settle();
+        }
+
+        const auto setAsTheHost = [&](juce::StringRef id, float value)
+        {
+            auto& parameter = *processor->getParameterManager().getParameter(id);
+            parameter.setValueNotifyingHost(parameter.convertTo0to1(value));
+        };
+
+        if (leavesAMessageWaiting)
+        {
+            setAsTheHost(Ids::globalHumanizeAmount, 0.5f);
+            processor.runBlock();
+        }
+
+        processor->setStateInformation(restoredSong.getData(), static_cast<int>(restoredSong.getSize()));
+        setAsTheHost(Ids::globalVoiceGroupingPower, 1.0f);
+        processor.runBlock();
+        processor.settle();
+        processor.settle();
+
+        EXPECT_FALSE(processor->isEditingChord());
+        EXPECT_EQ(keysAt(render(processor.master()), 0.0), gMajor);
+        EXPECT_EQ(processor.get(Ids::globalVoiceGroupingPower), 1.0f);
+        EXPECT_FALSE(processor.project.getGlobalTransform<Core::Sequencer::Voicing::Transform>().lock()->isBypassed());
+    }
+}
+
+/** Hands a state over as the global humanize's depth changes: as a host's thread may, at any moment. */
+struct HandoverAsTheHumanizeChanges final : Core::Sequencer::Transform::Observer
+{
+    HandoverAsTheHumanizeChanges(TestProcessor& processorToHandTo, juce::MemoryBlock stateToHandOver)
+        : processor(processorToHandTo), state(std::move(stateToHandOver))
+    {
+    }
+
+    void onTransformPropertyChanged(Core::Sequencer::Transform&, const std::string& key, const std::any&,
+                                    const std::optional<std::any>&) override
+    {
+        if (key == Core::Sequencer::Humanize::Transform::Keys::depth && !std::exchange(isHandedOver, true))
+            processor->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    }
+
+    TestProcessor& processor;
+    const juce::MemoryBlock state;
+    bool isHandedOver = false;
+    Core::Sequencer::ScopedObserver<HandoverAsTheHumanizeChanges, Core::Sequencer::Transform> observation {
+        *this, *processor.project.getGlobalTransform<Core::Sequencer::Humanize::Transform>().lock()
+    };
+};
+
+// The user asks for an edit, and a state is handed over once the mode's handler has run but before the edit starts:
+// the edit that would start on the song about to be replaced turns voice grouping off, a host parameter that by then
+// holds the value meant for the song handed over.
+TEST(ProcessorChordEditAndHandover, AnEditAskedForJustBeforeAHandoverLeavesVoiceGroupingToTheRestoredSong)
+{
+    TestProcessor source;
+    source.addChords({ gMajor });
+    source.set(Ids::globalVoiceGroupingPower, 1);
+    const auto restoredSong = source.save();
+
+    TestProcessor processor(RunBy::host);
+    const auto chord = processor.addChord(cMajor, 0.0, bar);
+    processor->getClipSelection().addItem(processor.arrangement().getClip(chord), SelectionGesture::finished);
+    processor.settle();
+    HandoverAsTheHumanizeChanges handover(processor, restoredSong);
+
+    // The host's value reaches the humanize in the same message as the mode reaches its handler, and after it.
+    processor->getParameterManager().setValue(Ids::editChordMode, 1.0f);
+    processor.runBlock();
+    auto& humanizeAmount = *processor->getParameterManager().getParameter(Ids::globalHumanizeAmount);
+    humanizeAmount.setValueNotifyingHost(humanizeAmount.convertTo0to1(0.5f));
+    processor.runBlock();
+    processor.settle();
+    processor.settle();
+
+    ASSERT_TRUE(handover.isHandedOver);
+    EXPECT_FALSE(processor->isEditingChord());
+    EXPECT_EQ(keysAt(render(processor.master()), 0.0), gMajor);
+    EXPECT_EQ(processor.get(Ids::globalVoiceGroupingPower), 1.0f);
+    EXPECT_FALSE(processor.project.getGlobalTransform<Core::Sequencer::Voicing::Transform>().lock()->isBypassed());
 }
 
 } // namespace

@@ -261,6 +261,144 @@ void moveEveryHostParameterAwayFrom(const std::map<juce::String, float>& saved, 
     for (const auto& [id, value] : saved)
         processor->getParameterManager().getParameter(id)->setValueNotifyingHost(value < 0.5f ? 1.0f : 0.0f);
 }
+
+/** The threads of a host that saves inside its own callback of one parameter, on the thread that edits it, while
+    another of its threads hands a state over. The callback runs while JUCE holds the parameter's lock, which the
+    handover needs to give the parameter the state's value: the two meet there, in either order, and the save follows.
+ */
+class HostThatSavesInItsCallback final : private juce::AudioProcessorListener
+{
+public:
+    /** The callback in which the host saves. */
+    enum class Callback
+    {
+        edit,
+        gestureEnd
+    };
+
+    /** Which of the two threads gets there first and waits for the other. */
+    enum class First
+    {
+        edit,
+        handover
+    };
+
+    HostThatSavesInItsCallback(PluginAudioProcessor& processorToHost, juce::StringRef parameterId)
+        : processor(processorToHost), parameter(*processorToHost.getParameterManager().getParameter(parameterId))
+    {
+        processor.addListener(this);
+    }
+
+    ~HostThatSavesInItsCallback() override { processor.removeListener(this); }
+
+    /** False when the two threads are still waiting for each other after a while longer than either takes. */
+    [[nodiscard]] bool meet(Callback saveIn, First first, float editedValue, const juce::MemoryBlock& stateToHandOver)
+    {
+        constexpr auto longerThanAnyRoundTakes = std::chrono::seconds(30);
+
+        callback = saveIn;
+        order = first;
+        saved.reset();
+        editInside.reset();
+        handoverBegun.reset();
+        numReturned = 0;
+
+        editor = std::thread(
+            [this, editedValue]
+            {
+                role = Role::editor;
+
+                if (order == First::handover)
+                    handoverBegun.wait(longestWaitForTheOtherMs);
+
+                if (callback == Callback::gestureEnd)
+                    parameter.beginChangeGesture();
+
+                parameter.setValueNotifyingHost(parameter.convertTo0to1(editedValue));
+
+                if (callback == Callback::gestureEnd)
+                    parameter.endChangeGesture();
+
+                ++numReturned;
+            });
+
+        handingOver = std::thread(
+            [this, stateToHandOver]
+            {
+                role = Role::handover;
+
+                if (order == First::edit)
+                    editInside.wait(longestWaitForTheOtherMs);
+
+                processor.setStateInformation(stateToHandOver.getData(), static_cast<int>(stateToHandOver.getSize()));
+                ++numReturned;
+            });
+
+        if (!pumpUntil([this] { return numReturned == 2; }, longerThanAnyRoundTakes))
+            return false;
+
+        editor.join();
+        handingOver.join();
+        return true;
+    }
+
+    /** What the host saved in its callback. */
+    std::optional<juce::MemoryBlock> saved;
+
+private:
+    enum class Role
+    {
+        other,
+        editor,
+        handover
+    };
+
+    static constexpr int longestWaitForTheOtherMs = 5000;
+    static inline thread_local Role role = Role::other;
+
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float) override
+    {
+        // The handover sets the parameters in turn, another before the edited one.
+        if (role == Role::handover && index != parameter.getParameterIndex() && !handoverBegun.wait(0))
+        {
+            handoverBegun.signal();
+
+            if (order == First::handover)
+                editInside.wait(longestWaitForTheOtherMs);
+        }
+
+        if (role == Role::editor && callback == Callback::edit)
+            saveOnceTheOtherIsThere();
+    }
+
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int) override
+    {
+        if (role == Role::editor && callback == Callback::gestureEnd)
+            saveOnceTheOtherIsThere();
+    }
+
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    void saveOnceTheOtherIsThere()
+    {
+        editInside.signal();
+
+        if (order == First::edit)
+            handoverBegun.wait(longestWaitForTheOtherMs);
+
+        juce::MemoryBlock state;
+        processor.getStateInformation(state);
+        saved = std::move(state);
+    }
+
+    juce::AudioProcessor& processor;
+    juce::RangedAudioParameter& parameter;
+    Callback callback = Callback::edit;
+    First order = First::edit;
+    juce::WaitableEvent editInside { true }, handoverBegun { true };
+    std::atomic<int> numReturned = 0;
+    std::thread editor, handingOver;
+};
 } // namespace
 
 TEST(ProcessorState, ANewInstancePlaysWhatWasSaved)
@@ -727,6 +865,100 @@ TEST(ProcessorState, ASaveThatAHandoverOnAnotherThreadOvertakesHoldsTheHostValue
         }
 
         EXPECT_EQ(numMixed, 0) << "saves on " << thread << " of " << roundsEachWay
+                               << " that held the host values and the song of two states";
+    }
+}
+
+// JUCE tells the host of an edit and of a gesture's end while it holds the parameter's lock, and a host may save in
+// that callback, for an undo snapshot, while another of its threads hands a state over, which needs that lock to give
+// the parameter the state's value. Neither may wait for the other for ever, whichever gets there first, and each save
+// holds the host values and the song of one state: the one before the handover, with the edit, or the one handed
+// over. A round that hangs ends the tests, since its threads can never be joined.
+TEST(ProcessorState, AHostSavingInItsCallbackOfAParameterAndAHandoverOnAnotherThreadBothReturn)
+{
+    constexpr int roundsEachWay = 15;
+    constexpr float editedType = 7.0f;
+    const auto* const edited = Ids::globalVoiceGroupingType;
+
+    TestProcessor first;
+    first.addChords({ cMajor });
+    TestProcessor second;
+    second.addChords({ gMajor });
+    moveEveryHostParameterAwayFrom(hostValuesOf(first), second);
+    second.settle();
+
+    const auto before = first.save();
+    auto valuesBefore = hostValuesOf(first);
+    const auto& parameter = *first->getParameterManager().getParameter(edited);
+    valuesBefore[parameter.getParameterID()] = parameter.convertTo0to1(editedType);
+
+    const struct Song
+    {
+        std::map<juce::String, float> hostValues;
+        Keys chord;
+    } songs[] { { valuesBefore, firstChordOf(first) }, { hostValuesOf(second), firstChordOf(second) } };
+    const auto handedOver = second.save();
+    ASSERT_NE(songs[0].chord, songs[1].chord);
+    ASSERT_NE(first.get(edited), editedType);
+    ASSERT_NE(second.get(edited), editedType);
+
+    using Host = HostThatSavesInItsCallback;
+
+    const struct
+    {
+        Host::Callback callback;
+        Host::First first;
+        const char* name;
+    } ways[] {
+        { Host::Callback::edit, Host::First::edit, "an edit, there first" },
+        { Host::Callback::edit, Host::First::handover, "an edit, the handover there first" },
+        { Host::Callback::gestureEnd, Host::First::edit, "a gesture's end, there first" },
+        { Host::Callback::gestureEnd, Host::First::handover, "a gesture's end, the handover there first" },
+    };
+
+    TestProcessor processor(RunBy::host);
+    TestProcessor reader(RunBy::host);
+    Host host(*processor, edited);
+
+    for (const auto& [callback, firstThere, name] : ways)
+    {
+        auto numMixed = 0, numUnsaved = 0;
+
+        for (auto round = 0; round < roundsEachWay; ++round)
+        {
+            processor.restore(before);
+
+            if (!host.meet(callback, firstThere, editedType, handedOver))
+            {
+                std::fprintf(stderr,
+                             "\nA save in the host's callback of %s and a handover still wait for each other "
+                             "in round %d\n",
+                             name, round);
+                std::fflush(stderr);
+                std::abort();
+            }
+
+            processor.settle();
+
+            if (!host.saved.has_value())
+            {
+                ++numUnsaved;
+                continue;
+            }
+
+            reader.restore(*host.saved);
+            const auto values = hostValuesOf(reader);
+            const auto chord = firstChordOf(reader);
+            numMixed += std::ranges::none_of(songs, [&](const Song& song)
+                                             { return areNear(values, song.hostValues) && chord == song.chord; })
+                            ? 1
+                            : 0;
+            EXPECT_TRUE(areNear(hostValuesOf(processor), songs[1].hostValues)) << name << ", round " << round;
+            EXPECT_EQ(firstChordOf(processor), songs[1].chord) << name << ", round " << round;
+        }
+
+        EXPECT_EQ(numUnsaved, 0) << name;
+        EXPECT_EQ(numMixed, 0) << "saves in the callback of " << name << ", of " << roundsEachWay
                                << " that held the host values and the song of two states";
     }
 }

@@ -14,8 +14,14 @@
 
     After init, any thread may read, write and listen. An id that is not registered reads as 0 and is otherwise ignored.
     A change reaches the listeners at once, and the record's onChange at the start of the next audio block. Only the
-    message thread waits for a listener that is busy: on any other thread a write returns at once, and the listener
-    hears of it at the start of a block. What the host itself sets on the message thread, straight through JUCE, the
+    message thread waits for a listener that is busy: on any other thread a write does not wait for one that another
+    thread is calling, and that listener hears of it at the start of a block.
+
+    A host parameter written off the message thread, by the host or by us, has its listeners run on the writing thread
+    inside JUCE's call, while JUCE holds the parameter's lock; the host's own callbacks run there too, and a host may
+    save in them. So another thread that writes the same parameter meanwhile, a handover giving it a state's value say,
+    waits until they are done: that is why a listener called there only posts a message and returns, and why nothing
+    that runs there waits for a handover. What the host itself sets on the message thread, straight through JUCE, the
     listeners there hear of a moment later from the message loop, once JUCE is done with it: what the song does follows
     a host parameter through its record's onChange, and the listeners of one are views.
 */
@@ -32,8 +38,10 @@ public:
 
         /** Called on the thread that made the change and, if that was another, again on the audio thread. What a
             thread but the message thread changes while the listener is busy, the listener hears of on the audio thread
-            alone. What the host sets on the message thread, the listener hears of there from the message loop, once
-            however often it changed meanwhile, with the latest value. */
+            alone. Off the message thread a host parameter's listener is called inside JUCE's call, holding the
+            parameter's lock, which other threads writing it wait for: there it only posts a message. What the host
+            sets on the message thread, the listener hears of there from the message loop, once however often it
+            changed meanwhile, with the latest value. */
         virtual void parameterChanged(const juce::String& id, float value) = 0;
     };
 

@@ -20,17 +20,29 @@ void PendingRestores::add(Restore restore)
 
     {
         const std::scoped_lock handingOver(handoverLock);
+        const juce::MemoryBlock* handedOverBefore = nullptr;
 
+        // Without queueLock: the host parameters take their locks as they are set, and a host's thread that holds one
+        // of those may be saving.
         if (tree.isValid())
         {
-            ++numHandedOver;
+            {
+                const std::scoped_lock lock(queueLock);
+                ++numHandedOver;
+                handedOverBefore = std::exchange(beingHandedOver, &restore.state);
+            }
 
             if (hostValues.take)
                 hostValues.take(tree);
         }
 
         const std::scoped_lock lock(queueLock);
-        queue.push_back({ std::move(restore), tree.isValid() });
+        const auto isReadable = tree.isValid();
+
+        if (isReadable)
+            beingHandedOver = handedOverBefore;
+
+        queue.push_back({ std::move(restore), isReadable });
     }
 
     triggerAsyncUpdate();
@@ -38,7 +50,7 @@ void PendingRestores::add(Restore restore)
 
 void PendingRestores::callWhenApplied(std::function<void()> whenApplied)
 {
-    if (getOldest() == nullptr)
+    if (!isAnyWaiting())
         whenApplied();
     else
         callsWhenApplied.push_back(std::move(whenApplied));
@@ -75,19 +87,21 @@ juce::MemoryBlock PendingRestores::getStateToSave(const std::function<juce::Memo
 
 std::optional<juce::MemoryBlock> PendingRestores::getFinalState(std::uint64_t& numHandedOverSoFar) const
 {
-    const std::scoped_lock handingOver(handoverLock);
+    // Held throughout, so that no handover begins to set the host parameters while their values are stored; storing
+    // them only reads them.
+    const std::scoped_lock lock(queueLock);
     numHandedOverSoFar = numHandedOver;
-    juce::MemoryBlock state;
 
-    {
-        const std::scoped_lock lock(queueLock);
-        const auto found = std::ranges::find_if(queue.rbegin(), queue.rend(), &Waiting::isReadable);
+    // Its own values are those the host parameters will hold once it is through, and it is the newest.
+    if (beingHandedOver != nullptr)
+        return *beingHandedOver;
 
-        if (found == queue.rend())
-            return std::nullopt;
+    const auto found = std::ranges::find_if(queue.rbegin(), queue.rend(), &Waiting::isReadable);
 
-        state = found->restore.state;
-    }
+    if (found == queue.rend())
+        return std::nullopt;
+
+    const auto& state = found->restore.state;
 
     if (!hostValues.store)
         return state;
@@ -99,7 +113,7 @@ std::optional<juce::MemoryBlock> PendingRestores::getFinalState(std::uint64_t& n
 
 std::uint64_t PendingRestores::getNumHandedOver() const
 {
-    const std::scoped_lock handingOver(handoverLock);
+    const std::scoped_lock lock(queueLock);
     return numHandedOver;
 }
 
@@ -125,10 +139,11 @@ void PendingRestores::handleAsyncUpdate()
         call();
 }
 
-const PendingRestores::Restore* PendingRestores::getOldest() const
+/** One that another thread is handing over counts: the host parameters hold its values before it is queued. */
+bool PendingRestores::isAnyWaiting() const
 {
     const std::scoped_lock lock(queueLock);
-    return queue.empty() ? nullptr : &queue.front().restore;
+    return !queue.empty() || beingHandedOver != nullptr;
 }
 
 /** A host that hands states over faster than they can be applied, as a validator does, would otherwise wait for every

@@ -53,7 +53,16 @@ void EditChordManager::post(std::function<void(EditChordManager&)> step)
 void EditChordManager::onModeParamChanged(bool isOn)
 {
     if (isOn)
-        post([](auto& manager) { manager.startChordEdit(); });
+        post(
+            [](auto& manager)
+            {
+                manager.services.whenSongIsCurrent(
+                    [weak = juce::WeakReference<EditChordManager>(&manager)]
+                    {
+                        if (auto* current = weak.get())
+                            current->startChordEdit();
+                    });
+            });
     else
         post([](auto& manager) { manager.stopChordEdit(Ending::commit, ModeParameter::keep); });
 }

@@ -84,6 +84,10 @@ public:
 
         /** Makes the clip's chord the one that the suggestions start from. */
         std::function<void(const std::shared_ptr<Clip>& clip)> suggestFromClip = [](const auto&) {};
+
+        /** Runs the call once the song that a state handed over brings has replaced this one, at once when none
+            waits: an edit turns voice grouping off, whose value is meant for that song by then. */
+        std::function<void(std::function<void()> call)> whenSongIsCurrent = [](const auto& call) { call(); };
     };
 
     enum class Ending
