@@ -40,6 +40,12 @@ public:
                 juce::MessageBoxIconType iconType);
     ~AlertWindow() override;
 
+    /** Moves the box to where the one who asks sees it. A question of a window that lies over the owner's main layout,
+        such as a file dialog (a window of its own, or laid over the editor's), goes inside that window, or where it
+        has no room into a window of its own in front of it: in the layout it would lie beneath the dialog and take the
+        mouse from it unseen. A question without an asker is the one of the window that waits for the user now. */
+    void showAbove(juce::Component* asker);
+
     /** Replaces the message and lays the window out again. */
     void setMessage(const juce::String& newMessage);
 
