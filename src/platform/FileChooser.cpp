@@ -40,6 +40,18 @@ void repaintUncoveredWindows()
     for (int index = 0; index < desktop.getNumComponents(); ++index)
         desktop.getComponent(index)->repaint();
 }
+
+/** The same for the boxes that JUCE's dialog opens as windows of their own, such as the one that asks for a new
+    folder's name: the keyboard focus moves as one closes. */
+class UncoveredWindowsRepainter final : private juce::FocusChangeListener
+{
+public:
+    UncoveredWindowsRepainter() { juce::Desktop::getInstance().addFocusChangeListener(this); }
+    ~UncoveredWindowsRepainter() override { juce::Desktop::getInstance().removeFocusChangeListener(this); }
+
+private:
+    void globalFocusChanged(juce::Component*) override { repaintUncoveredWindows(); }
+};
 } // namespace
 
 juce::File FileChooser::userFolder(juce::File::SpecialLocationType kind)
@@ -127,11 +139,13 @@ public:
     void open(const Request& request)
     {
         constexpr bool preferSystemDialog = true;
+        repainter.emplace();
         chooser.emplace(request.title, request.initialLocation, request.patterns, preferSystemDialog,
                         request.treatPackagesAsFolders, parentFor(request.parent));
         chooser->launchAsync(request.flags,
                              [this](const juce::FileChooser& closed)
                              {
+                                 repainter.reset();
                                  repaintUncoveredWindows();
                                  close(closed.getResults());
                              });
@@ -160,6 +174,7 @@ private:
     /** Let go of when the dialog closes, or when it goes unanswered. */
     std::shared_ptr<MadeFolder> madeFolder;
     std::optional<juce::FileChooser> chooser;
+    std::optional<UncoveredWindowsRepainter> repainter;
 };
 
 FileChooser::ScopedScript::ScopedScript(Answer answer) : installed(scriptedAnswer(), std::move(answer)) {}
