@@ -169,6 +169,9 @@ AlertWindow::AlertWindow(juce::Component* owner, const juce::String& title, cons
 
 AlertWindow::~AlertWindow()
 {
+    if (auto* window = shownAbove.getComponent())
+        window->removeComponentListener(this);
+
     setLookAndFeel(nullptr);
 }
 
@@ -179,6 +182,8 @@ void AlertWindow::showAbove(juce::Component* asker)
     if (window == nullptr)
         return;
 
+    shownAbove = window;
+    window->addComponentListener(this);
     auto& inside = insideOf(*window);
 
     if (inside.getWidth() >= getWidth() && inside.getHeight() >= getHeight())
@@ -195,6 +200,15 @@ void AlertWindow::showAbove(juce::Component* asker)
     setAlwaysOnTop(window->isAlwaysOnTop());
     addToDesktop();
     setCentrePosition(window->getScreenBounds().getCentre());
+}
+
+void AlertWindow::componentBeingDeleted(juce::Component&)
+{
+    // A box in a window of its own would stay, its answer going nowhere. One inside the window is dismissed as the
+    // window's content goes, but the modal manager then leaves it undeleted, expecting the parent to delete its
+    // children, which JUCE's dialog does not.
+    exitModalState(0);
+    juce::MessageManager::callAsync([box = SafePointer<juce::Component>(this)] { delete box.getComponent(); });
 }
 
 void AlertWindow::setMessage(const juce::String& newMessage)

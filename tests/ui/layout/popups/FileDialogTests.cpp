@@ -323,4 +323,40 @@ TEST_F(FileDialogs, AskForANewFolderAndTellOfItsFailureAboveTheDialog)
         pumpPendingMessages();
     }
 }
+
+TEST_F(FileDialogs, AQuestionGoesWithTheDialogThatAskedIt)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "the system's dialogs ask their own questions";
+
+    const auto chordSet = UI::Utility::ChordSetFileChooser::getStartFolder(*processor).getChildFile("Progression.xml");
+    ASSERT_TRUE(chordSet.getParentDirectory().createDirectory() && chordSet.replaceWithText("an older file"));
+
+    // Inside the dialog, and in a window of its own in front of one too small for it.
+    for (const int dialogSize : { 0, 300 })
+    {
+        auto chooser = std::make_unique<Platform::FileChooser>();
+        UI::Utility::ChordSetFileChooser::launchSaveDialog(*processor, *chooser, [](auto&) { FAIL(); });
+        ASSERT_TRUE(Testing::pumpUntil([] { return openDialog() != nullptr; }));
+        auto& dialog = *openDialog();
+        auto* browser = dynamic_cast<juce::FileBrowserComponent*>(
+            dynamic_cast<juce::ResizableWindow&>(dialog).getContentComponent()->getChildComponent(0));
+        ASSERT_NE(browser, nullptr);
+        browser->setFileName(chordSet.getFileName());
+        if (dialogSize > 0)
+            dialog.setSize(dialogSize, dialogSize);
+        auto* save = findButton(dialog, "Save");
+        ASSERT_TRUE(Testing::pumpUntil([save] { return save->isEnabled(); }));
+        Testing::Ui::click(*save);
+        ASSERT_TRUE(Testing::pumpUntil([] { return openAlert() != nullptr; }));
+        juce::Component::SafePointer<juce::Component> question(openAlert());
+
+        // As when the chord cell that holds the dialog goes, its track replaced by a restore.
+        chooser.reset();
+
+        EXPECT_TRUE(Testing::pumpUntil([&question] { return question == nullptr; })) << dialogSize;
+        EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr) << dialogSize;
+        closeAlerts();
+    }
+}
 } // namespace
