@@ -1,5 +1,8 @@
 #include "platform/FileChooser.h"
 
+#include <algorithm>
+#include <map>
+
 namespace Orvanta::Platform
 {
 namespace
@@ -37,6 +40,18 @@ void repaintUncoveredWindows()
     for (int index = 0; index < desktop.getNumComponents(); ++index)
         desktop.getComponent(index)->repaint();
 }
+
+/** The same for the boxes that JUCE's dialog opens as windows of their own, such as the one that asks for a new
+    folder's name: the keyboard focus moves as one closes. */
+class UncoveredWindowsRepainter final : private juce::FocusChangeListener
+{
+public:
+    UncoveredWindowsRepainter() { juce::Desktop::getInstance().addFocusChangeListener(this); }
+    ~UncoveredWindowsRepainter() override { juce::Desktop::getInstance().removeFocusChangeListener(this); }
+
+private:
+    void globalFocusChanged(juce::Component*) override { repaintUncoveredWindows(); }
+};
 } // namespace
 
 juce::File FileChooser::userFolder(juce::File::SpecialLocationType kind)
@@ -47,21 +62,90 @@ juce::File FileChooser::userFolder(juce::File::SpecialLocationType kind)
     return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
 }
 
+/** A folder that dialogs made to open in. It goes again when the last dialog that opened in it lets go of it and it is
+    still empty: a dialog that replaces another in the same folder shares it, so that its folder stays while it shows.
+ */
+class FileChooser::MadeFolder final
+{
+public:
+    struct Opened
+    {
+        bool exists = false;
+
+        /** Null for a folder that was there before. */
+        std::shared_ptr<MadeFolder> made;
+    };
+
+    static Opened open(const juce::File& folder)
+    {
+        const auto exists = [&folder] { return folder.isDirectory() || folder.createDirectory().wasOk(); };
+        auto& folders = madeFolders();
+
+        if (const auto shared = folders.find(folder.getFullPathName()); shared != folders.end())
+            if (auto made = shared->second.lock())
+                return { .exists = exists(), .made = std::move(made) };
+
+        if (folder.isDirectory())
+            return { .exists = true };
+
+        if (!exists())
+            return {};
+
+        auto made = std::make_shared<MadeFolder>(folder);
+        folders[folder.getFullPathName()] = made;
+        return { .exists = true, .made = std::move(made) };
+    }
+
+    explicit MadeFolder(juce::File madeFolder) : folder(std::move(madeFolder)) {}
+
+    ~MadeFolder()
+    {
+        madeFolders().erase(folder.getFullPathName());
+
+        // Removing a directory removes only an empty one, whatever came into it a moment ago.
+        if (!keep && folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories) == 0)
+            folder.deleteFile();
+    }
+
+    /** A file goes into the folder, perhaps a moment after the dialog closed: it stays. */
+    void keepFor(const juce::Array<juce::File>& chosen)
+    {
+        keep = keep
+               || std::ranges::any_of(chosen, [this](const juce::File& file)
+                                      { return file == folder || file.isAChildOf(folder); });
+    }
+
+private:
+    static std::map<juce::String, std::weak_ptr<MadeFolder>>& madeFolders()
+    {
+        static std::map<juce::String, std::weak_ptr<MadeFolder>> folders;
+        return folders;
+    }
+
+    const juce::File folder;
+    bool keep = false;
+};
+
 class FileChooser::Dialog final : public std::enable_shared_from_this<Dialog>
 {
 public:
     using Callback = std::function<void(const juce::Array<juce::File>&)>;
 
-    explicit Dialog(Callback callback) : onClosed(std::move(callback)) {}
+    Dialog(Callback callback, std::shared_ptr<MadeFolder> folder)
+        : onClosed(std::move(callback)), madeFolder(std::move(folder))
+    {
+    }
 
     void open(const Request& request)
     {
         constexpr bool preferSystemDialog = true;
+        repainter.emplace();
         chooser.emplace(request.title, request.initialLocation, request.patterns, preferSystemDialog,
                         request.treatPackagesAsFolders, parentFor(request.parent));
         chooser->launchAsync(request.flags,
                              [this](const juce::FileChooser& closed)
                              {
+                                 repainter.reset();
                                  repaintUncoveredWindows();
                                  close(closed.getResults());
                              });
@@ -74,13 +158,23 @@ public:
             [weak = weak_from_this(), chosen]
             {
                 if (const auto self = weak.lock())
+                {
+                    auto folder = std::exchange(self->madeFolder, nullptr);
                     std::exchange(self->onClosed, nullptr)(chosen);
+
+                    if (folder != nullptr)
+                        folder->keepFor(chosen);
+                }
             });
     }
 
 private:
     Callback onClosed;
+
+    /** Let go of when the dialog closes, or when it goes unanswered. */
+    std::shared_ptr<MadeFolder> madeFolder;
     std::optional<juce::FileChooser> chooser;
+    std::optional<UncoveredWindowsRepainter> repainter;
 };
 
 FileChooser::ScopedScript::ScopedScript(Answer answer) : installed(scriptedAnswer(), std::move(answer)) {}
@@ -90,23 +184,32 @@ FileChooser::ScopedScript::ScopedScript(const juce::File& file)
 {
 }
 
-void FileChooser::chooseFiles(const Request& request, std::function<void(const juce::Array<juce::File>&)> onClosed)
+bool FileChooser::chooseFiles(const Request& request, std::function<void(const juce::Array<juce::File>&)> onClosed)
 {
-    dialog = std::make_shared<Dialog>(std::move(onClosed));
+    auto folder =
+        request.makesInitialFolder ? MadeFolder::open(request.initialLocation) : MadeFolder::Opened { .exists = true };
+
+    if (!folder.exists)
+        return false;
+
+    // The dialog it replaces lets go of its folder only once this one holds its own, which may be the same.
+    dialog = std::make_shared<Dialog>(std::move(onClosed), std::move(folder.made));
 
     if (const auto& answer = scriptedAnswer())
         dialog->close(answer(request));
     else
         dialog->open(request);
+
+    return true;
 }
 
-void FileChooser::chooseFile(const Request& request, std::function<void(const juce::File&)> onChosen)
+bool FileChooser::chooseFile(const Request& request, std::function<void(const juce::File&)> onChosen)
 {
-    chooseFiles(request,
-                [onChosen = std::move(onChosen)](const juce::Array<juce::File>& chosen)
-                {
-                    if (chosen.getFirst() != juce::File())
-                        onChosen(chosen.getFirst());
-                });
+    return chooseFiles(request,
+                       [onChosen = std::move(onChosen)](const juce::Array<juce::File>& chosen)
+                       {
+                           if (chosen.getFirst() != juce::File())
+                               onChosen(chosen.getFirst());
+                       });
 }
 } // namespace Orvanta::Platform

@@ -27,6 +27,10 @@ public:
 
         /** The component that asks, whose window the dialog shows over, whole and above all the window holds. */
         juce::Component* parent = nullptr;
+
+        /** The initial location is a folder of the dialog's own, made when it is missing. A folder so made goes again
+            when the dialog closes and it is still empty, unless the choice lies in it; one that was there stays. */
+        bool makesInitialFolder = false;
     };
 
     /** While one exists no dialog opens: its function answers in the user's place, with nothing for "Cancel". The
@@ -51,13 +55,15 @@ public:
         name. */
     static juce::File userFolder(juce::File::SpecialLocationType kind);
 
-    /** Calls back later with what was chosen, which is nothing when the user cancelled. */
-    void chooseFiles(const Request& request, std::function<void(const juce::Array<juce::File>&)> onClosed);
+    /** Calls back later with what was chosen, which is nothing when the user cancelled. False, with no dialog opened
+        and nothing called, when the folder that the request makes could not be made. */
+    bool chooseFiles(const Request& request, std::function<void(const juce::Array<juce::File>&)> onClosed);
 
-    /** Calls back later with the chosen file or folder, and not at all when the user cancelled. */
-    void chooseFile(const Request& request, std::function<void(const juce::File&)> onChosen);
+    /** Calls back later with the chosen file or folder, and not at all when the user cancelled. False as above. */
+    bool chooseFile(const Request& request, std::function<void(const juce::File&)> onChosen);
 
 private:
+    class MadeFolder;
     class Dialog;
     std::shared_ptr<Dialog> dialog;
 };

@@ -40,5 +40,108 @@ TEST(FileChooser, ReportsCancellingOnlyToThoseWhoAskForAList)
 
     EXPECT_EQ(numChosen, 0);
 }
+
+TEST(FileChooser, AFolderMadeForADialogGoesWhenItClosesEmptyWithNothingChosenInIt)
+{
+    const auto folder = testHome().getChildFile("Chord Sets").getChildFile("Night Drive");
+    const auto elsewhere = testHome().getChildFile("Elsewhere.xml");
+    const FileChooser::Request request { .title = "Save", .initialLocation = folder, .makesInitialFolder = true };
+
+    enum class Before
+    {
+        missing,
+        there
+    };
+    const struct
+    {
+        const char* what;
+        Before before;
+        juce::File chosen;
+        std::function<void()> whileOpen;
+        bool stays;
+    } cases[] {
+        { "cancelled, new", Before::missing, {}, {}, false },
+        { "cancelled, there before", Before::there, {}, {}, true },
+        { "chosen elsewhere, new", Before::missing, elsewhere, {}, false },
+        // The caller may write the chosen file a moment after the dialog has closed.
+        { "chosen in it, new", Before::missing, folder.getChildFile("Mine.xml"), {}, true },
+        { "the folder itself chosen", Before::missing, folder, {}, true },
+        { "cancelled, filled meanwhile",
+          Before::missing,
+          {},
+          [&folder] { folder.getChildFile("Made in the dialog").createDirectory(); },
+          true },
+    };
+
+    for (const auto& [what, before, chosen, whileOpen, stays] : cases)
+    {
+        ASSERT_TRUE(folder.deleteRecursively()) << what;
+        if (before == Before::there)
+            ASSERT_TRUE(folder.createDirectory()) << what;
+
+        bool existedWhenAsked = false;
+        const FileChooser::ScopedScript script(
+            [&](const FileChooser::Request&)
+            {
+                existedWhenAsked = folder.isDirectory();
+                if (whileOpen)
+                    whileOpen();
+                return chosen == juce::File() ? juce::Array<juce::File>() : juce::Array { chosen };
+            });
+
+        FileChooser chooser;
+        EXPECT_TRUE(chooser.chooseFiles(request, [](const auto&) {})) << what;
+        pumpPendingMessages();
+
+        EXPECT_TRUE(existedWhenAsked) << what;
+        EXPECT_EQ(folder.isDirectory(), stays) << what;
+    }
+}
+
+TEST(FileChooser, AFolderMadeForADialogStaysWhileTheDialogThatReplacesItShowsIt)
+{
+    const auto folder = testHome().getChildFile("Night Drive");
+    const FileChooser::Request request { .initialLocation = folder, .makesInitialFolder = true };
+    const FileChooser::ScopedScript unanswered([](const auto&) { return juce::Array<juce::File>(); });
+
+    // Both dialogs are answered "Cancel"; the second replaces the first before its answer comes.
+    FileChooser chooser;
+    int numClosed = 0;
+    ASSERT_TRUE(chooser.chooseFiles(request, [&](const auto&) { ++numClosed; }));
+    ASSERT_TRUE(chooser.chooseFiles(request,
+                                    [&](const auto&)
+                                    {
+                                        ++numClosed;
+                                        EXPECT_TRUE(folder.isDirectory()) << "the folder of the open dialog went";
+                                    }));
+    pumpPendingMessages();
+
+    EXPECT_EQ(numClosed, 1);
+    EXPECT_FALSE(folder.isDirectory());
+}
+
+TEST(FileChooser, OpensNoDialogWhenTheFolderItMakesCannotBeMade)
+{
+    const auto blocked = testHome().getChildFile("Night Drive");
+    ASSERT_TRUE(blocked.replaceWithText("a file where the folder should be"));
+    bool asked = false;
+    const FileChooser::ScopedScript script(
+        [&asked](const auto&)
+        {
+            asked = true;
+            return juce::Array<juce::File>();
+        });
+
+    FileChooser chooser;
+    EXPECT_FALSE(chooser.chooseFile({ .initialLocation = blocked, .makesInitialFolder = true }, [](auto&) { FAIL(); }));
+    pumpPendingMessages();
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(blocked.existsAsFile());
+
+    EXPECT_TRUE(chooser.chooseFile({ .initialLocation = blocked }, [](auto&) { FAIL(); }))
+        << "a folder it need not make";
+    pumpPendingMessages();
+    EXPECT_TRUE(asked);
+}
 } // namespace
 } // namespace Orvanta::Platform

@@ -1,6 +1,7 @@
 #include "Orvanta/standalone/StandaloneWindow.h"
 
 #include "Orvanta/standalone/StandaloneContent.h"
+#include "Orvanta/standalone/StateFiles.h"
 #include "platform/Files.h"
 #include "platform/SilentAudioDevice.h"
 #include "ui/style/Palette.h"
@@ -16,7 +17,6 @@ namespace
 {
 constexpr auto windowXKey = "windowX";
 constexpr auto windowYKey = "windowY";
-constexpr auto lastStateFileKey = "lastStateFile"; // The holder reads it for its own dialog.
 constexpr int deviceCheckIntervalMs = 500;
 } // namespace
 
@@ -124,14 +124,14 @@ void StandaloneWindow::askUserToSaveState()
     using Browser = juce::FileBrowserComponent;
 
     stateChooser.chooseFile({ .title = "Save current state",
-                              .initialLocation = holder->getLastFile(),
+                              .initialLocation = StateFiles::proposedFile(settings),
                               .flags = Browser::saveMode | Browser::canSelectFiles | Browser::warnAboutOverwriting },
                             [this](const juce::File& file) { saveState(file); });
 }
 
 void StandaloneWindow::saveState(const juce::File& file)
 {
-    settings.setValue(lastStateFileKey, file.getFullPathName());
+    settings.setValue(StateFiles::lastStateFileKey, file.getFullPathName());
 
     juce::MemoryBlock state;
     holder->processor->getStateInformation(state);

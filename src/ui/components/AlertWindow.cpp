@@ -29,6 +29,77 @@ juce::Component* layoutOf(juce::Component* owner)
     return owner;
 }
 
+/** The window that asks, when it lies over the layout rather than in it; null when the question belongs in the
+    layout. The editor's own window holds the layout and asks nothing of its own. */
+juce::TopLevelWindow* windowOver(const juce::Component* layout, juce::Component* asker)
+{
+    if (asker == nullptr)
+        asker = juce::Component::getCurrentlyModalComponent();
+
+    auto* window = dynamic_cast<juce::TopLevelWindow*>(asker);
+
+    if (window == nullptr && asker != nullptr)
+        window = asker->findParentComponentOfClass<juce::TopLevelWindow>();
+
+    if (window == nullptr || layout == nullptr)
+        return window;
+
+    const bool inLayout = window == layout || layout->isParentOf(window);
+    const bool holdsLayout = window->isParentOf(layout);
+    return inLayout || holdsLayout ? nullptr : window;
+}
+
+/** Where a window shows what it holds: a dialog's content lies inside its frame, which must hold nothing else. */
+juce::Component& insideOf(juce::TopLevelWindow& window)
+{
+    if (auto* framed = dynamic_cast<juce::ResizableWindow*>(&window))
+        if (auto* content = framed->getContentComponent())
+            return *content;
+
+    return window;
+}
+
+/** The text with every word that is wider than a line (a file's path, mostly) broken into lines that fit, after a
+    separator where one lies close enough: the layout breaks lines only between words, and cuts off the rest. */
+juce::String withLongWordsBroken(const juce::String& text, const juce::Font& font, float width)
+{
+    const auto fits = [&](const juce::String& piece) { return font.getStringWidthFloat(piece) <= width; };
+    juce::StringArray lines;
+
+    for (const auto& line : juce::StringArray::fromLines(text))
+    {
+        juce::StringArray words;
+
+        for (auto word : juce::StringArray::fromTokens(line, " ", {}))
+        {
+            juce::StringArray pieces;
+
+            while (word.isNotEmpty() && !fits(word))
+            {
+                auto length = 1;
+
+                while (length < word.length() && fits(word.substring(0, length + 1)))
+                    ++length;
+
+                const auto separator = word.substring(0, length).lastIndexOfAnyOf("/\\-_.");
+
+                if (separator > length / 2)
+                    length = separator + 1;
+
+                pieces.add(word.substring(0, length));
+                word = word.substring(length);
+            }
+
+            pieces.add(word);
+            words.add(pieces.joinIntoString("\n"));
+        }
+
+        lines.add(words.joinIntoString(" "));
+    }
+
+    return lines.joinIntoString("\n");
+}
+
 int headerHeight()
 {
     return AlertWindow::spacing + AlertWindow::spacing + AlertWindow::logoHeight;
@@ -98,7 +169,46 @@ AlertWindow::AlertWindow(juce::Component* owner, const juce::String& title, cons
 
 AlertWindow::~AlertWindow()
 {
+    if (auto* window = shownAbove.getComponent())
+        window->removeComponentListener(this);
+
     setLookAndFeel(nullptr);
+}
+
+void AlertWindow::showAbove(juce::Component* asker)
+{
+    auto* window = windowOver(getParentComponent(), asker);
+
+    if (window == nullptr)
+        return;
+
+    shownAbove = window;
+    window->addComponentListener(this);
+    auto& inside = insideOf(*window);
+
+    if (inside.getWidth() >= getWidth() && inside.getHeight() >= getHeight())
+    {
+        inside.addAndMakeVisible(this);
+        setCentrePosition(inside.getLocalBounds().getCentre());
+        return;
+    }
+
+    // A window of its own opens as the frontmost.
+    if (auto* parent = getParentComponent())
+        parent->removeChildComponent(this);
+
+    setAlwaysOnTop(window->isAlwaysOnTop());
+    addToDesktop();
+    setCentrePosition(window->getScreenBounds().getCentre());
+}
+
+void AlertWindow::componentBeingDeleted(juce::Component&)
+{
+    // A box in a window of its own would stay, its answer going nowhere. One inside the window is dismissed as the
+    // window's content goes, but the modal manager then leaves it undeleted, expecting the parent to delete its
+    // children, which JUCE's dialog does not.
+    exitModalState(0);
+    juce::MessageManager::callAsync([box = SafePointer<juce::Component>(this)] { delete box.getComponent(); });
 }
 
 void AlertWindow::setMessage(const juce::String& newMessage)
@@ -212,9 +322,13 @@ void AlertWindow::updateLayout()
     juce::AttributedString text;
     text.setJustification(juce::Justification::centredTop);
     text.append(getName(), lookAndFeel.getAlertWindowTitleFont(), findColour(textColourId));
+    const auto lineWidth = static_cast<float>(width - 2 * horizontalInset);
+    const auto messageFont = lookAndFeel.getAlertWindowMessageFont();
+
     if (message.trim().isNotEmpty())
-        text.append("\n\n" + message, lookAndFeel.getAlertWindowMessageFont(), findColour(textColourId));
-    textLayout.createLayout(text, static_cast<float>(width - 2 * horizontalInset));
+        text.append("\n\n" + withLongWordsBroken(message, messageFont, lineWidth), messageFont,
+                    findColour(textColourId));
+    textLayout.createLayout(text, lineWidth);
 
     const auto firstRow =
         spacing / 2 + static_cast<int>(static_cast<float>(headerHeight() + spacing) + textLayout.getHeight()) + spacing;
@@ -251,7 +365,7 @@ namespace Orvanta::UI::Style
 juce::AlertWindow* OrvantaLnf::createAlertWindow(const juce::String& title, const juce::String& message,
                                                  const juce::String& button1, const juce::String& button2,
                                                  const juce::String& button3, juce::MessageBoxIconType iconType,
-                                                 int numberOfButtons, juce::Component*)
+                                                 int numberOfButtons, juce::Component* associatedComponent)
 {
     auto window = std::make_unique<Components::AlertWindow>(owner, title, message, iconType);
 
@@ -279,6 +393,7 @@ juce::AlertWindow* OrvantaLnf::createAlertWindow(const juce::String& title, cons
         default:
             break;
     }
+    window->showAbove(associatedComponent);
     return window.release();
 }
 } // namespace Orvanta::UI::Style

@@ -11,7 +11,7 @@ namespace Orvanta::UI::Components
     stays a free window. Message thread only.
 
     Add buttons and text fields through this class, not through `juce::AlertWindow`, whose layout would stand. */
-class AlertWindow : public juce::AlertWindow
+class AlertWindow : public juce::AlertWindow, private juce::ComponentListener
 {
 public:
     class LookAndFeel : public Style::OrvantaLnf
@@ -39,6 +39,13 @@ public:
     AlertWindow(juce::Component* owner, const juce::String& title, const juce::String& messageText,
                 juce::MessageBoxIconType iconType);
     ~AlertWindow() override;
+
+    /** Moves the box to where the one who asks sees it. A question of a window that lies over the owner's main layout,
+        such as a file dialog (a window of its own, or laid over the editor's), goes inside that window, or where it
+        has no room into a window of its own in front of it: in the layout it would lie beneath the dialog and take the
+        mouse from it unseen. A question without an asker is the one of the window that waits for the user now. It goes
+        with that window, which is the only one to take its answer. */
+    void showAbove(juce::Component* asker);
 
     /** Replaces the message and lays the window out again. */
     void setMessage(const juce::String& newMessage);
@@ -75,6 +82,9 @@ private:
         AlertWindow& box;
     };
 
+    /** The window that the box was shown above is going. */
+    void componentBeingDeleted(juce::Component& window) override;
+
     void updateLayout();
     int buttonWidth(const juce::TextButton& button);
 
@@ -85,6 +95,7 @@ private:
     std::vector<std::unique_ptr<Components::TextEditor>> textFields;
     juce::StringArray textFieldLabels;
     std::vector<juce::TextButton*> buttons;
+    juce::Component::SafePointer<juce::Component> shownAbove;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(AlertWindow)
 };

@@ -193,4 +193,29 @@ TEST_F(AlertWindows, WithoutAnOwnerStaysAFreeWindow)
     EXPECT_EQ(window->getParentComponent(), nullptr);
     EXPECT_EQ(button(*window, "OK")->getRight(), 430 - 12);
 }
+
+TEST_F(AlertWindows, AWordWiderThanALineIsBrokenAcrossLinesInsteadOfCutOff)
+{
+    const juce::String path = "/home/someone/.local/share/Orvanta 3/Presets/User/Evening_Song_For_Strings.o3p";
+    const juce::String unbroken = juce::String::repeatedString("W", 60);
+
+    for (const auto& message : { "There's already a file called: " + path, unbroken })
+    {
+        const auto window = messageBox(message, 2);
+        const auto picture = window->createComponentSnapshot(window->getLocalBounds(), true, 1.0f);
+        const auto background = window->findColour(juce::AlertWindow::backgroundColourId);
+        const auto textTop = AlertWindow::spacing * 3 + AlertWindow::logoHeight;
+        const auto textBottom = window->getHeight() - AlertWindow::buttonHeight - AlertWindow::spacing * 2;
+        int painted = 0;
+
+        // Between the text and the frame, on either side, nothing but the background.
+        for (int y = textTop; y < textBottom; ++y)
+            for (const auto x : { 3, 6, 9, window->getWidth() - 10, window->getWidth() - 7, window->getWidth() - 4 })
+                painted += picture.getPixelAt(x, y) != background;
+
+        EXPECT_EQ(painted, 0) << message;
+        EXPECT_GT(window->getHeight(), messageBox("One line.", 2)->getHeight() + 20) << message;
+        Testing::saveScreenshot(*window, "alert with a long word", 1.0f);
+    }
+}
 } // namespace

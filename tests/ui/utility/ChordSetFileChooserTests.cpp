@@ -70,13 +70,44 @@ TEST_F(ChordSetSaveDialog, OpensInTheFolderOfTheCurrentPresetAndMakesIt)
     ASSERT_TRUE(processor->getPresetManager().savePreset(presetFile, PresetManager::MakeCurrent::yes));
     const auto folder = Plugin::getChordSetsFolder().getChildFile("Night Drive");
     ASSERT_FALSE(folder.exists());
-    ScriptedDialogs dialogs(target);
+    const auto saved = folder.getChildFile("Mine.xml");
+    bool madeWhenAsked = false;
+    const FileChooser::ScopedScript dialog(
+        [&](const FileChooser::Request& request)
+        {
+            madeWhenAsked = request.initialLocation == folder && folder.isDirectory();
+            return juce::Array { saved };
+        });
 
-    launch();
+    EXPECT_EQ(launch(), std::vector { saved });
+    EXPECT_TRUE(madeWhenAsked);
+    EXPECT_TRUE(folder.isDirectory()) << "the chosen file goes there";
+}
 
-    ASSERT_EQ(dialogs.requests.size(), 1u);
-    EXPECT_EQ(dialogs.requests.front().initialLocation, folder);
-    EXPECT_TRUE(folder.isDirectory());
+TEST_F(ChordSetSaveDialog, ACancelRemovesTheFolderItMadeAndKeepsOneThatWasThere)
+{
+    const auto presetFile = Plugin::getUserPresetsFolder().getChildFile("AmberTest.o3p");
+    ASSERT_TRUE(processor->getPresetManager().savePreset(presetFile, PresetManager::MakeCurrent::yes));
+    const auto folder = Plugin::getChordSetsFolder().getChildFile("AmberTest");
+
+    for (const auto wasThere : { false, true })
+    {
+        ASSERT_TRUE(folder.deleteRecursively());
+        if (wasThere)
+            ASSERT_TRUE(folder.createDirectory());
+
+        bool shownWhenAsked = false;
+        const FileChooser::ScopedScript cancel(
+            [&](const FileChooser::Request&)
+            {
+                shownWhenAsked = folder.isDirectory();
+                return juce::Array<juce::File>();
+            });
+
+        EXPECT_TRUE(launch().empty());
+        EXPECT_TRUE(shownWhenAsked) << wasThere;
+        EXPECT_EQ(folder.isDirectory(), wasThere) << wasThere;
+    }
 }
 
 TEST_F(ChordSetSaveDialog, CancellingOrAReplacedDialogCallsNothing)

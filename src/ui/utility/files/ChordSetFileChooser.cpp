@@ -13,11 +13,6 @@ namespace Orvanta::UI::Utility::ChordSetFileChooser
 namespace
 {
 constexpr auto defaultFolderName = "Default";
-
-bool exists(const juce::File& folder)
-{
-    return folder.isDirectory() || (folder.createDirectory().wasOk() && folder.isDirectory());
-}
 } // namespace
 
 juce::File getStartFolder(const Plugin::PluginAudioProcessor& processor)
@@ -29,16 +24,13 @@ juce::File getStartFolder(const Plugin::PluginAudioProcessor& processor)
 void launchSaveDialog(Plugin::PluginAudioProcessor& processor, Platform::FileChooser& chooser,
                       std::function<void(const juce::File&)> onChosen)
 {
-    const auto folder = getStartFolder(processor);
-
-    if (!exists(folder))
-        return;
-
+    // A cancelled dialog takes away the folder it made, which Browse would list as one of the user's.
     chooser.chooseFile({ .title = "Please select the location to save the chord set",
-                         .initialLocation = folder,
+                         .initialLocation = getStartFolder(processor),
                          .patterns = "*.xml",
                          .flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                  | juce::FileBrowserComponent::warnAboutOverwriting },
+                                  | juce::FileBrowserComponent::warnAboutOverwriting,
+                         .makesInitialFolder = true },
                        std::move(onChosen));
 }
 

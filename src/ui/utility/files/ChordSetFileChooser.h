@@ -19,8 +19,9 @@ class PluginAudioProcessor;
 namespace Orvanta::UI::Utility::ChordSetFileChooser
 {
 /** Opens the save dialog in the user's chord-set folder, in the sub-folder of the current preset (or "Default"), which
-    is created if need be. The chooser keeps the dialog open; a new dialog replaces the one it held. The callable is
-    called only when the user chose a file. When the folder cannot be made, no dialog opens. */
+    is created if need be, and removed again when the dialog closes with it still empty and nothing chosen in it. The
+    chooser keeps the dialog open; a new dialog replaces the one it held. The callable is called only when the user
+    chose a file. When the folder cannot be made, no dialog opens. */
 void launchSaveDialog(Plugin::PluginAudioProcessor& processor, Platform::FileChooser& chooser,
                       std::function<void(const juce::File&)> onChosen);
 

@@ -3,10 +3,12 @@
 #include "core/data/chord_sets/ChordSets.h"
 #include "platform/FileChooser.h"
 #include "plugin/DataFolders.h"
+#include "plugin/presets/PresetManager.h"
 #include "support/Screenshot.h"
 #include "support/TemporaryHome.h"
 #include "support/UiDriver.h"
 #include "ui/components/AlertWindow.h"
+#include "ui/utility/files/ChordSetFileChooser.h"
 
 namespace
 {
@@ -127,6 +129,31 @@ TEST_F(UserFolders, CreateTheFirstFreeNewFolderAndSelectIt)
     list().reloadUserChordSets();
     EXPECT_EQ(folders().getItems()[folders().getSelectedIndex()], "New Folder 2");
     EXPECT_EQ(list().getCurrentSubfolder(), "New Folder 2");
+}
+
+TEST_F(UserFolders, ACancelledSaveAsChordSetLeavesNoFolderOfThePresetsNameInTheList)
+{
+    const auto preset = Plugin::getUserPresetsFolder().getChildFile("AmberTest.o3p");
+    ASSERT_TRUE(processor->getPresetManager().savePreset(preset, PresetManager::MakeCurrent::yes));
+    showFolders({ "Alpha" });
+
+    // The folder watcher reads the folder again while the dialog is open, and again after it.
+    juce::StringArray listedWhileOpen;
+    const Platform::FileChooser::ScopedScript cancel(
+        [&](const auto&)
+        {
+            list().reloadUserChordSets();
+            listedWhileOpen = folders().getItems();
+            return juce::Array<juce::File>();
+        });
+    Platform::FileChooser chooser;
+    UI::Utility::ChordSetFileChooser::launchSaveDialog(*processor, chooser, [](const juce::File&) { FAIL(); });
+    Testing::pumpPendingMessages();
+    list().reloadUserChordSets();
+
+    EXPECT_TRUE(listedWhileOpen.contains("AmberTest"));
+    EXPECT_FALSE(folders().getItems().contains("AmberTest"));
+    EXPECT_TRUE(folders().getItems().contains("Alpha"));
 }
 
 TEST_F(UserFolders, KeepTheChosenFolderAndSetWhileTheUserFolderIsReadAgain)

@@ -1,0 +1,48 @@
+#include "Orvanta/standalone/StateFiles.h"
+
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvanta::Standalone
+{
+namespace
+{
+// A dialog opened in a folder that is not there opens in the folder above and proposes the missing folder's name as
+// the file's: saving would write a file named "Documents".
+TEST(StateFiles, ProposeTheLastStateFileElseAFolderThatIsThere)
+{
+    const auto home = Testing::testHome().getChildFile("home");
+    const auto documents = home.getChildFile("Documents");
+    const auto saved = Testing::testHome().getChildFile("States").getChildFile("Evening.state");
+    const Testing::ScopedEnvironmentVariable homeForTheTest("HOME", home.getFullPathName());
+    ASSERT_TRUE(home.createDirectory().wasOk());
+
+    const struct
+    {
+        const char* what;
+        bool documentsThere;
+        juce::String lastStateFile;
+        juce::File proposed;
+    } cases[] {
+        { "nothing saved, no documents folder", false, {}, home },
+        { "nothing saved", true, {}, documents },
+        { "saved before", false, saved.getFullPathName(), saved },
+        { "a damaged setting", false, "Evening.state", home },
+    };
+
+    for (const auto& [what, documentsThere, lastStateFile, proposed] : cases)
+    {
+        ASSERT_TRUE(documents.deleteRecursively()) << what;
+        if (documentsThere)
+            ASSERT_TRUE(documents.createDirectory().wasOk()) << what;
+
+        juce::PropertySet settings;
+        if (lastStateFile.isNotEmpty())
+            settings.setValue(StateFiles::lastStateFileKey, lastStateFile);
+
+        EXPECT_EQ(StateFiles::proposedFile(settings).getFullPathName(), proposed.getFullPathName()) << what;
+    }
+}
+} // namespace
+} // namespace Orvanta::Standalone
