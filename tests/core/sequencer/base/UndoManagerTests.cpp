@@ -157,6 +157,7 @@ TEST_F(TakeAndUser, AfterAnUndoOrARedoTheTakeAndTheUserEachBeginAStep)
 
     EXPECT_EQ(redo(), "ay");
     record('c');
+    EXPECT_EQ(history.getUndoDescription(), "take");
     type('z', ActionContext::partOfEdit());
     EXPECT_EQ(undo(), "ayc");
     EXPECT_EQ(undo(), "ay");
