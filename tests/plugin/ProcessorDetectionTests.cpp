@@ -4,6 +4,8 @@
 #include "analysis/midi/MidiAnalyser.h"
 #include "core/data/chord_sets/ChordSets.h"
 #include "core/music_theory/Chord.h"
+#include "playback/engines/PlaybackEngine.h"
+#include "playback/engines/PlaybackEngineManager.h"
 #include "state/create/CreateArrangementManager.h"
 #include "support/AllocationCounter.h"
 #include "support/TemporaryHome.h"
@@ -321,6 +323,31 @@ TEST(ProcessorDetection, AChordPlayedWhileANoteIsDrawnIsAStepAfterTheWholeNote)
     ASSERT_TRUE(take.redo());
     ASSERT_TRUE(take.redo());
     EXPECT_EQ(take.document(), drawn);
+}
+
+TEST(ProcessorDetection, AChordPlayedWhileAKnobIsTurnedIsAStepAfterTheWholeTurn)
+{
+    Take take;
+    take.play(cMajor);
+    const auto& engine =
+        *take.processor->getPlaybackEngineManager()->findEngineForTrack(take.main().getMasterTrack()->getUid());
+    const auto volume =
+        engine.getParameter(Playback::PlaybackEngine::getParamId(Playback::EngineKeys::ParamType::volume));
+    const auto level = [&] { return volume->getParamData().value; };
+    const auto startLevel = level();
+
+    volume->beginGesture();
+    volume->setValue(-3.0f);
+    take.play(gMajor);
+    volume->setValue(-6.0f);
+    volume->endGesture();
+
+    ASSERT_TRUE(take.undo());
+    EXPECT_EQ(take.names(), "Cmaj");
+    EXPECT_EQ(level(), -6.0f);
+    ASSERT_TRUE(take.undo());
+    EXPECT_EQ(level(), startLevel);
+    EXPECT_EQ(take.names(), "Cmaj");
 }
 
 TEST(ProcessorDetection, FindsTheSineChordsOfAFileAndOfTheSideChain)

@@ -134,6 +134,11 @@ void UndoManager::beginTransactionIfDue(const ActionContext& context, const juce
     }
 }
 
+bool UndoManager::isSomeoneElsesStepOpen() const
+{
+    return openGestures > 0 || (pendingTransaction && (pendingTransaction->started || pendingTransaction->holdsBack));
+}
+
 void UndoManager::hold(std::unique_ptr<SequencerAction> action)
 {
     const auto& pending = *pendingTransaction;
@@ -146,7 +151,7 @@ void UndoManager::hold(std::unique_ptr<SequencerAction> action)
 
 void UndoManager::recordHeldSteps()
 {
-    if (heldSteps.empty() || (pendingTransaction && (pendingTransaction->started || pendingTransaction->holdsBack)))
+    if (heldSteps.empty() || isSomeoneElsesStepOpen())
         return;
 
     for (auto& step : std::exchange(heldSteps, {}))
@@ -217,10 +222,9 @@ UndoManager::ResumableTransaction::Scope::Scope(const ResumableTransaction& tran
     if (nested)
         return;
 
-    auto& pending = manager.pendingTransaction;
-
     // A step of someone else's that is open now must stay whole, and ours must not go into it.
-    const auto holdsBack = pending && (pending->started || pending->holdsBack);
+    const auto holdsBack = manager.isSomeoneElsesStepOpen();
+    auto& pending = manager.pendingTransaction;
 
     manager.setAsideTransactions.push_back(std::exchange(pending, std::nullopt));
     pending = PendingTransaction { .id = transaction.id,
@@ -240,6 +244,17 @@ UndoManager::ResumableTransaction::Scope::~Scope()
     }
 
     manager.endEdit();
+}
+
+UndoManager::ScopedGesture::ScopedGesture(UndoManager& undoManager) : manager(undoManager)
+{
+    ++manager.openGestures;
+}
+
+UndoManager::ScopedGesture::~ScopedGesture()
+{
+    if (--manager.openGestures == 0)
+        manager.recordHeldSteps();
 }
 
 UndoManager::ScopedEdit::ScopedEdit(UndoManager& undoManager) : manager(undoManager)

@@ -43,8 +43,8 @@ public:
 
         The owner's writes between two other steps are one step of the given name. Once anything else is recorded, or
         a step is undone or redone, the next write begins another step of that name. Writes made while someone else's
-        transaction is open across messages, as a drag's is, neither join that step nor split it: they are recorded as
-        a step of their own when it ends.
+        transaction or ScopedGesture is open across messages, as a drag's is, neither join that step nor split it: they
+        are recorded as a step of their own when it ends.
     */
     class ResumableTransaction final : private Utilities::NonCopyable
     {
@@ -69,6 +69,20 @@ public:
         UndoManager& manager;
         const juce::String name;
         const int id;
+    };
+
+    /** A gesture of the user's that goes on across messages without a transaction of its own, as a knob's turn does:
+        its later changes join the step that its first one began. What a ResumableTransaction writes meanwhile is held
+        back as it is during someone else's open transaction, so that the gesture stays one step.
+    */
+    class ScopedGesture final : private Utilities::NonCopyable
+    {
+    public:
+        explicit ScopedGesture(UndoManager& undoManager);
+        ~ScopedGesture();
+
+    private:
+        UndoManager& manager;
     };
 
     /** Makes the changes made during its life one edit, for runWhenEditEnds(), without touching the history. */
@@ -157,6 +171,7 @@ private:
     };
 
     void beginTransactionIfDue(const ActionContext& context, const juce::String& name);
+    bool isSomeoneElsesStepOpen() const;
     void hold(std::unique_ptr<SequencerAction> action);
     void recordHeldSteps();
     void forgetLatestStep();
@@ -173,6 +188,7 @@ private:
     int latestStepOwner = 0;
 
     int lastTransactionId = 0;
+    int openGestures = 0;
     int suspendCount = 0;
     int editDepth = 0;
     std::vector<std::function<void()>> jobsAtEndOfEdit;

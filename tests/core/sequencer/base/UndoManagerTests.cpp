@@ -197,6 +197,25 @@ TEST_F(TakeAndUser, WhatTheTakeWritesDuringTheUsersOpenStepComesAfterItWhole)
     EXPECT_FALSE(history.canUndo());
 }
 
+TEST_F(TakeAndUser, WhatTheTakeWritesDuringAGestureOfTheUsersComesAfterItWhole)
+{
+    record('a');
+
+    // A knob's turn: its first value begins its step, and the later ones join the latest step.
+    std::optional<UndoManager::ScopedGesture> turn;
+    turn.emplace(history);
+    type('x');
+    record('b');
+    type('y', ActionContext::partOfEdit());
+    turn.reset();
+    type('z', ActionContext::partOfEdit());
+
+    EXPECT_EQ(history.getUndoDescriptions(), juce::StringArray({ "z", "take", "x", "take" }));
+    EXPECT_EQ(undo(), "axby");
+    EXPECT_EQ(undo(), "axy");
+    EXPECT_EQ(undo(), "a");
+}
+
 /** Types a letter and, once the edit is complete, notes what the text has become. */
 struct LetterAndLookAction : TypeAction
 {
