@@ -379,6 +379,59 @@ TEST(ProcessorDetection, FindsTheSineChordsOfAFileAndOfTheSideChain)
     }
 }
 
+TEST(ProcessorDetection, ChordsHeardLiveAreOneUndoStepThatStaysOutOfAnOpenDrag)
+{
+    Detection live(44100.0);
+    auto& history = live.processor->getUndoManager();
+    live.processor.set(Ids::recordingModes, 1);
+    live.processor.set(Ids::detectRecording, 1);
+    history.clearUndoHistory();
+
+    const auto samples = sineProgression(44100.0);
+    const auto perChord = samples.size() / 4;
+    const auto numHeard = [&]
+    { return live.processor->getAnalyseArrangement()->getMasterTrack()->getPlacedClips().size(); };
+    const auto hear = [&](std::size_t chord)
+    {
+        auto copy = std::vector(samples.begin() + static_cast<std::ptrdiff_t>(chord * perChord),
+                                samples.begin() + static_cast<std::ptrdiff_t>((chord + 1) * perChord));
+        live.feedSideChain(copy);
+        return pumpUntil([&] { return numHeard() > chord; });
+    };
+    const auto numOnMain = [&]
+    { return live.processor->getMainArrangement()->getMasterTrack()->getPlacedClips().size(); };
+
+    // A chord is heard while the user drags, whose step is open and has begun.
+    {
+        const Core::Sequencer::UndoManager::ScopedTransaction drag(history, "TrackComponent::edgeDrag");
+        live.processor.addChords({ cMajor });
+        ASSERT_TRUE(hear(0));
+        live.processor.addChords({ gMajor });
+    }
+
+    ASSERT_TRUE(hear(1));
+
+    // Another run of detection, another step.
+    live.processor.set(Ids::detectRecording, 0);
+    live.processor.settle();
+    live.processor.set(Ids::detectRecording, 1);
+    ASSERT_TRUE(hear(2));
+
+    const juce::String heard { Core::Analyser::Impl::AudioAnalyser::transactionName };
+    EXPECT_EQ(history.getUndoDescriptions().joinIntoString(" | "),
+              heard + " | " + heard + " | TrackComponent::edgeDrag");
+
+    // Each undo takes back one of them whole: the chords of each run, then the drag.
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(numHeard(), 2u);
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(numHeard(), 0u);
+    EXPECT_EQ(numOnMain(), 2u);
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(numOnMain(), 0u);
+    EXPECT_FALSE(history.canUndo());
+}
+
 TEST(ProcessorDetection, ALongFileKeepsAllItsChordsAndIsSaved)
 {
     constexpr int repeats = 18;
