@@ -325,6 +325,27 @@ TEST(ProcessorDetection, AChordPlayedWhileANoteIsDrawnIsAStepAfterTheWholeNote)
     EXPECT_EQ(take.document(), drawn);
 }
 
+TEST(ProcessorDetection, ATakeThatStopsWhileANoteIsDrawnKeepsItsChordAsAStepAfterTheNote)
+{
+    Take take;
+    take.play(cMajor);
+    const auto firstChord = take.document();
+
+    take.drawNote(72,
+                  [&]
+                  {
+                      take.play(gMajor);
+                      take.processor.set(Ids::detectRecording, 0);
+                      take.processor.settle();
+                  });
+
+    EXPECT_EQ(take.lastStep(), takeStep);
+    ASSERT_TRUE(take.undo());
+    EXPECT_EQ(take.names(), "Cmaj");
+    ASSERT_TRUE(take.undo());
+    EXPECT_EQ(take.document(), firstChord);
+}
+
 TEST(ProcessorDetection, AChordPlayedWhileAKnobIsTurnedIsAStepAfterTheWholeTurn)
 {
     Take take;
@@ -387,15 +408,14 @@ TEST(ProcessorDetection, ChordsHeardLiveAreOneUndoStepThatStaysOutOfAnOpenDrag)
     live.processor.set(Ids::detectRecording, 1);
     history.clearUndoHistory();
 
-    const auto samples = sineProgression(44100.0);
+    // Lives to the end: the side-chain goes on referring to what it was given last.
+    auto samples = sineProgression(44100.0);
     const auto perChord = samples.size() / 4;
     const auto numHeard = [&]
     { return live.processor->getAnalyseArrangement()->getMasterTrack()->getPlacedClips().size(); };
     const auto hear = [&](std::size_t chord)
     {
-        auto copy = std::vector(samples.begin() + static_cast<std::ptrdiff_t>(chord * perChord),
-                                samples.begin() + static_cast<std::ptrdiff_t>((chord + 1) * perChord));
-        live.feedSideChain(copy);
+        live.feedSideChain({ samples.data() + chord * perChord, perChord });
         return pumpUntil([&] { return numHeard() > chord; });
     };
     const auto numOnMain = [&]
