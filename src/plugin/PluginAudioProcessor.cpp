@@ -89,7 +89,7 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
       livePlayback(createLivePlaybackEngine()),
       hostNoteOffs(std::make_unique<Playback::MidiInbox>()),
       midiAnalyser(std::make_unique<Core::Analysis::MidiAnalyser>(*undoManager)),
-      audioAnalyser(std::make_unique<Core::Analyser::Impl::AudioAnalyser>()),
+      audioAnalyser(std::make_unique<Core::Analyser::Impl::AudioAnalyser>(*undoManager)),
       midiCapture(std::make_unique<MidiCaptureBuffer>()),
       recorder(std::make_unique<MidiSequenceRecorder>()),
       metronome(std::make_unique<Playback::Metronome>()),

@@ -4,6 +4,9 @@
 #include "analysis/midi/MidiAnalyser.h"
 #include "core/data/chord_sets/ChordSets.h"
 #include "core/music_theory/Chord.h"
+#include "playback/engines/PlaybackEngine.h"
+#include "playback/engines/PlaybackEngineManager.h"
+#include "state/create/CreateArrangementManager.h"
 #include "support/AllocationCounter.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
@@ -110,6 +113,264 @@ TEST(ProcessorDetection, KeysPressedOneByOneWhileRecordingMakeOneClipThatOneUndo
     EXPECT_TRUE(detection.chords().empty());
 }
 
+const Keys fMajor { 65, 69, 72 };
+const juce::String takeStep { Core::Analysis::MidiAnalyser::recordingTransactionName };
+
+/** A take of "Detect MIDI", chords played into it a block at a time, and the places where the user edits meanwhile. */
+class Take : public Detection
+{
+public:
+    using Arrangement = Core::Sequencer::Arrangement;
+    using ActionContext = Core::Sequencer::ActionContext;
+    using Transaction = Core::Sequencer::UndoManager::ScopedTransaction;
+
+    Take()
+    {
+        processor.addChords({ cMajor, fMajor });
+        phrase = processor.addPhrase(processor.addTrack({ .detached = true }), 0.0, bar, {});
+        processor->getUndoManager().clearUndoHistory();
+        processor.set(Ids::detectRecording, 1);
+    }
+
+    /** Pressed and released, as a musician plays it; returns once the take has written it. */
+    void play(const Keys& keys)
+    {
+        const auto numChords = chords().size();
+
+        for (const auto key : keys)
+            processor.runBlock(juce::MidiMessage::noteOn(1, key, std::uint8_t { 100 }));
+
+        for (const auto key : keys)
+            processor.runBlock(juce::MidiMessage::noteOff(1, key));
+
+        ASSERT_TRUE(pumpUntil([&] { return chords().size() == numChords + 1; }));
+    }
+
+    Arrangement& main() const { return *processor->getMainArrangement(); }
+    Arrangement& sketch() const { return *processor->getCreateArrangementManager()->getSketchTrack(0).lock(); }
+    Core::Sequencer::NoteSequence& phraseNotes() const { return *main().getNoteSequence(phrase); }
+
+    /** Where each clip lies and what every row plays: the main arrangement, a sketch and the detection. */
+    juce::String document() const
+    {
+        juce::String text;
+
+        for (const auto* arrangement : { &main(), &sketch(), processor->getAnalyseArrangement().get() })
+            for (const auto& track : arrangement->getTracks())
+            {
+                for (const auto& placed : track->getPlacedClips())
+                    text << static_cast<int>(placed.clipUid) << "@" << placed.start << "+" << placed.length << " ";
+
+                for (const auto& note : render(*track))
+                    text << note.key << "@" << note.start << " ";
+
+                text << "| ";
+            }
+
+        return text;
+    }
+
+    bool undo() const { return processor->getUndoManager().undo(); }
+    bool redo() const { return processor->getUndoManager().redo(); }
+    juce::String lastStep() const { return processor->getUndoManager().getUndoDescription(); }
+
+    /** As the sketch row takes a chord dropped on it. */
+    void dropIntoSketch(Core::Sequencer::Uid mainClip)
+    {
+        const Transaction transaction(processor->getUndoManager(), "TrackComponent::clipDropped");
+        const auto track = sketch().getMasterTrack();
+        const auto end = track->getPlacedClips().empty() ? 0.0 : track->getPlacedClips().back().getEnd();
+        const auto uid = sketch().copyClip(main().getClip(mainClip), ActionContext::userEdit());
+        track->attachClip(uid, end, bar, ActionContext::userEdit());
+    }
+
+    /** As the piano roll draws a note: pressed, dragged longer, let go. Whatever `meanwhile` does happens while the
+        mouse is held. */
+    void drawNote(
+        int key, const std::function<void()>& meanwhile = [] {})
+    {
+        std::optional<Transaction> gesture;
+        gesture.emplace(processor->getUndoManager(), "MIDINotesComponent::drawnNote");
+        const auto note = phraseNotes()
+                              .createNote({ .key = static_cast<std::uint8_t>(key), .velocity = 100, .length = beat },
+                                          ActionContext::userEdit())
+                              .lock();
+        processor.settle();
+        meanwhile();
+        phraseNotes().changeDelta({ note }, { .length = beat }, ActionContext::userEdit());
+        gesture.reset();
+    }
+
+    Core::Sequencer::Uid phrase = Core::Sequencer::noUid;
+};
+
+TEST(ProcessorDetection, EachEditOfTheUsersDuringATakeIsOneUndoStepOfItsOwn)
+{
+    const auto firstMainClip = [](Take& take) { return take.main().getMasterTrack()->getClipUidsSortedByStart()[0]; };
+    const auto secondMainClip = [](Take& take) { return take.main().getMasterTrack()->getClipUidsSortedByStart()[1]; };
+
+    const struct
+    {
+        const char* what;
+        std::function<void(Take&)> edit;
+
+        /** Made before the edit, after the take's first chords: each one more undo step. */
+        std::vector<std::function<void(Take&)>> editsBefore = {};
+    } edits[] {
+        { "a chord added to the main track",
+          [](Take& take) { take.processor->appendRestChordAndEdit(*take.main().getMasterTrack()); } },
+        { "a chord deleted from the main track",
+          [&](Take& take)
+          {
+              const Take::Transaction transaction(take.processor->getUndoManager(),
+                                                  "ClipComponent::deleteButtonPressed");
+              take.main().deleteClip(firstMainClip(take), Take::ActionContext::userEdit());
+          } },
+        { "a chord dragged into a sketch row after another",
+          [&](Take& take) { take.dropIntoSketch(secondMainClip(take)); },
+          { [&](Take& take) { take.dropIntoSketch(firstMainClip(take)); } } },
+        { "a note drawn in the piano roll", [](Take& take) { take.drawNote(72); } },
+    };
+
+    for (const auto& [what, edit, editsBefore] : edits)
+    {
+        Take take;
+        take.play(cMajor);
+        take.play(gMajor);
+
+        for (const auto& before : editsBefore)
+            before(take);
+
+        const auto beforeEdit = take.document();
+        edit(take);
+        take.processor.settle();
+        EXPECT_NE(take.document(), beforeEdit) << what;
+
+        EXPECT_TRUE(take.undo()) << what;
+        take.processor.settle();
+        EXPECT_EQ(take.document(), beforeEdit) << what;
+
+        // Recording goes on, in a step of its own after the edit.
+        take.play(fMajor);
+        EXPECT_EQ(take.lastStep(), takeStep) << what;
+        EXPECT_TRUE(take.undo()) << what;
+        EXPECT_EQ(take.document(), beforeEdit) << what;
+
+        for (std::size_t i = 0; i < editsBefore.size(); ++i)
+            EXPECT_TRUE(take.undo()) << what;
+
+        // The chords before the edits are one step.
+        EXPECT_EQ(take.names(), "Cmaj Gmaj") << what;
+        EXPECT_EQ(take.lastStep(), takeStep) << what;
+        EXPECT_TRUE(take.undo()) << what;
+        EXPECT_TRUE(take.chords().empty()) << what;
+        EXPECT_FALSE(take.processor->getUndoManager().canUndo()) << what;
+    }
+}
+
+TEST(ProcessorDetection, UndoAndRedoInTheMiddleOfATakeActOnTheLastStepAndTheTakeGoesOn)
+{
+    Take take;
+    take.play(cMajor);
+    const auto firstChord = take.document();
+
+    take.drawNote(72);
+    ASSERT_TRUE(take.undo());
+    EXPECT_EQ(take.document(), firstChord);
+
+    // An edit after the undo, a chord after the edit: each is taken back alone.
+    take.drawNote(74);
+    const auto edited = take.document();
+    take.play(gMajor);
+
+    ASSERT_TRUE(take.undo());
+    EXPECT_EQ(take.document(), edited);
+    ASSERT_TRUE(take.undo());
+    EXPECT_EQ(take.document(), firstChord);
+
+    ASSERT_TRUE(take.redo());
+    EXPECT_EQ(take.document(), edited);
+    take.play(fMajor);
+    EXPECT_EQ(take.names(), "Cmaj Fmaj");
+    ASSERT_TRUE(take.undo());
+    EXPECT_EQ(take.document(), edited);
+
+    ASSERT_TRUE(take.undo());
+    EXPECT_EQ(take.document(), firstChord);
+    ASSERT_TRUE(take.undo());
+    EXPECT_TRUE(take.chords().empty());
+    EXPECT_FALSE(take.processor->getUndoManager().canUndo());
+}
+
+TEST(ProcessorDetection, AChordPlayedWhileANoteIsDrawnIsAStepAfterTheWholeNote)
+{
+    Take take;
+    take.play(cMajor);
+    const auto firstChord = take.document();
+
+    // The chord is written at once, where it is seen, and the drawing stays one gesture.
+    take.drawNote(72, [&] { take.play(gMajor); });
+    EXPECT_EQ(take.names(), "Cmaj Gmaj");
+    const auto drawn = take.document();
+
+    ASSERT_TRUE(take.undo());
+    EXPECT_EQ(take.names(), "Cmaj");
+    EXPECT_EQ(render(*take.main().getTrack(take.main().getTrackUidOfClip(take.phrase))),
+              (PlayedNotes { { .start = 0.0, .key = 72, .length = 2 * beat, .velocity = 100 } }));
+    ASSERT_TRUE(take.undo());
+    EXPECT_EQ(take.document(), firstChord);
+
+    ASSERT_TRUE(take.redo());
+    ASSERT_TRUE(take.redo());
+    EXPECT_EQ(take.document(), drawn);
+}
+
+TEST(ProcessorDetection, ATakeThatStopsWhileANoteIsDrawnKeepsItsChordAsAStepAfterTheNote)
+{
+    Take take;
+    take.play(cMajor);
+    const auto firstChord = take.document();
+
+    take.drawNote(72,
+                  [&]
+                  {
+                      take.play(gMajor);
+                      take.processor.set(Ids::detectRecording, 0);
+                      take.processor.settle();
+                  });
+
+    EXPECT_EQ(take.lastStep(), takeStep);
+    ASSERT_TRUE(take.undo());
+    EXPECT_EQ(take.names(), "Cmaj");
+    ASSERT_TRUE(take.undo());
+    EXPECT_EQ(take.document(), firstChord);
+}
+
+TEST(ProcessorDetection, AChordPlayedWhileAKnobIsTurnedIsAStepAfterTheWholeTurn)
+{
+    Take take;
+    take.play(cMajor);
+    const auto& engine =
+        *take.processor->getPlaybackEngineManager()->findEngineForTrack(take.main().getMasterTrack()->getUid());
+    const auto volume =
+        engine.getParameter(Playback::PlaybackEngine::getParamId(Playback::EngineKeys::ParamType::volume));
+    const auto level = [&] { return volume->getParamData().value; };
+    const auto startLevel = level();
+
+    volume->beginGesture();
+    volume->setValue(-3.0f);
+    take.play(gMajor);
+    volume->setValue(-6.0f);
+    volume->endGesture();
+
+    ASSERT_TRUE(take.undo());
+    EXPECT_EQ(take.names(), "Cmaj");
+    EXPECT_EQ(level(), -6.0f);
+    ASSERT_TRUE(take.undo());
+    EXPECT_EQ(level(), startLevel);
+    EXPECT_EQ(take.names(), "Cmaj");
+}
+
 TEST(ProcessorDetection, FindsTheSineChordsOfAFileAndOfTheSideChain)
 {
     const auto file = testHome().getChildFile("chords.wav");
@@ -137,6 +398,58 @@ TEST(ProcessorDetection, FindsTheSineChordsOfAFileAndOfTheSideChain)
         EXPECT_EQ(live.names(), progressionNames) << sampleRate;
         EXPECT_EQ(live.numAllocations, 0u) << sampleRate;
     }
+}
+
+TEST(ProcessorDetection, ChordsHeardLiveAreOneUndoStepThatStaysOutOfAnOpenDrag)
+{
+    Detection live(44100.0);
+    auto& history = live.processor->getUndoManager();
+    live.processor.set(Ids::recordingModes, 1);
+    live.processor.set(Ids::detectRecording, 1);
+    history.clearUndoHistory();
+
+    // Lives to the end: the side-chain goes on referring to what it was given last.
+    auto samples = sineProgression(44100.0);
+    const auto perChord = samples.size() / 4;
+    const auto numHeard = [&]
+    { return live.processor->getAnalyseArrangement()->getMasterTrack()->getPlacedClips().size(); };
+    const auto hear = [&](std::size_t chord)
+    {
+        live.feedSideChain({ samples.data() + chord * perChord, perChord });
+        return pumpUntil([&] { return numHeard() > chord; });
+    };
+    const auto numOnMain = [&]
+    { return live.processor->getMainArrangement()->getMasterTrack()->getPlacedClips().size(); };
+
+    // A chord is heard while the user drags, whose step is open and has begun.
+    {
+        const Core::Sequencer::UndoManager::ScopedTransaction drag(history, "TrackComponent::edgeDrag");
+        live.processor.addChords({ cMajor });
+        ASSERT_TRUE(hear(0));
+        live.processor.addChords({ gMajor });
+    }
+
+    ASSERT_TRUE(hear(1));
+
+    // Another run of detection, another step.
+    live.processor.set(Ids::detectRecording, 0);
+    live.processor.settle();
+    live.processor.set(Ids::detectRecording, 1);
+    ASSERT_TRUE(hear(2));
+
+    const juce::String heard { Core::Analyser::Impl::AudioAnalyser::transactionName };
+    EXPECT_EQ(history.getUndoDescriptions().joinIntoString(" | "),
+              heard + " | " + heard + " | TrackComponent::edgeDrag");
+
+    // Each undo takes back one of them whole: the chords of each run, then the drag.
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(numHeard(), 2u);
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(numHeard(), 0u);
+    EXPECT_EQ(numOnMain(), 2u);
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(numOnMain(), 0u);
+    EXPECT_FALSE(history.canUndo());
 }
 
 TEST(ProcessorDetection, ALongFileKeepsAllItsChordsAndIsSaved)

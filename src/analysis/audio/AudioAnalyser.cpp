@@ -40,6 +40,7 @@ void AudioAnalyser::setLiveDetectionEnabled(bool shouldBeEnabled)
 
     liveEngine->drainChords();
     liveRequest = shouldBeEnabled ? LiveRequest::on : LiveRequest::off;
+    liveDetectionSwitched();
 
     // Started here, so that the audio thread never has to.
     if (shouldBeEnabled)

@@ -57,6 +57,9 @@ protected:
     /** Follows a file's last batch. Also called for a file that gave no chords or could not be read. */
     virtual void analysisFinished() {}
 
+    /** Live detection has been asked to start or to stop: the chords after it belong to another run. */
+    virtual void liveDetectionSwitched() {}
+
 private:
     enum class LiveRequest
     {

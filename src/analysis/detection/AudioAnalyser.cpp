@@ -6,6 +6,8 @@ namespace Orvanta::Core::Analyser::Impl
 {
 namespace DetectionTrack = Analysis::DetectionTrack;
 
+AudioAnalyser::AudioAnalyser(Sequencer::UndoManager& undoManagerToUse) : undoManager(undoManagerToUse) {}
+
 void AudioAnalyser::setTargetArrangement(const std::shared_ptr<Sequencer::Arrangement>& arrangement)
 {
     targetArrangement = arrangement;
@@ -26,6 +28,17 @@ void AudioAnalyser::chordsDetected(Batch batch, const MusicTheory::ChordList& ch
     if (arrangement == nullptr)
         return;
 
+    // A file's later batches go on with its take, and live chords with the live one.
+    if (const auto isLive = batch == Batch::live; !take || batch == Batch::firstOfFile || isLive != isLiveTake)
+    {
+        take.reset();
+        take.emplace(undoManager, transactionName);
+        isLiveTake = isLive;
+    }
+
+    // What the user does meanwhile stays out of the take, whose writes are told apart here.
+    const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
+
     // A long file arrives in several batches, of which only the first replaces the previous detection.
     if (batch == Batch::firstOfFile)
         DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
@@ -38,7 +51,16 @@ void AudioAnalyser::analysisFinished()
 {
     analysingFile = false;
 
+    if (!isLiveTake)
+        take.reset();
+
     if (onAnalysisFinished)
         onAnalysisFinished();
+}
+
+void AudioAnalyser::liveDetectionSwitched()
+{
+    if (isLiveTake)
+        take.reset();
 }
 } // namespace Orvanta::Core::Analyser::Impl

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "analysis/audio/AudioAnalyser.h"
+#include "core/sequencer/base/UndoManager.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -13,10 +15,17 @@ class Arrangement;
 namespace Orvanta::Core::Analyser::Impl
 {
 /** Writes the chords heard onto the master track of the detection arrangement, each as long as the chord length and
-    after the last clip. A file's chords replace what was there; live ones are added. Message thread, as its base. */
+    after the last clip. A file's chords replace what was there; live ones are added. Message thread, as its base.
+
+    What one file brings, or one run of live detection from on to off, is one undo step, which holds only what the
+   analyser wrote: an edit of the user's meanwhile is a step of its own, and the chords after it another step of the
+   analyser's. */
 class AudioAnalyser final : public Core::AudioAnalyser
 {
 public:
+    static constexpr auto transactionName = "AudioAnalyser::chordsDetected";
+
+    explicit AudioAnalyser(Sequencer::UndoManager& undoManager);
     /** Held weakly. */
     void setTargetArrangement(const std::shared_ptr<Sequencer::Arrangement>& arrangement);
 
@@ -34,8 +43,14 @@ public:
 private:
     void chordsDetected(Batch batch, const MusicTheory::ChordList& chords) override;
     void analysisFinished() override;
+    void liveDetectionSwitched() override;
 
+    Sequencer::UndoManager& undoManager;
     std::weak_ptr<Sequencer::Arrangement> targetArrangement;
+
+    /** The file's or the live detection's, whichever wrote last. */
+    std::optional<Sequencer::UndoManager::ResumableTransaction> take;
+    bool isLiveTake = false;
     std::atomic<float> chordLength { 4.0f };
     std::function<void()> onAnalysisFinished;
     bool analysingFile = false;

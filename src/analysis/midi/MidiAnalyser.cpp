@@ -120,7 +120,7 @@ MidiAnalyser::MidiAnalyser(Sequencer::UndoManager& undoManagerToUse)
 MidiAnalyser::~MidiAnalyser()
 {
     sleep();
-    currentTransaction.reset();
+    take.reset();
     masterReference.clear();
 }
 
@@ -179,8 +179,8 @@ void MidiAnalyser::applyRecordingRequest()
 
     if (request == Request::start)
     {
-        currentTransaction.reset();
-        currentTransaction.emplace(undoManager, recordingTransactionName);
+        take.reset();
+        take.emplace(undoManager, recordingTransactionName);
         recording = true;
     }
     else if (request == Request::stop && recording)
@@ -192,7 +192,7 @@ void MidiAnalyser::applyRecordingRequest()
 void MidiAnalyser::stopRecording()
 {
     clearPendingMidi();
-    currentTransaction.reset();
+    take.reset();
     recording = false;
 }
 
@@ -253,14 +253,23 @@ void MidiAnalyser::recordChord(const MusicTheory::ChordPtr& chord)
         && std::includes(heldNotes.begin(), heldNotes.end(), lastRecordedNotes.begin(), lastRecordedNotes.end())
         && lastRecordedNotes.size() < heldNotes.size();
 
-    if (isNew)
+    if (isNew || isGrown)
     {
-        startNewChord = false;
-        DetectionTrack::appendChord(*arrangement, chord, DetectionTrack::toTicks(chordDurationPpq));
-    }
-    else if (isGrown)
-    {
-        DetectionTrack::replaceLastChord(*arrangement, chord);
+        // What the user does meanwhile stays out of the take, whose writes are told apart here.
+        std::optional<Sequencer::UndoManager::ResumableTransaction::Scope> takesOwnWrites;
+
+        if (take)
+            takesOwnWrites.emplace(*take);
+
+        if (isNew)
+        {
+            startNewChord = false;
+            DetectionTrack::appendChord(*arrangement, chord, DetectionTrack::toTicks(chordDurationPpq));
+        }
+        else
+        {
+            DetectionTrack::replaceLastChord(*arrangement, chord);
+        }
     }
 
     lastRecordedNotes = heldNotes;
@@ -358,14 +367,16 @@ bool MidiAnalyser::processMidiFile(const juce::File& file)
     if (const auto arrangement = analysedArrangement.lock())
         DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
 
-    currentTransaction.emplace(undoManager, fileTransactionName);
-    recording = true;
+    {
+        const Sequencer::UndoManager::ScopedTransaction oneStep(undoManager, fileTransactionName);
+        recording = true;
 
-    for (const auto& note : notes)
-        process(note.message);
+        for (const auto& note : notes)
+            process(note.message);
 
-    recording = false;
-    currentTransaction.reset();
+        recording = false;
+    }
+
     clearPendingMidi();
     return true;
 }

@@ -20,8 +20,9 @@ class Arrangement;
 namespace Orvanta::Core::Analysis
 {
 /** Names the chord of the keys held down, and while recording writes one chord clip per chord played onto the master
-    track of its arrangement, each as long as the chord duration, laid end to end. A take is one undo step. A MIDI file
-    is read as if its busiest track had been played.
+    track of its arrangement, each as long as the chord duration, laid end to end. A take is one undo step, which holds
+    only what the take wrote: an edit of the user's during the take is a step of its own, and the take's writes after it
+    are another step of the take's. A MIDI file is read as if its busiest track had been played.
 
     The audio thread calls processMidi() and any thread setRecordingState() and setChordDurationInPpq(); the rest is
     for the message thread, where a 20 ms timer takes in what the audio thread has sent. The timer sleeps while nothing
@@ -107,7 +108,7 @@ private:
     bool recording = false;
     std::set<int> heldNotes, lastRecordedNotes;
     bool startNewChord = true;
-    std::optional<Sequencer::UndoManager::ScopedTransaction> currentTransaction;
+    std::optional<Sequencer::UndoManager::ResumableTransaction> take;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(MidiAnalyser)
     JUCE_DECLARE_NON_COPYABLE(MidiAnalyser)

@@ -44,6 +44,7 @@ void DynamicAttachment::beginGesture()
 {
     // The gesture's first value may change nothing, and the later ones must not join an unrelated undo step.
     undoManager.closeCurrentTransaction();
+    gesture.emplace(undoManager);
 
     inGesture = true;
     changedInGesture = false;
@@ -55,6 +56,7 @@ void DynamicAttachment::endGesture()
     inGesture = false;
     changedInGesture = false;
     notifyObservers(&Observer::onAttachmentGestureEnded, *this);
+    gesture.reset();
 }
 
 void DynamicAttachment::setValueInternal(const ParamValue& value, Notify notify)

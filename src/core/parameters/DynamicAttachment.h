@@ -1,11 +1,9 @@
 #pragma once
 
 #include "core/parameters/IAttachment.h"
+#include "core/sequencer/base/UndoManager.h"
 
-namespace Orvanta::Core::Sequencer
-{
-class UndoManager;
-}
+#include <optional>
 
 namespace Orvanta::Core::Parameters
 {
@@ -49,6 +47,9 @@ private:
 
     bool inGesture = false;
     bool changedInGesture = false;
+
+    /** Keeps what others record meanwhile from splitting the gesture's step. */
+    std::optional<Sequencer::UndoManager::ScopedGesture> gesture;
 };
 
 } // namespace Orvanta::Core::Parameters

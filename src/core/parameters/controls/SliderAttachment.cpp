@@ -83,6 +83,10 @@ SliderAttachment::SliderAttachment(std::shared_ptr<IAttachment> source, juce::Sl
 SliderAttachment::~SliderAttachment()
 {
     slider.removeListener(this);
+
+    // A view that goes while its knob is held hears no end of the drag, and the gesture must not stay open.
+    if (dragging)
+        getAttachment()->endGesture();
 }
 
 void SliderAttachment::onAttachmentParameterChanged(IAttachment&, float value, bool)
@@ -98,11 +102,13 @@ void SliderAttachment::sliderValueChanged(juce::Slider*)
 
 void SliderAttachment::sliderDragStarted(juce::Slider*)
 {
+    dragging = true;
     getAttachment()->beginGesture();
 }
 
 void SliderAttachment::sliderDragEnded(juce::Slider*)
 {
+    dragging = false;
     getAttachment()->endGesture();
 }
 

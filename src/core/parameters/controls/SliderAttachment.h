@@ -22,6 +22,7 @@ private:
     void sliderDragEnded(juce::Slider*) override;
 
     juce::Slider& slider;
+    bool dragging = false;
 };
 
 } // namespace Orvanta::Core::Parameters

@@ -24,7 +24,8 @@ struct ActionContext
     /** A whole gesture of the user: recorded as its own undo step, announced and heard. */
     static constexpr ActionContext userEdit() { return {}; }
 
-    /** One of several changes that make up a gesture: like userEdit(), but it joins the current undo step. */
+    /** One of several changes that make up a gesture: like userEdit(), but it joins the current undo step, unless a
+        UndoManager::ResumableTransaction began that step. */
     static constexpr ActionContext partOfEdit() { return userEdit().withoutNewTransaction(); }
 
     /** Announced and heard, but kept out of the undo history. */

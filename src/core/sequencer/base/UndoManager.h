@@ -32,7 +32,57 @@ public:
 
     private:
         UndoManager& manager;
-        const bool ownsTransaction;
+
+        /** 0 inside another transaction, which then owns what is recorded. */
+        const int id;
+    };
+
+    /** An undo step that its owner adds to now and then over a long time, as a take does while the user goes on
+        editing. Only what is performed inside one of its Scopes belongs to it, and nothing else ever joins it, so each
+        of the user's edits stays a step of its own.
+
+        The owner's writes between two other steps are one step of the given name. Once anything else is recorded, or
+        a step is undone or redone, the next write begins another step of that name. Writes made while someone else's
+        transaction or ScopedGesture is open across messages, as a drag's is, neither join that step nor split it: they
+        are recorded as a step of their own when it ends.
+    */
+    class ResumableTransaction final : private Utilities::NonCopyable
+    {
+    public:
+        ResumableTransaction(UndoManager& undoManager, juce::String name);
+
+        /** What is performed during its life belongs to the transaction. Also an edit for runWhenEditEnds(). */
+        class Scope final : private Utilities::NonCopyable
+        {
+        public:
+            explicit Scope(const ResumableTransaction& transaction);
+            ~Scope();
+
+        private:
+            UndoManager& manager;
+
+            /** Inside a scope of the same transaction, which does the work. */
+            const bool nested;
+        };
+
+    private:
+        UndoManager& manager;
+        const juce::String name;
+        const int id;
+    };
+
+    /** A gesture of the user's that goes on across messages without a transaction of its own, as a knob's turn does:
+        its later changes join the step that its first one began. What a ResumableTransaction writes meanwhile is held
+        back as it is during someone else's open transaction, so that the gesture stays one step.
+    */
+    class ScopedGesture final : private Utilities::NonCopyable
+    {
+    public:
+        explicit ScopedGesture(UndoManager& undoManager);
+        ~ScopedGesture();
+
+    private:
+        UndoManager& manager;
     };
 
     /** Makes the changes made during its life one edit, for runWhenEditEnds(), without touching the history. */
@@ -77,10 +127,14 @@ public:
 
     bool isSuspended() const { return suspendCount > 0; }
 
-    /** These hide JUCE's, so that each step they take back or again is one edit. */
+    /** These hide JUCE's, so that each step they take back or again is one edit, and what is recorded after it a step
+        of its own. */
     bool undo();
     bool redo();
     bool undoCurrentTransactionOnly();
+
+    /** Hides JUCE's, so that no transaction goes on with a step that is gone. */
+    void clearUndoHistory();
 
     /** True while a transaction, an undo or a redo is under way. */
     bool isEditInProgress() const { return editDepth > 0; }
@@ -92,16 +146,49 @@ public:
     void runWhenEditEnds(std::function<void()> job);
 
 private:
+    /** What is recorded now goes into it. */
     struct PendingTransaction
     {
+        int id = 0;
         juce::String name;
+
+        /** Its step is the latest of the history, and what comes next joins it. */
         bool started = false;
+
+        /** The resumable transaction it stands for; 0 for a ScopedTransaction. */
+        int resumableId = 0;
+
+        /** Someone else's step is open: what is performed now waits in heldSteps. */
+        bool holdsBack = false;
+    };
+
+    /** What a resumable transaction performed while someone else's step was open. */
+    struct HeldStep
+    {
+        int resumableId = 0;
+        juce::String name;
+        std::vector<std::unique_ptr<SequencerAction>> actions;
     };
 
     void beginTransactionIfDue(const ActionContext& context, const juce::String& name);
+    bool isSomeoneElsesStepOpen() const;
+    void hold(std::unique_ptr<SequencerAction> action);
+    void recordHeldSteps();
+    void forgetLatestStep();
     void endEdit();
 
     std::optional<PendingTransaction> pendingTransaction;
+
+    /** Transactions that wait while a resumable one writes, innermost last; empty once their owner has ended them. */
+    std::vector<std::optional<PendingTransaction>> setAsideTransactions;
+
+    std::vector<HeldStep> heldSteps;
+
+    /** The resumable transaction that began the latest step, as long as it may go on with it; 0 when none may. */
+    int latestStepOwner = 0;
+
+    int lastTransactionId = 0;
+    int openGestures = 0;
     int suspendCount = 0;
     int editDepth = 0;
     std::vector<std::function<void()>> jobsAtEndOfEdit;

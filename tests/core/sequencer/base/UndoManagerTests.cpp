@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace Orvanta::Core::Sequencer
@@ -98,6 +99,121 @@ TEST_F(UndoHistory, AScopeThatRecordsNothingOrIsNotAskedForStartsNoStep)
     type('b', ActionContext::partOfEdit());
 
     EXPECT_EQ(undo(), "");
+}
+
+/** Letters typed by a take, which records while the user types others. */
+struct TakeAndUser : UndoHistory
+{
+    void record(char letter)
+    {
+        const UndoManager::ResumableTransaction::Scope scope(take);
+        type(letter);
+    }
+
+    std::string redo()
+    {
+        history.redo();
+        return text;
+    }
+
+    UndoManager::ResumableTransaction take { history, "take" };
+};
+
+TEST_F(TakeAndUser, ATakeGathersOnlyItsOwnWritesBetweenTheUsersSteps)
+{
+    record('a');
+    record('b');
+    type('x');
+    record('c');
+
+    // Meant to join the latest step, which is the take's.
+    type('y', ActionContext::partOfEdit());
+
+    {
+        const UndoManager::ScopedTransaction typing(history, "typing");
+        type('z');
+        record('d');
+    }
+
+    EXPECT_EQ(history.getUndoDescriptions(), juce::StringArray({ "take", "typing", "y", "take", "x", "take" }));
+    EXPECT_EQ(undo(), "abxcyz");
+    EXPECT_EQ(undo(), "abxcy");
+    EXPECT_EQ(undo(), "abxc");
+    EXPECT_EQ(undo(), "abx");
+    EXPECT_EQ(undo(), "ab");
+    EXPECT_EQ(undo(), "");
+}
+
+TEST_F(TakeAndUser, AfterAnUndoOrARedoTheTakeAndTheUserEachBeginAStep)
+{
+    record('a');
+    type('x');
+    EXPECT_EQ(undo(), "a");
+
+    type('y');
+    record('b');
+    EXPECT_EQ(undo(), "ay");
+    EXPECT_EQ(undo(), "a");
+
+    EXPECT_EQ(redo(), "ay");
+    record('c');
+    EXPECT_EQ(history.getUndoDescription(), "take");
+    type('z', ActionContext::partOfEdit());
+    EXPECT_EQ(undo(), "ayc");
+    EXPECT_EQ(undo(), "ay");
+    EXPECT_EQ(undo(), "a");
+    EXPECT_EQ(undo(), "");
+    EXPECT_FALSE(history.canUndo());
+}
+
+TEST_F(TakeAndUser, WhatTheTakeWritesDuringTheUsersOpenStepComesAfterItWhole)
+{
+    record('a');
+
+    // A drag holds its step open across messages; the take writes between them.
+    std::optional<UndoManager::ScopedTransaction> drag;
+    drag.emplace(history, "drag");
+    record('b');
+    type('x');
+    record('c');
+    type('y');
+    record('d');
+    EXPECT_EQ(text, "abxcyd");
+    drag.reset();
+
+    EXPECT_EQ(history.getUndoDescriptions(), juce::StringArray({ "take", "drag", "take" }));
+    EXPECT_EQ(undo(), "abxy");
+    EXPECT_EQ(undo(), "ab");
+    EXPECT_EQ(redo(), "abxy");
+    EXPECT_EQ(redo(), "abxycd");
+    EXPECT_FALSE(history.canRedo());
+
+    // Held back, then forgotten with the history, so that nothing takes it back twice.
+    drag.emplace(history, "drag");
+    type('z');
+    record('e');
+    history.clearUndoHistory();
+    drag.reset();
+    EXPECT_FALSE(history.canUndo());
+}
+
+TEST_F(TakeAndUser, WhatTheTakeWritesDuringAGestureOfTheUsersComesAfterItWhole)
+{
+    record('a');
+
+    // A knob's turn: its first value begins its step, and the later ones join the latest step.
+    std::optional<UndoManager::ScopedGesture> turn;
+    turn.emplace(history);
+    type('x');
+    record('b');
+    type('y', ActionContext::partOfEdit());
+    turn.reset();
+    type('z', ActionContext::partOfEdit());
+
+    EXPECT_EQ(history.getUndoDescriptions(), juce::StringArray({ "z", "take", "x", "take" }));
+    EXPECT_EQ(undo(), "axby");
+    EXPECT_EQ(undo(), "axy");
+    EXPECT_EQ(undo(), "a");
 }
 
 /** Types a letter and, once the edit is complete, notes what the text has become. */
