@@ -52,6 +52,8 @@ void PluginAudioProcessor::pressKeyswitch(int keyIndex)
 
     if (const auto zone = getBindZoneForKeyswitch(keyIndex); zone >= 0)
     {
+        // The zone holds the value at once, also on the audio thread, where the host hears of it later: a second
+        // press in the same block reads it and unbinds.
         const auto isBound = juce::roundToInt(parameters->getValue(Ids::bindZone)) == zone;
         parameters->setValue(Ids::bindZone, static_cast<float>(isBound ? noZone : zone));
     }

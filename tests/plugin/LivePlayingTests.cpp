@@ -3,6 +3,7 @@
 #include "core/sequencer/transforms/motions/ArpeggioTransform.h"
 #include "playback/keyboard/KeyboardStateManager.h"
 #include "playback/live/LivePlaybackEngine.h"
+#include "plugin/services/BindZones.h"
 #include "state/bind/Model.h"
 #include "support/AllocationCounter.h"
 #include "support/TestProcessor.h"
@@ -36,6 +37,52 @@ juce::MidiBuffer keyEvents(const Keys& pressed, const Keys& released = {})
 
     return midi;
 }
+
+/** A host's callback of one parameter. Armed, it keeps the next thread that calls it, and with it JUCE's lock of the
+    parameter, inside until released, as a host's worker that saves a state there would. */
+class HostCallbackThatHolds final : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit HostCallbackThatHolds(juce::RangedAudioParameter& parameterToWatch) : parameter(parameterToWatch)
+    {
+        parameter.addListener(this);
+    }
+
+    ~HostCallbackThatHolds() override
+    {
+        release();
+        parameter.removeListener(this);
+    }
+
+    void arm() { armed = true; }
+
+    [[nodiscard]] bool waitUntilHeld() { return entered.wait(longerThanAnyCallTakesMs); }
+    void release() { released.signal(); }
+
+    /** The plain value that the host last heard of, on whichever thread. */
+    float lastHeard() const { return heard.load(); }
+
+    static constexpr int longerThanAnyCallTakesMs = 10000;
+
+private:
+    void parameterValueChanged(int, float normalised) override
+    {
+        heard = parameter.convertFrom0to1(normalised);
+
+        if (armed.exchange(false))
+        {
+            entered.signal();
+            released.wait(longerThanAnyCallTakesMs);
+        }
+    }
+
+    void parameterGestureChanged(int, bool) override {}
+
+    juce::RangedAudioParameter& parameter;
+    std::atomic<bool> armed = false;
+    std::atomic<float> heard = -1.0f;
+    juce::WaitableEvent entered, released;
+};
 
 struct LivePlaying : testing::Test, LivePlaybackEngine::Observer
 {
@@ -441,6 +488,98 @@ TEST_F(LivePlaying, AKeyswitchTogglesItsZoneAndIsNotHeard)
 
     for (const auto& [zone, index] : { std::pair { 9, -1 }, { 12, 2 }, { 16, 6 }, { 17, -1 } })
         EXPECT_EQ(processor->getBindZoneIndexInCreatePage(zone), index);
+}
+
+// The keyswitch sets a host parameter on the audio thread. A host's worker may be inside its own callback of that
+// parameter meanwhile, holding JUCE's lock of it (to save a state for its undo, say, or as it hands one over): the
+// block must not wait for it. The host still hears of the zone, and the bind model follows it; pressed twice, in one
+// block or before the message thread has run, the keyswitch selects its zone and then none.
+TEST_F(LivePlaying, AKeyswitchOnTheAudioThreadDoesNotWaitForAHostsCallbackOfTheZone)
+{
+    using Bind::Zone;
+    constexpr auto switchKey = 38;
+    constexpr auto switchedZone = static_cast<float>(Zone::createModalIntTrack3);
+    constexpr auto hostsZone = static_cast<float>(Zone::chordSet);
+    constexpr auto noZone = static_cast<float>(Zone::none);
+
+    for (const auto& [id, value] :
+         { std::pair { Ids::mainTabs, 1 }, { Ids::createMode, 1 }, { Ids::createModulationMode, 2 } })
+        processor.set(id, value);
+
+    processor->getKeyboardStateManager().setKey(switchKey, KeyLayer::triggerKey, true);
+    ASSERT_EQ(processor->getBindZoneForKeyswitch(switchKey - 36), static_cast<int>(switchedZone));
+
+    const auto lane = Plugin::findArrangementOfZone(*processor, Zone::createModalIntTrack3);
+    ASSERT_NE(lane, nullptr);
+    lane->getMasterTrack()->attachClip(lane->createClip("Chord", true, {}), 0.0, bar, {});
+    processor.settle();
+
+    const auto boundLaneUid = [&]
+    {
+        const auto& snapshot = processor->getBindModel().getSnapshots().read();
+        return snapshot.entries.empty() ? noUid : snapshot.getBoundClip(0).arrangementUid;
+    };
+    ASSERT_EQ(boundLaneUid(), noUid);
+
+    auto& parameter = *processor->getParameterManager().getParameter(Ids::bindZone);
+    HostCallbackThatHolds host(parameter);
+
+    // Each press at a sample of its own, released at the next.
+    const auto blockOfPresses = [&](int numPresses)
+    {
+        juce::MidiBuffer midi;
+
+        for (auto press = 0; press < numPresses; ++press)
+        {
+            midi.addEvent(MidiMessage::noteOn(1, switchKey, 1.0f), 2 * press);
+            midi.addEvent(MidiMessage::noteOff(1, switchKey), 2 * press + 1);
+        }
+
+        return midi;
+    };
+
+    // The zones read on the audio thread as each block returns, before the message thread runs.
+    const auto runOnTheAudioThread = [&](std::initializer_list<int> pressesOfEachBlock)
+    {
+        std::vector<float> zones;
+        juce::WaitableEvent returned;
+        std::jthread audio(
+            [&]
+            {
+                for (const auto numPresses : pressesOfEachBlock)
+                {
+                    processor.runBlock(blockOfPresses(numPresses));
+                    zones.push_back(processor.get(Ids::bindZone));
+                }
+
+                returned.signal();
+            });
+
+        const auto returnedInTime = returned.wait(HostCallbackThatHolds::longerThanAnyCallTakesMs);
+        host.release();
+        audio.join();
+        EXPECT_TRUE(returnedInTime) << "the block waited for the host's callback";
+        return zones;
+    };
+
+    host.arm();
+    std::jthread hostsWorker([&] { parameter.setValueNotifyingHost(parameter.convertTo0to1(hostsZone)); });
+    ASSERT_TRUE(host.waitUntilHeld());
+
+    EXPECT_EQ(runOnTheAudioThread({ 1 }), std::vector { switchedZone });
+    hostsWorker.join();
+    EXPECT_TRUE(pumpUntil([&] { return host.lastHeard() == switchedZone; })) << host.lastHeard();
+    processor.settle();
+    EXPECT_EQ(processor.get(Ids::bindZone), switchedZone);
+    EXPECT_EQ(parameter.convertFrom0to1(parameter.getValue()), switchedZone);
+    EXPECT_EQ(boundLaneUid(), lane->getUid());
+
+    EXPECT_EQ(runOnTheAudioThread({ 2, 1 }), (std::vector { switchedZone, noZone }));
+    EXPECT_TRUE(pumpUntil([&] { return host.lastHeard() == noZone; })) << host.lastHeard();
+    processor.settle();
+    EXPECT_EQ(processor.get(Ids::bindZone), noZone);
+    EXPECT_EQ(boundLaneUid(), noUid);
+    EXPECT_EQ(struck(), Keys {});
 }
 
 TEST_F(LivePlaying, ARestoreOrAPanicEndsALatchedChord)

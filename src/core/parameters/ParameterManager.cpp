@@ -116,7 +116,8 @@ void ParameterManager::init(std::span<const ParamData> records, juce::AudioProce
 {
     jassert(state == nullptr);
 
-    for (auto* queue : { &pendingFromOtherThreads, &pendingOnAudioThread, &unannounced, &announcedFromTheLoop })
+    for (auto* queue :
+         { &pendingFromOtherThreads, &pendingOnAudioThread, &unannounced, &announcedFromTheLoop, &untoldToTheHost })
         queue->setNumParameters(records.size());
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
@@ -192,25 +193,45 @@ void ParameterManager::setValue(juce::StringRef id, float value, NotifyHost noti
 void ParameterManager::setHostValue(Entry& entry, float normalised, NotifyHost notifyHost)
 {
     auto& parameter = *entry.hostParameter;
-    const auto set = [&]
-    {
-        if (notifyHost == NotifyHost::yes)
-        {
-            parameter.setValueNotifyingHost(normalised);
-            return;
-        }
 
-        // Of any but a float parameter, JUCE's state only learns what the host is told.
+    const auto setWithoutTellingTheHost = [&]
+    {
         parameter.setValue(normalised);
 
+        // Of any but a float parameter, JUCE's state only learns what the host is told.
         if (entry.takeValueOfParameter())
             dispatch(entry, entry.load());
     };
 
-    // JUCE holds a lock of the parameter's while it tells its listeners, as the host is told and, of a float parameter,
-    // also as it is set without telling the host; a host's thread that writes the parameter waits for it. The message
+    // JUCE tells the host while it holds a lock of the parameter's, for as long as the host's callbacks take, and a
+    // host may save a state in one, or hand one over, on a thread of its own. Only the message thread may wait for
+    // that: elsewhere, on the audio thread above all, the value is set at once and the host hears of it from the loop.
+    // JUCE's state hears of a float parameter's value as it is set, under a lock of its own that it holds only while
+    // our listener takes the value and passes it on, never while the host's callbacks run.
+    const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager != nullptr && !messageManager->isThisTheMessageThread())
+    {
+        setWithoutTellingTheHost();
+
+        if (notifyHost == NotifyHost::yes)
+            tellTheHostFromTheLoop(entry);
+
+        return;
+    }
+
+    const auto set = [&]
+    {
+        if (notifyHost == NotifyHost::yes)
+            parameter.setValueNotifyingHost(normalised);
+        else
+            setWithoutTellingTheHost();
+    };
+
+    // JUCE holds the parameter's lock while it tells its listeners, as the host is told and, of a float parameter, also
+    // as it is set without telling the host; a host's thread that writes the parameter waits for it. The message
     // thread's listeners, which may take long, hear of the change once JUCE is done.
-    if (!juce::MessageManager::existsAndIsCurrentThread() || entry.announcesOnceJuceIsDone)
+    if (messageManager == nullptr || entry.announcesOnceJuceIsDone)
     {
         set();
         return;
@@ -224,6 +245,19 @@ void ParameterManager::setHostValue(Entry& entry, float normalised, NotifyHost n
 
     if (std::exchange(entry.owesAnnouncement, false))
         announce(entry, entry.load());
+}
+
+void ParameterManager::tellTheHostFromTheLoop(Entry& entry)
+{
+    untoldToTheHost.push(entry.index);
+    triggerAsyncUpdate();
+}
+
+/** What the parameter holds by now, which may be newer than the write that was owed. */
+void ParameterManager::tellTheHost(Entry& entry)
+{
+    auto& parameter = *entry.hostParameter;
+    parameter.sendValueChangedMessageToListeners(parameter.getValue());
 }
 
 const ParameterManager::ParamData& ParameterManager::getParamData(juce::StringRef id) const
@@ -324,6 +358,8 @@ void ParameterManager::announceFromTheLoop(Entry& entry)
 
 void ParameterManager::handleAsyncUpdate()
 {
+    untoldToTheHost.drain([this](std::size_t index) { tellTheHost(*entries[index]); });
+
     announcedFromTheLoop.drain(
         [this](std::size_t index)
         {

@@ -17,13 +17,14 @@
     message thread waits for a listener that is busy: on any other thread a write does not wait for one that another
     thread is calling, and that listener hears of it at the start of a block.
 
-    A host parameter written off the message thread, by the host or by us, has its listeners run on the writing thread
-    inside JUCE's call, while JUCE holds the parameter's lock; the host's own callbacks run there too, and a host may
-    save in them. So another thread that writes the same parameter meanwhile, a handover giving it a state's value say,
-    waits until they are done: that is why a listener called there only posts a message and returns, and why nothing
-    that runs there waits for a handover. What the host itself sets on the message thread, straight through JUCE, the
-    listeners there hear of a moment later from the message loop, once JUCE is done with it: what the song does follows
-    a host parameter through its record's onChange, and the listeners of one are views.
+    A host parameter written off the message thread by the host, or by a handover, has its listeners run on the writing
+    thread inside JUCE's call, while JUCE holds the parameter's lock; the host's own callbacks run there too, and a host
+    may save in them. So another thread that tells the host of the same parameter meanwhile waits until they are done:
+    that is why a listener called there only posts a message and returns, and why nothing that runs there waits for a
+    handover. Our own writes off the message thread, the audio thread's above all, never wait for that lock: they set
+    the value at once and the host hears of it from the message loop. What the host itself sets on the message thread,
+    straight through JUCE, the listeners there hear of a moment later from the message loop, once JUCE is done with it:
+    what the song does follows a host parameter through its record's onChange, and the listeners of one are views.
 */
 class ParameterManager final : private juce::AudioProcessorValueTreeState::Listener, private juce::AsyncUpdater
 {
@@ -65,7 +66,10 @@ public:
 
     bool isOn(juce::StringRef id) const { return getValue(id) > 0.5f; }
 
-    /** A hidden parameter takes any value unclamped, and reports it even if it is the same as before. */
+    /** A hidden parameter takes any value unclamped, and reports it even if it is the same as before. Off the message
+        thread a host parameter holds the value when this returns, and the host is told of it from the message loop,
+        with what it holds by then: telling it here would wait for JUCE's lock of the parameter, held while the host's
+        callbacks run on another thread. */
     void setValue(juce::StringRef id, float value, NotifyHost notifyHost = NotifyHost::yes);
 
     /** A 16-byte value is ignored. */
@@ -130,6 +134,8 @@ private:
     Entry* find(juce::StringRef id) const;
 
     void setHostValue(Entry& entry, float normalised, NotifyHost notifyHost);
+    void tellTheHostFromTheLoop(Entry& entry);
+    void tellTheHost(Entry& entry);
 
     /** Whether JUCE is calling, holding a lock of the parameter's that the host's threads wait for. */
     enum class Caller
@@ -163,6 +169,9 @@ private:
 
     /** The host's changes on the message thread, whose listeners hear of them from the message loop. */
     IdQueue announcedFromTheLoop;
+
+    /** Host parameters set off the message thread, of which the host hears from the message loop. */
+    IdQueue untoldToTheHost;
 
     std::atomic<juce::Thread::ThreadID> audioThreadId { nullptr };
     std::unique_ptr<juce::AudioProcessorValueTreeState> state;

@@ -55,7 +55,9 @@ TEST(SliderAttachment, ShowsTheLatestChangeFromAnotherThreadWithoutSendingItBack
 
     Testing::pumpPendingMessages();
     EXPECT_THAT(shown, testing::ElementsAre("D"));
-    EXPECT_EQ(registry.hostHeard.size(), 2);
+
+    // Of the latest, from the message loop, and not again from the slider.
+    EXPECT_EQ(registry.hostHeard.size(), 1);
 }
 
 TEST(SliderAttachment, ShowsTheValueAtOnceWhenMadeOutsideTheMessageThread)

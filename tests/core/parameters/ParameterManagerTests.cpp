@@ -111,6 +111,49 @@ void writeAsTheHost(ParameterManager& manager, const juce::String& id, float val
     parameter.setValue(normalised);
     parameter.sendValueChangedMessageToListeners(normalised);
 }
+
+/** A host's callback of one parameter. Armed, it keeps the next thread that calls it inside until released, holding
+    JUCE's lock of the parameter. */
+class HostCallbackThatHolds final : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit HostCallbackThatHolds(juce::RangedAudioParameter& parameterToWatch) : parameter(parameterToWatch)
+    {
+        parameter.addListener(this);
+    }
+
+    ~HostCallbackThatHolds() override
+    {
+        released.signal();
+        parameter.removeListener(this);
+    }
+
+    void arm() { armed = true; }
+    [[nodiscard]] bool waitUntilHeld() { return entered.wait(longerThanAnyWriteTakesMs); }
+    void release() { released.signal(); }
+
+    /** The plain values the host heard of, on the message thread. */
+    std::vector<float> heardOnTheMessageThread;
+
+private:
+    void parameterValueChanged(int, float normalised) override
+    {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            heardOnTheMessageThread.push_back(parameter.convertFrom0to1(normalised));
+
+        if (armed.exchange(false))
+        {
+            entered.signal();
+            released.wait(longerThanAnyWriteTakesMs);
+        }
+    }
+
+    void parameterGestureChanged(int, bool) override {}
+
+    juce::RangedAudioParameter& parameter;
+    std::atomic<bool> armed = false;
+    juce::WaitableEvent entered, released;
+};
 } // namespace
 
 TEST(ParameterManager, RunsEveryHandlerOnceInTheFirstBlock)
@@ -243,6 +286,47 @@ TEST(ParameterManager, AWriteOffTheMessageThreadNeverWaitsForABusyListenerWhoHea
         registry.runBlock();
         EXPECT_THAT(probe.values, testing::Contains(range.end));
         manager.removeListener(id, &probe);
+    }
+}
+
+// A host's worker may be inside its own callback of a parameter, holding JUCE's lock of it, for as long as it takes to
+// save a state there. A write of ours on the audio thread must not wait for it: the value is set at once, the host
+// hears of it from the message loop, and the handler has it in the next block.
+TEST(ParameterManager, AWriteOnTheAudioThreadDoesNotWaitForAHostsCallbackAndTheHostHearsOfItFromTheLoop)
+{
+    for (const auto* id : { "mute", "mode", "cutoff" })
+    {
+        SCOPED_TRACE(id);
+        TestRegistry registry;
+        auto& manager = registry.manager;
+        auto& parameter = *manager.getParameter(id);
+        const auto& range = manager.getParamData(id).range;
+        registry.runBlock();
+
+        HostCallbackThatHolds host(parameter);
+        host.arm();
+        std::jthread hostsWorker([&] { writeAsTheHost(manager, id, range.start); });
+        ASSERT_TRUE(host.waitUntilHeld());
+
+        juce::WaitableEvent returned;
+        std::jthread audio(
+            [&, id = id]
+            {
+                manager.processAudioThreadQueue();
+                manager.setValue(id, range.end);
+                returned.signal();
+            });
+        const auto returnedWhileTheHostHeld = returned.wait(longerThanAnyWriteTakesMs);
+        host.release();
+        audio.join();
+        hostsWorker.join();
+
+        EXPECT_TRUE(returnedWhileTheHostHeld);
+        EXPECT_EQ(manager.getValue(id), range.end);
+        EXPECT_EQ(parameter.convertFrom0to1(parameter.getValue()), range.end);
+        EXPECT_TRUE(Testing::pumpUntil([&] { return !host.heardOnTheMessageThread.empty(); }));
+        EXPECT_THAT(host.heardOnTheMessageThread, testing::ElementsAre(range.end));
+        EXPECT_EQ(registry.runBlock(), (Calls { { id, range.end } }));
     }
 }
 
