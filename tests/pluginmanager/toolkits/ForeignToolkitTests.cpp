@@ -58,31 +58,22 @@ public:
         X answers with an error, and the process's handler hears of it before this returns. */
     void makeARequestThatFails() const
     {
-        const auto unregistered = XInternAtom(display, "ORVANTA_NOBODY_REGISTERED_THIS", True);
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long remaining = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(display, DefaultRootWindow(display), unregistered, 0, 1, False, AnyPropertyType, &type,
-                           &format, &items, &remaining, &data);
-
-        if (data != nullptr)
-            XFree(data);
-
+        holdsRootProperty(XInternAtom(display, "ORVANTA_NOBODY_REGISTERED_THIS", True));
         XSync(display, False);
     }
 
-    bool hasWindowManager() const
+    bool hasWindowManager() const { return holdsRootProperty(XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False)); }
+
+    /** Whether the root window holds the property, which this reads and lets go of. */
+    bool holdsRootProperty(Atom property) const
     {
-        const auto check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
         Atom type = None;
         int format = 0;
         unsigned long items = 0;
         unsigned long remaining = 0;
         unsigned char* data = nullptr;
-        const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
-                                              &type, &format, &items, &remaining, &data)
+        const bool found = XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1, False,
+                                              AnyPropertyType, &type, &format, &items, &remaining, &data)
                                == Success
                            && items > 0;
 
