@@ -98,6 +98,34 @@ TEST(SliderAttachment, MayBeDestroyedByTheChangeItPassesOn)
     EXPECT_EQ(registry.manager.getValue("page"), 2.0f);
 }
 
+TEST(SliderAttachment, AViewThatGoesWhileItsKnobIsHeldEndsTheKnobsTurn)
+{
+    Core::Sequencer::UndoManager history;
+    const auto knob = std::make_shared<DynamicAttachment>(history, ParamData {});
+    juce::Slider slider;
+    auto view = std::make_unique<SliderAttachment>(knob, slider);
+
+    // The slider itself is still dragged, but its view hears no more of it.
+    const juce::Slider::ScopedDragNotification drag(slider);
+    view.reset();
+
+    // What a take writes now is no longer held back for the turn, and is a step at once.
+    struct Write final : Core::Sequencer::SequencerAction
+    {
+        Write() : SequencerAction(Core::Sequencer::ActionContext::userEdit()) {}
+        bool perform() override { return true; }
+        bool undo() override { return true; }
+    };
+
+    const Core::Sequencer::UndoManager::ResumableTransaction take(history, "take");
+    {
+        const Core::Sequencer::UndoManager::ResumableTransaction::Scope write(take);
+        history.perform(std::make_unique<Write>(), "write");
+    }
+
+    EXPECT_EQ(history.getUndoDescriptions().joinIntoString(" | "), "take");
+}
+
 TEST(ButtonAttachment, SendsAClickAsOneGestureAndFollowsTheValue)
 {
     TestRegistry registry;
