@@ -253,11 +253,22 @@ void ParameterManager::tellTheHostFromTheLoop(Entry& entry)
     triggerAsyncUpdate();
 }
 
-/** What the parameter holds by now, which may be newer than the write that was owed. */
+/** What the parameter holds by now, which may be newer than the write that was owed. JUCE takes the parameter's lock
+    only once it has the value, and may wait for it while a host's callback runs on another thread, which may set the
+    parameter and tell the host meanwhile: the host is told again until the value has not changed as it was told. */
 void ParameterManager::tellTheHost(Entry& entry)
 {
     auto& parameter = *entry.hostParameter;
-    parameter.sendValueChangedMessageToListeners(parameter.getValue());
+
+    for (auto normalised = parameter.getValue();;)
+    {
+        parameter.sendValueChangedMessageToListeners(normalised);
+
+        if (const auto now = parameter.getValue(); now != normalised)
+            normalised = now;
+        else
+            return;
+    }
 }
 
 const ParameterManager::ParamData& ParameterManager::getParamData(juce::StringRef id) const

@@ -135,16 +135,29 @@ public:
     /** The plain values the host heard of, on the message thread. */
     std::vector<float> heardOnTheMessageThread;
 
+    /** Called on the message thread as the host hears of a value there. */
+    std::function<void()> onHeard;
+
+    /** Called, once armed, in place of waiting to be released. */
+    std::function<void()> onHeld;
+
 private:
     void parameterValueChanged(int, float normalised) override
     {
         if (juce::MessageManager::existsAndIsCurrentThread())
+        {
             heardOnTheMessageThread.push_back(parameter.convertFrom0to1(normalised));
+            juce::NullCheckedInvocation::invoke(onHeard);
+        }
 
         if (armed.exchange(false))
         {
             entered.signal();
-            released.wait(longerThanAnyWriteTakesMs);
+
+            if (onHeld)
+                onHeld();
+            else
+                released.wait(longerThanAnyWriteTakesMs);
         }
     }
 
@@ -327,6 +340,53 @@ TEST(ParameterManager, AWriteOnTheAudioThreadDoesNotWaitForAHostsCallbackAndTheH
         EXPECT_TRUE(Testing::pumpUntil([&] { return !host.heardOnTheMessageThread.empty(); }));
         EXPECT_THAT(host.heardOnTheMessageThread, testing::ElementsAre(range.end));
         EXPECT_EQ(registry.runBlock(), (Calls { { id, range.end } }));
+    }
+}
+
+// The message loop tells the host of a value that the audio thread set while a host's worker was inside its callback
+// of the parameter, and waits there for JUCE's lock of it. The worker hands a state over in that callback, setting the
+// parameter again: what the host hears last is what the parameter holds, not the value the loop read before it waited.
+TEST(ParameterManager, TheHostHearsLastWhatTheParameterHoldsWhenItWasSetWhileTheLoopWaitedToTellIt)
+{
+    for (auto round = 0; round < 20; ++round)
+    {
+        SCOPED_TRACE(round);
+        TestRegistry registry;
+        auto& manager = registry.manager;
+        auto& parameter = *manager.getParameter("cutoff");
+        registry.runBlock();
+
+        // Told first, of "mute", the loop goes on to tell of "cutoff" and waits for the worker.
+        juce::WaitableEvent toldOfTheFirst;
+        HostCallbackThatHolds first(*manager.getParameter("mute"));
+        first.onHeard = [&] { toldOfTheFirst.signal(); };
+
+        HostCallbackThatHolds host(parameter);
+        host.onHeld = [&]
+        {
+            toldOfTheFirst.wait(longerThanAnyWriteTakesMs);
+            writeAsTheHost(manager, "cutoff", 1000.0f);
+        };
+        host.arm();
+        std::jthread hostsWorker([&] { writeAsTheHost(manager, "cutoff", 20.0f); });
+        ASSERT_TRUE(host.waitUntilHeld());
+
+        std::jthread(
+            [&]
+            {
+                manager.processAudioThreadQueue();
+                manager.setValue("mute", 1.0f);
+                manager.setValue("cutoff", 2020.0f);
+            })
+            .join();
+
+        ASSERT_TRUE(Testing::pumpUntil([&] { return !host.heardOnTheMessageThread.empty(); }));
+        hostsWorker.join();
+        Testing::pumpPendingMessages();
+
+        const auto held = parameter.convertFrom0to1(parameter.getValue());
+        EXPECT_NEAR(held, 1000.0f, 0.01f);
+        EXPECT_EQ(host.heardOnTheMessageThread.back(), held);
     }
 }
 

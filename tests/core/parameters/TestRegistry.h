@@ -81,8 +81,17 @@ private:
     using Processor = juce::AudioProcessor;
 
     void audioProcessorChanged(Processor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChanged(Processor*, int, float) override { hostHeard.add("value"); }
-    void audioProcessorParameterChangeGestureBegin(Processor*, int) override { hostHeard.add("begin"); }
-    void audioProcessorParameterChangeGestureEnd(Processor*, int) override { hostHeard.add("end"); }
+    void audioProcessorParameterChanged(Processor*, int, float) override { hear("value"); }
+    void audioProcessorParameterChangeGestureBegin(Processor*, int) override { hear("begin"); }
+    void audioProcessorParameterChangeGestureEnd(Processor*, int) override { hear("end"); }
+
+    /** The host hears of two parameters at once on two threads, each holding its own parameter's lock. */
+    void hear(const char* what)
+    {
+        const juce::ScopedLock lock(hostHeardLock);
+        hostHeard.add(what);
+    }
+
+    juce::CriticalSection hostHeardLock;
 };
 } // namespace Orvanta::Testing
