@@ -262,6 +262,21 @@ void moveEveryHostParameterAwayFrom(const std::map<juce::String, float>& saved, 
         processor->getParameterManager().getParameter(id)->setValueNotifyingHost(value < 0.5f ? 1.0f : 0.0f);
 }
 
+/** Two instances whose songs differ and whose host parameters each hold the other value: what one hands over to the
+    other changes every parameter and the song. */
+struct TwoInstances
+{
+    TwoInstances()
+    {
+        first.addChords({ cMajor });
+        second.addChords({ gMajor });
+        moveEveryHostParameterAwayFrom(hostValuesOf(first), second);
+        second.settle();
+    }
+
+    TestProcessor first, second;
+};
+
 /** The threads of a host that saves inside its own callback of one parameter, on the thread that edits it, while
     another of its threads hands a state over. The callback runs while JUCE holds the parameter's lock, which the
     handover needs to give the parameter the state's value: the two meet there, in either order, and the save follows.
@@ -694,12 +709,9 @@ TEST(ProcessorState, OfTwoStatesHandedOverAtOnceOnTwoThreadsOneGivesBothTheHostV
     constexpr int rounds = 20;
     constexpr std::size_t muchToRead = 4 << 20;
 
-    TestProcessor first;
-    first.addChords({ cMajor });
-    TestProcessor second;
-    second.addChords({ gMajor });
-    moveEveryHostParameterAwayFrom(hostValuesOf(first), second);
-    second.settle();
+    TwoInstances instances;
+    auto& first = instances.first;
+    auto& second = instances.second;
 
     const auto slowToRead = [&]
     {
@@ -801,12 +813,9 @@ TEST(ProcessorState, ASaveThatAHandoverOnAnotherThreadOvertakesHoldsTheHostValue
 {
     constexpr int roundsEachWay = 10;
 
-    TestProcessor first;
-    first.addChords({ cMajor });
-    TestProcessor second;
-    second.addChords({ gMajor });
-    moveEveryHostParameterAwayFrom(hostValuesOf(first), second);
-    second.settle();
+    TwoInstances instances;
+    auto& first = instances.first;
+    auto& second = instances.second;
 
     const struct Song
     {
@@ -880,12 +889,9 @@ TEST(ProcessorState, AHostSavingInItsCallbackOfAParameterAndAHandoverOnAnotherTh
     constexpr float editedType = 7.0f;
     const auto* const edited = Ids::globalVoiceGroupingType;
 
-    TestProcessor first;
-    first.addChords({ cMajor });
-    TestProcessor second;
-    second.addChords({ gMajor });
-    moveEveryHostParameterAwayFrom(hostValuesOf(first), second);
-    second.settle();
+    TwoInstances instances;
+    auto& first = instances.first;
+    auto& second = instances.second;
 
     const auto before = first.save();
     auto valuesBefore = hostValuesOf(first);
