@@ -1,5 +1,6 @@
 #include "sync/SyncServer.h"
 
+#include "platform/Sockets.h"
 #include "sync/Registry.h"
 
 namespace Orvanta::Sync
@@ -7,20 +8,26 @@ namespace Orvanta::Sync
 namespace
 {
 constexpr int probeTimeoutMs = 500;
+
+/** How often the accept thread looks whether it should end. */
+constexpr int wakeIntervalMs = 100;
 } // namespace
 
-SyncServer::SyncServer(SyncInstance& instanceToServe) : instance(instanceToServe), registryLock(Registry::getLockName())
+SyncServer::SyncServer(SyncInstance& instanceToServe)
+    : Thread("Live Sync Server"), instance(instanceToServe), registryLock(Registry::getLockName())
 {
-    if (!beginWaitingForSocket(0, localHost))
+    if (!listener.createListener(0, localHost))
         return;
 
-    port = getBoundPort();
+    port = listener.getBoundPort();
     registerPort();
+    startThread();
 }
 
 SyncServer::~SyncServer()
 {
-    stop();
+    stopThread(-1);
+    listener.close();
     unregisterPort();
 
     const std::scoped_lock lock(incomingMutex);
@@ -144,14 +151,13 @@ void SyncServer::broadcastToFollowers()
     std::erase_if(incoming,
                   [](const auto& connection)
                   {
-                      // One that has not reached the message thread yet is still being set up by the accept thread.
-                      if (!connection->hasStarted())
-                          return false;
-
-                      if (!connection->isConnected())
+                      if (connection->hasEnded())
                           return true;
 
-                      connection->sendMessageOfType(MessageType::fullState);
+                      // Until it has proven itself, and the message thread has heard so, it gets nothing.
+                      if (connection->isTrusted())
+                          connection->sendMessageOfType(MessageType::fullState);
+
                       return false;
                   });
 }
@@ -161,9 +167,27 @@ void SyncServer::notifyLeaderChanged(int leaderPortToReport, bool force)
     observers.call([&](Observer& observer) { observer.leaderChanged(leaderPortToReport, force); });
 }
 
-juce::InterprocessConnection* SyncServer::createConnectionObject()
+void SyncServer::run()
+{
+    while (!threadShouldExit())
+    {
+        if (Platform::waitUntilReadable(listener.getRawSocketHandle(), wakeIntervalMs) != Platform::Readiness::ready)
+            continue;
+
+        if (std::unique_ptr<juce::StreamingSocket> socket { listener.waitForNextConnection() })
+            accept(std::move(socket));
+    }
+}
+
+void SyncServer::accept(std::unique_ptr<juce::StreamingSocket> socket)
 {
     const std::scoped_lock lock(incomingMutex);
-    return incoming.emplace_back(std::make_unique<SyncConnection>(instance, SyncConnection::Direction::incoming)).get();
+    std::erase_if(incoming, [](const auto& connection) { return connection->hasEnded(); });
+
+    // One more is closed as it comes, so that a flood of them costs the instance nothing that lasts.
+    if (incoming.size() >= maxConnections)
+        return;
+
+    incoming.push_back(std::make_unique<SyncConnection>(instance, std::move(socket), port));
 }
 } // namespace Orvanta::Sync

@@ -12,8 +12,11 @@ namespace Orvanta::Sync
 {
 /** The instance's listening socket on 127.0.0.1, its entry in the registry, and the followers that have connected.
 
-    Message thread only, but for the accept thread of its base, which makes the connections. */
-class SyncServer final : public juce::InterprocessConnectionServer
+    It serves at most maxConnections at once and closes any further one as soon as it comes; a connection that ends
+    is deleted by the next broadcast or the next connection, whichever comes first.
+
+    Message thread only, but for its accept thread, which makes the connections. */
+class SyncServer final : private juce::Thread
 {
 public:
     class Observer
@@ -56,8 +59,13 @@ public:
     void removeObserver(Observer* observer) { observers.remove(observer); }
     void notifyLeaderChanged(int leaderPortToReport, bool force);
 
+    /** The most followers, and connections that have yet to prove themselves, that it serves at once. */
+    static constexpr size_t maxConnections = 32;
+
 private:
-    juce::InterprocessConnection* createConnectionObject() override;
+    /** Accepts connections until the server goes. */
+    void run() override;
+    void accept(std::unique_ptr<juce::StreamingSocket> socket);
     void registerPort();
     void unregisterPort();
 
@@ -82,6 +90,7 @@ private:
 
     SyncInstance& instance;
     juce::InterProcessLock registryLock;
+    juce::StreamingSocket listener;
     int port = -1;
     int leaderPort = -1;
     bool leading = false;

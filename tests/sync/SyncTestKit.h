@@ -1,7 +1,10 @@
 #pragma once
 
 #include "support/TestProcessor.h"
+#include "sync/Secret.h"
 #include "sync/SyncManager.h"
+
+#include <optional>
 
 #include <thread>
 
@@ -23,12 +26,28 @@ PlayedNotes mainTrackNotes(TestProcessor& processor);
 juce::MemoryBlock frame(const juce::MemoryBlock& payload);
 juce::MemoryBlock payloadOfType(Sync::MessageType type);
 
-/** A peer that talks to a leader through a bare socket: it asks for the state once and keeps what arrives. Message
-    thread. */
+/** A secret that is not this user's. */
+Sync::Secret strangersSecret();
+
+/** Does the follower's part of the handshake on a bare socket, waiting for the leader's answer. True once the leader
+    has proven itself and the follower's proof is sent. */
+[[nodiscard]] bool proveAsFollower(juce::StreamingSocket& socket, int leaderPort, const Sync::Secret& secret);
+
+/** The next whole message, as long as it arrives within the time. */
+std::optional<juce::MemoryBlock> readMessage(juce::StreamingSocket& socket, int timeoutMs);
+
+/** True once the other end has closed the socket, within the time; what it still sends is read and thrown away. */
+[[nodiscard]] bool waitUntilClosedByPeer(juce::StreamingSocket& socket, int timeoutMs);
+
+/** A peer that talks to a leader through a bare socket: it proves itself with this user's secret, asks for the state
+    once and keeps what arrives. Message thread. */
 class RawFollower final
 {
 public:
     explicit RawFollower(int leaderPort);
+
+    /** True once it has proven itself and asked. */
+    bool hasAsked() const { return asked; }
 
     /** Reads what has arrived so far, without waiting. */
     const std::vector<juce::MemoryBlock>& receive();
@@ -37,6 +56,7 @@ public:
 
 private:
     juce::StreamingSocket socket;
+    bool asked = false;
     juce::MemoryBlock unread;
     std::vector<juce::MemoryBlock> messages;
 };
@@ -46,8 +66,21 @@ private:
 class FakeLeader final
 {
 public:
+    /** How it meets a follower. */
+    enum class Proof
+    {
+        /** The handshake with this user's secret, as a leader does. */
+        usersSecret,
+
+        /** The handshake with a secret of somebody else's. */
+        strangersSecret,
+
+        /** The reply at once, with no handshake. */
+        none
+    };
+
     /** `reply` goes out as it is: pass frame(...) for a whole message. */
-    explicit FakeLeader(juce::MemoryBlock reply);
+    explicit FakeLeader(juce::MemoryBlock reply, Proof proof = Proof::usersSecret);
     ~FakeLeader();
 
     int getPort() const { return listener.getBoundPort(); }
@@ -57,12 +90,19 @@ public:
 
     int getNumRequestsAnswered() const { return answered; }
 
+    /** Every connection it accepted, probes too. */
+    int getNumConnections() const { return connections; }
+
 private:
     void serve();
 
+    bool meet(juce::StreamingSocket& peer);
+
     const juce::MemoryBlock reply;
+    const Proof proof;
     juce::StreamingSocket listener;
     std::atomic<int> answered { 0 };
+    std::atomic<int> connections { 0 };
     std::atomic<bool> quit { false };
     std::thread server;
 };
