@@ -1,6 +1,7 @@
 #include "sync/SyncServer.h"
 
 #include "platform/Sockets.h"
+#include "platform/UserLock.h"
 #include "sync/Registry.h"
 
 namespace Orvanta::Sync
@@ -8,6 +9,10 @@ namespace Orvanta::Sync
 namespace
 {
 constexpr int probeTimeoutMs = 500;
+
+/** The longest the message thread waits for the registry's lock. Whoever holds it longer makes this instance try
+    again at its next poll. */
+constexpr int lockWaitMs = 5;
 
 /** How often the accept thread looks whether it should end. */
 constexpr int wakeIntervalMs = 100;
@@ -34,12 +39,13 @@ SyncServer::~SyncServer()
     incoming.clear();
 }
 
-bool SyncServer::editRegistry(MissingFile missingFile, const std::function<Outcome(juce::ValueTree&)>& edit)
+std::optional<bool> SyncServer::editRegistry(MissingFile missingFile,
+                                             const std::function<Outcome(juce::ValueTree&)>& edit)
 {
-    const juce::InterProcessLock::ScopedLockType locked(registryLock);
+    const Platform::UserLock::Scoped locked(registryLock, lockWaitMs);
 
     if (!locked.isLocked())
-        return false;
+        return std::nullopt;
 
     auto registry = missingFile == MissingFile::readsAsEmpty && !Registry::getFile().exists() ? Registry::makeEmpty()
                                                                                               : Registry::read();
@@ -64,7 +70,7 @@ bool SyncServer::editRegistry(MissingFile missingFile, const std::function<Outco
 
 void SyncServer::registerPort()
 {
-    editRegistry(MissingFile::readsAsEmpty,
+    registrationPending = !editRegistry(MissingFile::readsAsEmpty,
                  [this](juce::ValueTree& registry)
                  {
                      if (Registry::hasServer(registry, port))
@@ -72,12 +78,13 @@ void SyncServer::registerPort()
 
                      Registry::addServer(registry, port);
                      return Outcome::write;
-                 });
+                 })
+                               .has_value();
 }
 
 void SyncServer::unregisterPort()
 {
-    if (port == Registry::noPort)
+    if (port == Registry::noPort || registrationPending)
         return;
 
     editRegistry(MissingFile::leavesAlone,
@@ -90,6 +97,8 @@ void SyncServer::unregisterPort()
 
 void SyncServer::setLeading(bool lead)
 {
+    pendingLeading.reset();
+
     // Without a port of its own it would only write the present leader out.
     if (lead == leading || (lead && port == Registry::noPort))
         return;
@@ -101,18 +110,30 @@ void SyncServer::setLeading(bool lead)
                                             return Outcome::write;
                                         });
 
-    if (isWritten)
+    if (!isWritten)
+        pendingLeading = lead;
+    else if (*isWritten)
         leading = lead;
+}
+
+void SyncServer::catchUpWithWhatTheLockHeldUp()
+{
+    if (registrationPending)
+        registerPort();
+
+    if (pendingLeading)
+        setLeading(*pendingLeading);
 }
 
 void SyncServer::pollRegistry()
 {
+    catchUpWithWhatTheLockHeldUp();
     const auto file = Registry::getFile();
 
     if (file.loadFileAsString() == lastRegistryText)
         return;
 
-    const juce::InterProcessLock::ScopedLockType locked(registryLock);
+    const Platform::UserLock::Scoped locked(registryLock, lockWaitMs);
 
     if (!locked.isLocked())
         return;

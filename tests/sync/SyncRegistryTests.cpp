@@ -1,5 +1,6 @@
 #include "SyncTestKit.h"
 
+#include "support/HeldUserLock.h"
 #include "sync/Registry.h"
 
 #include <gmock/gmock.h>
@@ -111,6 +112,29 @@ TEST(LiveSyncRegistry, ALeaderThatIsGoneIsProbedOutOfTheRegistry)
     EXPECT_TRUE(pumpUntil([&] { return !sync.isFollowing(); }));
     EXPECT_EQ(registeredLeader(), Registry::noPort);
     EXPECT_TRUE(sync.isIdle());
+}
+TEST(LiveSyncRegistry, AnInstanceStartsWhileAnotherHoldsTheLockAndFollowsOnceItIsLetGo)
+{
+    TestProcessor leader;
+    leader.addChords({ cMajor, gMajor });
+    ASSERT_TRUE(makeLeader(leader));
+
+    HeldUserLock other(Registry::getLockName());
+    ASSERT_TRUE(other.isHeld());
+
+    // What it waits for is the bound of its lock, which the lock that is held for good would never end.
+    const auto startedAt = juce::Time::getMillisecondCounterHiRes();
+    TestProcessor follower;
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - startedAt, 3000.0);
+
+    // Meanwhile it goes on without live sync, and asks again at each poll.
+    const auto port = syncOf(follower).getPort();
+    EXPECT_FALSE(pumpUntil([&] { return syncOf(follower).isFollowing(); }, std::chrono::seconds(1)));
+    EXPECT_THAT(registeredPorts(), testing::Not(testing::Contains(port)));
+
+    other.release();
+    EXPECT_TRUE(waitUntilFollowing(follower, leader));
+    EXPECT_THAT(registeredPorts(), testing::Contains(port));
 }
 } // namespace
 } // namespace Orvanta::Sync
