@@ -15,6 +15,8 @@ namespace
 constexpr auto folderName = "orvanta3_private";
 
 #if !JUCE_WINDOWS
+using FileStatus = struct stat;
+
 constexpr mode_t othersMayReach = S_IRWXG | S_IRWXO;
 constexpr mode_t ownerOnly = S_IRWXU;
 constexpr mode_t ownerReadsAndWrites = S_IRUSR | S_IWUSR;
@@ -58,7 +60,7 @@ std::optional<juce::File> privateFolder()
 
     // Opened without following a link, so that what is checked is what is closed to others.
     const Descriptor descriptor(::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
+    FileStatus status {};
 
     if (descriptor.value < 0 || ::fstat(descriptor.value, &status) != 0 || !S_ISDIR(status.st_mode)
         || !isOwnedByThisUser(status))
@@ -73,7 +75,7 @@ std::optional<juce::File> privateFolder()
 std::optional<juce::MemoryBlock> readPrivateFile(const juce::File& file, size_t maxSize)
 {
     const Descriptor descriptor(::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
+    FileStatus status {};
 
     if (descriptor.value < 0 || ::fstat(descriptor.value, &status) != 0 || !S_ISREG(status.st_mode)
         || !isOwnedByThisUser(status) || (status.st_mode & othersMayReach) != 0
@@ -84,8 +86,8 @@ std::optional<juce::MemoryBlock> readPrivateFile(const juce::File& file, size_t 
 
     for (size_t filled = 0; filled < contents.getSize();)
     {
-        const auto numRead = ::read(descriptor.value, static_cast<char*>(contents.getData()) + filled,
-                                    contents.getSize() - filled);
+        const auto numRead =
+            ::read(descriptor.value, static_cast<char*>(contents.getData()) + filled, contents.getSize() - filled);
 
         if (numRead <= 0)
             return std::nullopt;

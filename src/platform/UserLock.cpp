@@ -9,6 +9,8 @@ namespace Orvanta::Platform
 {
 namespace
 {
+using RecordLock = struct flock;
+
 /** How long a waiting holder sleeps between its tries. */
 constexpr int retryIntervalMs = 1;
 
@@ -16,7 +18,7 @@ constexpr int retryIntervalMs = 1;
     other descriptor of the file lets go of nothing. */
 bool tryToLock(int descriptor)
 {
-    struct flock wholeFile {};
+    RecordLock wholeFile {};
     wholeFile.l_type = F_WRLCK;
     wholeFile.l_whence = SEEK_SET;
     return ::fcntl(descriptor, F_OFD_SETLK, &wholeFile) == 0;

@@ -196,9 +196,8 @@ private:
     void readUntilClosed()
     {
         while (auto message = readMessage(maxPayloadSize, std::nullopt))
-            Mailbox::post(mailbox,
-                          [received = std::make_shared<juce::MemoryBlock>(std::move(*message))](SyncConnection& owner)
-                          { owner.messageReceived(*received); });
+            Mailbox::post(mailbox, [received = std::make_shared<juce::MemoryBlock>(std::move(*message))](
+                                       SyncConnection& owner) { owner.messageReceived(*received); });
     }
 
     /** Nothing when the socket closes or fails, the header is wrong, the payload is larger than `limit`, or the
@@ -224,8 +223,8 @@ private:
             if (filled == payload.getSize())
                 payload.setSize(std::min(length, std::max(filled * 2, growthStep)));
 
-            const auto numRead = readSome(static_cast<char*>(payload.getData()) + filled, payload.getSize() - filled,
-                                          deadline);
+            const auto numRead =
+                readSome(static_cast<char*>(payload.getData()) + filled, payload.getSize() - filled, deadline);
 
             if (numRead <= 0)
                 return std::nullopt;

@@ -71,14 +71,14 @@ std::optional<bool> SyncServer::editRegistry(MissingFile missingFile,
 void SyncServer::registerPort()
 {
     registrationPending = !editRegistry(MissingFile::readsAsEmpty,
-                 [this](juce::ValueTree& registry)
-                 {
-                     if (Registry::hasServer(registry, port))
-                         return Outcome::leaveAlone;
+                                        [this](juce::ValueTree& registry)
+                                        {
+                                            if (Registry::hasServer(registry, port))
+                                                return Outcome::leaveAlone;
 
-                     Registry::addServer(registry, port);
-                     return Outcome::write;
-                 })
+                                            Registry::addServer(registry, port);
+                                            return Outcome::write;
+                                        })
                                .has_value();
 }
 

@@ -11,11 +11,13 @@ namespace Orvanta::Platform
 {
 namespace
 {
+using FileStatus = struct stat;
+
 using namespace Testing;
 
 mode_t permissionsOf(const juce::File& file)
 {
-    struct stat status {};
+    FileStatus status {};
     ::stat(file.getFullPathName().toRawUTF8(), &status);
     return status.st_mode & 0777;
 }

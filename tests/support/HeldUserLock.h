@@ -10,6 +10,8 @@
 
 namespace Orvanta::Testing
 {
+using RecordLock = struct flock;
+
 /** One of the user's locks, held as another process of the user would hold it: this kind of lock belongs to the open
     file. It is let go by release(), or by itself after `giveUpAfter`, so that a test of a wait without end fails
     rather than hangs. */
@@ -20,7 +22,7 @@ public:
     {
         const auto file = Platform::UserLock::fileFor(name);
         descriptor = ::open(file.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT, 0600);
-        struct flock wholeFile {};
+        RecordLock wholeFile {};
         wholeFile.l_type = F_WRLCK;
         held = descriptor >= 0 && ::fcntl(descriptor, F_OFD_SETLK, &wholeFile) == 0;
 

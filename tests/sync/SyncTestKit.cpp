@@ -164,8 +164,7 @@ RawFollower::RawFollower(int leaderPort)
 {
     const auto secret = Sync::Secret::ofThisUser();
 
-    asked = secret && socket.connect(Sync::localHost, leaderPort, 1000)
-            && proveAsFollower(socket, leaderPort, *secret)
+    asked = secret && socket.connect(Sync::localHost, leaderPort, 1000) && proveAsFollower(socket, leaderPort, *secret)
             && write(socket, frame(payloadOfType(Sync::MessageType::stateRequest)));
 }
 

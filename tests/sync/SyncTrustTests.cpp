@@ -14,6 +14,8 @@ namespace Orvanta::Sync
 {
 namespace
 {
+using FileStatus = struct stat;
+
 using namespace Testing;
 
 const Keys fMajor { 65, 69, 72 };
@@ -162,7 +164,7 @@ TEST(LiveSyncTrust, AListenerOnTheLeadersPortWithoutTheSecretIsNotFollowed)
 #if !JUCE_WINDOWS
 mode_t permissionsOf(const juce::File& file)
 {
-    struct stat status {};
+    FileStatus status {};
     ::stat(file.getFullPathName().toRawUTF8(), &status);
     return status.st_mode & 0777;
 }
