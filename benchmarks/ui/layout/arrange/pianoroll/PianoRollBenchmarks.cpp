@@ -1,10 +1,13 @@
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "support/BareDisplay.h"
-#include "support/BigSong.h"
 #include "support/MessageLoop.h"
+#include "support/Sizes.h"
 #include "support/Target.h"
 #include "support/TestProcessor.h"
 #include "ui/layout/arrange/pianoroll/MIDIEditorComponent.h"
+
+#include <chrono>
+#include <functional>
 
 namespace Orvanta::UI::Layout
 {
@@ -142,6 +145,41 @@ void dragTwoThousandNotes(benchmark::State& state)
 /** The sizes of a long session's clip: a thousand notes to ten thousand. */
 const std::vector<int> songSizes { 1000, 3000, 10000 };
 
+/** The median time of `runs` calls of `step`, in milliseconds. */
+double medianMilliseconds(int runs, const std::function<void()>& step)
+{
+    std::vector<double> times;
+
+    for (int run = 0; run < runs; ++run)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+/** Measures a figure at each size in one run, and how much the largest size costs over the smallest. */
+void reportAtSizes(benchmark::State& state, const std::function<double(int)>& measure, const std::string& target)
+{
+    std::vector<AtSize> figures;
+
+    for (auto _ : state)
+    {
+        figures.clear();
+
+        for (const auto size : songSizes)
+            figures.push_back({ std::to_string(size), measure(size) });
+    }
+
+    reportFigureAtSizes(state, "ms", figures);
+    state.counters["ms_" + figures.back().size + "_over_" + figures.front().size] =
+        figures.back().value / std::max(1e-9, figures.front().value);
+    setTarget(state, target);
+}
+
 constexpr int runsPerSize = 15;
 
 /** A clip of that many notes shown in the roll at the zoom of one bar to 250 pixels, halfway through the clip. */
@@ -180,7 +218,7 @@ struct RollAtWork : ShownRoll
 void BigSongPianoRollOpens(benchmark::State& state)
 {
     reportAtSizes(
-        state, songSizes,
+        state,
         [](int count)
         {
             ShownRoll shown(melodyOf(count));
@@ -212,7 +250,7 @@ void BigSongPianoRollOpens(benchmark::State& state)
 void BigSongPianoRollZooms(benchmark::State& state)
 {
     reportAtSizes(
-        state, songSizes,
+        state,
         [](int count)
         {
             RollAtWork shown(count);
@@ -231,7 +269,7 @@ void BigSongPianoRollZooms(benchmark::State& state)
 void BigSongPianoRollScrolls(benchmark::State& state)
 {
     reportAtSizes(
-        state, songSizes,
+        state,
         [](int count)
         {
             RollAtWork shown(count);
@@ -253,7 +291,7 @@ void BigSongPianoRollScrolls(benchmark::State& state)
 void BigSongPianoRollRepaints(benchmark::State& state)
 {
     reportAtSizes(
-        state, songSizes,
+        state,
         [](int count)
         {
             RollAtWork shown(count);
