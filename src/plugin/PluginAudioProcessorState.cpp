@@ -276,9 +276,9 @@ void PluginAudioProcessor::finishRestore(Origin origin)
 
     updateTimeSignatureParameters();
 
-    // The transport has no tempo before its first block.
-    if (const auto bpm = transport->getBpm(); bpm > 0.0 && !isStandalone() && isSyncToDawEnabled())
-        parameters->setValue(ParameterIds::bpm, static_cast<float>(bpm));
+    // Without a tempo from the host the song keeps its own.
+    if (const auto bpm = getHostTempo())
+        parameters->setValue(ParameterIds::bpm, static_cast<float>(*bpm));
 
     postUndoClear({});
     undoClearRequested = true;
