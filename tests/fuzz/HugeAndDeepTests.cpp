@@ -2,6 +2,7 @@
 // short, through the program's own loaders: each is refused or read for what it holds, without reading more than a
 // file of its kind may hold, and is left as it was.
 
+#include "analysis/detection/AudioAnalyser.h"
 #include "analysis/midi/MidiAnalyser.h"
 #include "core/data/chord_sets/ChordSetXml.h"
 #include "core/data/chord_sets/ChordSets.h"
@@ -384,6 +385,30 @@ TEST(HugeAndDeepFiles, AreRefusedOrReadForWhatTheyHoldAndKeptAsTheyAre)
           .makeNested = {},
           .read = [](TestProcessor& processor)
           { EXPECT_FALSE(processor->getMidiAnalyser().analyseMidiFile(testHome().getChildFile("Hostile.mid"))); },
+          .expectRefused = expectNothing },
+        { .name = "audio file",
+          .file = testHome().getChildFile("Hostile.wav"),
+          .makeWhole =
+              []
+          {
+              juce::AudioBuffer<float> audio(2, 22050);
+              audio.clear();
+              auto stream = std::make_unique<juce::MemoryOutputStream>();
+              auto* written = stream.get();
+              const std::unique_ptr<juce::AudioFormatWriter> writer(
+                  juce::WavAudioFormat().createWriterFor(stream.release(), 44100.0, 2, 16, {}, 0));
+              writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
+              writer->flush();
+              return written->getMemoryBlock();
+          },
+          .makeNested = {},
+          .read =
+              [](TestProcessor& processor)
+          {
+              auto& analyser = processor->getAudioAnalyser();
+              analyser.analyseFile(testHome().getChildFile("Hostile.wav"));
+              EXPECT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::seconds(30)));
+          },
           .expectRefused = expectNothing },
         { .name = "scanner's ignore list",
           .file = pluginmanager::PluginFiles::ignoreList(),

@@ -14,9 +14,6 @@ namespace
 /** More means a damaged header, and JUCE's readers never return from a sample frame larger than their buffer. */
 constexpr unsigned int maxChannels = 256;
 
-/** Longer than any song, and a file that runs longer is no song to take chords from. */
-constexpr double maxAnalysedSeconds = 2 * 60 * 60;
-
 /** A damaged WAV file may state a chunk far larger than itself, which JUCE's reader allocates and then walks, a cue
     point at a time, for many minutes. Only the samples may run past the end, as those of a recording cut short do.
     An RF64 file is laid out alike; of its sizes only the data's may need more than four bytes, and those are in its
@@ -40,6 +37,11 @@ bool hasItsChunksWithinIt(const juce::File& file)
 
         if (size > stream.getNumBytesRemaining())
             return std::string_view(id.data(), 4) == "data";
+
+        // JUCE's reader stops at an empty chunk of a kind it does not know, such as the zeros that may fill a file
+        // after its data, and reads nothing beyond.
+        if (size == 0 && id == std::array<char, 4> {})
+            return true;
 
         stream.skipNextBytes(size + size % 2);
     }
@@ -101,9 +103,6 @@ void analyseFile(const juce::File& file, AnalysisEngine& engine, const std::func
     juce::AudioBuffer<float> block(static_cast<int>(reader->numChannels), samplesPerStep);
 
     const auto length = lengthOf(*reader, file);
-
-    if (static_cast<double>(length) > maxAnalysedSeconds * reader->sampleRate)
-        return;
 
     for (juce::int64 start = 0; start <= length; start += samplesPerStep)
     {
