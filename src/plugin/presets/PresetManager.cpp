@@ -165,14 +165,9 @@ void PresetManager::chooseFileAndSave()
 
 void PresetManager::saveUnderChosenName(const juce::File& chosen)
 {
-    // Without the extension the preset would never be listed; with it, the name is one the dialog did not warn about.
-    const auto file =
-        folder.hasPresetExtension(chosen)
-            ? chosen
-            : firstFreeName(chosen.getParentDirectory(), chosen.getFileName(), folder.getExtension(), inBrackets);
-
-    if (!savePreset(file, MakeCurrent::yes) && onSaveFailed)
-        onSaveFailed(file);
+    // The dialog adds the extension, by which the folder lists presets, to a name typed without it.
+    if (!savePreset(chosen, MakeCurrent::yes) && onSaveFailed)
+        onSaveFailed(chosen);
 }
 
 std::optional<juce::File> PresetManager::importPreset(juce::InputStream& source, const juce::String& sourceName,
