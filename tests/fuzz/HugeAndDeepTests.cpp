@@ -70,22 +70,12 @@ juce::MemoryBlock nestedXml(const std::string& rootTag)
     return bytesOf(text);
 }
 
-/** A tree in JUCE's binary form with one child to a level: a name, no properties, one child. */
-juce::MemoryBlock nestedTree(const std::string& rootType)
+/** A host state or a preset whose tree nests without end. */
+juce::MemoryBlock nestedState()
 {
-    juce::MemoryOutputStream stream;
-    stream.writeString(rootType);
-
-    for (int level = 0; level < deepLevels; ++level)
-    {
-        stream.writeCompressedInt(0);
-        stream.writeCompressedInt(1);
-        stream.writeString("a");
-    }
-
-    stream.writeCompressedInt(0);
-    stream.writeCompressedInt(0);
-    return stream.getMemoryBlock();
+    auto bytes = nestedTree("orvanta3_state", deepLevels);
+    bytes.insert(StateBlock::magic.data(), StateBlock::magic.size(), 0);
+    return bytes;
 }
 
 std::string nestedJson()
@@ -295,7 +285,7 @@ TEST(HugeAndDeepFiles, AreRefusedOrReadForWhatTheyHoldAndKeptAsTheyAre)
               juce::ValueTree("preferences", { { "kept", 1 } }).writeToStream(stream);
               return stream.getMemoryBlock();
           },
-          .makeNested = [] { return nestedTree("preferences"); },
+          .makeNested = [] { return nestedTree("preferences", deepLevels); },
           .read =
               [](TestProcessor&)
           {
@@ -306,13 +296,7 @@ TEST(HugeAndDeepFiles, AreRefusedOrReadForWhatTheyHoldAndKeptAsTheyAre)
         { .name = "preset",
           .file = getUserPresetsFolder().getChildFile("Hostile.o3p"),
           .makeWhole = [] { return TestProcessor().save(); },
-          .makeNested =
-              []
-          {
-              auto bytes = nestedTree("orvanta3_state");
-              bytes.insert(StateBlock::magic.data(), StateBlock::magic.size(), 0);
-              return bytes;
-          },
+          .makeNested = nestedState,
           .read =
               [](TestProcessor& processor)
           {
@@ -325,13 +309,7 @@ TEST(HugeAndDeepFiles, AreRefusedOrReadForWhatTheyHoldAndKeptAsTheyAre)
         { .name = "host state",
           .file = testHome().getChildFile("Hostile.state"),
           .makeWhole = [] { return TestProcessor().save(); },
-          .makeNested =
-              []
-          {
-              auto bytes = nestedTree("orvanta3_state");
-              bytes.insert(StateBlock::magic.data(), StateBlock::magic.size(), 0);
-              return bytes;
-          },
+          .makeNested = nestedState,
           .read =
               [](TestProcessor& processor)
           {

@@ -70,20 +70,7 @@ juce::MemoryBlock nested(const char* xmlRoot)
         return { text.data(), text.size() };
     }
 
-    // JUCE's binary form of a tree with one child to a level.
-    juce::MemoryOutputStream stream;
-    stream.writeString("preferences");
-
-    for (int level = 0; level < 200000; ++level)
-    {
-        stream.writeCompressedInt(0);
-        stream.writeCompressedInt(1);
-        stream.writeString("a");
-    }
-
-    stream.writeCompressedInt(0);
-    stream.writeCompressedInt(0);
-    return stream.getMemoryBlock();
+    return nestedTree("preferences", 200000);
 }
 
 void damage(const juce::File& file, Damage kind, const juce::MemoryBlock& whole, const char* xmlRoot)
