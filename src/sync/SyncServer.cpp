@@ -128,9 +128,8 @@ void SyncServer::catchUpWithWhatTheLockHeldUp()
 void SyncServer::pollRegistry()
 {
     catchUpWithWhatTheLockHeldUp();
-    const auto file = Registry::getFile();
 
-    if (file.loadFileAsString() == lastRegistryText)
+    if (Registry::readText() == lastRegistryText)
         return;
 
     const Platform::UserLock::Scoped locked(registryLock, lockWaitMs);
@@ -139,7 +138,7 @@ void SyncServer::pollRegistry()
         return;
 
     // Every writer holds the lock, and so the file stays what this reads.
-    lastRegistryText = file.loadFileAsString();
+    lastRegistryText = Registry::readText();
     auto registry = Registry::read();
 
     if (!registry.isValid())
