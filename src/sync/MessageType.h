@@ -23,8 +23,9 @@ enum class MessageType : std::int32_t
 /** Every message travels as this number, the payload's length and the payload, each number 32 bits little-endian. */
 inline constexpr std::uint32_t messageHeader = 0xdeadbeef;
 
-/** The largest payload: many times the state of the largest song, and small enough that a connection which announces
-    more is closed before it is read. */
+/** The largest payload. A chord of the main track takes some 5 kB, so that this holds some 12,000 chords, three times
+    a main track of 4,096; a connection that announces more is closed before a byte of it is kept. Only a peer that
+    has proven itself gets this far. */
 inline constexpr std::uint32_t maxPayloadSize = 64 * 1024 * 1024;
 
 inline constexpr auto localHost = "127.0.0.1";
