@@ -42,7 +42,15 @@ public:
         watchdog.join();
     }
 
+    /** It was had when this was made. */
     [[nodiscard]] bool isHeld() const { return held; }
+
+    /** It was had, and neither release() nor the guard has let it go since. */
+    [[nodiscard]] bool isStillHeld()
+    {
+        const std::scoped_lock lock(mutex);
+        return held && descriptor >= 0;
+    }
 
     void release()
     {

@@ -137,9 +137,17 @@ TEST(LiveSyncConnections, ConnectionsThatEndOrSayNothingLeaveNoThreadsOrFilesBeh
     pumpPendingMessages();
     const auto before = Footprint::now();
 
+    const auto secret = Secret::ofThisUser();
+    ASSERT_TRUE(secret);
+
+    // Every tenth proves itself first, so that its reader has no time limit left to end it.
     for (int round = 0; round < 500; ++round)
     {
-        ASSERT_TRUE(connectTo(sync.port()) != nullptr);
+        const auto socket = connectTo(sync.port());
+        ASSERT_TRUE(socket != nullptr);
+
+        if (round % 10 == 0)
+            ASSERT_TRUE(proveAsFollower(*socket, sync.port(), *secret));
 
         if (round == 250)
             ASSERT_TRUE(sync.followerStillFollows());

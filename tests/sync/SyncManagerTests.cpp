@@ -198,8 +198,14 @@ TEST(LiveSync, APeerThatStopsReadingDoesNotHoldUpTheLeader)
     leader.addChords(chords, beat);
     ASSERT_TRUE(makeLeader(leader));
 
+    // A peer of the user's own, which the leader sends every state to, and which reads none of them.
     juce::StreamingSocket stalled;
-    ASSERT_TRUE(stalled.connect(localHost, syncOf(leader).getPort(), 1000));
+    const auto port = syncOf(leader).getPort();
+    const auto secret = Secret::ofThisUser();
+    ASSERT_TRUE(secret && stalled.connect(localHost, port, 1000) && proveAsFollower(stalled, port, *secret));
+    const auto request = frame(payloadOfType(MessageType::stateRequest));
+    ASSERT_EQ(stalled.write(request.getData(), static_cast<int>(request.getSize())),
+              static_cast<int>(request.getSize()));
 
     TestProcessor follower;
     ASSERT_TRUE(waitUntilFollowing(follower, leader));

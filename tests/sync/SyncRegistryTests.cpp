@@ -113,6 +113,7 @@ TEST(LiveSyncRegistry, ALeaderThatIsGoneIsProbedOutOfTheRegistry)
     EXPECT_EQ(registeredLeader(), Registry::noPort);
     EXPECT_TRUE(sync.isIdle());
 }
+
 TEST(LiveSyncRegistry, AnInstanceStartsWhileAnotherHoldsTheLockAndFollowsOnceItIsLetGo)
 {
     TestProcessor leader;
@@ -122,10 +123,10 @@ TEST(LiveSyncRegistry, AnInstanceStartsWhileAnotherHoldsTheLockAndFollowsOnceItI
     HeldUserLock other(Registry::getLockName());
     ASSERT_TRUE(other.isHeld());
 
-    // What it waits for is the bound of its lock, which the lock that is held for good would never end.
-    const auto startedAt = juce::Time::getMillisecondCounterHiRes();
+    // The lock is held for good, but for the guard that keeps a wait without end from hanging the test: an instance
+    // that waited for it would start only once the guard had let it go.
     TestProcessor follower;
-    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - startedAt, 3000.0);
+    ASSERT_TRUE(other.isStillHeld()) << "the start waited for the lock";
 
     // Meanwhile it goes on without live sync, and asks again at each poll.
     const auto port = syncOf(follower).getPort();

@@ -160,24 +160,40 @@ juce::MemoryBlock payloadOfType(Sync::MessageType type)
     return out.getMemoryBlock();
 }
 
-RawFollower::RawFollower(int leaderPort)
+RawFollower::RawFollower(int leaderPort, Proof proof)
 {
-    const auto secret = Sync::Secret::ofThisUser();
+    if (!socket.connect(Sync::localHost, leaderPort, 1000))
+        return;
 
-    asked = secret && socket.connect(Sync::localHost, leaderPort, 1000) && proveAsFollower(socket, leaderPort, *secret)
-            && write(socket, frame(payloadOfType(Sync::MessageType::stateRequest)));
+    if (proof != Proof::none)
+    {
+        const auto secret = proof == Proof::usersSecret ? Sync::Secret::ofThisUser() : strangersSecret();
+
+        if (!secret || (!proveAsFollower(socket, leaderPort, *secret) && proof == Proof::usersSecret))
+            return;
+    }
+
+    asked = write(socket, frame(payloadOfType(Sync::MessageType::stateRequest)));
 }
 
 const std::vector<juce::MemoryBlock>& RawFollower::receive()
 {
     char buffer[65536];
 
-    while (socket.isConnected() && socket.waitUntilReady(true, 0) == 1)
+    while (socket.isConnected() && !closedByPeer)
     {
-        const auto numRead = socket.read(buffer, sizeof(buffer), false);
+        const auto ready = socket.waitUntilReady(true, 0);
+
+        if (ready == 0)
+            break;
+
+        const auto numRead = ready < 0 ? -1 : socket.read(buffer, sizeof(buffer), false);
 
         if (numRead <= 0)
+        {
+            closedByPeer = true;
             break;
+        }
 
         unread.append(buffer, static_cast<size_t>(numRead));
     }

@@ -39,14 +39,27 @@ std::optional<juce::MemoryBlock> readMessage(juce::StreamingSocket& socket, int 
 /** True once the other end has closed the socket, within the time; what it still sends is read and thrown away. */
 [[nodiscard]] bool waitUntilClosedByPeer(juce::StreamingSocket& socket, int timeoutMs);
 
-/** A peer that talks to a leader through a bare socket: it proves itself with this user's secret, asks for the state
-    once and keeps what arrives. Message thread. */
+/** How a peer of the tests meets the other end of a connection. */
+enum class Proof
+{
+    /** The handshake with this user's secret, as an instance does. */
+    usersSecret,
+
+    /** The handshake with a secret of somebody else's. */
+    strangersSecret,
+
+    /** No handshake at all. */
+    none
+};
+
+/** A peer that talks to a leader through a bare socket: it proves itself as asked, asks for the state once, whether
+    or not the leader has proven itself, and keeps what arrives. Message thread. */
 class RawFollower final
 {
 public:
-    explicit RawFollower(int leaderPort);
+    explicit RawFollower(int leaderPort, Proof proof = Proof::usersSecret);
 
-    /** True once it has proven itself and asked. */
+    /** True once it has asked, having proven itself where it was to. */
     bool hasAsked() const { return asked; }
 
     /** Reads what has arrived so far, without waiting. */
@@ -54,9 +67,13 @@ public:
 
     bool isConnected() const { return socket.isConnected(); }
 
+    /** The leader has closed the socket, as far as receive() has seen. */
+    bool wasClosedByPeer() const { return closedByPeer; }
+
 private:
     juce::StreamingSocket socket;
     bool asked = false;
+    bool closedByPeer = false;
     juce::MemoryBlock unread;
     std::vector<juce::MemoryBlock> messages;
 };
@@ -66,20 +83,8 @@ private:
 class FakeLeader final
 {
 public:
-    /** How it meets a follower. */
-    enum class Proof
-    {
-        /** The handshake with this user's secret, as a leader does. */
-        usersSecret,
-
-        /** The handshake with a secret of somebody else's. */
-        strangersSecret,
-
-        /** The reply at once, with no handshake. */
-        none
-    };
-
     /** `reply` goes out as it is: pass frame(...) for a whole message. */
+    /** `proof` is how it meets a follower. */
     explicit FakeLeader(juce::MemoryBlock reply, Proof proof = Proof::usersSecret);
     ~FakeLeader();
 

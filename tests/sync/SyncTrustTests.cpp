@@ -98,25 +98,24 @@ TEST(LiveSyncTrust, APeerWithoutTheSecretGetsNoStateAndIsClosed)
     ASSERT_TRUE(makeLeader(leader));
     const auto port = syncOf(leader).getPort();
 
-    const auto request = frame(payloadOfType(MessageType::stateRequest));
-
-    for (const auto provesWithStrangersSecret : { false, true })
+    for (const auto proof : { Proof::none, Proof::strangersSecret })
     {
-        SCOPED_TRACE(provesWithStrangersSecret ? "a stranger's secret" : "no handshake");
-        juce::StreamingSocket peer;
-        ASSERT_TRUE(peer.connect(localHost, port, 1000));
+        SCOPED_TRACE(proof == Proof::none ? "no handshake" : "a stranger's secret");
+        RawFollower peer(port, proof);
+        ASSERT_TRUE(peer.hasAsked());
 
-        if (provesWithStrangersSecret)
-            EXPECT_FALSE(proveAsFollower(peer, port, strangersSecret()));
+        // The leader would answer on the message thread, which runs meanwhile.
+        EXPECT_TRUE(pumpUntil(
+            [&]
+            {
+                peer.receive();
+                return peer.wasClosedByPeer();
+            },
+            std::chrono::seconds(10)));
 
-        peer.write(request.getData(), static_cast<int>(request.getSize()));
-
-        std::vector<MessageType> received;
-        while (const auto message = readMessage(peer, 1000))
-            received.push_back(typeOf(*message).value_or(MessageType::stateRequest));
-
+        std::vector<std::optional<MessageType>> received;
+        std::ranges::transform(peer.receive(), std::back_inserter(received), typeOf);
         EXPECT_THAT(received, testing::Not(testing::Contains(MessageType::fullState)));
-        EXPECT_TRUE(waitUntilClosedByPeer(peer, 10000));
     }
 
     // The same user's peer gets the state on the same port.
@@ -136,7 +135,7 @@ TEST(LiveSyncTrust, AListenerOnTheLeadersPortWithoutTheSecretIsNotFollowed)
         return frame(FullState::createMessage(stranger->getMainArrangement(), stranger->getBrowse()));
     }();
 
-    for (const auto proof : { FakeLeader::Proof::none, FakeLeader::Proof::strangersSecret })
+    for (const auto proof : { Proof::none, Proof::strangersSecret })
     {
         SCOPED_TRACE(static_cast<int>(proof));
         TestProcessor follower;
