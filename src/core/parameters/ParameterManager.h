@@ -2,6 +2,7 @@
 
 #include "core/parameters/IdQueue.h"
 #include "core/parameters/ParamData.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -26,7 +27,8 @@
     straight through JUCE, the listeners there hear of a moment later from the message loop, once JUCE is done with it:
     what the song does follows a host parameter through its record's onChange, and the listeners of one are views.
 */
-class ParameterManager final : private juce::AudioProcessorValueTreeState::Listener, private juce::AsyncUpdater
+class ParameterManager final : private juce::AudioProcessorValueTreeState::Listener,
+                               private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     using ParamData = Orvanta::Core::Parameters::ParamData;

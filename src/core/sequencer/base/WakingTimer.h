@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sequencer/base/PolledAsyncUpdater.h"
+
 #include <juce_events/juce_events.h>
 
 #include <atomic>
@@ -51,7 +53,7 @@ public:
 
 private:
     /** Carries a wake from another thread over to the message thread. */
-    struct Waker final : juce::AsyncUpdater
+    struct Waker final : PolledAsyncUpdater
     {
         explicit Waker(WakingTimer& timerToWake) : timer(timerToWake) {}
         void handleAsyncUpdate() override;
