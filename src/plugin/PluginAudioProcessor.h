@@ -351,6 +351,10 @@ public:
     /** As of the last block, since a play head may only be asked from within one. Nothing when standalone. */
     juce::Optional<juce::AudioPlayHead::PositionInfo> getHostPosition() const;
 
+    /** The tempo that the host sets, as of the last block: only while "Sync To Daw" is on and the host gives one.
+        Otherwise the transport plays by the "bpm" parameter. */
+    std::optional<double> getHostTempo() const;
+
     //==================================================================================================================
     // Exports. Each tells the user when it fails, and then leaves an existing file as it was.
 

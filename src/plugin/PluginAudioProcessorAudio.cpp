@@ -175,6 +175,15 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> PluginAudioProcessor::getHostP
     return hostPosition;
 }
 
+std::optional<double> PluginAudioProcessor::getHostTempo() const
+{
+    if (const auto host = getHostPosition(); host && isSyncToDawEnabled())
+        if (const auto bpm = host->getBpm(); bpm && *bpm > 0.0)
+            return *bpm;
+
+    return {};
+}
+
 Playback::Transport::BlockRecord PluginAudioProcessor::advanceTransport(int numSamples)
 {
     // An export starts the transport one block late: its first block only brings in the tempo.

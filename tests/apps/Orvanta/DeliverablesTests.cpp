@@ -398,6 +398,91 @@ INSTANTIATE_TEST_SUITE_P(Plugins, Deliverables,
 
 using Vst3Deliverables = testing::TestWithParam<PluginBinary>;
 
+/** The tempo that the plug-in shows, as its state keeps it. */
+float shownTempoOf(juce::AudioPluginInstance& plugin)
+{
+    const auto tempo = getOwnTree(plugin).getChildWithProperty(StateIds::HiddenParameter::name, ParameterIds::bpm);
+    return tempo[StateIds::HiddenParameter::value];
+}
+
+TEST_P(Vst3Deliverables, ShowTheTempoTheyPlayByWhetherOrNotTheHostGivesOne)
+{
+    constexpr float usersTempo = 87.0f;
+    constexpr float hostsTempo = 93.0f;
+    constexpr int numBlocks = 20;
+
+    enum class PlayHead
+    {
+        none,
+        withoutTempo,
+        withTempo
+    };
+
+    const struct
+    {
+        const char* label;
+        PlayHead playHead;
+        std::optional<float> savedTempo;
+        float shown;
+    } cases[] {
+        { "no play head", PlayHead::none, {}, 120.0f },
+        { "no play head, a song of the user's tempo", PlayHead::none, usersTempo, usersTempo },
+        { "a play head without tempo", PlayHead::withoutTempo, {}, 120.0f },
+        { "a play head without tempo, a song of the user's tempo", PlayHead::withoutTempo, usersTempo, usersTempo },
+        { "a play head with a tempo", PlayHead::withTempo, usersTempo, hostsTempo },
+    };
+
+    for (const auto& [label, playHead, savedTempo, shown] : cases)
+    {
+        SCOPED_TRACE(label);
+        const auto plugin = loadInHost(GetParam().fileName);
+        ASSERT_NE(plugin, nullptr);
+        plugin->prepareToPlay(48000.0, 128);
+
+        Testing::TestProcessor::Host host;
+        host.position = {};
+        host.position.setTimeInSamples(0);
+
+        if (playHead == PlayHead::withTempo)
+            host.position.setBpm(hostsTempo);
+
+        plugin->setPlayHead(playHead == PlayHead::none ? nullptr : &host);
+
+        // Hosts may open the window before the first block, and hand over a song while it plays.
+        const std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+        ASSERT_NE(editor, nullptr);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+
+        juce::AudioBuffer<float> audio(2, plugin->getBlockSize());
+
+        const auto play = [&]
+        {
+            for (int block = 0; block < numBlocks; ++block)
+            {
+                juce::MidiBuffer midi;
+                audio.clear();
+                plugin->processBlock(audio, midi);
+                Testing::pumpPendingMessages();
+            }
+        };
+
+        play();
+
+        if (savedTempo)
+        {
+            Testing::TestProcessor song(Testing::RunBy::host);
+            song.set(ParameterIds::bpm, *savedTempo);
+            setOwnState(*plugin, withoutTransport(song.save()));
+            ASSERT_TRUE(Testing::pumpUntil([&] { return hasRestoredTheSong(*plugin); }));
+            play();
+        }
+
+        EXPECT_EQ(shownTempoOf(*plugin), shown);
+        plugin->setPlayHead(nullptr);
+    }
+}
+
 // What a strict validator asks of a plug-in before a user trusts it.
 TEST_P(Vst3Deliverables, HoldTheStatesParameterValuesAsSoonAsTheStateIsHandedBack)
 {

@@ -369,7 +369,11 @@ void MainEditorComponent::setTimeSignatureAndTempoFromTransport()
         {
             parameters.setValue(ParameterIds::timeSignatureNumerator, static_cast<float>(signature.numerator));
             parameters.setValue(ParameterIds::timeSignatureDenominator, static_cast<float>(index));
-            parameters.setValue(ParameterIds::bpm, static_cast<float>(processor.getTransport().getBpm()));
+
+            // Without a tempo from the host the transport plays by the parameter's, which is the one to show.
+            if (const auto bpm = processor.getHostTempo())
+                parameters.setValue(ParameterIds::bpm, static_cast<float>(*bpm));
+
             return;
         }
     }
