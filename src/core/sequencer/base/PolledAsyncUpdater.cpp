@@ -8,21 +8,24 @@ namespace Orvanta::Core
 {
 namespace
 {
-/** Raised with any updater's flag, so that a tick with nothing raised looks at none of them. */
+/** Raised with any updater's flag, so that the courier wakes once for all that were raised meanwhile. */
 std::atomic<bool> anyRaised { false };
 } // namespace
 
-/** The one timer of the process that reads the flags raised off the message thread. It lives until JUCE shuts down,
-    which ends every instance first, so that no updater goes while it runs. Only the message thread and the updaters'
-    constructors and destructors take its lock, each for no longer than a walk over the list. */
-class PolledAsyncUpdater::Poll final : private juce::Timer, private juce::DeletedAtShutdown
+/** The one thread of the process that carries the flags raised off the message thread over to it. It sleeps until a
+    flag is raised, and lives until JUCE shuts down, which ends every instance first, so that no updater goes while it
+    runs. Only it and the updaters' constructors and destructors take its lock, each for no longer than a walk over the
+    list; a trigger only takes the waking event's, for as long as it takes to set it. */
+class PolledAsyncUpdater::Courier final : private juce::Thread, private juce::DeletedAtShutdown
 {
 public:
-    Poll() { startTimer(pollIntervalMs); }
+    Courier() : juce::Thread("Async Update Courier") { startThread(); }
 
-    ~Poll() override
+    ~Courier() override
     {
-        stopTimer();
+        signalThreadShouldExit();
+        raisedEvent.signal();
+        stopThread(-1);
         clearSingletonInstance();
     }
 
@@ -38,51 +41,64 @@ public:
         std::erase(updaters, &updater);
     }
 
-    JUCE_DECLARE_SINGLETON(Poll, false)
+    /** Neither allocates nor waits for more than the event's own lock, which nobody holds for longer. */
+    void wake() { raisedEvent.signal(); }
+
+    JUCE_DECLARE_SINGLETON(Courier, false)
 
 private:
-    void timerCallback() override
+    void run() override
     {
-        if (!anyRaised.exchange(false))
-            return;
+        while (!threadShouldExit())
+        {
+            raisedEvent.wait(-1.0);
 
-        const std::scoped_lock lock(mutex);
+            // Lowered before the walk, so that a flag raised during it wakes the courier again.
+            if (threadShouldExit() || !anyRaised.exchange(false))
+                continue;
 
-        for (auto* updater : updaters)
-            if (updater->raised.load())
-                updater->poster.triggerAsyncUpdate();
+            const std::scoped_lock lock(mutex);
+
+            for (auto* updater : updaters)
+                if (updater->raised.load())
+                    updater->poster.triggerAsyncUpdate();
+        }
     }
 
+    juce::WaitableEvent raisedEvent;
     std::mutex mutex;
     std::vector<PolledAsyncUpdater*> updaters;
 };
 
-JUCE_IMPLEMENT_SINGLETON(PolledAsyncUpdater::Poll)
+JUCE_IMPLEMENT_SINGLETON(PolledAsyncUpdater::Courier)
 
 PolledAsyncUpdater::PolledAsyncUpdater()
 {
-    Poll::getInstance()->add(*this);
+    Courier::getInstance()->add(*this);
 }
 
 PolledAsyncUpdater::~PolledAsyncUpdater()
 {
-    if (auto* poll = Poll::getInstanceWithoutCreating())
-        poll->remove(*this);
+    if (auto* courier = Courier::getInstanceWithoutCreating())
+        courier->remove(*this);
 
     poster.cancelPendingUpdate();
 }
 
 void PolledAsyncUpdater::triggerAsyncUpdate()
 {
+    // The updater's flag first, so that the walk that the shared one starts finds it.
+    const auto wasRaised = raised.exchange(true);
+
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
         poster.triggerAsyncUpdate();
         return;
     }
 
-    // The updater's flag first, so that the tick that takes the shared one finds it.
-    if (!raised.exchange(true))
-        anyRaised.store(true);
+    if (!wasRaised && !anyRaised.exchange(true))
+        if (auto* courier = Courier::getInstanceWithoutCreating())
+            courier->wake();
 }
 
 void PolledAsyncUpdater::cancelPendingUpdate() noexcept
@@ -107,8 +123,9 @@ bool PolledAsyncUpdater::isUpdatePending() const noexcept
 
 void PolledAsyncUpdater::deliver()
 {
-    // Lowered before the call, so that a trigger during it is not lost.
-    raised.store(false);
-    handleAsyncUpdate();
+    // Lowered before the call, so that a trigger during it is not lost. A message that the courier posted as the update
+    // was cancelled finds it lowered.
+    if (raised.exchange(false))
+        handleAsyncUpdate();
 }
 } // namespace Orvanta::Core

@@ -7,9 +7,10 @@
 namespace Orvanta::Core
 {
 /** Like juce::AsyncUpdater, but the audio thread may trigger it: posting a message allocates, and takes the message
-    queue's lock. On the message thread a trigger posts as JUCE's does. On any other thread it only raises a flag,
-    which a timer of the message thread reads within a few milliseconds, so that a trigger there neither allocates nor
-    waits. handleAsyncUpdate() runs on the message thread, once for any number of triggers before it.
+    queue's lock. On the message thread a trigger posts as JUCE's does. On any other thread it only raises a flag and
+    wakes a thread of ours that waits for such flags, which posts the message in its place: a trigger there neither
+    allocates nor waits for more than the waker's flag. Nothing runs while nothing is triggered, so an idle program is
+    not woken. handleAsyncUpdate() runs on the message thread, once for any number of triggers before it.
 
     Triggers may come from any thread; the rest is for the message thread, as with JUCE's. */
 class PolledAsyncUpdater
@@ -25,13 +26,10 @@ public:
 
     virtual void handleAsyncUpdate() = 0;
 
-    /** How long a trigger off the message thread waits at most before the timer sees it. */
-    static constexpr int pollIntervalMs = 10;
-
 private:
-    class Poll;
+    class Courier;
 
-    /** Carries a trigger to the message thread, once the timer has seen it or at once from the message thread. */
+    /** Carries a trigger to the message thread, once the courier has seen it or at once from the message thread. */
     struct Poster final : juce::AsyncUpdater
     {
         explicit Poster(PolledAsyncUpdater& ownerToCall) : owner(ownerToCall) {}

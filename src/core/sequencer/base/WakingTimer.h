@@ -13,8 +13,8 @@ namespace Orvanta::Core
     timerCallback() and, once a callback finds nothing left to watch, calls sleepUnless() with the check of what other
     threads may have sent meanwhile.
 
-    wake() may come from any thread. From the audio thread it posts one message for each time the timer fell asleep,
-    never more, so a busy audio thread posts nothing. The rest is for the message thread. */
+    wake() may come from any thread. From the audio thread it raises one flag for each time the timer fell asleep,
+    never more, and neither allocates nor waits (see PolledAsyncUpdater). The rest is for the message thread. */
 class WakingTimer : private juce::Timer
 {
 public:
