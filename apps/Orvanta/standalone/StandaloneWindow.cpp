@@ -4,6 +4,7 @@
 #include "Orvanta/standalone/StateFiles.h"
 #include "platform/Files.h"
 #include "platform/SilentAudioDevice.h"
+#include "plugin/PluginAudioProcessor.h"
 #include "ui/style/Palette.h"
 
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
@@ -63,6 +64,12 @@ void StandaloneWindow::timerCallback()
     // While the settings dialog is open, having no device may be a step on the way to another one.
     if (getNumCurrentlyModalComponents() == 0)
         Platform::openSilentDeviceIfNoneIsOpen(holder->deviceManager);
+}
+
+void StandaloneWindow::showWarning(const juce::String& title, const juce::String& message)
+{
+    if (auto* processor = dynamic_cast<Plugin::PluginAudioProcessor*>(holder->processor.get()))
+        processor->showWarning(title, message);
 }
 
 StandaloneContent* StandaloneWindow::getContent() const

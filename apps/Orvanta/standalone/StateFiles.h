@@ -12,4 +12,8 @@ inline constexpr auto lastStateFileKey = "lastStateFile";
     user's documents folder, or the home folder where there is none. JUCE's holder falls back to the documents folder
     even where it is missing, and a dialog opened there proposes "Documents" as the name of the file to write. */
 juce::File proposedFile(const juce::PropertySet& settings);
+
+/** The program's own settings in the file. One that exists but cannot be read is moved aside first, and `notice` then
+    says so; one that cannot even be moved is left as it is, and the settings live in memory only. */
+std::unique_ptr<juce::PropertiesFile> openSettings(const juce::File& file, juce::String& notice);
 } // namespace Orvanta::Standalone::StateFiles

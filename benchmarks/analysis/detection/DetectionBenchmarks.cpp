@@ -1,5 +1,11 @@
 #include "analysis/audio/TestAudio.h"
+#include "analysis/detection/AudioAnalyser.h"
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "support/MessageSteps.h"
+#include "support/ShownEditor.h"
+#include "support/Sizes.h"
 #include "support/Target.h"
+#include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
 
 #include <thread>
@@ -60,8 +66,64 @@ void inRealTime(benchmark::internal::Benchmark* live)
     live->Iterations(3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 }
 
+/** A recording of the song of C, G, Am and F, a bar each at 96 beats a minute, that lasts so many minutes. */
+juce::File recordSong(int minutes)
+{
+    constexpr double songSampleRate = 44100.0;
+    constexpr double secondsPerBar = 2.5;
+    constexpr int secondsPerRound = 10;
+    const std::vector<int> bars[] { { 48, 60, 64, 67 }, { 55, 67, 71, 74 }, { 45, 57, 60, 64 }, { 53, 65, 69, 72 } };
+
+    Samples round;
+
+    for (const auto& pitches : bars)
+        appendSines(round, pitches, secondsPerBar, songSampleRate);
+
+    const auto file = testHome().getChildFile("song.wav");
+    writeWav(file, round, songSampleRate, 1, minutes * 60 / secondsPerRound);
+    return file;
+}
+
+/** A long recording detected from its file while the Browse page shows the Detect row, as the folder button of the
+    Detect panel starts it: the longest that the message thread was busy at once while the chords came in, all the
+    time it was busy, and the chords that reached the row. */
+void BigSongDetectFromAudioFile(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        std::vector<AtSize> longest, busy, chords;
+
+        for (const auto minutes : { 15, 60, 120 })
+        {
+            const auto file = recordSong(minutes);
+            TestProcessor processor;
+            processor.set(ParameterIds::sectionATrackType, 1);
+            const ShownEditor shown(*processor);
+
+            auto& analyser = processor->getAudioAnalyser();
+            analyser.analyseFile(file);
+            const auto steps = timeMessageStepsUntil([&] { return !analyser.isAnalysingFile(); });
+            file.deleteFile();
+
+            const auto size = std::to_string(minutes) + "min";
+            longest.push_back({ size, steps.longest.count() });
+            busy.push_back({ size, steps.total.count() });
+            chords.push_back(
+                { size,
+                  static_cast<double>(processor->getAnalyseArrangement()->getMasterTrack()->getPlacedClips().size()) });
+        }
+
+        reportFigureAtSizes(state, "longest_step_ms", longest);
+        reportFigureAtSizes(state, "busy_ms", busy);
+        reportFigureAtSizes(state, "chords", chords);
+    }
+
+    setTarget(state, "longest step under 20 ms at each size; busy and chords in proportion to the song");
+}
+
 BENCHMARK_CAPTURE(sideChainForOneSecond, off, false, { 48, 60, 64, 67 })->Apply(inRealTime);
 BENCHMARK_CAPTURE(sideChainForOneSecond, chord, true, { 48, 60, 64, 67 })->Apply(inRealTime);
 BENCHMARK_CAPTURE(sideChainForOneSecond, silence, true, {})->Apply(inRealTime);
+BENCHMARK(BigSongDetectFromAudioFile)->Iterations(1)->Unit(benchmark::kSecond);
 } // namespace
 } // namespace Orvanta::Plugin

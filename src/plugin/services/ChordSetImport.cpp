@@ -2,6 +2,7 @@
 
 #include "core/data/chord_sets/ChordSet.h"
 #include "core/data/chord_sets/ChordSetXml.h"
+#include "platform/BoundedReading.h"
 #include "platform/Files.h"
 #include "plugin/DataFolders.h"
 
@@ -21,7 +22,7 @@ std::optional<juce::File> createSubfolder(const juce::String& name)
 
 juce::String readUuid(const juce::File& file)
 {
-    const auto xml = Platform::parseXmlFile(file);
+    const auto xml = Platform::parseXmlFile(file, Platform::ReadLimits::chordSet);
     return xml != nullptr ? ChordSetXml::getUuidText(*xml) : juce::String();
 }
 
@@ -43,10 +44,13 @@ juce::File findTarget(const juce::File& source, const juce::File& folder)
 
 bool copyIfChordSet(const juce::File& source, const juce::File& folder)
 {
-    juce::MemoryBlock contents;
+    if (!Core::Data::ChordSet::isChordSetFile(source))
+        return false;
 
-    return Core::Data::ChordSet::isChordSetFile(source) && source.loadFileAsData(contents)
-           && Platform::replaceFileWithData(findTarget(source, folder), contents.getData(), contents.getSize()).wasOk();
+    const auto contents = Platform::readFileWithin(source, Platform::ReadLimits::chordSet);
+    return contents.has_value()
+           && Platform::replaceFileWithData(findTarget(source, folder), contents->getData(), contents->getSize())
+                  .wasOk();
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "core/data/chord_sets/ChordSetXml.h"
 #include "core/data/chord_sets/ChordSets.h"
+#include "platform/BoundedReading.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ void ChordSets::readChordSetFiles(FolderKind kind, const std::vector<juce::File>
 {
     for (const auto& file : files)
     {
-        ChordSetFileEntry entry { .file = file, .xml = Platform::parseXmlFile(file) };
+        ChordSetFileEntry entry { .file = file, .xml = Platform::parseXmlFile(file, Platform::ReadLimits::chordSet) };
 
         if (entry.xml == nullptr)
             continue;

@@ -2,10 +2,12 @@
 
 #include "analysis/detection/AudioAnalyser.h"
 #include "analysis/detection/DetectionChordSetManager.h"
+#include "analysis/detection/DetectionTrack.h"
 #include "analysis/midi/MidiAnalyser.h"
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "ui/layout/browse/BrowseComponentDetectMenuActions.h"
 #include "ui/utility/TooltipTexts.h"
 
 #include <ArtworkResources.h>
@@ -206,10 +208,27 @@ void ChordSetComponent::openDetectFileChooser()
 
 void ChordSetComponent::deleteAllDetections()
 {
-    processor.getDetectionChordSetManager().resetDetection();
+    const auto detections = processor.getAnalyseArrangement();
+    const auto count = detections != nullptr ? Core::Analysis::DetectionTrack::getClipUids(*detections).size() : 0u;
+    const auto clear = [this]
+    {
+        processor.getDetectionChordSetManager().resetDetection();
 
-    if (onDetectionCleared)
-        onDetectionCleared();
+        if (onDetectionCleared)
+            onDetectionCleared();
+    };
+
+    // An empty row has nothing to lose.
+    if (count == 0)
+    {
+        clear();
+        return;
+    }
+
+    // The row is cleared outside the undo history.
+    const auto counted = juce::String(count) + (count == 1 ? " detected chord" : " detected chords");
+    BrowseComponentDetectMenuActions::confirmDeleting(processor, *this, "Delete Detected Chords",
+                                                      "Delete " + counted + "? This cannot be undone.", clear);
 }
 
 void ChordSetComponent::parameterChanged(const juce::String&, float)

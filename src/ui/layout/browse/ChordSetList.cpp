@@ -1,5 +1,6 @@
 #include "ui/layout/browse/ChordSetList.h"
 
+#include "analysis/detection/DetectionChordSetManager.h"
 #include "core/data/chord_sets/ChordSets.h"
 #include "core/parameters/ParameterIds.h"
 #include "plugin/DataFolders.h"
@@ -170,7 +171,11 @@ BrowseComponent::ChordSetList::ChordSetList(Plugin::PluginAudioProcessor& proces
 
     entries->onSelect = [this](int index) { chooseEntry(index); };
     entries->entriesProvider = [this] { return getEntriesToShow(); };
-    entries->onDetectionListChanged = [this] { reloadDetectionChordSets(); };
+    entries->onDetectionListChanged = [this]
+    {
+        reloadDetectionChordSets();
+        letGoOfDeletedDetection();
+    };
     entries->onUserSetSaved = [this](const juce::Uuid&) { reloadUserChordSets(); };
     setColumnViewport(entriesViewport, *entries);
     addChildComponent(entriesViewport);
@@ -471,6 +476,18 @@ void BrowseComponent::ChordSetList::selectChordSet(const ChordSetPtr& chordSet, 
         processor.getDetectionChordSetManager().reloadDetectionChordSet(chordSet->uuid);
     else
         processor.getBrowse().setSelectedChordSet(chordSet->uuid);
+}
+
+void BrowseComponent::ChordSetList::letGoOfDeletedDetection()
+{
+    const auto isDetectionChosen =
+        !selectedChordSetId.isNull() && selectedChordSetCategory == categoryName(Category::detect);
+
+    if (!isDetectionChosen || processor.getChordSetLibrary().findChordSet(selectedChordSetId) != nullptr)
+        return;
+
+    processor.getDetectionChordSetManager().resetDetection();
+    clearChordSetSelection();
 }
 
 void BrowseComponent::ChordSetList::storeChoice(const juce::String& category, const juce::String& subfolder)

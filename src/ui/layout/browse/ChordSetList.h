@@ -149,6 +149,10 @@ private:
     void rereadShownSearchList();
 
     void restoreFrom(const Core::Data::ChordSetPtr& chordSet);
+
+    /** After a delete from a detection's menu: a chosen detection that is gone takes its chords off the Detect row,
+        which showed them, and leaves nothing chosen, as the delete-all button does. */
+    void letGoOfDeletedDetection();
     Core::Data::ChordSetPtrs getEntriesToShow() const;
     void moveSelection(int step);
     void updateFocusHighlight();
