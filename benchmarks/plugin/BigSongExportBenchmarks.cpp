@@ -1,6 +1,7 @@
 #include "core/sequencer/transforms/motions/ArpeggioTransform.h"
 #include "plugin/DataFolders.h"
 #include "support/ProcessMemory.h"
+#include "support/Sizes.h"
 #include "support/Target.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
@@ -75,12 +76,22 @@ struct Figures
 
 using Export = std::function<bool(TestProcessor&, const juce::File&)>;
 
-/** Where the files go when ORVANTA_EXPORTS_FOLDER names a folder, so that two builds' files can be compared. */
+/** Where the files go, and stay, when ORVANTA_EXPORTS_FOLDER names a folder, so that two builds' files can be
+    compared. */
+juce::String folderForComparison()
+{
+    return juce::SystemStats::getEnvironmentVariable("ORVANTA_EXPORTS_FOLDER", {});
+}
+
+bool isKeptForComparison()
+{
+    return folderForComparison().isNotEmpty();
+}
+
 juce::File exportedFile(const juce::String& name)
 {
-    if (const auto folder = juce::SystemStats::getEnvironmentVariable("ORVANTA_EXPORTS_FOLDER", {});
-        folder.isNotEmpty())
-        return juce::File(folder).getChildFile(name);
+    if (isKeptForComparison())
+        return juce::File(folderForComparison()).getChildFile(name);
 
     return testHome().getChildFile(name);
 }
@@ -98,22 +109,27 @@ std::optional<Figures> measure(int minutes, const Export& runExport, const juce:
 
     const auto before = ProcessMemory::resident();
     const auto started = std::chrono::steady_clock::now();
+    const auto succeeded = runExport(*song.processor, file);
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+    const auto peak = ProcessMemory::peak();
 
-    if (!runExport(*song.processor, file))
+    // The longest WAV files take half a gigabyte each.
+    if (!isKeptForComparison())
+        file.deleteFile();
+
+    if (!succeeded)
         return {};
 
-    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
-    return Figures { .peakRiseMegabytes = ProcessMemory::peak() - before,
-                     .timesRealTime = minutes * 60.0 / seconds.count() };
+    return Figures { .peakRiseMegabytes = peak - before, .timesRealTime = minutes * 60.0 / seconds.count() };
 }
 
-/** Prints the peak rise of the memory and the speed at each length, and how the peak at the longest compares with
-    that at the shortest, counted from 1 MB at least: below that the rise is only what the allocator had at hand. */
+/** Prints the peak rise of the memory and the speed at each length, and how each grew between the two longest. */
 void measureAtEachLength(benchmark::State& state, const Export& runExport, const juce::String& extension)
 {
     for (auto _ : state)
     {
-        std::vector<Figures> all;
+        std::vector<AtSize> megabytes;
+        std::vector<AtSize> speeds;
 
         for (const auto minutes : songMinutes)
         {
@@ -125,35 +141,51 @@ void measureAtEachLength(benchmark::State& state, const Export& runExport, const
                 return;
             }
 
-            const auto label = std::to_string(minutes) + "min";
-            state.counters["MB_" + label] = figures->peakRiseMegabytes;
-            state.counters["speed_" + label] = figures->timesRealTime;
-            all.push_back(*figures);
+            const auto size = std::to_string(minutes) + "min";
+            megabytes.push_back({ size, figures->peakRiseMegabytes });
+            speeds.push_back({ size, figures->timesRealTime });
         }
 
-        state.counters["MB_ratio_32_to_2"] =
-            all.back().peakRiseMegabytes / std::max(all.front().peakRiseMegabytes, 1.0);
+        reportFigureAtSizes(state, "peak_rise_MB", megabytes);
+        reportFigureAtSizes(state, "times_real_time", speeds);
     }
+}
+
+/** Renders the song as "Export Audio" does, and waits for the file. */
+bool exportAudio(TestProcessor& processor, const AudioExportOptions& options)
+{
+    std::optional<bool> succeeded;
+    processor->startAudioExport(
+        options,
+        [&](float progress)
+        {
+            if (progress >= 1.0f)
+                succeeded = true;
+        },
+        [&] { succeeded = false; });
+    return pumpUntil([&] { return succeeded.has_value(); }, std::chrono::minutes(5)) && *succeeded;
 }
 
 void BigSongAudioExport(benchmark::State& state)
 {
-    const auto runExport = [](TestProcessor& processor, const juce::File& file)
-    {
-        std::optional<bool> succeeded;
-        processor->startAudioExport(
-            { .file = file },
-            [&](float progress)
-            {
-                if (progress >= 1.0f)
-                    succeeded = true;
-            },
-            [&] { succeeded = false; });
-        return pumpUntil([&] { return succeeded.has_value(); }, std::chrono::minutes(5)) && *succeeded;
-    };
+    measureAtEachLength(
+        state,
+        [](TestProcessor& processor, const juce::File& file) { return exportAudio(processor, { .file = file }); },
+        ".wav");
+    setTarget(state, "4 tracks: the peak rise under 50 MB at every length (below a few MB its ratio is the "
+                     "allocator's noise), speed (times real time) at least 135");
+}
 
-    measureAtEachLength(state, runExport, ".wav");
-    setTarget(state, "4 tracks: the peak rise under 50 MB at every length, speed (times real time) at least 135");
+/** The song waits in a file of floats until its peak is known, and is written again from there. */
+void BigSongAudioExportAntiClip(benchmark::State& state)
+{
+    measureAtEachLength(
+        state,
+        [](TestProcessor& processor, const juce::File& file)
+        { return exportAudio(processor, { .file = file, .antiClip = true }); },
+        ".wav");
+    setTarget(state, "4 tracks: the peak rise under 50 MB at every length (below a few MB its ratio is the "
+                     "allocator's noise)");
 }
 
 void BigSongMidiExport(benchmark::State& state)
@@ -162,10 +194,12 @@ void BigSongMidiExport(benchmark::State& state)
     { return processor->exportMidiFile({ .file = file }); };
 
     measureAtEachLength(state, runExport, ".mid");
-    setTarget(state, "4 tracks: the peak rise under 50 MB at every length");
+    setTarget(state, "4 tracks: the peak rise under 50 MB at every length (below a few MB its ratio is the "
+                     "allocator's noise)");
 }
 
 BENCHMARK(BigSongAudioExport)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BigSongAudioExportAntiClip)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BigSongMidiExport)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 } // namespace
 } // namespace Orvanta::Plugin
