@@ -1,5 +1,5 @@
-#include "core/sequencer/transforms/motions/ArpeggioTransform.h"
 #include "plugin/DataFolders.h"
+#include "support/BigSong.h"
 #include "support/ProcessMemory.h"
 #include "support/Sizes.h"
 #include "support/Target.h"
@@ -16,41 +16,26 @@ namespace Orvanta::Plugin
 namespace
 {
 using namespace Testing;
-namespace Arpeggio = Core::Sequencer::Arpeggio;
 
 constexpr std::array songMinutes { 2, 8, 32 };
 
 /** At 120 beats per minute in 4/4. */
 constexpr int barsPerMinute = 30;
 
-/** C, G, Am and F a bar each on the main track, with three tracks of the default piano that play them as arpeggios,
-    as the motion browser makes them. */
+/** The long song of the benchmarks, a chord a bar, with three motion tracks of the default piano. */
 class FourTrackSong
 {
 public:
     explicit FourTrackSong(int minutes)
     {
-        constexpr int numMotionTracks = 3;
-        const Keys fMajor { 65, 69, 72 };
+        constexpr int numTracks = 4;
 
         getSoundsFolder().getParentDirectory().createDirectory();
         juce::File(ORVANTA_SOUNDS_FOLDER).createSymbolicLink(getSoundsFolder(), true);
         processor.emplace();
         processor->prepare(48000.0, 128);
 
-        const auto numBars = minutes * barsPerMinute;
-        std::vector<Keys> chords;
-
-        for (int chord = 0; chord < numBars; ++chord)
-            chords.push_back(std::array { cMajor, gMajor, aMinor, fMajor }[static_cast<size_t>(chord % 4)]);
-
-        processor->addChords(chords);
-
-        for (int track = 0; track < numMotionTracks; ++track)
-        {
-            const auto clip = processor->addFollower(processor->addTrack(), 0.0, numBars * bar);
-            processor->attach<Arpeggio::Transform>(clip, Arpeggio::PatternType::up);
-        }
+        buildBigSong(*processor, minutes * barsPerMinute, numTracks);
 
         isSounding = true;
 
