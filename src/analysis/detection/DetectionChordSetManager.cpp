@@ -82,6 +82,7 @@ bool DetectionChordSetManager::postUnlessOnMessageThread(Operation&& operation)
 void DetectionChordSetManager::forgetDetection()
 {
     pending = false;
+    savedFromTrack = juce::Uuid::null();
     clipObservers.clear();
     arrangementObserver.reset();
 }
@@ -129,6 +130,14 @@ void DetectionChordSetManager::reloadDetectionChordSet(const juce::Uuid& uuid)
     if (set == nullptr)
         return;
 
+    // The set that was just saved from the track, as Browse selects it: the track holds its chords already, and laying
+    // them anew would cost a long song's every chord at once.
+    if (uuid == savedFromTrack && !pending)
+    {
+        services.requestAnalyseDetection();
+        return;
+    }
+
     const auto wasSuspended = std::exchange(suspended, true);
     const UndoManager::ScopedSuspend unrecorded(services.undoManager);
     clipObservers.clear();
@@ -170,6 +179,8 @@ DetectionChordSetManager::SaveResult DetectionChordSetManager::saveCurrentDetect
     // What could not be written stays pending, so that nobody takes the track for saved and clears it.
     if (result != SaveResult::failed)
         pending = false;
+
+    savedFromTrack = savedUuid;
 
     // Only now, so that an observer that saves again finds nothing left to save.
     if (!savedUuid.isNull())
@@ -243,7 +254,7 @@ void DetectionChordSetManager::onClipAdded(Arrangement& arrangement, Uid clipUid
     if (const auto clip = arrangement.getClip(clipUid))
         clipObservers[clipUid] = std::make_unique<ClipObserver>(*this, *clip);
 
-    pending = true;
+    markChanged();
 }
 
 void DetectionChordSetManager::onClipRemoved(Arrangement& arrangement,
@@ -255,13 +266,20 @@ void DetectionChordSetManager::onClipRemoved(Arrangement& arrangement,
     if (clip != nullptr)
         clipObservers.erase(clip->getUid());
 
+    markChanged();
     pending = !arrangement.getClips().empty();
 }
 
 void DetectionChordSetManager::onClipContentChanged(Core::Sequencer::Clip&)
 {
     if (!suspended && services.getAnalyseArrangement() != nullptr)
-        pending = true;
+        markChanged();
+}
+
+void DetectionChordSetManager::markChanged()
+{
+    pending = true;
+    savedFromTrack = juce::Uuid::null();
 }
 
 void DetectionChordSetManager::parameterChanged(const juce::String& id, float value)

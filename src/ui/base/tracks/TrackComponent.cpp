@@ -382,8 +382,12 @@ void TrackComponent::onClipAttached(Track& shown, Uid clipUid)
     if (ignoreTrackNotifications)
         return;
 
+    // A clip placed after all the others, as detection adds them, leaves the cells in order: the new one goes last.
+    const auto& placed = shown.getPlacedClips();
+    const auto goesLast = !cellsByUid.contains(clipUid) && !placed.empty() && placed.back().clipUid == clipUid;
+
     addCellFor(shown, clipUid);
-    scheduleSettle(true);
+    scheduleSettle(!goesLast);
 }
 
 void TrackComponent::onClipDetached(Track&, Uid clipUid)
