@@ -19,6 +19,7 @@
 #include "pluginmanager/PluginFiles.h"
 #include "pluginmanager/PluginManager.h"
 #include "support/AssertionWatch.h"
+#include "support/ProcessMemory.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
 #include "sync/FullState.h"
@@ -31,7 +32,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace Orvanta::Testing
@@ -44,8 +44,9 @@ using ChordSets = Core::Data::ChordSets;
 constexpr int deepLevels = 200000;
 constexpr std::uintmax_t hugeSize = std::numeric_limits<int>::max(); // 2 GB, as much as a host may hand over
 
-/** What reading one file may add to the program's memory at most; reading a huge one whole adds gigabytes. */
-constexpr long maxGrowthKiB = 100 * 1024;
+/** What reading one file may add to the program's memory at most, in megabytes; reading a huge one whole adds
+    gigabytes. */
+constexpr double maxGrowth = 100.0;
 
 enum class Shape
 {
@@ -104,13 +105,6 @@ std::int64_t bytesRead()
             return value;
 
     return 0;
-}
-
-long peakMemoryKiB()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 /** A file's size and its first bytes, which is what a huge one can be compared by. */
@@ -180,13 +174,14 @@ void runTable(const std::vector<Kind>& kinds)
             processor.addChords({ cMajor, gMajor });
             ASSERT_TRUE(writeShape(kind, shape));
             const auto before = Fingerprint::of(kind.file);
-            const auto memoryBefore = peakMemoryKiB();
+            // Each file on its own: the most the process held before does not hide what this one takes.
+            const auto memoryBefore = ProcessMemory::resetPeak() ? ProcessMemory::resident() : ProcessMemory::peak();
             const auto readBefore = bytesRead();
 
             kind.read(processor);
             processor.settle();
 
-            EXPECT_LT(peakMemoryKiB() - memoryBefore, maxGrowthKiB) << "it took in more than its kind may hold";
+            EXPECT_LT(ProcessMemory::peak() - memoryBefore, maxGrowth) << "it took in more than its kind may hold";
             EXPECT_LT(bytesRead() - readBefore, maxBytesRead) << "it read more than its kind may hold";
             EXPECT_TRUE(Fingerprint::of(kind.file) == before) << "the file was changed";
             kind.expectRefused(processor, shape);
