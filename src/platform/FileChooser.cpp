@@ -32,6 +32,17 @@ juce::Component* parentFor(juce::Component* asker)
     return fits ? window : nullptr;
 }
 
+/** ".xml" for "*.xml"; nothing for patterns of several kinds, of every file, or of names that are not extensions. */
+juce::String singleExtensionOf(const juce::String& patterns)
+{
+    const auto pattern = patterns.trim();
+    const auto extension = pattern.fromFirstOccurrenceOf("*", false, false);
+    const auto isPlain =
+        extension.length() > 1 && extension.startsWithChar('.') && !extension.substring(1).containsAnyOf("*?;,. ");
+
+    return pattern.startsWithChar('*') && isPlain ? extension : juce::String();
+}
+
 /** On X11 a window that JUCE's own dialog covered sometimes keeps showing the dialog's pixels. */
 void repaintUncoveredWindows()
 {
@@ -206,10 +217,33 @@ bool FileChooser::chooseFiles(const Request& request, std::function<void(const j
 bool FileChooser::chooseFile(const Request& request, std::function<void(const juce::File&)> onChosen)
 {
     return chooseFiles(request,
-                       [onChosen = std::move(onChosen)](const juce::Array<juce::File>& chosen)
+                       [request, onChosen = std::move(onChosen)](const juce::Array<juce::File>& chosen)
                        {
                            if (chosen.getFirst() != juce::File())
-                               onChosen(chosen.getFirst());
+                               onChosen(savedFile(request, chosen.getFirst()));
                        });
+}
+
+juce::File FileChooser::savedFile(const Request& request, const juce::File& chosen)
+{
+    const auto isSave = (request.flags & juce::FileBrowserComponent::saveMode) != 0;
+    const auto extension = singleExtensionOf(request.patterns);
+
+    if (!isSave || extension.isEmpty() || chosen == juce::File() || chosen.getFileExtension() == extension)
+        return chosen;
+
+    const auto stem = chosen.hasFileExtension(extension) ? chosen.getFileNameWithoutExtension()
+                                                         : chosen.getFileName().trimCharactersAtEnd(".");
+    auto named = chosen.getSiblingFile(stem + extension);
+    const auto dialogAsked = (request.flags & juce::FileBrowserComponent::warnAboutOverwriting) != 0;
+
+    // Where names differ only in their letters' case, the dialog asked of this very file.
+    const auto isAskedOf = named == chosen;
+
+    if (dialogAsked && !isAskedOf)
+        for (auto number = 2; named.exists(); ++number)
+            named = chosen.getSiblingFile(stem + " (" + juce::String(number) + ")" + extension);
+
+    return named;
 }
 } // namespace Orvanta::Platform

@@ -59,8 +59,17 @@ public:
         and nothing called, when the folder that the request makes could not be made. */
     bool chooseFiles(const Request& request, std::function<void(const juce::Array<juce::File>&)> onClosed);
 
-    /** Calls back later with the chosen file or folder, and not at all when the user cancelled. False as above. */
+    /** Calls back later with the chosen file or folder, and not at all when the user cancelled. False as above. A
+        save dialog's choice comes as `savedFile` makes it. */
     bool chooseFile(const Request& request, std::function<void(const juce::File&)> onChosen);
+
+    /** The file that a save dialog of one kind of file ("*.xml") saves to: the name as typed when it ends in that
+        extension, else the name with it, for without it the program's folders never list the file. An extension in
+        other letters ("Verse.XML") is written as the pattern has it, since those folders are read by the pattern. A
+        dialog that asked before replacing a file asked of the typed name: when the name with the extension is that of
+        a file which is there, the file takes the first free name beside it ("Verse (2).xml"). A dialog that does not
+        ask leaves the question to its caller. Any other dialog's choice stays as it is. */
+    static juce::File savedFile(const Request& request, const juce::File& chosen);
 
 private:
     class MadeFolder;

@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/BoundedReading.h"
+
 #include <chrono>
 #include <filesystem>
 
@@ -52,8 +54,7 @@ juce::Result replaceFile(const juce::File& target, const std::function<juce::Res
     if (target.existsAsFile() && !target.hasWriteAccess())
         return juce::Result::fail("The file is read-only");
 
-    // Hidden and with an extension of its own, so that folder watchers pass it over.
-    const juce::TemporaryFile newFile(target, target.getSiblingFile("." + juce::Uuid().toString() + ".tmp"));
+    const auto newFile = newFileBeside(target);
 
     if (const auto written = write(newFile.getFile()); written.failed())
         return written;
@@ -62,6 +63,11 @@ juce::Result replaceFile(const juce::File& target, const std::function<juce::Res
     std::error_code error;
     std::filesystem::rename(pathOf(newFile.getFile()), pathOf(target), error);
     return error ? juce::Result::fail(error.message()) : juce::Result::ok();
+}
+
+juce::TemporaryFile newFileBeside(const juce::File& target)
+{
+    return juce::TemporaryFile(target, target.getSiblingFile("." + juce::Uuid().toString() + ".tmp"));
 }
 
 juce::Result replaceFileWithData(const juce::File& target, const void* data, size_t size)
@@ -74,12 +80,14 @@ juce::Result replaceFileWithText(const juce::File& target, const juce::String& t
     return replaceFileWithData(target, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file)
+std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file, std::int64_t maxBytes)
 {
-    juce::MemoryBlock bytes;
+    const auto read = readFileWithin(file, maxBytes);
 
-    if (!file.loadFileAsData(bytes))
+    if (!read.has_value())
         return nullptr;
+
+    const auto& bytes = *read;
 
     const auto* text = static_cast<const char*>(bytes.getData());
     const auto isUtf16 = bytes.getSize() >= 2
@@ -91,7 +99,24 @@ std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file)
 
     // The bytes that were looked at: reading the file again could find another version of it, which another process
     // has renamed into its place meanwhile.
-    return juce::parseXML(juce::String::createStringFromData(bytes.getData(), static_cast<int>(bytes.getSize())));
+    return parseXmlText(juce::String::createStringFromData(bytes.getData(), static_cast<int>(bytes.getSize())));
+}
+
+std::optional<juce::File> keepUnreadableAside(const juce::File& file)
+{
+    const auto keptAs = file.getParentDirectory().getNonexistentChildFile(
+        file.getFileNameWithoutExtension() + " (unreadable)", file.getFileExtension(), false);
+
+    // A rename keeps the very bytes, also of a file that cannot be opened, and of a folder in a file's place.
+    std::error_code error;
+    std::filesystem::rename(pathOf(file), pathOf(keptAs), error);
+    return error ? std::nullopt : std::optional(keptAs);
+}
+
+juce::String describeKeptAside(const juce::File& file, const juce::String& why, const juce::File& keptAs)
+{
+    return "The settings file " + file.getFullPathName() + " could not be read: " + why + ".\n\nIt has been kept as "
+           + keptAs.getFullPathName() + ", and the settings start again from their defaults.";
 }
 
 juce::String legalFileName(const juce::String& name, const juce::String& fallback)

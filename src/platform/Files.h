@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 /** Writing, naming and watching files safely. Any thread but the audio thread. */
 namespace Orvanta::Platform
@@ -13,6 +14,10 @@ namespace Orvanta::Platform
 [[nodiscard]] juce::Result replaceFile(const juce::File& target,
                                        const std::function<juce::Result(const juce::File& newFile)>& write);
 
+/** A new file beside the target, hidden and with an extension of its own so that folder watchers pass it over; it is
+    deleted when the object goes, unless it has been moved into the target's place. */
+juce::TemporaryFile newFileBeside(const juce::File& target);
+
 [[nodiscard]] juce::Result replaceFileWithData(const juce::File& target, const void* data, size_t size);
 
 /** Writes the text as UTF-8, with its line ends as they are. */
@@ -20,8 +25,17 @@ namespace Orvanta::Platform
 
 /** The XML document in a file, or nothing when there is none. A file that is neither UTF-8 nor UTF-16 with its mark
     holds none: JUCE's reader steps over the bytes that an UTF-8 lead byte announces without looking at them, and so
-    past the end of a damaged file, and it would read the numbers of such a file otherwise than it writes its text. */
-std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file);
+    past the end of a damaged file, and it would read the numbers of such a file otherwise than it writes its text.
+    Nor does one larger than `maxBytes` (one of `ReadLimits`), or nested deeper than any file of ours. */
+std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file, std::int64_t maxBytes);
+
+/** Moves a file that could not be read out of the way of a new one, beside it under a name that says so, and gives
+    the name it took; nothing when it could not be moved. Settings that exist but cannot be read are kept this way
+    rather than written over. */
+std::optional<juce::File> keepUnreadableAside(const juce::File& file);
+
+/** What the user is told of a settings file that could not be read: which file, why, and where it is now. */
+juce::String describeKeptAside(const juce::File& file, const juce::String& why, const juce::File& keptAs);
 
 /** Makes a name that came from a user or a file into one visible file name, which cannot lead out of the folder it is
     joined to. Gives `fallback` when nothing of the name is left. */

@@ -97,6 +97,17 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
                       { .take = [this](const juce::ValueTree& tree) { parameters->restoreHostValues(tree); },
                         .store = [this](juce::ValueTree& tree) { parameters->storeHostValuesIn(tree); } })
 {
+    preferences->setKeptAsideHandler(
+        [weak = juce::WeakReference<PluginAudioProcessor>(this)](const auto& title, const auto& message)
+        {
+            juce::MessageManager::callAsync(
+                [weak, title, message]
+                {
+                    if (weak != nullptr)
+                        weak->showWarning(title, message);
+                });
+        });
+
     {
         const Core::Sequencer::UndoManager::ScopedSuspend unrecorded(*undoManager);
 

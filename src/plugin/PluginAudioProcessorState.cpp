@@ -5,6 +5,7 @@
 #include "core/parameters/StateIds.h"
 #include "core/sequencer/arrangement/Project.h"
 #include "core/sequencer/base/PropertyArchive.h"
+#include "platform/BoundedReading.h"
 #include "playback/engines/PlaybackEngineManager.h"
 #include "plugin/DataFolders.h"
 #include "plugin/RestorableEditor.h"
@@ -93,8 +94,20 @@ void PluginAudioProcessor::setStateInformation(const void* data, int size)
     if (!StateBlock::hasMagic(data, numBytes))
         return;
 
+    const auto origin = presetManager->isLoading() ? Origin::preset : Origin::host;
+
+    // Larger than any song: not copied, and reported on the message thread as a damaged state would be.
+    if (numBytes > static_cast<size_t>(Platform::ReadLimits::songState))
+    {
+        static constexpr std::string_view unreadable { "\xff" };
+        juce::MemoryBlock damaged(StateBlock::magic.data(), StateBlock::magic.size());
+        damaged.append(unreadable.data(), unreadable.size());
+        pendingRestores.add({ std::move(damaged), origin });
+        return;
+    }
+
     chordSetListTab = noChordSetListTab;
-    pendingRestores.add({ { data, numBytes }, presetManager->isLoading() ? Origin::preset : Origin::host });
+    pendingRestores.add({ { data, numBytes }, origin });
 }
 
 void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)

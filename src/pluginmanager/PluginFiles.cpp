@@ -1,5 +1,6 @@
 #include "pluginmanager/PluginFiles.h"
 
+#include "platform/BoundedReading.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 
@@ -22,7 +23,8 @@ bool write(const juce::File& file, const juce::String& text)
 
 juce::StringArray readLines(const juce::File& file)
 {
-    return juce::StringArray::fromLines(file.loadFileAsString());
+    const auto bytes = Platform::readFileWithin(file, Platform::ReadLimits::lineList);
+    return juce::StringArray::fromLines(bytes.has_value() ? bytes->toString() : juce::String());
 }
 
 PluginList readDescriptions(const juce::File& file, const char* rootTag)
@@ -30,7 +32,8 @@ PluginList readDescriptions(const juce::File& file, const char* rootTag)
     PluginList plugins;
 
     // The tag may come in any case, on which XmlElement::hasTagName() asserts.
-    if (const auto root = Platform::parseXmlFile(file); root != nullptr && root->getTagName().equalsIgnoreCase(rootTag))
+    if (const auto root = Platform::parseXmlFile(file, Platform::ReadLimits::pluginList);
+        root != nullptr && root->getTagName().equalsIgnoreCase(rootTag))
         for (const auto* child : root->getChildIterator())
             if (juce::PluginDescription plugin; plugin.loadFromXml(*child))
                 plugins.add(plugin);

@@ -1,5 +1,6 @@
 #include "sync/Registry.h"
 
+#include "platform/BoundedReading.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 
@@ -16,12 +17,19 @@ const juce::Identifier leaderPort { "sync_leader" };
 const juce::Identifier serverPort { "serverPort" };
 
 /** A tree holds no text, which a damaged file may: ValueTree::fromXml would leave it out, but asserts on it. */
-void removeTextElements(juce::XmlElement& xml)
+void removeTextElements(juce::XmlElement& root)
 {
-    xml.deleteAllTextElements();
+    std::vector<juce::XmlElement*> waiting { &root };
 
-    for (auto* child : xml.getChildIterator())
-        removeTextElements(*child);
+    while (!waiting.empty())
+    {
+        auto* xml = waiting.back();
+        waiting.pop_back();
+        xml->deleteAllTextElements();
+
+        for (auto* child : xml->getChildIterator())
+            waiting.push_back(child);
+    }
 }
 } // namespace
 
@@ -37,7 +45,7 @@ juce::String getLockName()
 
 juce::ValueTree read()
 {
-    const auto xml = Platform::parseXmlFile(getFile());
+    const auto xml = Platform::parseXmlFile(getFile(), Platform::ReadLimits::registry);
 
     // The tag may come in any case, on which XmlElement::hasTagName() asserts.
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(serverList.toString()))
@@ -45,6 +53,12 @@ juce::ValueTree read()
 
     removeTextElements(*xml);
     return juce::ValueTree::fromXml(*xml);
+}
+
+juce::String readText()
+{
+    const auto bytes = Platform::readFileWithin(getFile(), Platform::ReadLimits::registry);
+    return bytes.has_value() ? bytes->toString() : juce::String();
 }
 
 juce::ValueTree makeEmpty()

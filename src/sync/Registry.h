@@ -17,6 +17,9 @@ juce::String getLockName();
 /** The registry as it is on disk; an invalid tree when it is missing or damaged. */
 juce::ValueTree read();
 
+/** The file's text, to tell whether it changed; empty when it is missing or larger than any registry. */
+juce::String readText();
+
 juce::ValueTree makeEmpty();
 
 /** Rewrites the whole file, so that another process reads either the old registry or the new one. */

@@ -100,9 +100,7 @@ void SyncServer::setLeading(bool lead)
 
 void SyncServer::pollRegistry()
 {
-    const auto file = Registry::getFile();
-
-    if (file.loadFileAsString() == lastRegistryText)
+    if (Registry::readText() == lastRegistryText)
         return;
 
     const juce::InterProcessLock::ScopedLockType locked(registryLock);
@@ -111,7 +109,7 @@ void SyncServer::pollRegistry()
         return;
 
     // Every writer holds the lock, and so the file stays what this reads.
-    lastRegistryText = file.loadFileAsString();
+    lastRegistryText = Registry::readText();
     auto registry = Registry::read();
 
     if (!registry.isValid())

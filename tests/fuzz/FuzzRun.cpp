@@ -208,4 +208,21 @@ bool holdsExactly(const juce::File& file, const juce::MemoryBlock& data)
     return file.existsAsFile() && contentsOf(file) == data;
 }
 
+juce::MemoryBlock nestedTree(const juce::String& rootType, int levels)
+{
+    juce::MemoryOutputStream stream;
+    stream.writeString(rootType);
+
+    for (int level = 0; level < levels; ++level)
+    {
+        stream.writeCompressedInt(0);
+        stream.writeCompressedInt(1);
+        stream.writeString("a");
+    }
+
+    stream.writeCompressedInt(0);
+    stream.writeCompressedInt(0);
+    return stream.getMemoryBlock();
+}
+
 } // namespace Orvanta::Testing

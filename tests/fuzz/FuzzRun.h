@@ -58,4 +58,7 @@ juce::MemoryBlock contentsOf(const juce::File& file);
     an empty file. */
 [[nodiscard]] bool holdsExactly(const juce::File& file, const juce::MemoryBlock& data);
 
+/** A tree in JUCE's binary form with one child to a level, each without properties: what no reader may recurse into. */
+juce::MemoryBlock nestedTree(const juce::String& rootType, int levels);
+
 } // namespace Orvanta::Testing

@@ -143,5 +143,50 @@ TEST(FileChooser, OpensNoDialogWhenTheFolderItMakesCannotBeMade)
     pumpPendingMessages();
     EXPECT_TRUE(asked);
 }
+
+TEST(FileChooser, ASaveDialogOfOneKindOfFileSavesUnderItsExtension)
+{
+    constexpr int save = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
+    constexpr int saveAsking = save | juce::FileBrowserComponent::warnAboutOverwriting;
+    constexpr int open = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+
+    const auto folder = testHome().getChildFile("Saves");
+    ASSERT_TRUE(folder.createDirectory());
+    ASSERT_TRUE(folder.getChildFile("Mine.o3p").replaceWithText("there"));
+    ASSERT_TRUE(folder.getChildFile("Mix.wav").replaceWithText("there"));
+
+    const struct
+    {
+        const char* patterns;
+        int flags;
+        const char* typed;
+        const char* saved;
+    } cases[] {
+        { "*.mid", saveAsking, "Take", "Take.mid" },
+        { "*.mid", saveAsking, "Take.mid", "Take.mid" },
+        { "*.xml", saveAsking, "Verse.XML", "Verse.xml" },
+        { "*.xml", saveAsking, "my.set", "my.set.xml" },
+        { "*.xml", saveAsking, "Outro.", "Outro.xml" },
+        { "*.o3p", saveAsking, "Mine", "Mine (2).o3p" },
+        { "*.wav", save, "Mix", "Mix.wav" },
+        { "*.mid;*.midi", saveAsking, "Take", "Take" },
+        { "*", saveAsking, "Take", "Take" },
+        { "", saveAsking, "Take", "Take" },
+        { "*.xml", open, "Verse", "Verse" },
+    };
+
+    for (const auto& [patterns, flags, typed, saved] : cases)
+    {
+        const FileChooser::ScopedScript user(folder.getChildFile(typed));
+        juce::File chosen;
+        FileChooser chooser;
+        chooser.chooseFile({ .patterns = patterns, .flags = flags }, [&](const juce::File& file) { chosen = file; });
+        pumpPendingMessages();
+
+        EXPECT_EQ(chosen.getFileName(), saved) << patterns << " " << typed;
+    }
+
+    EXPECT_EQ(folder.getChildFile("Mine.o3p").loadFileAsString(), "there");
+}
 } // namespace
 } // namespace Orvanta::Platform

@@ -1,4 +1,5 @@
 #include "Orvanta/standalone/StandaloneWindow.h"
+#include "Orvanta/standalone/StateFiles.h"
 #include "platform/Folders.h"
 
 namespace Orvanta::Standalone
@@ -14,9 +15,13 @@ public:
     void initialise(const juce::String&) override
     {
         const auto file = Platform::dataFolder().getChildFile(getApplicationName() + ".settings");
-        settings = std::make_unique<juce::PropertiesFile>(file, juce::PropertiesFile::Options {});
+        juce::String notice;
+        settings = StateFiles::openSettings(file, notice);
         window = std::make_unique<StandaloneWindow>(getApplicationName(), *settings);
         window->setVisible(true);
+
+        if (notice.isNotEmpty())
+            window->showWarning("Settings could not be read", notice);
     }
 
     void shutdown() override

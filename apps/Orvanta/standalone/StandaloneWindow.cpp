@@ -4,6 +4,7 @@
 #include "Orvanta/standalone/StateFiles.h"
 #include "platform/Files.h"
 #include "platform/SilentAudioDevice.h"
+#include "plugin/PluginAudioProcessor.h"
 #include "ui/style/Palette.h"
 
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
@@ -65,6 +66,12 @@ void StandaloneWindow::timerCallback()
         Platform::openSilentDeviceIfNoneIsOpen(holder->deviceManager);
 }
 
+void StandaloneWindow::showWarning(const juce::String& title, const juce::String& message)
+{
+    if (auto* processor = dynamic_cast<Plugin::PluginAudioProcessor*>(holder->processor.get()))
+        processor->showWarning(title, message);
+}
+
 StandaloneContent* StandaloneWindow::getContent() const
 {
     return static_cast<StandaloneContent*>(getContentComponent());
@@ -111,7 +118,7 @@ void StandaloneWindow::showOptions()
     add("Audio/MIDI Settings...", [](StandaloneWindow& window) { window.holder->showAudioSettingsDialog(); });
     menu.addSeparator();
     add("Save current state...", [](StandaloneWindow& window) { window.askUserToSaveState(); });
-    add("Load a saved state...", [](StandaloneWindow& window) { window.holder->askUserToLoadState(); });
+    add("Load a saved state...", [](StandaloneWindow& window) { window.askUserToLoadState(); });
     menu.addSeparator();
     add("Reset to default state", [](StandaloneWindow& window) { window.resetToDefaultState(); });
 
@@ -139,6 +146,26 @@ void StandaloneWindow::saveState(const juce::File& file)
     if (const auto result = Platform::replaceFileWithData(file, state.getData(), state.getSize()); result.failed())
         juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Failed to save",
                                                result.getErrorMessage(), "Ok");
+}
+
+/** The holder's own version reads the chosen file whole, however large. */
+void StandaloneWindow::askUserToLoadState()
+{
+    using Browser = juce::FileBrowserComponent;
+
+    stateChooser.chooseFile({ .title = "Load a saved state",
+                              .initialLocation = StateFiles::proposedFile(settings),
+                              .flags = Browser::openMode | Browser::canSelectFiles },
+                            [this](const juce::File& file) { loadState(file); });
+}
+
+void StandaloneWindow::loadState(const juce::File& file)
+{
+    settings.setValue(StateFiles::lastStateFileKey, file.getFullPathName());
+
+    if (!StateFiles::loadState(file, *holder->processor))
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Error whilst loading",
+                                               "Couldn't read from the specified file!", "Ok");
 }
 
 void StandaloneWindow::resetToDefaultState()

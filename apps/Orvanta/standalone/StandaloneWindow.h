@@ -28,6 +28,9 @@ public:
     /** For the editor's settings menu. */
     void showAudioSettingsDialog() override;
 
+    /** Through the program's own notices, in its editor. */
+    void showWarning(const juce::String& title, const juce::String& message);
+
 private:
     /** Lets the window take only the sizes that the editor inside it accepts. */
     struct EditorSizeConstrainer final : juce::ComponentBoundsConstrainer
@@ -46,6 +49,8 @@ private:
     void restorePosition();
     void showOptions();
     void askUserToSaveState();
+    void askUserToLoadState();
+    void loadState(const juce::File& file);
     void saveState(const juce::File& file);
     void resetToDefaultState();
 

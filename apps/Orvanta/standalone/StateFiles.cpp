@@ -1,6 +1,8 @@
 #include "Orvanta/standalone/StateFiles.h"
 
+#include "platform/BoundedReading.h"
 #include "platform/FileChooser.h"
+#include "platform/Files.h"
 
 namespace Orvanta::Standalone::StateFiles
 {
@@ -11,5 +13,62 @@ juce::File proposedFile(const juce::PropertySet& settings)
         return juce::File(last);
 
     return Platform::FileChooser::userFolder(juce::File::userDocumentsDirectory);
+}
+
+namespace
+{
+/** JUCE's reader takes in the whole file and recurses once per level, and its writer replaces what it could not
+    read. */
+std::optional<juce::String> whyUnreadable(const juce::File& file)
+{
+    if (!file.exists())
+        return std::nullopt;
+
+    if (!file.existsAsFile())
+        return "it is not a file";
+
+    if (!Platform::isFileWithin(file, Platform::ReadLimits::settings))
+        return "it is larger than any settings file";
+
+    const auto bytes = Platform::readFileWithin(file, Platform::ReadLimits::settings);
+
+    if (!bytes.has_value())
+        return "it cannot be opened";
+
+    if (bytes->isEmpty())
+        return std::nullopt;
+
+    const auto xml = Platform::parseXmlText(bytes->toString());
+    return xml != nullptr && xml->getTagName() == "PROPERTIES" ? std::nullopt
+                                                               : std::optional<juce::String>("it is damaged");
+}
+} // namespace
+
+std::unique_ptr<juce::PropertiesFile> openSettings(const juce::File& file, juce::String& notice)
+{
+    juce::PropertiesFile::Options options;
+
+    if (const auto why = whyUnreadable(file))
+    {
+        if (const auto keptAs = Platform::keepUnreadableAside(file))
+            notice = Platform::describeKeptAside(file, *why, *keptAs);
+        else
+            return std::make_unique<juce::PropertiesFile>(juce::File(), options);
+    }
+
+    return std::make_unique<juce::PropertiesFile>(file, options);
+}
+
+bool loadState(const juce::File& file, juce::AudioProcessor& processor)
+{
+    const juce::MemoryMappedFile mapped(file, juce::MemoryMappedFile::readOnly);
+
+    if (mapped.getData() == nullptr)
+        return false;
+
+    // A host gives no more than this; anything larger is refused all the same.
+    const auto size = std::min<size_t>(mapped.getSize(), std::numeric_limits<int>::max());
+    processor.setStateInformation(mapped.getData(), static_cast<int>(size));
+    return true;
 }
 } // namespace Orvanta::Standalone::StateFiles

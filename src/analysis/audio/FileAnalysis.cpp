@@ -38,6 +38,11 @@ bool hasItsChunksWithinIt(const juce::File& file)
         if (size > stream.getNumBytesRemaining())
             return std::string_view(id.data(), 4) == "data";
 
+        // JUCE's reader stops at an empty chunk of a kind it does not know, such as the zeros that may fill a file
+        // after its data, and reads nothing beyond.
+        if (size == 0 && id == std::array<char, 4> {})
+            return true;
+
         stream.skipNextBytes(size + size % 2);
     }
 

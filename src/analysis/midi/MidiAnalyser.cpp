@@ -2,6 +2,7 @@
 
 #include "analysis/detection/DetectionTrack.h"
 #include "core/music_theory/tables/ChordsData.h"
+#include "platform/BoundedReading.h"
 
 #include <cmath>
 #include <thread>
@@ -354,7 +355,12 @@ bool MidiAnalyser::processMidiFile(const juce::File& file)
 
     juce::MidiFile midiFile;
 
-    if (juce::FileInputStream stream(file); !file.existsAsFile() || !stream.openedOk() || !midiFile.readFrom(stream))
+    const auto bytes = Platform::readFileWithin(file, Platform::ReadLimits::midiFile);
+
+    if (!bytes.has_value())
+        return false;
+
+    if (juce::MemoryInputStream stream(*bytes, false); !midiFile.readFrom(stream))
         return false;
 
     const auto* track = findBusiestTrack(midiFile);
@@ -364,11 +370,13 @@ bool MidiAnalyser::processMidiFile(const juce::File& file)
 
     const auto notes = getNotesInPlayingOrder(*track);
 
-    if (const auto arrangement = analysedArrangement.lock())
-        DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
-
     {
+        // The chords that the file replaces go in the same step, which an undo then brings back.
         const Sequencer::UndoManager::ScopedTransaction oneStep(undoManager, fileTransactionName);
+
+        if (const auto arrangement = analysedArrangement.lock())
+            DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
+
         recording = true;
 
         for (const auto& note : notes)

@@ -1,6 +1,7 @@
 #include "core/parameters/CheckedTree.h"
 
 #include <optional>
+#include <vector>
 
 namespace Orvanta::Core::Parameters
 {
@@ -9,21 +10,37 @@ namespace
 {
 
 /** Far deeper than any tree of ours, and far too shallow to exhaust the stack. */
-constexpr int maxDepth = 64;
+constexpr std::size_t maxDepth = 64;
 
 /** The byte with which juce::var introduces an array. */
 constexpr char arrayMarker = 7;
 
-/** Walks over a stored tree without building it. Each operation tells whether what it passed was whole. */
+/** Walks over a stored tree without building it, and without recursing: a stack of counts stands for the levels
+    that are open. Each operation tells whether what it passed was whole. */
 class TreeChecker final
 {
 public:
     TreeChecker(const void* data, std::size_t size) : stream(data, size, false) {}
 
-    bool skipTree(int depth)
+    bool skipTree()
     {
-        return depth < maxDepth && skipName() && skipList([&] { return skipName() && skipValue(depth); })
-               && skipList([&] { return skipTree(depth + 1); });
+        std::vector<int> childrenLeft;
+
+        for (;;)
+        {
+            if (childrenLeft.size() >= maxDepth || !skipName() || !skipList([&] { return skipName() && skipValue(); }))
+                return false;
+
+            const auto numChildren = readCount();
+
+            if (!numChildren)
+                return false;
+
+            childrenLeft.push_back(*numChildren);
+
+            if (!nextItem(childrenLeft))
+                return true;
+        }
     }
 
     juce::int64 getPosition() { return stream.getPosition(); }
@@ -69,23 +86,57 @@ private:
         return count.has_value();
     }
 
-    /** Leaves the stream where JUCE would: it takes a number by its type, whatever size is stated. */
-    bool skipValue(int depth)
+    /** Leaves the stream where JUCE would: it takes a number by its type, whatever size is stated. An array is a
+        level of its own. */
+    bool skipValue()
     {
-        const auto start = stream.getPosition();
-        const auto size = readCount();
+        std::vector<int> elementsLeft;
 
-        if (!size || depth >= maxDepth)
+        for (;;)
+        {
+            const auto start = stream.getPosition();
+            const auto size = readCount();
+
+            if (!size)
+                return false;
+
+            const auto end = stream.getPosition() + *size;
+
+            if (*size > 0 && stream.readByte() == arrayMarker)
+            {
+                const auto numElements = readCount();
+
+                if (!numElements || elementsLeft.size() >= maxDepth)
+                    return false;
+
+                elementsLeft.push_back(*numElements);
+            }
+            else
+            {
+                stream.setPosition(start);
+                juce::var::readFromStream(stream);
+
+                if (stream.getPosition() != end)
+                    return false;
+            }
+
+            if (!nextItem(elementsLeft))
+                return true;
+        }
+    }
+
+    /** Closes the levels that have nothing left and takes one item of the innermost open one; false when none is
+        open any more. */
+    static bool nextItem(std::vector<int>& itemsLeft)
+    {
+        while (!itemsLeft.empty() && itemsLeft.back() == 0)
+            itemsLeft.pop_back();
+
+        if (itemsLeft.empty())
             return false;
 
-        const auto end = stream.getPosition() + *size;
-
-        if (*size > 0 && stream.readByte() == arrayMarker)
-            return skipList([&] { return skipValue(depth + 1); });
-
-        stream.setPosition(start);
-        juce::var::readFromStream(stream);
-        return stream.getPosition() == end;
+        --itemsLeft.back();
+        return true;
     }
 
     juce::MemoryInputStream stream;
@@ -95,7 +146,7 @@ private:
 
 juce::ValueTree readCheckedTree(const void* data, std::size_t size, const juce::Identifier& expectedType)
 {
-    if (data == nullptr || !TreeChecker(data, size).skipTree(0))
+    if (data == nullptr || !TreeChecker(data, size).skipTree())
         return {};
 
     const auto tree = juce::ValueTree::readFromData(data, size);
@@ -108,7 +159,7 @@ juce::ValueTree readCheckedTree(juce::MemoryInputStream& stream)
     const auto remaining = static_cast<std::size_t>(stream.getNumBytesRemaining());
     TreeChecker checker(start, remaining);
 
-    if (!checker.skipTree(0))
+    if (!checker.skipTree())
         return {};
 
     const auto size = static_cast<std::size_t>(checker.getPosition());

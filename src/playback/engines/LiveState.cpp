@@ -1,5 +1,6 @@
 #include "playback/engines/LiveState.h"
 
+#include "core/parameters/CheckedTree.h"
 #include "playback/engines/EngineParameters.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -91,7 +92,8 @@ juce::MemoryBlock LiveState::toBinary() const
 
 void LiveState::fromBinary(const void* data, std::size_t size)
 {
-    const auto tree = juce::ValueTree::readFromData(data, size);
+    juce::MemoryInputStream stream(data, size, false);
+    const auto tree = Core::Parameters::readCheckedTree(stream);
 
     if (!tree.isValid())
         return;

@@ -1,5 +1,6 @@
 #include "playback/engines/PlaybackEngine.h"
 
+#include "core/parameters/CheckedTree.h"
 #include "playback/engines/PlaybackEngineManager.h"
 
 namespace Orvanta::Playback
@@ -77,7 +78,8 @@ PlaybackEngine::Bytes PlaybackEngine::buildLargeState() const
 /** Leaves the states waiting in their slots, where a save finds them until they are delivered. */
 void PlaybackEngine::readLargeState(const Bytes& bytes)
 {
-    const auto tree = juce::ValueTree::readFromData(bytes.data(), bytes.size());
+    juce::MemoryInputStream stream(bytes.data(), bytes.size(), false);
+    const auto tree = Core::Parameters::readCheckedTree(stream);
     readPluginState(tree[instrumentStateKey], liveState.instrument, devices.getInstrument());
 
     for (int slot = 0; slot < numInserts; ++slot)

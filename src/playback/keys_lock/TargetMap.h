@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sequencer/arrangement/Project.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "playback/handover/ReleasePool.h"
 #include "playback/keys_lock/ChordTarget.h"
 
@@ -41,7 +42,7 @@ struct ChordTargets
     it. Message thread only. */
 class TargetMap final : public Core::Sequencer::Project::Observer,
                         public Core::Sequencer::Track::Observer,
-                        private juce::AsyncUpdater
+                        private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     using Project = Core::Sequencer::Project;

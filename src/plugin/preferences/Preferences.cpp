@@ -1,6 +1,7 @@
 #include "plugin/preferences/Preferences.h"
 
 #include "core/parameters/CheckedTree.h"
+#include "platform/BoundedReading.h"
 
 namespace Orvanta
 {
@@ -54,6 +55,9 @@ bool Preferences::save()
 {
     const juce::ScopedLock scopedLock(lock);
 
+    if (!moveUnreadableAside())
+        return false;
+
     if (file.existsAsFile() && !file.hasWriteAccess())
         file.setReadOnly(false);
 
@@ -77,21 +81,86 @@ int Preferences::useTimeSlice()
     return checkIntervalMs;
 }
 
+void Preferences::setKeptAsideHandler(std::function<void(const juce::String&, const juce::String&)> handler)
+{
+    const juce::ScopedLock scopedLock(lock);
+    keptAsideHandler = std::move(handler);
+
+    for (const auto& message : std::exchange(untold, {}))
+        tell(message);
+}
+
 void Preferences::loadOrCreateFile()
 {
     knownVersion = Platform::FileStamp::of(file);
 
-    if (!file.existsAsFile())
+    if (!file.exists())
     {
+        unreadable.reset();
         save();
         return;
     }
 
-    juce::MemoryBlock data;
-    file.loadFileAsData(data);
+    unreadable = read(&tree);
+}
 
-    if (const auto stored = Core::Parameters::readCheckedTree(data.getData(), data.getSize(), tree.getType());
-        stored.isValid())
-        tree = stored;
+std::optional<Preferences::Unreadable> Preferences::read(juce::ValueTree* readInto)
+{
+    const auto version = Platform::FileStamp::of(file);
+
+    if (!file.existsAsFile())
+        return Unreadable { version, "it is not a file" };
+
+    // An empty file holds nothing to keep.
+    if (file.getSize() == 0)
+        return std::nullopt;
+
+    if (!Platform::isFileWithin(file, Platform::ReadLimits::settings))
+        return Unreadable { version, "it is larger than any settings file" };
+
+    const auto data = Platform::readFileWithin(file, Platform::ReadLimits::settings);
+
+    if (!data.has_value())
+        return Unreadable { version, "it cannot be opened" };
+
+    const auto stored = Core::Parameters::readCheckedTree(data->getData(), data->getSize(), tree.getType());
+
+    if (!stored.isValid())
+        return Unreadable { version, "it is damaged" };
+
+    if (readInto != nullptr)
+        *readInto = stored;
+
+    return std::nullopt;
+}
+
+bool Preferences::moveUnreadableAside()
+{
+    if (!unreadable.has_value())
+        return true;
+
+    // Another instance may have replaced it meanwhile, with settings that can be read; the last writer wins.
+    if (Platform::FileStamp::of(file) != unreadable->version)
+        unreadable = read(nullptr);
+
+    if (!unreadable.has_value())
+        return true;
+
+    const auto keptAs = Platform::keepUnreadableAside(file);
+
+    if (!keptAs.has_value())
+        return false;
+
+    tell(Platform::describeKeptAside(file, unreadable->why, *keptAs));
+    unreadable.reset();
+    return true;
+}
+
+void Preferences::tell(const juce::String& message)
+{
+    if (keptAsideHandler)
+        keptAsideHandler(keptAsideTitle, message);
+    else
+        untold.add(message);
 }
 } // namespace Orvanta

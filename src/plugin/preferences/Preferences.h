@@ -4,6 +4,9 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
+#include <optional>
+
 namespace Orvanta
 {
 /** The user's settings and favourites, in one file that all running instances share. Every change is written at once,
@@ -40,8 +43,25 @@ public:
     /** Reads the file if it has changed, and writes it if it is gone. */
     int useTimeSlice() override;
 
+    /** Tells the user of a file that could not be read and was kept aside before a new one was written, with a title
+        and a message, on whichever thread wrote; what happened before a handler was given is told to it at once. */
+    void setKeptAsideHandler(std::function<void(const juce::String& title, const juce::String& message)> handler);
+
+    static constexpr auto keptAsideTitle = "Settings could not be read";
+
 private:
+    /** A file that exists but could not be read: never written over, but moved aside before the first write. */
+    struct Unreadable
+    {
+        Platform::FileStamp version;
+        juce::String why;
+    };
+
     void loadOrCreateFile();
+    /** Also replaces the tree by what it read, when given it. */
+    std::optional<Unreadable> read(juce::ValueTree* readInto);
+    bool moveUnreadableAside();
+    void tell(const juce::String& message);
 
     void valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier&) override { save(); }
     void valueTreeChildAdded(juce::ValueTree&, juce::ValueTree&) override { save(); }
@@ -55,6 +75,10 @@ private:
     juce::CriticalSection lock;
     juce::ValueTree tree { "preferences" };
     Platform::FileStamp knownVersion;
+    std::optional<Unreadable> unreadable;
+
+    std::function<void(const juce::String&, const juce::String&)> keptAsideHandler;
+    juce::StringArray untold;
 
     JUCE_DECLARE_NON_COPYABLE(Preferences)
 };

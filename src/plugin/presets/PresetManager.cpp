@@ -1,6 +1,7 @@
 #include "plugin/presets/PresetManager.h"
 
 #include "core/AppConstants.h"
+#include "platform/BoundedReading.h"
 #include "platform/Files.h"
 #include "plugin/presets/StateBlock.h"
 
@@ -72,8 +73,8 @@ bool PresetManager::holdsState(const juce::MemoryBlock& data)
 
 bool PresetManager::holdsState(const juce::File& file)
 {
-    juce::MemoryBlock data;
-    return file.existsAsFile() && file.loadFileAsData(data) && holdsState(data);
+    const auto data = Platform::readFileWithin(file, Platform::ReadLimits::songState);
+    return data.has_value() && holdsState(*data);
 }
 
 bool PresetManager::loadPreset(const Preset& preset, Load load)
@@ -92,12 +93,12 @@ bool PresetManager::loadPreset(const Preset& preset, Load load)
 
 bool PresetManager::loadNow(const Preset& preset)
 {
-    juce::MemoryBlock stored;
+    const auto stored = Platform::readFileWithin(preset.file, Platform::ReadLimits::songState);
 
-    if (!preset.file.loadFileAsData(stored))
+    if (!stored.has_value())
         return false;
 
-    auto newState = Plugin::StateBlock::read(stored.getData(), stored.getSize());
+    auto newState = Plugin::StateBlock::read(stored->getData(), stored->getSize());
 
     if (!newState.isValid())
         return false;
@@ -164,14 +165,9 @@ void PresetManager::chooseFileAndSave()
 
 void PresetManager::saveUnderChosenName(const juce::File& chosen)
 {
-    // Without the extension the preset would never be listed; with it, the name is one the dialog did not warn about.
-    const auto file =
-        folder.hasPresetExtension(chosen)
-            ? chosen
-            : firstFreeName(chosen.getParentDirectory(), chosen.getFileName(), folder.getExtension(), inBrackets);
-
-    if (!savePreset(file, MakeCurrent::yes) && onSaveFailed)
-        onSaveFailed(file);
+    // The dialog adds the extension, by which the folder lists presets, to a name typed without it.
+    if (!savePreset(chosen, MakeCurrent::yes) && onSaveFailed)
+        onSaveFailed(chosen);
 }
 
 std::optional<juce::File> PresetManager::importPreset(juce::InputStream& source, const juce::String& sourceName,
@@ -185,11 +181,16 @@ std::optional<juce::File> PresetManager::importPreset(juce::InputStream& source,
     const auto name = Platform::legalFileName(sourceName.dropLastCharacters(extension.length()), "Imported Preset");
     const auto target = mode == ImportMode::replace ? folder.getUserFolder().getChildFile(name + extension)
                                                     : firstFreeName(folder.getUserFolder(), name, extension, bare);
+    // No more than a preset may hold: a larger one is refused whole, as a damaged one is.
+    if (source.getTotalLength() > Platform::ReadLimits::songState)
+        return std::nullopt;
+
     juce::MemoryBlock data;
-    source.readIntoMemoryBlock(data);
+    source.readIntoMemoryBlock(data, static_cast<ssize_t>(Platform::ReadLimits::songState + 1));
 
     // A file that is no preset must not take the place of one.
-    if (!holdsState(data) || Platform::replaceFileWithData(target, data.getData(), data.getSize()).failed())
+    if (std::cmp_greater(data.getSize(), Platform::ReadLimits::songState) || !holdsState(data)
+        || Platform::replaceFileWithData(target, data.getData(), data.getSize()).failed())
         return std::nullopt;
 
     return target;

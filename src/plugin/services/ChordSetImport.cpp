@@ -2,7 +2,9 @@
 
 #include "core/data/chord_sets/ChordSet.h"
 #include "core/data/chord_sets/ChordSetXml.h"
+#include "platform/BoundedReading.h"
 #include "platform/Files.h"
+#include "platform/FolderWalk.h"
 #include "plugin/DataFolders.h"
 
 namespace Orvanta::Plugin::ChordSetImport
@@ -21,7 +23,7 @@ std::optional<juce::File> createSubfolder(const juce::String& name)
 
 juce::String readUuid(const juce::File& file)
 {
-    const auto xml = Platform::parseXmlFile(file);
+    const auto xml = Platform::parseXmlFile(file, Platform::ReadLimits::chordSet);
     return xml != nullptr ? ChordSetXml::getUuidText(*xml) : juce::String();
 }
 
@@ -43,10 +45,13 @@ juce::File findTarget(const juce::File& source, const juce::File& folder)
 
 bool copyIfChordSet(const juce::File& source, const juce::File& folder)
 {
-    juce::MemoryBlock contents;
+    if (!Core::Data::ChordSet::isChordSetFile(source))
+        return false;
 
-    return Core::Data::ChordSet::isChordSetFile(source) && source.loadFileAsData(contents)
-           && Platform::replaceFileWithData(findTarget(source, folder), contents.getData(), contents.getSize()).wasOk();
+    const auto contents = Platform::readFileWithin(source, Platform::ReadLimits::chordSet);
+    return contents.has_value()
+           && Platform::replaceFileWithData(findTarget(source, folder), contents->getData(), contents->getSize())
+                  .wasOk();
 }
 } // namespace
 
@@ -66,8 +71,14 @@ bool importFolder(const juce::File& folder)
     if (!target)
         return false;
 
-    auto files = folder.findChildFiles(juce::File::findFiles, true, ChordSetXml::filePattern,
-                                       juce::File::FollowSymlinks::noCycles);
+    juce::Array<juce::File> files;
+    Platform::walkFolder(folder, { .visit = [&](const juce::File& entry, bool isFolder)
+                                   {
+                                       if (!isFolder && entry.hasFileExtension(ChordSetXml::fileExtension))
+                                           files.add(entry);
+
+                                       return Platform::FolderStep::enter;
+                                   } });
     files.sort();
 
     return std::ranges::count_if(files, [&](const auto& file) { return copyIfChordSet(file, *target); }) > 0;

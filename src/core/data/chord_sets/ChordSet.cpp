@@ -2,6 +2,7 @@
 
 #include "core/data/chord_sets/ChordSetXml.h"
 #include "core/music_theory/analysis/ScaleAnalyser.h"
+#include "platform/BoundedReading.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ bool ChordSet::isValidChordSetXml(const juce::XmlElement* xml)
 
 bool ChordSet::isChordSetFile(const juce::File& file)
 {
-    return isValidChordSetXml(Platform::parseXmlFile(file).get());
+    return isValidChordSetXml(Platform::parseXmlFile(file, Platform::ReadLimits::chordSet).get());
 }
 
 ChordSetPtr findByUuid(const ChordSetPtrs& sets, const juce::Uuid& uuid)

@@ -1,5 +1,6 @@
 #include "core/data/chord_sets/ChordSetXml.h"
 #include "core/data/chord_sets/ChordSets.h"
+#include "platform/BoundedReading.h"
 #include "platform/Files.h"
 
 namespace Orvanta::Core::Data
@@ -17,7 +18,7 @@ juce::String makeLegalBaseName(const juce::String& name)
 
 std::unique_ptr<juce::XmlElement> parseValidChordSetFile(const juce::File& file)
 {
-    auto xml = file.existsAsFile() ? Platform::parseXmlFile(file) : nullptr;
+    auto xml = file.existsAsFile() ? Platform::parseXmlFile(file, Platform::ReadLimits::chordSet) : nullptr;
     return ChordSet::isValidChordSetXml(xml.get()) ? std::move(xml) : nullptr;
 }
 } // namespace

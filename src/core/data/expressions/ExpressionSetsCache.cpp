@@ -1,6 +1,7 @@
 #include "core/data/expressions/ExpressionSetsCache.h"
 
 #include "core/parameters/CheckedTree.h"
+#include "platform/BoundedReading.h"
 #include "platform/Files.h"
 
 #include <span>
@@ -214,12 +215,15 @@ bool ExpressionSetsCache::isOutOfDate() const
 
 std::optional<ExpressionContents> ExpressionSetsCache::readCache(Fingerprint source) const
 {
-    juce::MemoryBlock data;
-
-    if (isOutOfDate() || !file.loadFileAsData(data) || !hasValidChecksum(data, source))
+    if (isOutOfDate())
         return std::nullopt;
 
-    juce::MemoryInputStream stream(std::move(data));
+    auto data = Platform::readFileWithin(file, Platform::ReadLimits::cache);
+
+    if (!data.has_value() || !hasValidChecksum(*data, source))
+        return std::nullopt;
+
+    juce::MemoryInputStream stream(std::move(*data));
 
     // Another version of the program may have replaced the file meanwhile.
     if (stream.readString() != versionKey)

@@ -1,8 +1,10 @@
 #include "ui/layout/browse/BrowseComponentDetectMenuActions.h"
 
+#include "core/data/chord_sets/ChordSetXml.h"
 #include "core/data/chord_sets/ChordSets.h"
 #include "plugin/DataFolders.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "plugin/Prompts.h"
 #include "ui/base/PopupMenus.h"
 #include "ui/components/AlertWindow.h"
 #include "ui/utility/files/ChordSetFileChooser.h"
@@ -22,6 +24,42 @@ enum class DialogResult
     cancel = 0,
     ok = 1
 };
+
+// JUCE numbers the first button 1 and the last 0.
+enum class DeleteAnswer
+{
+    cancel = 0,
+    remove = 1
+};
+
+constexpr auto cannotBeUndone = " This cannot be undone.";
+
+void deleteOne(Plugin::PluginAudioProcessor& processor, juce::Component& entry, const Core::Data::ChordSetPtr& chordSet,
+               const RefreshCallbacks& callbacks)
+{
+    confirmDeleting(processor, entry, "Delete Detection", "Delete \"" + chordSet->name + "\"?" + cannotBeUndone,
+                    [&processor, chordSet, callbacks]
+                    {
+                        if (processor.getChordSetLibrary().deleteChordSetFile(detectionKind, chordSet->uuid)
+                            && callbacks.refresh)
+                            callbacks.refresh();
+                    });
+}
+
+void deleteAll(Plugin::PluginAudioProcessor& processor, juce::Component& entry, const RefreshCallbacks& callbacks)
+{
+    // Those that the delete takes: every chord-set file of the folder, listed or not.
+    const auto count =
+        Plugin::getDetectionFolder().getNumberOfChildFiles(juce::File::findFiles, Core::Data::ChordSetXml::filePattern);
+    const auto counted = juce::String(count) + (count == 1 ? " detection" : " detections");
+
+    confirmDeleting(processor, entry, "Delete All Detections", "Delete " + counted + "?" + cannotBeUndone,
+                    [callbacks]
+                    {
+                        if (ChordSets::deleteAllChordSetFiles(Plugin::getDetectionFolder()) && callbacks.refresh)
+                            callbacks.refresh();
+                    });
+}
 
 void rename(Plugin::PluginAudioProcessor& processor, juce::Component& entry, const Core::Data::ChordSetPtr& chordSet,
             const RefreshCallbacks& callbacks)
@@ -71,6 +109,26 @@ void saveAsUserChordSet(Plugin::PluginAudioProcessor& processor, Platform::FileC
 }
 } // namespace
 
+void confirmDeleting(Plugin::PluginAudioProcessor& processor, juce::Component& asker, const juce::String& title,
+                     const juce::String& message, std::function<void()> proceed)
+{
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType(juce::MessageBoxIconType::WarningIcon)
+                             .withTitle(title)
+                             .withMessage(message)
+                             .withButton("Delete")
+                             .withButton("Cancel");
+
+    Plugin::showPrompt(
+        processor.getActiveEditor(), options,
+        [safeAsker = juce::Component::SafePointer(&asker), proceed = std::move(proceed)](int answer)
+        {
+            if (safeAsker != nullptr && answer == static_cast<int>(DeleteAnswer::remove))
+                proceed();
+        },
+        static_cast<int>(DeleteAnswer::cancel));
+}
+
 juce::PopupMenu createMenu()
 {
     juce::PopupMenu menu;
@@ -108,16 +166,11 @@ void handleMenuChoice(int itemId, Plugin::PluginAudioProcessor& processor, juce:
         return;
 
     auto& library = processor.getChordSetLibrary();
-    const auto refresh = [&callbacks](bool succeeded)
-    {
-        if (succeeded && callbacks.refresh)
-            callbacks.refresh();
-    };
 
     switch (static_cast<DetectMenuItem>(itemId))
     {
         case DetectMenuItem::remove:
-            refresh(library.deleteChordSetFile(detectionKind, chordSet->uuid));
+            deleteOne(processor, entry, chordSet, callbacks);
             break;
 
         case DetectMenuItem::rename:
@@ -129,7 +182,7 @@ void handleMenuChoice(int itemId, Plugin::PluginAudioProcessor& processor, juce:
             break;
 
         case DetectMenuItem::removeAll:
-            refresh(ChordSets::deleteAllChordSetFiles(Plugin::getDetectionFolder()));
+            deleteAll(processor, entry, callbacks);
             break;
 
         case DetectMenuItem::reveal:

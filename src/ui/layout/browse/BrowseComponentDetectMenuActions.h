@@ -31,6 +31,12 @@ struct RefreshCallbacks
     std::function<void(const juce::Uuid&)> chordSetSaved;
 };
 
+/** Asks in the processor's editor whether to delete what the message names; `proceed` runs only when the user
+    chooses "Delete", and only while `asker` is there. "Cancel", Escape and a box nobody could answer keep
+    everything. */
+void confirmDeleting(Plugin::PluginAudioProcessor& processor, juce::Component& asker, const juce::String& title,
+                     const juce::String& message, std::function<void()> proceed);
+
 /** The menu as it opens for a detection. */
 juce::PopupMenu createMenu();
 

@@ -2,10 +2,12 @@
 
 #include "analysis/detection/AudioAnalyser.h"
 #include "analysis/detection/DetectionChordSetManager.h"
+#include "analysis/detection/DetectionTrack.h"
 #include "analysis/midi/MidiAnalyser.h"
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "ui/layout/browse/BrowseComponentDetectMenuActions.h"
 #include "ui/utility/TooltipTexts.h"
 
 #include <ArtworkResources.h>
@@ -187,15 +189,12 @@ void ChordSetComponent::openDetectFileChooser()
                                 if (!file.existsAsFile())
                                     return;
 
-                                // The analysis replaces the detection track: what is on it is kept first, and the
-                                // track stays as it is when that fails, which the manager has told the user.
-                                auto& detections = processor.getDetectionChordSetManager();
-
-                                if (detections.saveCurrentDetectionToChordSets()
+                                // The analysis replaces the detection track, in one undo step: what is on it is
+                                // kept first, and the track stays as it is when that fails, which the manager has
+                                // told the user.
+                                if (processor.getDetectionChordSetManager().saveCurrentDetectionToChordSets()
                                     == Plugin::DetectionChordSetManager::SaveResult::failed)
                                     return;
-
-                                detections.resetDetection();
 
                                 if (audio)
                                     processor.getAudioAnalyser().analyseFile(file);
@@ -206,10 +205,27 @@ void ChordSetComponent::openDetectFileChooser()
 
 void ChordSetComponent::deleteAllDetections()
 {
-    processor.getDetectionChordSetManager().resetDetection();
+    const auto detections = processor.getAnalyseArrangement();
+    const auto count = detections != nullptr ? Core::Analysis::DetectionTrack::getClipUids(*detections).size() : 0u;
+    const auto clear = [this]
+    {
+        processor.getDetectionChordSetManager().resetDetection();
 
-    if (onDetectionCleared)
-        onDetectionCleared();
+        if (onDetectionCleared)
+            onDetectionCleared();
+    };
+
+    // An empty row has nothing to lose.
+    if (count == 0)
+    {
+        clear();
+        return;
+    }
+
+    // The row is cleared outside the undo history.
+    const auto counted = juce::String(count) + (count == 1 ? " detected chord" : " detected chords");
+    BrowseComponentDetectMenuActions::confirmDeleting(processor, *this, "Delete Detected Chords",
+                                                      "Delete " + counted + "? This cannot be undone.", clear);
 }
 
 void ChordSetComponent::parameterChanged(const juce::String&, float)

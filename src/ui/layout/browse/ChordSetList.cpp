@@ -1,5 +1,6 @@
 #include "ui/layout/browse/ChordSetList.h"
 
+#include "analysis/detection/DetectionChordSetManager.h"
 #include "core/data/chord_sets/ChordSets.h"
 #include "core/parameters/ParameterIds.h"
 #include "plugin/DataFolders.h"
@@ -170,7 +171,11 @@ BrowseComponent::ChordSetList::ChordSetList(Plugin::PluginAudioProcessor& proces
 
     entries->onSelect = [this](int index) { chooseEntry(index); };
     entries->entriesProvider = [this] { return getEntriesToShow(); };
-    entries->onDetectionListChanged = [this] { reloadDetectionChordSets(); };
+    entries->onDetectionListChanged = [this]
+    {
+        reloadDetectionChordSets();
+        letGoOfDeletedDetection();
+    };
     entries->onUserSetSaved = [this](const juce::Uuid&) { reloadUserChordSets(); };
     setColumnViewport(entriesViewport, *entries);
     addChildComponent(entriesViewport);
@@ -431,7 +436,7 @@ void BrowseComponent::ChordSetList::chooseEntry(int index)
     updateFocusHighlight();
 }
 
-void BrowseComponent::ChordSetList::selectChordSet(const ChordSetPtr& chordSet, bool fromSearch)
+void BrowseComponent::ChordSetList::selectChordSet(const ChordSetPtr& chordSet, bool fromSearch, Load load)
 {
     if (chordSet == nullptr)
         return;
@@ -467,10 +472,25 @@ void BrowseComponent::ChordSetList::selectChordSet(const ChordSetPtr& chordSet, 
     selectedChordSetCategory = category;
     storeChoice(category, subfolder);
 
+    if (load == Load::nothing)
+        return;
+
     if (category == categoryName(Category::detect))
         processor.getDetectionChordSetManager().reloadDetectionChordSet(chordSet->uuid);
     else
         processor.getBrowse().setSelectedChordSet(chordSet->uuid);
+}
+
+void BrowseComponent::ChordSetList::letGoOfDeletedDetection()
+{
+    const auto isDetectionChosen =
+        !selectedChordSetId.isNull() && selectedChordSetCategory == categoryName(Category::detect);
+
+    if (!isDetectionChosen || processor.getChordSetLibrary().findChordSet(selectedChordSetId) != nullptr)
+        return;
+
+    processor.getDetectionChordSetManager().resetDetection();
+    clearChordSetSelection();
 }
 
 void BrowseComponent::ChordSetList::storeChoice(const juce::String& category, const juce::String& subfolder)
@@ -601,9 +621,13 @@ void BrowseComponent::ChordSetList::detectionSaved(const juce::Uuid& chordSetUui
         if (shown[row]->uuid != chordSetUuid)
             continue;
 
+        // The row holds the chords just saved. Loaded again, they would be new clips in place of those that the undo
+        // history knows, and an undo of the take or the file that brought them would find nothing to take back.
         const auto index = static_cast<int>(row);
         entries->setSelectedIndex(index);
-        entries->onSelect(index);
+        selectChordSet(processor.getChordSetLibrary().findChordSet(chordSetUuid), false, Load::nothing);
+        focusedColumn = Column::entries;
+        updateFocusHighlight();
         entriesViewport.setViewPosition(0, index * rowHeight);
         return;
     }

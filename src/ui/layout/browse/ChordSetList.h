@@ -86,7 +86,14 @@ public:
     void chooseCategory(int index);
     void chooseSubfolder(int index);
     void chooseEntry(int index);
-    void selectChordSet(const Core::Data::ChordSetPtr& chordSet, bool fromSearch);
+    /** Whether choosing a set puts its chords on its row, as a click on it does. */
+    enum class Load
+    {
+        chords,
+        nothing
+    };
+
+    void selectChordSet(const Core::Data::ChordSetPtr& chordSet, bool fromSearch, Load load = Load::chords);
 
     void reloadUserChordSets();
     void reloadDetectionChordSets();
@@ -149,6 +156,10 @@ private:
     void rereadShownSearchList();
 
     void restoreFrom(const Core::Data::ChordSetPtr& chordSet);
+
+    /** After a delete from a detection's menu: a chosen detection that is gone takes its chords off the Detect row,
+        which showed them, and leaves nothing chosen, as the delete-all button does. */
+    void letGoOfDeletedDetection();
     Core::Data::ChordSetPtrs getEntriesToShow() const;
     void moveSelection(int step);
     void updateFocusHighlight();

@@ -1,5 +1,6 @@
 #include "ui/layout/main/UpdateService.h"
 
+#include "platform/BoundedReading.h"
 #include "platform/Sockets.h"
 
 #include <mutex>
@@ -307,7 +308,7 @@ std::unique_ptr<UpdateService::Query> HttpUpdateService::check(const Request& re
 
 std::pair<UpdateService::Status, UpdateService::Release> HttpUpdateService::parseAnswer(const juce::String& text)
 {
-    const auto json = juce::JSON::parse(text);
+    const auto json = Platform::parseJsonText(text);
     const auto status = json.getProperty("status", {}).toString();
     const Release release { json.getProperty("version", {}).toString() };
 

@@ -1,7 +1,10 @@
 #include "BrowseFixture.h"
 
+#include "analysis/detection/DetectionTrack.h"
 #include "core/data/chord_sets/ChordSets.h"
+#include "core/music_theory/tables/ChordsData.h"
 #include "plugin/DataFolders.h"
+#include "support/Screenshot.h"
 #include "support/UiDriver.h"
 #include "ui/components/AlertWindow.h"
 #include "ui/layout/browse/BrowseComponentDetectMenuActions.h"
@@ -51,18 +54,60 @@ protected:
                                               static_cast<int>(item)));
     }
 
+    int rowOf(const juce::String& name) const
+    {
+        const auto& shown = entries().getEntries();
+        const auto found = std::ranges::find_if(shown, [&](const auto& set) { return set->name == name; });
+        return found == shown.end() ? -1 : static_cast<int>(std::distance(shown.begin(), found));
+    }
+
+    /** The ways to answer a question of whether to delete. */
+    enum class Answer
+    {
+        cancel,
+        escape,
+        remove
+    };
+
+    static const char* nameOf(Answer answer)
+    {
+        return std::array { "Cancel", "Escape", "Delete" }[static_cast<size_t>(answer)];
+    }
+
+    /** Answers the question that is open, and returns its title and message as a screen reader reads them. */
+    juce::String respond(Answer answer)
+    {
+        auto* alert = Testing::Ui::openModal();
+
+        if (alert == nullptr)
+        {
+            ADD_FAILURE() << "nothing asked";
+            return {};
+        }
+
+        const auto asked = alert->getDescription();
+        Testing::saveScreenshot(*editor, "browse_delete_question_" + asked.upToFirstOccurrenceOf(".", false, false));
+
+        if (answer == Answer::escape)
+            Testing::Ui::press(*alert, juce::KeyPress(juce::KeyPress::escapeKey));
+        else
+            EXPECT_TRUE(Testing::Ui::chooseAnswer(*alert, answer == Answer::remove ? 1 : 0));
+
+        EXPECT_TRUE(Testing::pumpUntil([] { return Testing::Ui::openModal() == nullptr; }));
+        return asked;
+    }
+
+    static Core::MusicTheory::ChordPtr chordOf(const Testing::Keys& keys)
+    {
+        return Core::MusicTheory::ChordsData::getInstance()->identifyChord({ keys.begin(), keys.end() });
+    }
+
     const juce::File folder = Plugin::getDetectionFolder();
 };
 
 TEST_F(DetectionEntries, RenameADetectionOnlyToANewName)
 {
     ASSERT_EQ(names(), (juce::StringArray { "Detection One", "Detection Two" }));
-    const auto rowOf = [this](const juce::String& name)
-    {
-        const auto& shown = entries().getEntries();
-        const auto found = std::ranges::find_if(shown, [&](const auto& set) { return set->name == name; });
-        return static_cast<int>(std::distance(shown.begin(), found));
-    };
 
     const struct
     {
@@ -90,15 +135,78 @@ TEST_F(DetectionEntries, RenameADetectionOnlyToANewName)
     }
 }
 
-TEST_F(DetectionEntries, DeleteOneDetectionAndThenAll)
+TEST_F(DetectionEntries, DeleteADetectionOnlyWhenTheUserSaysSo)
 {
-    pick(0, Item::remove);
-    EXPECT_EQ(entries().getEntries().size(), 1u);
-    EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false, "*.xml").size(), 1);
+    for (const auto answer : { Answer::cancel, Answer::escape, Answer::remove })
+    {
+        pick(rowOf("Detection One"), Item::remove);
+        EXPECT_EQ(respond(answer), "Delete Detection. Delete \"Detection One\"? This cannot be undone.");
 
-    pick(0, Item::removeAll);
-    EXPECT_TRUE(entries().getEntries().empty());
-    EXPECT_TRUE(folder.findChildFiles(juce::File::findFiles, false, "*.xml").isEmpty());
+        const auto kept = answer != Answer::remove;
+        EXPECT_EQ(names().contains("Detection One"), kept) << nameOf(answer);
+        EXPECT_EQ(folder.getChildFile("Detection One.xml").existsAsFile(), kept) << nameOf(answer);
+        EXPECT_TRUE(names().contains("Detection Two")) << nameOf(answer);
+        EXPECT_TRUE(folder.getChildFile("Detection Two.xml").existsAsFile()) << nameOf(answer);
+    }
+}
+
+TEST_F(DetectionEntries, DeleteAllDetectionsOnlyWhenTheUserSaysSo)
+{
+    for (int i = 3; i <= 14; ++i)
+        write("Detection " + juce::String(i));
+
+    list().reloadDetectionChordSets();
+
+    for (const auto answer : { Answer::cancel, Answer::escape, Answer::remove })
+    {
+        pick(0, Item::removeAll);
+        EXPECT_EQ(respond(answer), "Delete All Detections. Delete 14 detections? This cannot be undone.");
+
+        const auto left = answer == Answer::remove ? 0 : 14;
+        EXPECT_EQ(entries().getEntries().size(), static_cast<size_t>(left)) << nameOf(answer);
+        EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false, "*.xml").size(), left) << nameOf(answer);
+    }
+}
+
+TEST_F(DetectionEntries, ClearTheDetectRowOnlyWhenTheUserSaysSo)
+{
+    const auto detections = processor->getAnalyseArrangement();
+    const auto row = [&] { return Core::Analysis::DetectionTrack::getClipUids(*detections).size(); };
+
+    for (const auto& chord : { Testing::cMajor, Testing::gMajor, Testing::cMajor })
+        Core::Analysis::DetectionTrack::appendChord(*detections, chordOf(chord), 3840.0);
+
+    for (const auto answer : { Answer::cancel, Answer::escape, Answer::remove })
+    {
+        Testing::Ui::click(chordSetPanel().getDeleteAllButton());
+        EXPECT_EQ(respond(answer), "Delete Detected Chords. Delete 3 detected chords? This cannot be undone.");
+
+        EXPECT_EQ(row(), answer == Answer::remove ? 0u : 3u) << nameOf(answer);
+        EXPECT_EQ(names(), (juce::StringArray { "Detection One", "Detection Two" })) << "the button keeps the files";
+    }
+
+    Testing::Ui::click(chordSetPanel().getDeleteAllButton());
+    EXPECT_EQ(Testing::Ui::openModal(), nullptr) << "an empty row has nothing to ask about";
+}
+
+TEST_F(DetectionEntries, DeletingTheChosenDetectionEmptiesTheRowThatShowsIt)
+{
+    const auto detections = processor->getAnalyseArrangement();
+    const auto row = [&] { return Core::Analysis::DetectionTrack::getClipUids(*detections).size(); };
+    clickRow(entries(), rowOf("Detection One"));
+    ASSERT_TRUE(Testing::pumpUntil([&] { return row() == 1u; }));
+
+    pick(rowOf("Detection One"), Item::remove);
+    respond(Answer::remove);
+
+    EXPECT_EQ(names(), juce::StringArray { "Detection Two" });
+    EXPECT_EQ(entries().getSelectedIndex(), -1);
+    EXPECT_EQ(row(), 0u) << "the row showed what is gone";
+
+    // The panel goes on as before.
+    clickRow(entries(), rowOf("Detection Two"));
+    EXPECT_TRUE(Testing::pumpUntil([&] { return row() == 1u; }));
+    EXPECT_EQ(entries().getSelectedIndex(), rowOf("Detection Two"));
 }
 
 TEST_F(DetectionEntries, KeepTheChosenDetectionChosenAndInViewWhileTheFolderIsReadAgain)

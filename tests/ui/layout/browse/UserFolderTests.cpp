@@ -417,3 +417,57 @@ TEST_F(UserFolders, ImportWhileASearchIsShownRefreshesItsResults)
     EXPECT_TRUE(folders().getItems().contains("Session"));
 }
 } // namespace
+
+TEST_F(UserFolders, ASavedChordSetTakesTheExtensionThatTheListFindsItBy)
+{
+    const auto clips = processor.addChords({ { 60, 64, 67 }, { 67, 71, 74 } });
+    const auto folder = userFolder.getChildFile("Default");
+    const auto taken = writeSet(folder.getChildFile("Chorus.xml"), "Chorus");
+    const auto takenText = taken.loadFileAsString();
+
+    const struct
+    {
+        const char* typed;
+        const char* saved;
+    } cases[] {
+        { "Verse", "Verse.xml" },   { "Bridge.xml", "Bridge.xml" }, { "Intro.XML", "Intro.xml" },
+        { "my.set", "my.set.xml" }, { "Chorus", "Chorus (2).xml" },
+    };
+
+    Platform::FileChooser chooser;
+    juce::StringArray expected { "Chorus.xml" };
+
+    for (const auto& [typed, saved] : cases)
+    {
+        const Platform::FileChooser::ScopedScript user(folder.getChildFile(typed));
+        juce::File chosen;
+        UI::Utility::ChordSetFileChooser::launchSaveDialog(
+            *processor, chooser,
+            [&](const juce::File& file)
+            {
+                chosen = file;
+                processor->saveChordSetFile(file, processor->getMainArrangement()->getUid(), clips);
+            });
+        Testing::pumpPendingMessages();
+
+        EXPECT_EQ(chosen.getFullPathName(), folder.getChildFile(saved).getFullPathName()) << typed;
+        EXPECT_TRUE(folder.getChildFile(saved).existsAsFile()) << typed;
+        expected.add(saved);
+    }
+
+    EXPECT_EQ(taken.loadFileAsString(), takenText) << "a file that was there stays as it was";
+
+    list().reloadUserChordSets();
+    clickCategory(Category::user);
+    clickRow(folders(), folders().getItems().indexOf("Default"));
+    juce::StringArray listed;
+
+    for (const auto& set : list().getEntriesColumn().getEntries())
+        listed.add(processor->getChordSetLibrary()
+                       .getChordSetFile(Core::Data::ChordSets::FolderKind::User, set->uuid)
+                       .getFileName());
+
+    listed.sort(false);
+    expected.sort(false);
+    EXPECT_EQ(listed, expected);
+}

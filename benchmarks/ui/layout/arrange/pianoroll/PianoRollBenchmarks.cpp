@@ -1,9 +1,13 @@
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "support/BareDisplay.h"
 #include "support/MessageLoop.h"
+#include "support/Sizes.h"
 #include "support/Target.h"
 #include "support/TestProcessor.h"
 #include "ui/layout/arrange/pianoroll/MIDIEditorComponent.h"
+
+#include <chrono>
+#include <functional>
 
 namespace Orvanta::UI::Layout
 {
@@ -28,17 +32,32 @@ PlayedNotes manyNotes()
     return notes;
 }
 
-/** A clip of 2,000 notes in the piano roll, on the desktop at the size of the Arrange page's editor area. */
+/** A melody of sixteenths as long as it takes, on keys 48 to 83: a longer song, not a denser one. */
+PlayedNotes melodyOf(int count)
+{
+    PlayedNotes notes;
+
+    for (int index = 0; index < count; ++index)
+        notes.push_back({ .start = index * beat / 4, .key = 48 + (index * 7) % 36, .length = beat / 4 });
+
+    return notes;
+}
+
+constexpr int rollWidth = 1292;
+constexpr int rollHeight = 480;
+
+/** A clip in the piano roll, on the desktop at the size of the Arrange page's editor area. */
 struct ShownRoll
 {
-    ShownRoll()
+    explicit ShownRoll(const PlayedNotes& clipNotes = manyNotes())
     {
         prepareBareDisplay();
         auto& track = processor.addTrack({ .detached = true });
-        const auto uid = processor.addPhrase(track, 0.0, 32 * bar, manyNotes());
+        const auto length = std::ceil((clipNotes.back().start + clipNotes.back().length) / bar) * bar;
+        const auto uid = processor.addPhrase(track, 0.0, length, clipNotes);
         processor->getClipSelection().addItem(processor.arrangement().getClip(uid),
                                               Utility::SelectionGesture::finished);
-        roll.setBounds(0, 0, 1292, 480);
+        roll.setBounds(0, 0, rollWidth, rollHeight);
         roll.addToDesktop(juce::ComponentPeer::windowIsTemporary);
         roll.setVisible(true);
         roll.flushUpdate();
@@ -123,6 +142,151 @@ void dragTwoThousandNotes(benchmark::State& state)
     setTarget(state, "under 16 ms per event");
 }
 
+/** The sizes of a long session's clip: a thousand notes to ten thousand. */
+const std::vector<int> songSizes { 1000, 3000, 10000 };
+
+/** Measures a figure at each size in one run, and how much the largest size costs over the smallest. */
+void reportAtSizes(benchmark::State& state, const std::function<double(int)>& measure, const std::string& target)
+{
+    std::vector<AtSize> figures;
+
+    for (auto _ : state)
+    {
+        figures.clear();
+
+        for (const auto size : songSizes)
+            figures.push_back({ std::to_string(size), measure(size) });
+    }
+
+    reportFigureAtSizes(state, "ms", figures);
+    state.counters["ms_" + figures.back().size + "_over_" + figures.front().size] =
+        figures.back().value / std::max(1e-9, figures.front().value);
+    setTarget(state, target);
+}
+
+constexpr int runsPerSize = 15;
+
+/** A clip of that many notes shown in the roll at the zoom of one bar to 250 pixels, halfway through the clip. */
+struct RollAtWork : ShownRoll
+{
+    explicit RollAtWork(int count) : ShownRoll(melodyOf(count))
+    {
+        roll.setZoom(1.0f);
+        auto& view = roll.getGridViewport();
+        view.setViewPosition(roll.getClipsContent().getWidth() / 2, view.getViewPositionY());
+        paint();
+    }
+
+    void paint()
+    {
+        juce::Graphics g(frame);
+        roll.paintEntireComponent(g, true);
+    }
+
+    /** A turn of the wheel with Ctrl held over the notes, as the window hands it on. */
+    void wheelZoom(float delta)
+    {
+        const juce::ScopedValueSetter held(juce::ModifierKeys::currentModifiers,
+                                           juce::ModifierKeys(juce::ModifierKeys::ctrlModifier));
+        auto* peer = roll.getPeer();
+        const auto at =
+            roll.getLocalPoint(&roll.getGridViewport(), roll.getGridViewport().getLocalBounds().getCentre());
+        peer->handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), time += 20,
+                               { 0.0f, delta, false, false, false });
+    }
+
+    juce::Image frame { juce::Image::ARGB, rollWidth, rollHeight, true };
+};
+
+/** Making the roll for a selected clip and showing it, fitted to the clip, as far as its first picture. */
+void BigSongPianoRollOpens(benchmark::State& state)
+{
+    reportAtSizes(
+        state,
+        [](int count)
+        {
+            ShownRoll shown(melodyOf(count));
+            juce::Image frame(juce::Image::ARGB, rollWidth, rollHeight, true);
+            std::vector<double> times;
+
+            for (int run = 0; run < 5; ++run)
+            {
+                const auto start = std::chrono::steady_clock::now();
+                MIDIEditorComponent opened(*shown.processor, &shown.processor->getClipSelection(), &shown.notes);
+                opened.setBounds(0, rollHeight, rollWidth, rollHeight);
+                opened.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+                opened.setVisible(true);
+                opened.flushUpdate();
+                juce::Graphics g(frame);
+                opened.paintEntireComponent(g, true);
+                times.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                opened.removeFromDesktop();
+            }
+
+            return median(times);
+        },
+        "for comparison");
+}
+
+/** One step of the wheel's zoom and the picture after it. */
+void BigSongPianoRollZooms(benchmark::State& state)
+{
+    reportAtSizes(
+        state,
+        [](int count)
+        {
+            RollAtWork shown(count);
+            auto in = false;
+            return medianMilliseconds(runsPerSize,
+                                      [&]
+                                      {
+                                          shown.wheelZoom((in = !in) ? 0.5f : -0.5f);
+                                          shown.paint();
+                                      });
+        },
+        "under 20 ms at 10000, ratio at most 1.5");
+}
+
+/** A move of the view along the clip, as the scrollbar makes it, and the picture after it. */
+void BigSongPianoRollScrolls(benchmark::State& state)
+{
+    reportAtSizes(
+        state,
+        [](int count)
+        {
+            RollAtWork shown(count);
+            auto& view = shown.roll.getGridViewport();
+            const auto from = view.getViewPositionX();
+            auto along = false;
+            return medianMilliseconds(runsPerSize,
+                                      [&]
+                                      {
+                                          view.setViewPosition(from + ((along = !along) ? 300 : 0),
+                                                               view.getViewPositionY());
+                                          shown.paint();
+                                      });
+        },
+        "under 20 ms at 10000, ratio at most 1.5");
+}
+
+/** The whole roll painted again, as after a change of the tool or of the selection. */
+void BigSongPianoRollRepaints(benchmark::State& state)
+{
+    reportAtSizes(
+        state,
+        [](int count)
+        {
+            RollAtWork shown(count);
+            return medianMilliseconds(runsPerSize, [&] { shown.paint(); });
+        },
+        "under 20 ms at 10000, ratio at most 1.5");
+}
+
+BENCHMARK(BigSongPianoRollOpens)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BigSongPianoRollZooms)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BigSongPianoRollScrolls)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BigSongPianoRollRepaints)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(rubberBandOverTwoThousandNotes)->Unit(benchmark::kMillisecond);
 BENCHMARK(dragTwoThousandNotes)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -124,7 +124,7 @@ void MIDIEditorComponent::SelectedMidiComponents::updateClips()
         grid->updateTimelinePosition();
     }
 
-    keys->notes = std::move(shownNotes);
+    keys->setNotes(shownNotes);
     keys->repaint();
     setEditMode(editMode);
 }
@@ -267,6 +267,9 @@ MIDIEditorComponent::MIDIEditorComponent(Plugin::PluginAudioProcessor& owner, Ut
         keysViewport.setViewPosition(0, y);
         rulerViewport.setViewPosition(x, 0);
         playheadNeedsPlacing = true;
+
+        for (auto* grid : clipsContent.getVisibleGrids())
+            grid->viewChanged();
     };
     gridViewport.onScrollbarResize = [this](float fraction, bool fromStart, bool horizontal)
     { applyZoom(fraction, fromStart, horizontal); };
@@ -517,12 +520,11 @@ void MIDIEditorComponent::zoomToClips()
     auto maxY = 0;
 
     for (auto* grid : clipsContent.getVisibleGrids())
-        for (const auto& cell : grid->getVisibleCells())
-            if (cell->getWidth() > 0 || cell->getHeight() > 0)
-            {
-                minY = std::min(minY, cell->getY());
-                maxY = std::max(maxY, cell->getBottom());
-            }
+        if (const auto extent = grid->getShownNotesExtent(); !extent.isEmpty())
+        {
+            minY = std::min(minY, extent.getStart());
+            maxY = std::max(maxY, extent.getEnd());
+        }
 
     if (const auto span = clipsContent.getClipsSpanPixels(); span > 0)
     {

@@ -51,6 +51,14 @@ juce::String MIDIKeysComponent::labelOf(int pitch)
     return "C" + juce::String(pitch / 12 - 2);
 }
 
+void MIDIKeysComponent::setNotes(const Core::Sequencer::TransformedNotes& notes)
+{
+    shownPitchClasses.reset();
+
+    for (const auto& note : notes)
+        shownPitchClasses.set(note.key % 12);
+}
+
 bool MIDIKeysComponent::isHighlighted(int pitchClass) const
 {
     const auto mode =
@@ -63,8 +71,7 @@ bool MIDIKeysComponent::isHighlighted(int pitchClass) const
     }
 
     if (mode == HighlightMode::shownNotes)
-        return std::any_of(notes.begin(), notes.end(),
-                           [pitchClass](const auto& note) { return note.key % 12 == pitchClass; });
+        return shownPitchClasses.test(static_cast<std::size_t>(pitchClass));
 
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <bitset>
 #include <set>
 
 namespace Orvanta::Plugin
@@ -40,7 +41,7 @@ public:
     ~MIDIKeysComponent() override;
 
     /** The notes whose pitch classes are tinted in the shown-notes mode. Their writers repaint afterwards. */
-    Core::Sequencer::TransformedNotes notes;
+    void setNotes(const Core::Sequencer::TransformedNotes& notes);
 
     /** The pitches of the notes being dragged. Their writers repaint afterwards. */
     std::set<std::uint8_t> highlightedPitches;
@@ -64,6 +65,9 @@ private:
     Plugin::PluginAudioProcessor& processor;
     State::Browse* browse;
     float rowHeight = 0.0f;
+
+    /** The pitch classes of the notes shown, which a paint asks for twelve times an octave. */
+    std::bitset<12> shownPitchClasses;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MIDIKeysComponent)
 };

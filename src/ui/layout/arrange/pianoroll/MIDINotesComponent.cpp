@@ -125,12 +125,15 @@ std::uint8_t MIDINotesComponent::yToPitch(int y) const
 
 juce::Rectangle<int> MIDINotesComponent::boundsOf(const TransformedNote& note) const
 {
+    const auto* sequence = getSequence();
+    return boundsOf(note, getContentOffset(), sequence != nullptr && sequence->isChord());
+}
+
+juce::Rectangle<int> MIDINotesComponent::boundsOf(const TransformedNote& note, double offset, bool chordClip) const
+{
     if (timeline == nullptr || note.length == 0.0 || note.start < 0.0)
         return {};
 
-    const auto* sequence = getSequence();
-    const auto chordClip = sequence != nullptr && sequence->isChord();
-    const auto offset = getContentOffset();
     const auto x = timeline->ticksToPixelsRounded(note.start - offset);
     const auto width = chordClip ? getWidth() : timeline->ticksToPixelsRounded(note.length);
     return { chordClip ? 0 : x, static_cast<int>((topPitch - note.key) * rowHeight), width,
@@ -158,6 +161,11 @@ void MIDINotesComponent::refreshSourceNotes()
     sourceNotes = sequence == nullptr
                       ? TransformedNotes {}
                       : (sequence->isChord() ? sequence->getSlaveChordNotes() : sequence->getBaseNotes());
+    sourceNotesByStart = sortedByStart(sourceNotes);
+    longestSourceNote = 0.0;
+
+    for (const auto& note : sourceNotesByStart)
+        longestSourceNote = std::max(longestSourceNote, note.length);
 }
 
 void MIDINotesComponent::updateKeysNotes(bool relayout)
@@ -166,7 +174,7 @@ void MIDINotesComponent::updateKeysNotes(bool relayout)
 
     if (keys != nullptr)
     {
-        keys->notes = sourceNotes;
+        keys->setNotes(sourceNotes);
         keys->repaint();
     }
 
@@ -177,10 +185,34 @@ void MIDINotesComponent::updateKeysNotes(bool relayout)
 MIDINotesComponent::NoteComponentPtr MIDINotesComponent::createNoteComponent(const TransformedNote& note)
 {
     auto cell = std::make_shared<NoteComponent>(*this, note, *noteSelection);
-    addAndMakeVisible(*cell);
+    addChildComponent(*cell);
     cell->addMouseListener(this, false);
     cell->setMouseCursor(tool() == NoteTool::draw ? juce::MouseCursor::NormalCursor : toolCursor());
     noteCells.push_back(cell);
+    return cell;
+}
+
+MIDINotesComponent::NoteComponentPtr MIDINotesComponent::cellFor(std::size_t index)
+{
+    auto& cell = cellOfShown[index];
+
+    if (cell != nullptr)
+        return cell;
+
+    const auto* sequence = getSequence();
+    const auto& note = shownNotes[index];
+    cell = createNoteComponent(note);
+
+    if (sequence != nullptr)
+    {
+        cell->setDetached(sequence->isDetached());
+        positionNoteComponent(note, *cell, sequence->isChord());
+
+        if (sequence->isDetached() && !sequence->isChord())
+            cellsByUid.try_emplace(note.sourceUid, cell);
+    }
+
+    cell->setVisible(true);
     return cell;
 }
 
@@ -194,8 +226,28 @@ void MIDINotesComponent::removeAllNoteComponents()
 
     noteCells.clear();
     cellsByUid.clear();
+    std::fill(cellOfShown.begin(), cellOfShown.end(), nullptr);
     lastPreviewed.reset();
     dragSnapshot.clear();
+    forwardedPress = nullptr;
+}
+
+/** JUCE asks the window whether it is minimised for every showing component that moves: a round trip to the display
+    server. A cell out of the pointer's way moves hidden, and only asks to be repainted. */
+void MIDINotesComponent::placeCell(NoteComponent& cell, juce::Rectangle<int> bounds)
+{
+    if (cell.getBounds() == bounds)
+        return;
+
+    if (!cell.isVisible() || cell.isMouseOverOrDragging())
+    {
+        cell.setBounds(bounds);
+        return;
+    }
+
+    cell.setVisible(false);
+    cell.setBounds(bounds);
+    cell.setVisible(true);
 }
 
 void MIDINotesComponent::positionNoteComponent(const TransformedNote& note, NoteComponent& cell, bool chordClip)
@@ -203,7 +255,7 @@ void MIDINotesComponent::positionNoteComponent(const TransformedNote& note, Note
     if (chordClip || note.length > 0.0)
     {
         cell.setNote(note);
-        cell.setBounds(boundsOf(note));
+        placeCell(cell, boundsOf(note, getContentOffset(), chordClip));
     }
 }
 
@@ -216,57 +268,81 @@ void MIDINotesComponent::updateNoteComponents()
         for (const auto& cell : noteCells)
             cell->setVisible(false);
 
+        shownNotes.clear();
+        cellOfShown.clear();
+        longestShownNote = 0.0;
         return;
     }
 
     const auto detached = sequence->isDetached();
-    const auto notes = getDisplayNotes();
+    shownNotes = getDisplayNotes();
+    cellOfShown.assign(shownNotes.size(), nullptr);
+    longestShownNote = 0.0;
+
+    for (const auto& note : shownNotes)
+        longestShownNote = std::max(longestShownNote, note.length);
 
     if (sequence->isChord())
-        syncNoteComponents(notes);
+        syncNoteComponents(shownNotes);
     else if (detached && wasDetached)
-        syncDetachedByUid(notes);
+        syncDetachedByUid(shownNotes);
     else if (detached)
-        adoptDetachedNotes(notes);
+        adoptDetachedNotes(shownNotes);
     else if (wasDetached)
-    {
         removeAllNoteComponents();
-
-        for (const auto& note : notes)
-            createNoteComponent(note);
-    }
     else
-        syncNoteComponents(notes);
+        syncNoteComponents(shownNotes);
 
     wasDetached = detached;
     applyCursors();
 }
 
+std::optional<std::size_t> MIDINotesComponent::findUnclaimed(const TransformedNote& note,
+                                                             const std::vector<bool>& claimed) const
+{
+    const auto first = std::lower_bound(shownNotes.begin(), shownNotes.end(), note.start,
+                                        [](const auto& shown, double start) { return shown.start < start; });
+
+    for (auto found = first; found != shownNotes.end() && found->start == note.start; ++found)
+    {
+        const auto index = static_cast<std::size_t>(found - shownNotes.begin());
+
+        if (!claimed[index] && found->key == note.key)
+            return index;
+    }
+
+    return std::nullopt;
+}
+
 void MIDINotesComponent::syncDetachedByUid(const TransformedNotes& notes)
 {
     std::unordered_map<Uid, std::weak_ptr<NoteComponent>> kept;
-    kept.reserve(notes.size());
+    kept.reserve(cellsByUid.size());
+    std::set<const NoteComponent*> matched;
+    std::set<Uid> seen;
 
-    for (const auto& note : notes)
+    for (std::size_t index = 0; index < notes.size(); ++index)
     {
-        auto found = cellsByUid.find(note.sourceUid);
-        NoteComponentPtr cell = found != cellsByUid.end() ? found->second.lock() : nullptr;
+        const auto& note = notes[index];
 
-        // A motion may play one stored note several times: each playing gets a cell of its own.
-        if (cell != nullptr && !kept.contains(note.sourceUid))
+        // A motion may play one stored note several times: the first playing keeps the cell of the note.
+        if (!seen.insert(note.sourceUid).second)
+            continue;
+
+        const auto found = cellsByUid.find(note.sourceUid);
+
+        if (const auto cell = found != cellsByUid.end() ? found->second.lock() : nullptr)
         {
-            cellsByUid.erase(found);
             cell->setNote(note);
             cell->setVisible(true);
+            cellOfShown[index] = cell;
+            kept.try_emplace(note.sourceUid, cell);
+            matched.insert(cell.get());
         }
-        else
-            cell = createNoteComponent(note);
-
-        kept.try_emplace(note.sourceUid, cell);
     }
 
-    for (const auto& [uid, gone] : cellsByUid)
-        if (const auto cell = gone.lock())
+    for (const auto& cell : noteCells)
+        if (cell->isVisible() && !matched.contains(cell.get()))
         {
             cell->setVisible(false);
 
@@ -282,113 +358,84 @@ void MIDINotesComponent::syncDetachedByUid(const TransformedNotes& notes)
 void MIDINotesComponent::adoptDetachedNotes(const TransformedNotes& notes)
 {
     cellsByUid.clear();
-    std::vector<bool> taken(noteCells.size(), false);
+    std::vector<bool> claimed(notes.size(), false);
 
-    for (const auto& note : notes)
+    for (const auto& cell : noteCells)
     {
-        NoteComponentPtr cell;
+        const auto& shown = cell->getDragStartNote() ? *cell->getDragStartNote() : cell->getNote();
+        const auto index = findUnclaimed(shown, claimed);
 
-        for (std::size_t index = 0; index < noteCells.size(); ++index)
+        if (!index)
         {
-            const auto& candidate = noteCells[index];
-            const auto& shown = candidate->getDragStartNote() ? *candidate->getDragStartNote() : candidate->getNote();
+            if (noteSelection->contains(cell))
+                noteSelection->removeItem(cell, Utility::SelectionGesture::continues);
 
-            if (!taken[index] && shown.key == note.key && shown.start == note.start)
-            {
-                taken[index] = true;
-                cell = candidate;
-                break;
-            }
+            cell->setVisible(false);
+            continue;
         }
 
-        if (cell != nullptr)
-        {
-            // The note's identity changes. Where a drag has moved the cell, it stays there until the release.
-            if (cell->getDragStartNote())
-            {
-                auto moved = cell->getNote();
-                moved.sourceUid = note.sourceUid;
-                moved.link = note.link;
-                cell->setNote(note);
-                cell->setDragStartNote();
-                cell->setNote(moved);
-            }
-            else
-                cell->setNote(note);
+        const auto& note = notes[*index];
+        claimed[*index] = true;
 
-            cell->setVisible(true);
+        // The note's identity changes. Where a drag has moved the cell, it stays there until the release.
+        if (cell->getDragStartNote())
+        {
+            auto moved = cell->getNote();
+            moved.sourceUid = note.sourceUid;
+            moved.link = note.link;
+            cell->setNote(note);
+            cell->setDragStartNote();
+            cell->setNote(moved);
         }
         else
-        {
-            cell = createNoteComponent(note);
-            taken.push_back(true);
-        }
+            cell->setNote(note);
 
+        cell->setVisible(true);
+        cellOfShown[*index] = cell;
         cellsByUid.try_emplace(note.sourceUid, cell);
     }
-
-    for (std::size_t index = 0; index < taken.size() && index < noteCells.size(); ++index)
-        if (!taken[index])
-        {
-            if (noteSelection->contains(noteCells[index]))
-                noteSelection->removeItem(noteCells[index], Utility::SelectionGesture::continues);
-
-            noteCells[index]->setVisible(false);
-        }
 }
 
 void MIDINotesComponent::syncNoteComponents(const TransformedNotes& notes)
 {
-    std::vector<NoteComponentPtr> collected;
-    collected.reserve(notes.size());
-    std::vector<bool> matched(noteCells.size(), false);
-    const auto existing = noteCells.size();
+    std::vector<bool> claimed(notes.size(), false);
 
-    for (const auto& note : notes)
+    for (const auto& cell : noteCells)
     {
-        NoteComponentPtr cell;
-
-        for (std::size_t index = 0; index < existing; ++index)
+        if (const auto index = findUnclaimed(cell->getNote(), claimed))
         {
-            const auto& candidate = noteCells[index];
-
-            if (!matched[index] && candidate->getNote().key == note.key && candidate->getNote().start == note.start)
-            {
-                matched[index] = true;
-                cell = candidate;
-                cell->setNote(note);
-                cell->setVisible(true);
-                break;
-            }
+            claimed[*index] = true;
+            cell->setNote(notes[*index]);
+            cell->setVisible(true);
+            cellOfShown[*index] = cell;
+            continue;
         }
 
-        collected.push_back(cell != nullptr ? cell : createNoteComponent(note));
+        if (noteSelection->contains(cell))
+            noteSelection->removeItem(cell, Utility::SelectionGesture::finished);
+
+        removeChildComponent(cell.get());
     }
 
-    for (std::size_t index = 0; index < existing; ++index)
-        if (!matched[index])
-        {
-            const auto cell = noteCells[index];
+    noteCells.clear();
 
-            if (noteSelection->contains(cell))
-                noteSelection->removeItem(cell, Utility::SelectionGesture::finished);
+    for (const auto& cell : cellOfShown)
+        if (cell != nullptr)
+            noteCells.push_back(cell);
 
-            removeChildComponent(cell.get());
-        }
-
-    noteCells = std::move(collected);
     cellsByUid.clear();
 }
 
-std::vector<MIDINotesComponent::NoteComponentPtr> MIDINotesComponent::getVisibleCells() const
+std::vector<MIDINotesComponent::NoteComponentPtr> MIDINotesComponent::getVisibleCells()
 {
-    std::vector<NoteComponentPtr> visible;
+    std::vector<NoteComponentPtr> cells;
+    cells.reserve(shownNotes.size());
 
-    for (const auto& cell : noteCells)
-        if (cell->isVisible())
-            visible.push_back(cell);
+    for (std::size_t index = 0; index < shownNotes.size(); ++index)
+        if (const auto cell = cellFor(index); cell->isVisible())
+            cells.push_back(cell);
 
-    return visible;
+    return cells;
 }
 
 bool MIDINotesComponent::holdsCell(const NoteComponent* cell) const
@@ -403,6 +450,165 @@ void MIDINotesComponent::applyCursors()
 
     for (const auto& cell : noteCells)
         cell->setMouseCursor(cellCursor);
+}
+
+std::pair<std::size_t, std::size_t> MIDINotesComponent::shownIndicesBetween(double fromTicks, double toTicks) const
+{
+    const auto* sequence = getSequence();
+
+    // A chord's notes span its whole clip.
+    if (sequence == nullptr || sequence->isChord())
+        return { 0, shownNotes.size() };
+
+    const auto startBefore = [](const auto& note, double ticks) { return note.start < ticks; };
+    const auto first =
+        std::lower_bound(shownNotes.begin(), shownNotes.end(), fromTicks - longestShownNote, startBefore);
+    const auto last = std::lower_bound(first, shownNotes.end(), toTicks, startBefore);
+    return { static_cast<std::size_t>(first - shownNotes.begin()),
+             static_cast<std::size_t>(last - shownNotes.begin()) };
+}
+
+std::pair<std::size_t, std::size_t> MIDINotesComponent::shownIndicesIn(juce::Rectangle<int> area) const
+{
+    if (timeline == nullptr)
+        return { 0, 0 };
+
+    // A pixel each side for the rounding of the cells' edges.
+    const auto offset = getContentOffset();
+    return shownIndicesBetween(timeline->pixelsToTicks(area.getX() - 1) + offset,
+                               timeline->pixelsToTicks(area.getRight() + 1) + offset);
+}
+
+std::optional<std::size_t> MIDINotesComponent::noteIndexAt(juce::Point<int> point) const
+{
+    const auto* sequence = getSequence();
+
+    if (sequence == nullptr)
+        return std::nullopt;
+
+    const auto chordClip = sequence->isChord();
+    const auto offset = getContentOffset();
+    const auto [first, last] = shownIndicesIn({ point.x, point.y, 1, 1 });
+
+    // The later of two notes is drawn over the earlier.
+    for (auto index = last; index > first; --index)
+    {
+        const auto& note = shownNotes[index - 1];
+
+        if ((chordClip || note.length > 0.0) && boundsOf(note, offset, chordClip).contains(point))
+            return index - 1;
+    }
+
+    return std::nullopt;
+}
+
+bool MIDINotesComponent::forwardPressToNote(const juce::MouseEvent& event)
+{
+    const auto index = noteIndexAt(event.getPosition());
+
+    if (!index)
+        return false;
+
+    const auto cell = cellFor(*index);
+    juce::Component* target = cell->getComponentAt(cell->getLocalPoint(this, event.getPosition()));
+    forwardedPress = target != nullptr ? target : cell.get();
+    forwardedPress->mouseDown(event.getEventRelativeTo(forwardedPress));
+    return true;
+}
+
+juce::Range<int> MIDINotesComponent::getShownNotesExtent() const
+{
+    const auto* sequence = getSequence();
+
+    if (sequence == nullptr)
+        return {};
+
+    const auto chordClip = sequence->isChord();
+    const auto offset = getContentOffset();
+    std::optional<juce::Range<int>> extent;
+
+    for (const auto& note : shownNotes)
+    {
+        if (!chordClip && note.length <= 0.0)
+            continue;
+
+        const auto bounds = boundsOf(note, offset, chordClip);
+
+        if (bounds.getWidth() > 0 || bounds.getHeight() > 0)
+            extent = extent ? extent->getUnionWith(bounds.getVerticalRange()) : bounds.getVerticalRange();
+    }
+
+    return extent.value_or(juce::Range<int>());
+}
+
+juce::Rectangle<int> MIDINotesComponent::visibleArea() const
+{
+    if (const auto* viewport = findParentComponentOfClass<juce::Viewport>();
+        viewport != nullptr && viewport->getViewedComponent() != nullptr)
+        return getLocalArea(viewport->getViewedComponent(), viewport->getViewArea()).getIntersection(getLocalBounds());
+
+    return getLocalBounds();
+}
+
+bool MIDINotesComponent::isHeld(const NoteComponentPtr& cell) const
+{
+    return noteSelection->contains(cell) || cell->isMouseOverOrDragging() || cell->getDragStartNote().has_value()
+           || dragSnapshot.contains(cell) || lastPreviewed.lock() == cell || forwardedPress == cell.get()
+           || (forwardedPress != nullptr && forwardedPress->getParentComponent() == cell.get());
+}
+
+void MIDINotesComponent::viewChanged()
+{
+    // A layout passes through other views on its way: only the view it settles on counts.
+    if (std::exchange(releasePending, true))
+        return;
+
+    juce::MessageManager::callAsync(
+        [grid = juce::WeakReference<MIDINotesComponent>(this)]
+        {
+            if (grid != nullptr)
+            {
+                grid->releasePending = false;
+                grid->releaseCellsOutOfView();
+            }
+        });
+}
+
+void MIDINotesComponent::releaseCellsOutOfView()
+{
+    if (draggingNotes || rubberBanding || pendingTransaction != nullptr)
+        return;
+
+    const auto area = visibleArea();
+    std::vector<NoteComponentPtr> kept;
+    kept.reserve(noteCells.size());
+
+    for (auto& cell : noteCells)
+    {
+        if ((cell->isVisible() && cell->getBounds().intersects(area)) || isHeld(cell))
+        {
+            kept.push_back(std::move(cell));
+            continue;
+        }
+
+        if (const auto named = cellsByUid.find(cell->getNote().sourceUid);
+            named != cellsByUid.end() && named->second.lock() == cell)
+            cellsByUid.erase(named);
+
+        removeChildComponent(cell.get());
+    }
+
+    if (kept.size() == noteCells.size())
+    {
+        noteCells = std::move(kept);
+        return;
+    }
+
+    noteCells = std::move(kept);
+
+    for (auto& cell : cellOfShown)
+        if (cell != nullptr && cell->getParentComponent() != this)
+            cell.reset();
 }
 
 double MIDINotesComponent::getTimeRange() const
@@ -436,26 +642,14 @@ void MIDINotesComponent::updateTimelinePosition(bool)
         cell.setDetached(detached);
     };
 
-    if (!detached || chordClip)
-    {
-        for (const auto& cell : noteCells)
-            if (cell->isVisible())
-                place(*cell);
-    }
-    else
-    {
-        for (const auto& [uid, weak] : cellsByUid)
-            if (const auto cell = weak.lock(); cell != nullptr && cell->isVisible())
-                place(*cell);
-
-        // Further playings of one stored note have cells that the map does not name.
-        for (const auto& cell : noteCells)
-            if (cell->isVisible())
-                place(*cell);
-    }
+    for (const auto& cell : noteCells)
+        if (cell->isVisible())
+            place(*cell);
 
     for (const auto& copy : copyCells)
         place(*copy);
+
+    repaint();
 
     if (timeline != nullptr)
         timeline->timelineLayoutChanged();
@@ -472,7 +666,7 @@ void MIDINotesComponent::onNoteSequenceChanged(NoteSequence&)
 
     if (keys != nullptr)
     {
-        keys->notes = sourceNotes;
+        keys->setNotes(sourceNotes);
         keys->repaint();
     }
 
@@ -511,34 +705,83 @@ void MIDINotesComponent::handleAsyncUpdate()
 void MIDINotesComponent::resized()
 {
     rowHeight = static_cast<float>(getHeight()) / numRows;
+
+    // The notes and the cells follow the document through its notifications; a new size only moves them.
+    if (getSequence() != nullptr)
+        updateTimelinePosition();
+}
+
+std::vector<juce::Rectangle<int>> MIDINotesComponent::getChordNoteBoxes() const
+{
+    std::vector<juce::Rectangle<int>> boxes;
+    const auto* sequence = getSequence();
+
+    if (sequence == nullptr || sequence->isChord()
+        || processor.getParameterManager().getValue(ParameterIds::displayChordNotes) <= 0.5f)
+        return boxes;
+
+    const auto offset = getContentOffset();
+
+    for (const auto& note : sourceNotes)
+    {
+        if (timeline == nullptr || note.length <= 0.0 || note.start < offset)
+            boxes.emplace_back();
+        else
+            boxes.emplace_back(timeline->ticksToPixelsRounded(note.start - offset),
+                               static_cast<int>((topPitch - note.key) * rowHeight),
+                               timeline->ticksToPixelsRounded(note.length), static_cast<int>(rowHeight));
+    }
+
+    return boxes;
+}
+
+void MIDINotesComponent::paintChordNoteBoxes(juce::Graphics& g)
+{
+    const auto* sequence = getSequence();
+
+    if (timeline == nullptr || sequence == nullptr || sequence->isChord()
+        || processor.getParameterManager().getValue(ParameterIds::displayChordNotes) <= 0.5f)
+        return;
+
+    const auto clipBounds = g.getClipBounds();
+    const auto offset = getContentOffset();
+    const auto startBefore = [](const auto& note, double ticks) { return note.start < ticks; };
+    const auto from = timeline->pixelsToTicks(clipBounds.getX() - 1) + offset - longestSourceNote;
+    const auto to = timeline->pixelsToTicks(clipBounds.getRight() + 1) + offset;
+    g.setColour(chordNoteBoxColour);
+
+    for (auto note = std::lower_bound(sourceNotesByStart.begin(), sourceNotesByStart.end(), from, startBefore);
+         note != sourceNotesByStart.end() && note->start < to; ++note)
+        if (note->length > 0.0 && note->start >= offset)
+            g.fillRect(timeline->ticksToPixelsRounded(note->start - offset),
+                       static_cast<int>((topPitch - note->key) * rowHeight),
+                       timeline->ticksToPixelsRounded(note->length), static_cast<int>(rowHeight));
+}
+
+/** The notes without a cell, as their cells would draw them; a cell draws its own note over the grid. */
+void MIDINotesComponent::paintShownNotes(juce::Graphics& g)
+{
     const auto* sequence = getSequence();
 
     if (sequence == nullptr)
         return;
 
-    refreshSourceNotes();
-    chordNoteBoxes.clear();
+    const auto clipBounds = g.getClipBounds();
+    const auto chordClip = sequence->isChord();
+    const auto offset = getContentOffset();
+    const auto fill = NoteComponent::fillColourOf(sequence->isDetached());
+    const auto [first, last] = shownIndicesIn(clipBounds);
 
-    if (!sequence->isChord() && processor.getParameterManager().getValue(ParameterIds::displayChordNotes) > 0.5f)
+    for (auto index = first; index < last; ++index)
     {
-        const auto offset = getContentOffset();
+        const auto& note = shownNotes[index];
 
-        for (const auto& note : sourceNotes)
-        {
-            if (timeline == nullptr || note.length <= 0.0 || note.start < offset)
-            {
-                chordNoteBoxes.emplace_back();
-                continue;
-            }
+        if ((cellOfShown[index] != nullptr && cellOfShown[index]->isVisible()) || (!chordClip && note.length <= 0.0))
+            continue;
 
-            chordNoteBoxes.emplace_back(timeline->ticksToPixelsRounded(note.start - offset),
-                                        static_cast<int>((topPitch - note.key) * rowHeight),
-                                        timeline->ticksToPixelsRounded(note.length), static_cast<int>(rowHeight));
-        }
+        if (const auto bounds = boundsOf(note, offset, chordClip); !bounds.isEmpty() && clipBounds.intersects(bounds))
+            NoteComponent::paintNote(g, bounds.toFloat(), note.velocity, fill, false);
     }
-
-    updateNoteComponents();
-    updateTimelinePosition();
 }
 
 void MIDINotesComponent::paint(juce::Graphics& g)
@@ -564,10 +807,7 @@ void MIDINotesComponent::paint(juce::Graphics& g)
             remaining -= height;
         }
 
-    g.setColour(chordNoteBoxColour);
-
-    for (const auto& box : chordNoteBoxes)
-        g.fillRect(box);
+    paintChordNoteBoxes(g);
 
     if (draggingNotes && keys != nullptr)
     {
@@ -587,23 +827,31 @@ void MIDINotesComponent::paint(juce::Graphics& g)
             g.fillRect(shadow);
     }
 
-    if (timeline == nullptr || timeline->getTicksPerBar() <= 0.0)
-        return;
-
-    const auto ticksPerBar = timeline->getTicksPerBar();
-    const auto bars = std::lround(std::ceil(timeline->pixelsToTicks(getWidth()) / ticksPerBar));
-    const auto numerator = juce::jmax(1, processor.getTransport().getTimeSignature().numerator);
-
-    for (long bar = 0; bar < bars; ++bar)
+    if (timeline != nullptr && timeline->getTicksPerBar() > 0.0)
     {
-        const auto barTicks = static_cast<double>(bar) * ticksPerBar;
-        g.setColour(barLineColour);
-        g.fillRect(std::round(timeline->ticksToPixels(barTicks)), 0.0f, 1.0f, bounds.getHeight());
-        g.setColour(beatLineColour);
+        // Only the bars in the area being painted.
+        const auto clipBounds = g.getClipBounds();
+        const auto ticksPerBar = timeline->getTicksPerBar();
+        const auto bars = std::lround(std::ceil(timeline->pixelsToTicks(getWidth()) / ticksPerBar));
+        const auto firstBar =
+            std::max(0L, static_cast<long>(timeline->pixelsToTicks(clipBounds.getX()) / ticksPerBar) - 1);
+        const auto lastBar =
+            std::min(bars, static_cast<long>(timeline->pixelsToTicks(clipBounds.getRight()) / ticksPerBar) + 1);
+        const auto numerator = juce::jmax(1, processor.getTransport().getTimeSignature().numerator);
 
-        for (int beat = 1; beat < numerator; ++beat)
-            g.fillRect(timeline->ticksToPixels(barTicks + beat * ticksPerBar / numerator), 0.0f, 1.0f,
-                       bounds.getHeight());
+        for (auto bar = firstBar; bar < lastBar; ++bar)
+        {
+            const auto barTicks = static_cast<double>(bar) * ticksPerBar;
+            g.setColour(barLineColour);
+            g.fillRect(std::round(timeline->ticksToPixels(barTicks)), 0.0f, 1.0f, bounds.getHeight());
+            g.setColour(beatLineColour);
+
+            for (int beat = 1; beat < numerator; ++beat)
+                g.fillRect(timeline->ticksToPixels(barTicks + beat * ticksPerBar / numerator), 0.0f, 1.0f,
+                           bounds.getHeight());
+        }
     }
+
+    paintShownNotes(g);
 }
 } // namespace Orvanta::UI::Layout

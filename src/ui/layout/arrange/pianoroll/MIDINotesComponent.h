@@ -30,8 +30,13 @@ enum class NoteTool
 };
 
 /** The note grid of one clip in the piano roll: 97 pitch rows (120 at the top, 24 at the bottom) with bar and beat
-    lines, one NoteComponent per note of the clip, kept in step with the clip's note sequence. It edits the notes with
-    the piano roll's tools, each gesture one undo step (MIDINotesComponentTools.cpp). Message thread only. */
+    lines and the notes of the clip, kept in step with the clip's note sequence. It edits the notes with the piano
+    roll's tools, each gesture one undo step (MIDINotesComponentTools.cpp).
+
+    What it costs follows the notes in view, not those of the clip: it draws the notes itself, from their starts, and
+    makes a NoteComponent only for a note that the pointer is on, that is selected or that a gesture moves. A press on
+    a note without a cell makes one and hands it the gesture. Cells out of view that nothing holds go again when the
+    view moves. Message thread only. */
 class MIDINotesComponent final : public juce::Component,
                                  public Utility::ITimelineItem,
                                  public Core::Sequencer::NoteSequence::Observer,
@@ -71,15 +76,26 @@ public:
     void updateNoteComponents();
     void removeAllNoteComponents();
 
-    /** The cells that show notes now, in the order of the notes shown. */
-    std::vector<NoteComponentPtr> getVisibleCells() const;
+    /** A cell for every note shown, in the order of the notes, made now for those that have none: for callers that
+        walk all the notes, such as tests. The grid itself makes cells only where they are needed. */
+    std::vector<NoteComponentPtr> getVisibleCells();
     bool holdsCell(const NoteComponent* cell) const;
     const std::vector<NoteComponentPtr>& getNoteCells() const { return noteCells; }
 
     double getContentOffset() const;
     std::uint8_t yToPitch(int y) const;
     juce::Rectangle<int> boundsOf(const TransformedNote& note) const;
-    const std::vector<juce::Rectangle<int>>& getChordNoteBoxes() const { return chordNoteBoxes; }
+    /** The boxes of the chords behind the notes while "display_chord_notes" is on: one per source note. */
+    std::vector<juce::Rectangle<int>> getChordNoteBoxes() const;
+
+    /** The notes shown, sorted by start. */
+    const TransformedNotes& getShownNotes() const { return shownNotes; }
+
+    /** The rows from the top of the highest note shown to the bottom of the lowest; empty without notes. */
+    juce::Range<int> getShownNotesExtent() const;
+
+    /** The view has moved or zoomed: cells now out of view that nothing holds are let go. */
+    void viewChanged();
     const TransformedNotes& getSourceNotes() const { return sourceNotes; }
 
     void setEditMode(int tool);
@@ -107,6 +123,8 @@ public:
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
+    void mouseMove(const juce::MouseEvent& event) override;
+    void mouseDoubleClick(const juce::MouseEvent& event) override;
     bool keyPressed(const juce::KeyPress& key) override;
 
     // What the cells hand over.
@@ -137,13 +155,33 @@ private:
     void refreshSourceNotes();
     void updateKeysNotes(bool relayout);
     NoteComponentPtr createNoteComponent(const TransformedNote& note);
+
+    /** The cell of the note shown at that index, made if it has none. */
+    NoteComponentPtr cellFor(std::size_t index);
+    std::optional<std::size_t> findUnclaimed(const TransformedNote& note, const std::vector<bool>& claimed) const;
+
+    /** The indices of the notes shown that may reach into the ticks from..to: [first, last). */
+    std::pair<std::size_t, std::size_t> shownIndicesBetween(double fromTicks, double toTicks) const;
+    std::pair<std::size_t, std::size_t> shownIndicesIn(juce::Rectangle<int> area) const;
+
+    /** The topmost note shown under a point. */
+    std::optional<std::size_t> noteIndexAt(juce::Point<int> point) const;
+
+    /** Makes the cell of the note under a press and hands it the press: true when there was one. */
+    bool forwardPressToNote(const juce::MouseEvent& event);
+    juce::Rectangle<int> boundsOf(const TransformedNote& note, double offset, bool chordClip) const;
     void positionNoteComponent(const TransformedNote& note, NoteComponent& cell, bool chordClip);
+    void placeCell(NoteComponent& cell, juce::Rectangle<int> bounds);
+    void paintShownNotes(juce::Graphics& g);
+    void paintChordNoteBoxes(juce::Graphics& g);
+    juce::Rectangle<int> visibleArea() const;
+    bool isHeld(const NoteComponentPtr& cell) const;
+    void releaseCellsOutOfView();
     void syncNoteComponents(const TransformedNotes& notes);
     void syncDetachedByUid(const TransformedNotes& notes);
     void adoptDetachedNotes(const TransformedNotes& notes);
     void applyCursors();
     juce::MouseCursor toolCursor() const;
-    std::vector<NoteComponentPtr> candidateCells() const;
     std::vector<NoteComponentPtr> ownSelectedCells() const;
     bool selectionIsOwn() const;
     void select(const NoteComponentPtr& cell);
@@ -181,7 +219,19 @@ private:
     std::unordered_map<Core::Sequencer::Uid, std::weak_ptr<NoteComponent>> cellsByUid;
     Utility::ClipSelection* clipSelection;
     TransformedNotes sourceNotes;
-    std::vector<juce::Rectangle<int>> chordNoteBoxes;
+
+    /** The source notes sorted by start, and the longest of them, which the chord boxes in view are found by. */
+    TransformedNotes sourceNotesByStart;
+    double longestSourceNote = 0.0;
+
+    /** The notes shown, sorted by start, the cell of each where it has one, and the longest note. */
+    TransformedNotes shownNotes;
+    std::vector<NoteComponentPtr> cellOfShown;
+    double longestShownNote = 0.0;
+
+    /** The cell, or one of its edges, that a press on the grid was handed to, for the rest of that gesture. */
+    juce::Component::SafePointer<juce::Component> forwardedPress;
+    bool releasePending = false;
     Components::NoteSelection* noteSelection;
     std::shared_ptr<Clip> clip;
     std::unique_ptr<Core::Sequencer::ScopedObserver<MIDINotesComponent, NoteSequence>> sequenceObservation;

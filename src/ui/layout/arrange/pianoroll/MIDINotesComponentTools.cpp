@@ -149,11 +149,6 @@ TransformedNotes MIDINotesComponent::getSelectedNotes() const
     return notes;
 }
 
-std::vector<MIDINotesComponent::NoteComponentPtr> MIDINotesComponent::candidateCells() const
-{
-    return getVisibleCells();
-}
-
 bool MIDINotesComponent::isLeftButtonOnly(const juce::MouseEvent& event) const
 {
     return event.mods.isLeftButtonDown() && !event.mods.isRightButtonDown() && !event.mods.isMiddleButtonDown();
@@ -434,9 +429,23 @@ void MIDINotesComponent::highlightDraggedPitches()
 //======================================================================================================================
 // Presses on the empty grid.
 
+void MIDINotesComponent::mouseMove(const juce::MouseEvent& event)
+{
+    // The pointer is on a note that the grid draws: its cell takes over, with its tip, cursor and edges.
+    if (startedOnGrid(event))
+        if (const auto index = noteIndexAt(event.getPosition()))
+            cellFor(*index);
+}
+
 void MIDINotesComponent::mouseDown(const juce::MouseEvent& event)
 {
-    if (!isLeftButtonOnly(event) || !startedOnGrid(event))
+    if (!startedOnGrid(event))
+        return;
+
+    forwardedPress = nullptr;
+
+    // A press that came before the cell under it could take the pointer.
+    if (forwardPressToNote(event) || !isLeftButtonOnly(event))
         return;
 
     noteSelection->clearSelection(SelectionGesture::finished);
@@ -448,16 +457,28 @@ void MIDINotesComponent::mouseDown(const juce::MouseEvent& event)
     drawnNote = createNoteAt(event.x, event.y);
 
     if (drawnNote != nullptr)
-        for (const auto& cell : getVisibleCells())
-            if (cell->getNote().sourceUid == drawnNote->getUid())
+        for (std::size_t index = 0; index < shownNotes.size(); ++index)
+            if (shownNotes[index].sourceUid == drawnNote->getUid())
             {
-                previewNote(cell);
+                previewNote(cellFor(index));
                 break;
             }
 }
 
+void MIDINotesComponent::mouseDoubleClick(const juce::MouseEvent& event)
+{
+    if (startedOnGrid(event) && forwardedPress != nullptr)
+        forwardedPress->mouseDoubleClick(event.getEventRelativeTo(forwardedPress));
+}
+
 void MIDINotesComponent::mouseDrag(const juce::MouseEvent& event)
 {
+    if (startedOnGrid(event) && forwardedPress != nullptr)
+    {
+        forwardedPress->mouseDrag(event.getEventRelativeTo(forwardedPress));
+        return;
+    }
+
     if (!isLeftButtonOnly(event) || !startedOnGrid(event) || timeline == nullptr)
         return;
 
@@ -473,14 +494,31 @@ void MIDINotesComponent::mouseDrag(const juce::MouseEvent& event)
             const auto area = juce::Rectangle<int>(from, to);
             rubberBand = area.toFloat();
 
-            for (const auto& cell : candidateCells())
-            {
-                const auto bounds = cell->getBounds();
+            const auto inBand = [&area](juce::Rectangle<int> bounds)
+            { return !area.isEmpty() && !bounds.isEmpty() && area.intersects(bounds); };
 
-                if (!area.isEmpty() && !bounds.isEmpty() && area.intersects(bounds))
-                    select(cell);
-                else if (noteSelection->contains(cell))
+            for (const auto& cell : ownSelectedCells())
+                if (!cell->isVisible() || !inBand(cell->getBounds()))
                     noteSelection->removeItem(cell, SelectionGesture::finished);
+
+            if (selectionLocked || sequence == nullptr)
+                break;
+
+            // Only the notes under the band get cells.
+            const auto chordClip = sequence->isChord();
+            const auto offset = getContentOffset();
+            const auto [first, last] = shownIndicesIn(area);
+
+            for (auto index = first; index < last; ++index)
+            {
+                const auto& note = shownNotes[index];
+                const auto& cell = cellOfShown[index];
+                const auto bounds = cell != nullptr                  ? cell->getBounds()
+                                    : chordClip || note.length > 0.0 ? boundsOf(note, offset, chordClip)
+                                                                     : juce::Rectangle<int>();
+
+                if (inBand(bounds) && (cell == nullptr || cell->isVisible()))
+                    select(cellFor(index));
             }
             break;
         }
@@ -489,14 +527,24 @@ void MIDINotesComponent::mouseDrag(const juce::MouseEvent& event)
             if (sequence == nullptr)
                 break;
 
-            for (const auto& cell : noteCells)
-                if (cell->isVisible() && cell->getBounds().contains(event.getPosition()))
-                {
-                    const ScopedTransaction transaction(processor.getUndoManager(), deleteNotesTransaction);
-                    detachIfNeeded();
-                    deleteNotes({ cell->getNote() });
-                    break;
-                }
+            const auto swept = [&]() -> std::optional<TransformedNote>
+            {
+                for (const auto& cell : noteCells)
+                    if (cell->isVisible() && cell->getBounds().contains(event.getPosition()))
+                        return cell->getNote();
+
+                if (const auto index = noteIndexAt(event.getPosition()))
+                    return shownNotes[*index];
+
+                return std::nullopt;
+            }();
+
+            if (swept)
+            {
+                const ScopedTransaction transaction(processor.getUndoManager(), deleteNotesTransaction);
+                detachIfNeeded();
+                deleteNotes({ *swept });
+            }
             break;
         }
         case NoteTool::draw:
@@ -532,6 +580,13 @@ void MIDINotesComponent::mouseUp(const juce::MouseEvent& event)
 {
     if (!startedOnGrid(event))
         return;
+
+    // Kept for a double-click, which comes after the release.
+    if (forwardedPress != nullptr)
+    {
+        forwardedPress->mouseUp(event.getEventRelativeTo(forwardedPress));
+        return;
+    }
 
     if (tool() == NoteTool::select || tool() == NoteTool::draw)
         rubberBanding = false;

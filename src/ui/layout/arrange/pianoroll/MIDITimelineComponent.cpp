@@ -57,7 +57,13 @@ void MIDITimelineComponent::paint(juce::Graphics& g)
     const auto step = getBarStep();
     g.setFont(labelFont());
 
-    for (long bar = 0; bar < bars; bar += step)
+    // Only the bars in the area being painted: a long song has hundreds, and their labels are measured.
+    const auto clipBounds = g.getClipBounds();
+    const auto firstInView =
+        static_cast<long>(timeline->pixelsToTicks(clipBounds.getX() - labelOffset - labelWidth) / ticksPerBar);
+    const auto lastInView = static_cast<long>(timeline->pixelsToTicks(clipBounds.getRight()) / ticksPerBar) + 1;
+
+    for (long bar = std::max(0L, firstInView - firstInView % step); bar < std::min(bars, lastInView); bar += step)
     {
         const auto barTicks = static_cast<double>(bar) * ticksPerBar;
         const auto x = std::round(timeline->ticksToPixels(barTicks));

@@ -78,20 +78,31 @@ NoteComponent::~NoteComponent() = default;
 
 juce::Colour NoteComponent::getFillColour() const
 {
-    return detached ? detachedFill : attachedFill;
+    return fillColourOf(detached);
+}
+
+juce::Colour NoteComponent::fillColourOf(bool isDetached)
+{
+    return isDetached ? detachedFill : attachedFill;
 }
 
 void NoteComponent::paint(juce::Graphics& g)
 {
-    const auto bounds = getLocalBounds().toFloat();
-    g.setColour(getFillColour().brighter(isMouseOver(true) ? hoverBrightening : 0.0f));
+    paintNote(g, getLocalBounds().toFloat(), note.velocity,
+              getFillColour().brighter(isMouseOver(true) ? hoverBrightening : 0.0f), selected);
+}
+
+void NoteComponent::paintNote(juce::Graphics& g, juce::Rectangle<float> bounds, int velocity, juce::Colour fill,
+                              bool isSelected)
+{
+    g.setColour(fill);
     g.fillRoundedRectangle(bounds, corner);
 
-    const auto barWidth = juce::jmax(0.0f, (note.velocity - 1) * (bounds.getWidth() - 4.0f) / 126.0f);
+    const auto barWidth = juce::jmax(0.0f, (velocity - 1) * (bounds.getWidth() - 4.0f) / 126.0f);
     g.setColour(velocityBarColour);
     g.fillRect(bounds.getX() + 2.0f, bounds.getY() + (bounds.getHeight() - 2.0f) / 2.0f, barWidth, 2.0f);
 
-    if (selected)
+    if (isSelected)
     {
         g.setColour(outlineColour);
         g.drawRoundedRectangle(bounds.getX() + 0.5f, bounds.getY() + 0.5f, juce::jmax(0.0f, bounds.getWidth() - 1.0f),

@@ -41,7 +41,9 @@ class NoteComponent;
 using NoteSelection = Utility::MultiSelectedItem<std::shared_ptr<NoteComponent>>;
 
 /** One note on a note grid. It draws the note and its velocity, and hands every mouse event and every resize of its
-    edges to its grid, which decides what they do. Notes of a chord cannot be resized. Message thread only. */
+    edges to its grid, which decides what they do. Notes of a chord cannot be resized. A grid makes cells only for
+    the notes that the pointer, a selection or a gesture needs, and draws the others as their cells would look.
+    Message thread only. */
 class NoteComponent final : public juce::Component,
                             public std::enable_shared_from_this<NoteComponent>,
                             public juce::TooltipClient,
@@ -72,6 +74,11 @@ public:
     const std::optional<Note>& getDragStartNote() const { return dragStartNote; }
 
     juce::Colour getFillColour() const;
+    static juce::Colour fillColourOf(bool isDetached);
+
+    /** Draws a note as a cell shows it, for the grids, which draw the notes that have no cell. */
+    static void paintNote(juce::Graphics& g, juce::Rectangle<float> bounds, int velocity, juce::Colour fill,
+                          bool isSelected);
 
     Utility::CustomConstrainer& getConstrainer() { return constrainer; }
     EdgeResizer& getLeftHandle() { return leftHandle; }

@@ -86,6 +86,10 @@ Keyboard::Keyboard(Plugin::PluginAudioProcessor& owner, juce::MidiKeyboardState&
     setColour(keySeparatorLineColourId, juce::Colours::transparentBlack);
     setOpaque(true);
 
+    // The letters of the computer keyboard are played by `computerKeys`, which ends the notes they started.
+    clearKeyMappings();
+    computerKeys.setMidiChannel(getMidiChannel());
+
     for (const auto* id : keyswitchParameters)
         processor.getParameterManager().addListener(id, this);
 
@@ -102,9 +106,7 @@ Keyboard::Keyboard(Plugin::PluginAudioProcessor& owner, juce::MidiKeyboardState&
 
 Keyboard::~Keyboard()
 {
-    // The base class leaves the keys that the mouse or the computer keyboard hold sounding; clearing the mappings is
-    // its way to release them.
-    clearKeyMappings();
+    releaseAllKeys();
 
     for (const auto* id : keyswitchParameters)
         processor.getParameterManager().removeListener(id, this);
@@ -269,6 +271,29 @@ void Keyboard::timerCallback()
 void Keyboard::visibilityChanged()
 {
     poll.wake();
+}
+
+void Keyboard::releaseAllKeys()
+{
+    computerKeys.releaseAll();
+
+    // The base class ends the notes that the mouse holds when it clears its mappings, of which it has none here.
+    clearKeyMappings();
+}
+
+bool Keyboard::keyStateChanged(bool)
+{
+    return computerKeys.update(isKeyDown);
+}
+
+bool Keyboard::keyPressed(const juce::KeyPress& key)
+{
+    return ComputerKeys::isMapped(key);
+}
+
+void Keyboard::focusLost(FocusChangeType)
+{
+    releaseAllKeys();
 }
 
 void Keyboard::parentHierarchyChanged()

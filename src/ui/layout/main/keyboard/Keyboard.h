@@ -5,6 +5,7 @@
 #include "core/sequencer/base/WakingTimer.h"
 #include "playback/keyboard/KeyboardStateManager.h"
 #include "state/bind/Model.h"
+#include "ui/layout/main/keyboard/ComputerKeys.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -79,12 +80,25 @@ public:
     void boundKeysChanged(const std::vector<std::uint8_t>& keys) override;
 
     void resized() override;
+    bool keyStateChanged(bool isDown) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void focusLost(FocusChangeType cause) override;
 
     /** One poll: draws the keys whose notes or marks changed since the last, and sleeps if none did. */
     void timerCallback() override;
 
     /** Whether the poll sleeps until a note or a mark changes. */
     bool isPollAsleep() const { return !poll.isAwake(); }
+
+    /** The octave from which the computer's letters play; notes that they hold go on until they are let go. */
+    void setComputerKeyOctave(int octave) { computerKeys.setOctave(octave); }
+
+    /** The state of the computer keyboard; tests replace it. */
+    std::function<bool(const juce::KeyPress&)> isKeyDown = [](const juce::KeyPress& key)
+    { return key.isCurrentlyDown(); };
+
+    /** Ends every note that the mouse or the computer's letters hold on this keyboard. */
+    void releaseAllKeys();
 
 private:
     using KeyDisplay = KeyboardStateManager::KeyDisplay;
@@ -146,6 +160,7 @@ private:
     static constexpr int pollIntervalMs = 50;
 
     juce::MidiKeyboardState& keyState;
+    ComputerKeys computerKeys { keyState };
     NoteListener noteListener { *this };
     Poll poll { *this };
 

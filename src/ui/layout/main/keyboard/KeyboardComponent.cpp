@@ -126,7 +126,7 @@ KeyboardComponent::KeyboardComponent(Plugin::PluginAudioProcessor& owner)
       transposeUp(icon(24, 24, Artwork::plus_on_icon_png, Artwork::plus_on_icon_pngSize, Artwork::plus_off_icon_png,
                        Artwork::plus_off_icon_pngSize))
 {
-    keyboard.setKeyPressBaseOctave(keyPressOctave);
+    keyboard.setComputerKeyOctave(keyPressOctave);
 
     header.setStyle(keyboardHeaderStyle);
     header.setInterceptsMouseClicks(false, false);
@@ -548,7 +548,7 @@ bool KeyboardComponent::keyPressed(const juce::KeyPress& key, juce::Component*)
         return false;
 
     keyPressOctave = lowers ? std::max(keyPressOctave - 1, 0) : std::min(keyPressOctave + 1, maxKeyPressOctave);
-    keyboard.setKeyPressBaseOctave(keyPressOctave);
+    keyboard.setComputerKeyOctave(keyPressOctave);
     return true;
 }
 } // namespace Orvanta::UI::Layout

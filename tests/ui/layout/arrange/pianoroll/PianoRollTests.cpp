@@ -77,6 +77,57 @@ TEST_F(PianoRoll, CellsOfADetachedClipFollowTheirNotesByUid)
     EXPECT_EQ(shown(), heard());
 }
 
+TEST_F(PianoRoll, DrawsItsNotesAndMakesCellsOnlyForThoseThePointerOrTheSelectionNeeds)
+{
+    // Sixteenths over sixteen bars, on keys 60 to 71.
+    PlayedNotes melody;
+
+    for (int index = 0; index < 256; ++index)
+        melody.push_back({ .start = index * sixteenth, .key = 60 + index % 12, .length = sixteenth });
+
+    const auto uid = processor.addPhrase(*track, 0.0, 16 * bar, melody);
+    show({ uid });
+    roll->setZoom(1.0f);
+    auto& shownGrid = grid();
+    const auto fill = Components::NoteComponent::fillColourOf(processor.sequence(uid).isDetached());
+    const auto cells = [&] { return shownGrid.getNoteCells().size(); };
+    EXPECT_EQ(cells(), 0u) << "the grid draws every note itself";
+
+    // The fourth note, drawn where its cell would be.
+    const auto& fourth = shownGrid.getShownNotes()[3];
+    const auto fourthBounds = shownGrid.boundsOf(fourth);
+    const auto image = Testing::snapshot(shownGrid);
+    EXPECT_EQ(image.getPixelAt(fourthBounds.getX() + 2, fourthBounds.getY() + 1), fill);
+    EXPECT_NE(image.getPixelAt(fourthBounds.getX() + 2, fourthBounds.getY() - 2), fill) << "the row above is empty";
+
+    // The pointer on a note gives it a cell, with its tip; a zoom moves the few cells there are.
+    Testing::Ui::moveTo(shownGrid, fourthBounds.getCentre());
+    ASSERT_EQ(cells(), 1u);
+    EXPECT_EQ(shownGrid.getNoteCells().front()->getNote().start, fourth.start);
+    EXPECT_TRUE(shownGrid.getNoteCells().front()->getTooltip().contains("(63)"));
+    roll->setZoom(2.0f);
+    EXPECT_EQ(cells(), 1u);
+    EXPECT_EQ(shownGrid.getNoteCells().front()->getBounds(), shownGrid.boundsOf(fourth));
+
+    // A rubber band over the first beat selects its four notes, which get cells; no other note does.
+    const auto bandEnd = shownGrid.boundsOf(shownGrid.getShownNotes()[3]).getRight() - 1;
+    Testing::Ui::drag(shownGrid, { 1, pointAt(0.0, 72).y }, { bandEnd, pointAt(0.0, 59).y });
+    EXPECT_EQ(notes.size(), 4u);
+    EXPECT_LE(cells(), 5u);
+
+    for (const auto& cell : notes)
+        EXPECT_LT(cell->getNote().start, beat);
+
+    Testing::saveScreenshot(*roll, "piano-roll-drawn-notes", 1.0f);
+
+    // Once nothing holds them, the cells that a move of the view leaves behind go.
+    notes.clearSelection(Utility::SelectionGesture::finished);
+    Testing::Ui::moveTo(roll->getRuler(), { 1, 1 });
+    roll->getGridViewport().setViewPosition(roll->getClipsContent().getWidth(), 0);
+    Testing::pumpPendingMessages();
+    EXPECT_EQ(cells(), 0u);
+}
+
 TEST_F(PianoRoll, NoteGridGeometry)
 {
     const auto uid = processor.addPhrase(*track, 0.0, bar, { { 0.0, 60, beat } });

@@ -248,8 +248,10 @@ TEST_F(ExportPopUp, HandsTheChosenAudioOptionsToTheExport)
     // JUCE's own browser asserts on a save dialog that may not select files.
     EXPECT_NE(flags & juce::FileBrowserComponent::canSelectFiles, 0);
 
+    // A name typed without the extension gets it.
+    ASSERT_TRUE(target("options.wav").existsAsFile());
     const std::unique_ptr<juce::AudioFormatReader> reader(
-        juce::WavAudioFormat().createReaderFor(target("options").createInputStream().release(), true));
+        juce::WavAudioFormat().createReaderFor(target("options.wav").createInputStream().release(), true));
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->sampleRate, 96000.0);
     EXPECT_EQ(reader->bitsPerSample, 32u);

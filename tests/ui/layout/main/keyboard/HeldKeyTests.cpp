@@ -1,0 +1,244 @@
+#include "HeldPress.h"
+#include "core/parameters/ParameterIds.h"
+#include "plugin/DataFolders.h"
+#include "plugin/presets/PresetManager.h"
+#include "support/MessageLoop.h"
+#include "support/TestProcessor.h"
+#include "support/UiDriver.h"
+#include "ui/layout/main/MainEditorComponent.h"
+#include "ui/layout/main/PluginEditor.h"
+#include "ui/layout/main/keyboard/KeyboardComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace Orvanta::UI::Layout
+{
+namespace
+{
+using Testing::TestProcessor;
+namespace Ids = ParameterIds;
+
+/** What happens while a key is held. */
+enum class Change
+{
+    nothing,
+    octaveUp,
+    octaveDown,
+    transposed,
+    keysLockOn,
+    presetLoaded,
+    hostRestored,
+    pageTurned,
+    viewHidden
+};
+
+enum class Hand
+{
+    computerKey,
+    mouseOnKeyboard,
+    mouseOnFretboard
+};
+
+/** "u" is the eleventh letter of the row, A# above the C of octave 6. */
+constexpr char heldLetter = 'u';
+constexpr int letterNote = 6 * 12 + 10;
+constexpr int clickedKey = 60;
+
+/** The open high E string, which the fretboard shows on top. */
+constexpr int clickedString = 0;
+constexpr int clickedFret = 0;
+constexpr int openHighE = 64;
+
+/** A whole editor in a window, as a host shows it, with the piano keyboard open. */
+class Editor
+{
+public:
+    Editor()
+    {
+        processor.set(Ids::keyFretMode, 1);
+        window.emplace(*editor);
+    }
+
+    KeyboardComponent& panel() const
+    {
+        return dynamic_cast<KeyboardComponent&>(*editor->getMainEditor().getPage(MainEditorComponent::Page::keyboard));
+    }
+
+    /** Presses the mouse on a key of the view of that hand, and holds it. */
+    void pressMouse(Hand hand, std::optional<Testing::HeldPress>& press)
+    {
+        if (hand == Hand::mouseOnKeyboard)
+        {
+            auto& keyboard = panel().getKeyboard();
+            press.emplace(keyboard, keyboard.getRectangleForKey(clickedKey).getCentre().toInt());
+            return;
+        }
+
+        processor.set(Ids::keyFretMode, 2);
+        auto& fretboard = panel().getFretboard();
+        auto& string = fretboard.getString(clickedString);
+        press.emplace(fretboard, string.getCell(clickedFret).getBounds().getCentre() + string.getPosition());
+    }
+
+    /** Presses or lets go of the letter, through the window to whichever component has the keyboard focus, as the
+        system does. The piano keyboard that is there now takes the focus for the press. */
+    void holdLetter(bool isHeld)
+    {
+        letterDown = isHeld;
+        auto& keyboard = panel().getKeyboard();
+        keyboard.isKeyDown = [this](const juce::KeyPress& key)
+        { return letterDown && key == juce::KeyPress(heldLetter, {}, 0); };
+
+        if (isHeld)
+            keyboard.grabKeyboardFocus();
+
+        editor->getPeer()->handleKeyUpOrDown(isHeld);
+        Testing::pumpPendingMessages();
+    }
+
+    void tapOctaveKey(int keyCode)
+    {
+        auto& keyboard = panel().getKeyboard();
+        panel().isKeyDown = [keyCode](int code) { return code == keyCode; };
+        Testing::Ui::press(keyboard, juce::KeyPress(keyCode + 'a' - 'A', {}, 0));
+        panel().isKeyDown = [](int) { return false; };
+    }
+
+    void apply(Change change)
+    {
+        switch (change)
+        {
+            case Change::nothing:
+                break;
+            case Change::octaveUp:
+                tapOctaveKey('X');
+                break;
+            case Change::octaveDown:
+                tapOctaveKey('Z');
+                break;
+            case Change::transposed:
+                processor.addChords({ { 60, 64, 67 } });
+                Testing::Ui::click(panel().getTransposeUpButton());
+                break;
+            case Change::keysLockOn:
+                processor.set(Ids::globalKeysLockPower, 1);
+                break;
+            case Change::presetLoaded:
+            {
+                auto& presets = processor->getPresetManager();
+                const auto file = Plugin::getUserPresetsFolder().getChildFile("Held.o3p");
+                ASSERT_TRUE(presets.savePreset(file, PresetManager::MakeCurrent::no));
+                ASSERT_TRUE(presets.loadPreset(presets.makePreset(file), PresetManager::Load::direct));
+                processor.settle();
+                break;
+            }
+            case Change::hostRestored:
+                processor.restore(processor.save());
+                break;
+            case Change::pageTurned:
+                processor.set(Ids::mainTabs, 2);
+                break;
+            case Change::viewHidden:
+                processor.set(Ids::keyFretMode, processor.get(Ids::keyFretMode) == 1 ? 2 : 1);
+                break;
+        }
+    }
+
+    /** Keys that the engines hold, as the keyboard marks them. */
+    std::set<int> soundingKeys() const
+    {
+        std::set<int> keys;
+
+        for (int key = 0; key < 128; ++key)
+            if (processor->getKeyboardStateManager().isKeyOn(KeyLayer::arrangementPlayback, key))
+                keys.insert(key);
+
+        return keys;
+    }
+
+    /** Notes that the MIDI output started and has not ended. */
+    std::set<int> notesLeftOnInOutput() const
+    {
+        std::set<int> on;
+
+        for (const auto* event : processor.sentMidi)
+        {
+            const auto& message = event->message;
+
+            if (message.isNoteOn())
+                on.insert(message.getNoteNumber());
+            else if (message.isNoteOff())
+                on.erase(message.getNoteNumber());
+            else if (message.isAllNotesOff())
+                on.clear();
+        }
+
+        return on;
+    }
+
+    TestProcessor processor;
+
+    // As a host makes it, so that it is the processor's active editor, which a restore unloads and loads again.
+    std::unique_ptr<Plugin::PluginEditor> editor { dynamic_cast<Plugin::PluginEditor*>(
+        processor->createEditorIfNeeded()) };
+    std::optional<Testing::TestWindow> window;
+    bool letterDown = false;
+};
+
+const char* nameOf(Change change)
+{
+    constexpr std::array names { "nothing",       "octave up",     "octave down", "transposed", "keys lock on",
+                                 "preset loaded", "host restored", "page turned", "view hidden" };
+    return names[static_cast<std::size_t>(change)];
+}
+
+const char* nameOf(Hand hand)
+{
+    constexpr std::array names { "computer key", "mouse on the keyboard", "mouse on the fretboard" };
+    return names[static_cast<std::size_t>(hand)];
+}
+
+TEST(HeldKeys, EachReleaseEndsTheNoteItsPressStartedWhateverChangedMeanwhile)
+{
+    constexpr std::array changes { Change::nothing,      Change::octaveUp,   Change::octaveDown,
+                                   Change::transposed,   Change::keysLockOn, Change::presetLoaded,
+                                   Change::hostRestored, Change::pageTurned, Change::viewHidden };
+
+    for (const auto hand : { Hand::computerKey, Hand::mouseOnKeyboard, Hand::mouseOnFretboard })
+        for (const auto change : changes)
+        {
+            const auto label = juce::String(nameOf(hand)) + ", " + nameOf(change);
+            Editor fixture;
+            std::optional<Testing::HeldPress> press;
+
+            if (hand == Hand::computerKey)
+                fixture.holdLetter(true);
+            else
+                fixture.pressMouse(hand, press);
+
+            fixture.processor.run(480.0);
+            const auto started = std::array { letterNote, clickedKey, openHighE }[static_cast<std::size_t>(hand)];
+            ASSERT_EQ(fixture.soundingKeys(), std::set { started }) << label;
+            ASSERT_EQ(fixture.notesLeftOnInOutput(), std::set { started }) << label;
+
+            fixture.apply(change);
+            fixture.processor.run(480.0);
+
+            if (hand == Hand::computerKey)
+                fixture.holdLetter(false);
+            else
+                press.reset();
+
+            fixture.processor.run(960.0);
+            EXPECT_EQ(fixture.soundingKeys(), std::set<int> {}) << label;
+            EXPECT_EQ(fixture.notesLeftOnInOutput(), std::set<int> {}) << label;
+
+            for (int key = 0; key < 128; ++key)
+                EXPECT_FALSE(fixture.processor->getKeyboardState().isNoteOnForChannels(0xffff, key))
+                    << label << ": " << key;
+        }
+}
+} // namespace
+} // namespace Orvanta::UI::Layout
