@@ -82,7 +82,6 @@ bool DetectionChordSetManager::postUnlessOnMessageThread(Operation&& operation)
 void DetectionChordSetManager::forgetDetection()
 {
     pending = false;
-    savedFromTrack = juce::Uuid::null();
     clipObservers.clear();
     arrangementObserver.reset();
 }
@@ -130,14 +129,6 @@ void DetectionChordSetManager::reloadDetectionChordSet(const juce::Uuid& uuid)
     if (set == nullptr)
         return;
 
-    // The set that was just saved from the track, as Browse selects it: the track holds its chords already, and laying
-    // them anew would cost a long song's every chord at once.
-    if (uuid == savedFromTrack && !pending)
-    {
-        services.requestAnalyseDetection();
-        return;
-    }
-
     const auto wasSuspended = std::exchange(suspended, true);
     const UndoManager::ScopedSuspend unrecorded(services.undoManager);
     clipObservers.clear();
@@ -179,8 +170,6 @@ DetectionChordSetManager::SaveResult DetectionChordSetManager::saveCurrentDetect
     // What could not be written stays pending, so that nobody takes the track for saved and clears it.
     if (result != SaveResult::failed)
         pending = false;
-
-    savedFromTrack = savedUuid;
 
     // Only now, so that an observer that saves again finds nothing left to save.
     if (!savedUuid.isNull())
@@ -254,7 +243,7 @@ void DetectionChordSetManager::onClipAdded(Arrangement& arrangement, Uid clipUid
     if (const auto clip = arrangement.getClip(clipUid))
         clipObservers[clipUid] = std::make_unique<ClipObserver>(*this, *clip);
 
-    markChanged();
+    pending = true;
 }
 
 void DetectionChordSetManager::onClipRemoved(Arrangement& arrangement,
@@ -266,20 +255,13 @@ void DetectionChordSetManager::onClipRemoved(Arrangement& arrangement,
     if (clip != nullptr)
         clipObservers.erase(clip->getUid());
 
-    markChanged();
     pending = !arrangement.getClips().empty();
 }
 
 void DetectionChordSetManager::onClipContentChanged(Core::Sequencer::Clip&)
 {
     if (!suspended && services.getAnalyseArrangement() != nullptr)
-        markChanged();
-}
-
-void DetectionChordSetManager::markChanged()
-{
-    pending = true;
-    savedFromTrack = juce::Uuid::null();
+        pending = true;
 }
 
 void DetectionChordSetManager::parameterChanged(const juce::String& id, float value)

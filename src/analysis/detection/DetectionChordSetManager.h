@@ -96,7 +96,6 @@ private:
     void handleAsyncUpdate() override;
 
     void forgetDetection();
-    void markChanged();
     /** With the uuid of the saved set when the library lists it. */
     std::pair<SaveResult, juce::Uuid> writeDetectionChordSet();
 
@@ -108,9 +107,6 @@ private:
     std::unordered_map<Uid, std::unique_ptr<ClipObserver>> clipObservers;
     bool suspended = false;
     bool pending = false;
-
-    /** The set saved from the track, as long as the track holds what was saved. */
-    juce::Uuid savedFromTrack = juce::Uuid::null();
 
     /** Raised when detection recording is switched off, which may happen on the audio thread. */
     std::atomic<bool> saveRequested { false };

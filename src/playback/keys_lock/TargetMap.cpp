@@ -152,9 +152,8 @@ std::vector<ChordTargets::Placed> TargetMap::collectTargets(const Track& master,
     return list;
 }
 
-std::vector<ChordTargets::Placed> TargetMap::updateTargets(const Track& master,
-                                                          const std::vector<ChordTargets::Placed>& before,
-                                                          const Changes& changed)
+std::vector<ChordTargets::Placed>
+TargetMap::updateTargets(const Track& master, const std::vector<ChordTargets::Placed>& before, const Changes& changed)
 {
     std::unordered_map<Uid, SharedTarget> unchanged;
     unchanged.reserve(before.size());

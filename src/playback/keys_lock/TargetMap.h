@@ -73,8 +73,8 @@ private:
     void rebuild();
     void rebuildAll();
     std::vector<ChordTargets::Placed> collectTargets(const Track& master, const TargetsByChord& reusable);
-    std::vector<ChordTargets::Placed> updateTargets(const Track& master, const std::vector<ChordTargets::Placed>& before,
-                                                    const Changes& changes);
+    std::vector<ChordTargets::Placed>
+    updateTargets(const Track& master, const std::vector<ChordTargets::Placed>& before, const Changes& changes);
     SharedTarget getTarget(const Core::MusicTheory::ChordPtr& chord, const TargetsByChord& reusable);
 
     void placementChanged(const Track& track);

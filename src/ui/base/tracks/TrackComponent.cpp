@@ -404,8 +404,13 @@ void TrackComponent::onClipChanged(Track& shown, Uid clipUid)
     if (ignoreTrackNotifications)
         return;
 
+    // A clip that keeps its cell keeps its place among the cells: only a cell made anew can upset their order.
+    const auto found = cellsByUid.find(clipUid);
+    const auto keepsCell =
+        found != cellsByUid.end() && found->second->getClip() == shown.getArrangement().getClip(clipUid);
+
     addCellFor(shown, clipUid);
-    scheduleSettle(true);
+    scheduleSettle(!keepsCell);
 }
 
 void TrackComponent::onClipMoved(Track& shown, Uid clipUid)
