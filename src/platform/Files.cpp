@@ -54,8 +54,7 @@ juce::Result replaceFile(const juce::File& target, const std::function<juce::Res
     if (target.existsAsFile() && !target.hasWriteAccess())
         return juce::Result::fail("The file is read-only");
 
-    // Hidden and with an extension of its own, so that folder watchers pass it over.
-    const juce::TemporaryFile newFile(target, target.getSiblingFile("." + juce::Uuid().toString() + ".tmp"));
+    const auto newFile = newFileBeside(target);
 
     if (const auto written = write(newFile.getFile()); written.failed())
         return written;
@@ -64,6 +63,11 @@ juce::Result replaceFile(const juce::File& target, const std::function<juce::Res
     std::error_code error;
     std::filesystem::rename(pathOf(newFile.getFile()), pathOf(target), error);
     return error ? juce::Result::fail(error.message()) : juce::Result::ok();
+}
+
+juce::TemporaryFile newFileBeside(const juce::File& target)
+{
+    return juce::TemporaryFile(target, target.getSiblingFile("." + juce::Uuid().toString() + ".tmp"));
 }
 
 juce::Result replaceFileWithData(const juce::File& target, const void* data, size_t size)

@@ -14,6 +14,10 @@ namespace Orvanta::Platform
 [[nodiscard]] juce::Result replaceFile(const juce::File& target,
                                        const std::function<juce::Result(const juce::File& newFile)>& write);
 
+/** A new file beside the target, hidden and with an extension of its own so that folder watchers pass it over; it is
+    deleted when the object goes, unless it has been moved into the target's place. */
+juce::TemporaryFile newFileBeside(const juce::File& target);
+
 [[nodiscard]] juce::Result replaceFileWithData(const juce::File& target, const void* data, size_t size);
 
 /** Writes the text as UTF-8, with its line ends as they are. */
