@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/mman.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace Orvanta::Testing
@@ -233,7 +234,9 @@ constexpr std::string_view hostileCatalogue = R"([{ "id": 41, "name": "Hostile",
     "maxSampleLength": 29, "gain": 1, "crossfadeMode": 1 }, "notes": ["C"], "octaveRange": [3, 3],
     "loopPoints": [], "reverb": {} }])";
 
-juce::MemoryBlock wholeSample()
+/** A second of a tone, as a file of that format. */
+template <typename Format>
+juce::MemoryBlock encodedTone()
 {
     juce::AudioBuffer<float> audio(2, 44100);
 
@@ -243,10 +246,9 @@ juce::MemoryBlock wholeSample()
 
     auto stream = std::make_unique<juce::MemoryOutputStream>();
     auto* written = stream.get();
-    const std::unique_ptr<juce::AudioFormatWriter> writer(
-        juce::FlacAudioFormat().createWriterFor(stream.release(), 44100.0, 2, 16, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer(Format().createWriterFor(stream.release(), 44100.0, 2, 16, {}, 0));
     writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
-    writer->flush();
+    writer.reset(); // which ends the file
     return written->getMemoryBlock();
 }
 
@@ -262,7 +264,7 @@ TEST(HugeAndDeepFiles, AreRefusedOrReadForWhatTheyHoldAndKeptAsTheyAre)
     const auto reloadUserSets = [](TestProcessor& processor)
     { processor->getChordSetLibrary().loadFolder(ChordSets::FolderKind::User, getChordSetsFolder()); };
 
-    const std::vector<Kind> kinds {
+    std::vector<Kind> kinds {
         { .name = "user chord set",
           .file = chordSet,
           .makeWhole = wholeChordSet,
@@ -407,30 +409,6 @@ TEST(HugeAndDeepFiles, AreRefusedOrReadForWhatTheyHoldAndKeptAsTheyAre)
           .read = [](TestProcessor& processor)
           { EXPECT_FALSE(processor->getMidiAnalyser().analyseMidiFile(testHome().getChildFile("Hostile.mid"))); },
           .expectRefused = expectNothing },
-        { .name = "audio file",
-          .file = testHome().getChildFile("Hostile.wav"),
-          .makeWhole =
-              []
-          {
-              juce::AudioBuffer<float> audio(2, 22050);
-              audio.clear();
-              auto stream = std::make_unique<juce::MemoryOutputStream>();
-              auto* written = stream.get();
-              const std::unique_ptr<juce::AudioFormatWriter> writer(
-                  juce::WavAudioFormat().createWriterFor(stream.release(), 44100.0, 2, 16, {}, 0));
-              writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
-              writer->flush();
-              return written->getMemoryBlock();
-          },
-          .makeNested = {},
-          .read =
-              [](TestProcessor& processor)
-          {
-              auto& analyser = processor->getAudioAnalyser();
-              analyser.analyseFile(testHome().getChildFile("Hostile.wav"));
-              EXPECT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::seconds(30)));
-          },
-          .expectRefused = expectNothing },
         { .name = "scanner's ignore list",
           .file = pluginmanager::PluginFiles::ignoreList(),
           .makeWhole = [] { return bytesOf("VST3./usr/lib/vst3/Broken.vst3\r\n"); },
@@ -466,7 +444,7 @@ TEST(HugeAndDeepFiles, AreRefusedOrReadForWhatTheyHoldAndKeptAsTheyAre)
           { EXPECT_EQ(processor.warnings, juce::StringArray("Failed to load")); } },
         { .name = "sampler's sample",
           .file = testHome().getChildFile("Sounds").getChildFile("Hostile").getChildFile("Hostile-C3.flac"),
-          .makeWhole = wholeSample,
+          .makeWhole = encodedTone<juce::FlacAudioFormat>,
           .makeNested = {},
           .read =
               [](TestProcessor&)
@@ -488,6 +466,27 @@ TEST(HugeAndDeepFiles, AreRefusedOrReadForWhatTheyHoldAndKeptAsTheyAre)
           .read = [](TestProcessor&) { pluginmanager::PluginFiles::readCustomFolders(); },
           .expectRefused = expectNothing },
     };
+
+    // Audio files to detect chords in, of each kind that they are read by.
+    for (const auto& [name, fileName, makeWhole] :
+         { std::tuple<const char*, const char*, std::function<juce::MemoryBlock()>> {
+               "WAV file", "Hostile.wav", encodedTone<juce::WavAudioFormat> },
+           { "AIFF file", "Hostile.aiff", encodedTone<juce::AiffAudioFormat> },
+           { "FLAC file", "Hostile.flac", encodedTone<juce::FlacAudioFormat> },
+           { "Ogg Vorbis file", "Hostile.ogg", encodedTone<juce::OggVorbisAudioFormat> } })
+        kinds.push_back({ .name = name,
+                          .file = testHome().getChildFile(fileName),
+                          .makeWhole = makeWhole,
+                          .makeNested = {},
+                          .read =
+                              [file = testHome().getChildFile(fileName)](TestProcessor& processor)
+                          {
+                              auto& analyser = processor->getAudioAnalyser();
+                              analyser.analyseFile(file);
+                              EXPECT_TRUE(
+                                  pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::seconds(30)));
+                          },
+                          .expectRefused = expectNothing });
 
     runTable(kinds);
 }
