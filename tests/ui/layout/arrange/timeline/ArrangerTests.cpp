@@ -5,6 +5,7 @@
 #include "playback/engines/PlaybackEngineManager.h"
 #include "playback/recording/MidiSequenceRecorder.h"
 #include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
+#include "ui/style/Palette.h"
 
 namespace Orvanta::UI::Layout
 {
@@ -257,6 +258,20 @@ TEST_F(ArrangerTest, ALongSongHasCellsForWhatIsInViewAndMakesTheOthersAsTheyCome
 
     for (int index = 1; index < lane.getNumClipComponents(); ++index)
         EXPECT_LT(lane.getClipComponent(index - 1)->getX(), lane.getClipComponent(index)->getX()) << "in start order";
+
+    // The bass's clip over the whole song draws the notes of the bars in view where they sound.
+    const auto image = Testing::snapshot(*arranger);
+    auto& bassLane = *arranger->getSlaveLanes().getLane(0);
+    const auto shownBass = arranger->getLocalArea(&bassLane, bassLane.getLocalBounds())
+                               .getIntersection(arranger->getLocalArea(&arranger->getSlaveViewport(),
+                                                                       arranger->getSlaveViewport().getLocalBounds()));
+    auto notePixels = 0;
+
+    for (auto y = shownBass.getY(); y < shownBass.getBottom(); ++y)
+        for (auto x = shownBass.getX(); x < shownBass.getRight(); ++x)
+            notePixels += image.getPixelAt(x, y) == Style::Palette::redD42D09 ? 1 : 0;
+
+    EXPECT_GT(notePixels, shownBass.getWidth()) << "a line of notes at least, across the view";
 
     // A lasso from the free space under the lanes over chords that came into view selects them.
     const auto from = arranger->getLocalPoint(&arranger->getSlaveLanes(), juce::Point { 202 * pixelsPerBar + 40, 80 });
