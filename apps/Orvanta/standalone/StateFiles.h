@@ -16,4 +16,11 @@ juce::File proposedFile(const juce::PropertySet& settings);
 /** The program's own settings in the file. One that exists but cannot be read is moved aside first, and `notice` then
     says so; one that cannot even be moved is left as it is, and the settings live in memory only. */
 std::unique_ptr<juce::PropertiesFile> openSettings(const juce::File& file, juce::String& notice);
+
+/** The file that keeps the program's session from one start to the next. */
+juce::File sessionFile(const juce::String& applicationName);
+
+/** Earlier versions kept the session in the settings, where JUCE's holder restores it at every start. This moves it
+    into the session file, unless that holds a later one already, and out of the settings. */
+void takeOverSessionFromSettings(juce::PropertySet& settings, const juce::File& session);
 } // namespace Orvanta::Standalone::StateFiles
