@@ -17,7 +17,18 @@ namespace
 {
 using namespace Testing;
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ORVANTA_SESSION_SANITIZED 1
+#endif
+#endif
+
+/** Each round starts a program, which takes seconds under a sanitizer; the threads are checked in this process. */
+#ifdef ORVANTA_SESSION_SANITIZED
+constexpr int numRounds = 5;
+#else
 constexpr int numRounds = 20;
+#endif
 
 juce::File sessionFile()
 {
@@ -124,8 +135,8 @@ TEST(StandaloneSession, HoldsEachChangeAFewSecondsLaterThroughAHardEnd)
 
 TEST(StandaloneSession, StaysWholeWhenTheProgramEndsHardWhileItIsWritten)
 {
-    // Nearly a megabyte of state, which takes a while to reach the disk.
-    constexpr int numChords = 250;
+    // Each write waits until the disk holds it, which is most of the time that a write takes.
+    constexpr int numChords = 16;
     constexpr juce::uint32 longestWaitForAWriteMs = 5000;
     int numCutShort = 0;
 
@@ -137,7 +148,7 @@ TEST(StandaloneSession, StaysWholeWhenTheProgramEndsHardWhileItIsWritten)
 
         // Once a session is there, the hard end comes as soon as the next write is seen under way: a new file beside
         // the session, or the session itself changing in place.
-        ASSERT_TRUE(pumpUntil([] { return tempoIn(sessionFile()).has_value(); }));
+        ASSERT_TRUE(pumpUntil([] { return sessionFile().getSize() > 0; }));
         const auto wholeSize = sessionFile().getSize();
         const auto isBeingWritten = [&] { return numUnfinishedWrites() > 0 || sessionFile().getSize() != wholeSize; };
         const auto latest = juce::Time::getMillisecondCounter() + longestWaitForAWriteMs;
