@@ -166,7 +166,14 @@ juce::FileSearchPath readCustomFolders()
 
 bool writeCustomFolders(const juce::FileSearchPath& folders)
 {
-    return write(customFolders(), folders.toString());
+    // The user's own choice, which a file that cannot be read may still hold: it is kept aside, never written over.
+    const auto file = customFolders();
+
+    if (file.exists() && !Platform::readFileWithin(file, Platform::ReadLimits::lineList).has_value()
+        && !Platform::keepUnreadableAside(file).has_value())
+        return false;
+
+    return write(file, folders.toString());
 }
 } // namespace PluginFiles
 } // namespace pluginmanager

@@ -126,7 +126,7 @@ void StandaloneWindow::showOptions()
     add("Audio/MIDI Settings...", [](StandaloneWindow& window) { window.holder->showAudioSettingsDialog(); });
     menu.addSeparator();
     add("Save current state...", [](StandaloneWindow& window) { window.askUserToSaveState(); });
-    add("Load a saved state...", [](StandaloneWindow& window) { window.holder->askUserToLoadState(); });
+    add("Load a saved state...", [](StandaloneWindow& window) { window.askUserToLoadState(); });
     menu.addSeparator();
     add("Reset to default state", [](StandaloneWindow& window) { window.resetToDefaultState(); });
 
@@ -154,6 +154,26 @@ void StandaloneWindow::saveState(const juce::File& file)
     if (const auto result = Platform::replaceFileWithData(file, state.getData(), state.getSize()); result.failed())
         juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Failed to save",
                                                result.getErrorMessage(), "Ok");
+}
+
+/** The holder's own version reads the chosen file whole, however large. */
+void StandaloneWindow::askUserToLoadState()
+{
+    using Browser = juce::FileBrowserComponent;
+
+    stateChooser.chooseFile({ .title = "Load a saved state",
+                              .initialLocation = StateFiles::proposedFile(settings),
+                              .flags = Browser::openMode | Browser::canSelectFiles },
+                            [this](const juce::File& file) { loadState(file); });
+}
+
+void StandaloneWindow::loadState(const juce::File& file)
+{
+    settings.setValue(StateFiles::lastStateFileKey, file.getFullPathName());
+
+    if (!StateFiles::loadState(file, *holder->processor))
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Error whilst loading",
+                                               "Couldn't read from the specified file!", "Ok");
 }
 
 void StandaloneWindow::resetToDefaultState()

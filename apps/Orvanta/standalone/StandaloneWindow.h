@@ -51,6 +51,8 @@ private:
     void restorePosition();
     void showOptions();
     void askUserToSaveState();
+    void askUserToLoadState();
+    void loadState(const juce::File& file);
     void saveState(const juce::File& file);
     void resetToDefaultState();
 

@@ -81,4 +81,17 @@ void takeOverSessionFromSettings(juce::PropertySet& settings, const juce::File& 
 
     settings.removeValue(holdersKey);
 }
+
+bool loadState(const juce::File& file, juce::AudioProcessor& processor)
+{
+    const juce::MemoryMappedFile mapped(file, juce::MemoryMappedFile::readOnly);
+
+    if (mapped.getData() == nullptr)
+        return false;
+
+    // A host gives no more than this; anything larger is refused all the same.
+    const auto size = std::min<size_t>(mapped.getSize(), std::numeric_limits<int>::max());
+    processor.setStateInformation(mapped.getData(), static_cast<int>(size));
+    return true;
+}
 } // namespace Orvanta::Standalone::StateFiles

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace Orvanta::Standalone::StateFiles
@@ -23,4 +24,9 @@ juce::File sessionFile(const juce::String& applicationName);
 /** Earlier versions kept the session in the settings, where JUCE's holder restores it at every start. This moves it
     into the session file, unless that holds a later one already, and out of the settings. */
 void takeOverSessionFromSettings(juce::PropertySet& settings, const juce::File& session);
+
+/** Hands the processor the state in the file as a host hands over one: its pages, which are read only as far as the
+    processor reads them, so that a file larger than any state is refused as a damaged state is, without being read.
+    False when the file cannot be opened. */
+bool loadState(const juce::File& file, juce::AudioProcessor& processor);
 } // namespace Orvanta::Standalone::StateFiles

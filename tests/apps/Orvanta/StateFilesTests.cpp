@@ -1,6 +1,7 @@
 #include "Orvanta/standalone/StateFiles.h"
 
 #include "support/TemporaryHome.h"
+#include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,25 @@ TEST(StateFiles, TakeTheSessionOutOfTheSettingsWithoutReplacingALaterOne)
         EXPECT_EQ(kept, isThereALaterOne ? juce::MemoryBlock("later", 5) : older) << isThereALaterOne;
         EXPECT_FALSE(settings.containsKey("filterState")) << isThereALaterOne;
     }
+}
+
+TEST(StateFiles, ASavedStateLoadsBackAndAFileThatCannotBeOpenedSaysSo)
+{
+    const auto file = Testing::testHome().getChildFile("Evening.state");
+
+    {
+        Testing::TestProcessor saved;
+        saved.addChords({ Testing::cMajor, Testing::gMajor, Testing::aMinor });
+        ASSERT_TRUE(file.replaceWithData(saved.save().getData(), saved.save().getSize()));
+    }
+
+    Testing::TestProcessor loaded;
+    ASSERT_TRUE(StateFiles::loadState(file, *loaded));
+    loaded.settle();
+    EXPECT_EQ(loaded.master().getClipUidsSortedByStart().size(), 3u);
+    EXPECT_TRUE(loaded.warnings.isEmpty());
+
+    EXPECT_FALSE(StateFiles::loadState(Testing::testHome().getChildFile("Missing.state"), *loaded));
 }
 } // namespace
 } // namespace Orvanta::Standalone

@@ -138,6 +138,11 @@ void pressKey(const char* key)
     xdotool({ "key", key });
 }
 
+void moveTo(juce::Point<int> onScreen)
+{
+    xdotool({ "mousemove", juce::String(onScreen.x), juce::String(onScreen.y) });
+}
+
 void clickAt(juce::Point<int> onScreen)
 {
     xdotool({ "mousemove", juce::String(onScreen.x), juce::String(onScreen.y), "click", "1" });
@@ -371,7 +376,7 @@ TEST_F(ForeignToolkit, ItsWindowClosesByEscapeOrItsOwnCloseButtonWithoutAWindowM
     saveScreenshot(*editorWindow(), "plugin_window_amsynth");
 
     // The pointer rests on the editor, whose own window then has the keys. Its others stay its own.
-    clickAt(editorWindow()->getContentComponent()->getScreenBounds().getCentre());
+    moveTo(editorWindow()->getContentComponent()->getScreenBounds().getCentre());
     pressKey("a");
     XSync(connection.display, False);
     pumpPendingMessages();
