@@ -164,16 +164,32 @@ juce::FileSearchPath readCustomFolders()
     return lines.size() == 2 ? parseFolderList(lines[1]) : juce::FileSearchPath();
 }
 
-bool writeCustomFolders(const juce::FileSearchPath& folders)
+std::optional<juce::String> whyCustomFoldersUnreadable()
 {
-    // The user's own choice, which a file that cannot be read may still hold: it is kept aside, never written over.
     const auto file = customFolders();
 
-    if (file.exists() && !Platform::readFileWithin(file, Platform::ReadLimits::lineList).has_value()
-        && !Platform::keepUnreadableAside(file).has_value())
+    if (!file.exists())
+        return std::nullopt;
+
+    if (!file.existsAsFile())
+        return "it is not a file";
+
+    if (!Platform::isFileWithin(file, Platform::ReadLimits::lineList))
+        return "it is larger than any list of folders";
+
+    if (!Platform::readFileWithin(file, Platform::ReadLimits::lineList).has_value())
+        return "it cannot be opened";
+
+    return std::nullopt;
+}
+
+bool writeCustomFolders(const juce::FileSearchPath& folders)
+{
+    // The user's own choice, which a file that cannot be read may still hold.
+    if (whyCustomFoldersUnreadable().has_value() && !Platform::keepUnreadableAside(customFolders()).has_value())
         return false;
 
-    return write(file, folders.toString());
+    return write(customFolders(), folders.toString());
 }
 } // namespace PluginFiles
 } // namespace pluginmanager

@@ -358,6 +358,10 @@ void TrackComponent::makeCellsIn(const Track& shown, juce::Range<double> ticks)
     auto& arrangement = shown.getArrangement();
     auto added = false;
 
+    // While the selected clips of this lane are moved, their cells stay hidden, those made meanwhile too.
+    const auto moving =
+        std::ranges::any_of(cells, [](const auto& cell) { return cell->isDraggingClips() && !cell->isVisible(); });
+
     for (const auto uid : shown.getClipUidsInInterval(ticks.getStart(), ticks.getLength()))
     {
         if (cellsByUid.contains(uid))
@@ -370,6 +374,10 @@ void TrackComponent::makeCellsIn(const Track& shown, juce::Range<double> ticks)
 
         auto cell = createClipComponent(clip);
         positionCell(*cell, shown);
+
+        if (moving && selection != nullptr && selection->contains(clip))
+            cell->setVisible(false);
+
         cellsByUid[uid] = cell.get();
         cells.push_back(std::move(cell));
         added = true;
