@@ -2,6 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,5 +33,30 @@ inline void reportFigureAtSizes(benchmark::State& state, const std::string& figu
 
     if (before.value != 0.0)
         state.counters[figure + "_" + largest.size + "_over_" + before.size] = largest.value / before.value;
+}
+
+/** The middle one of some figures, which a run disturbed by the rest of the machine does not move. */
+inline double median(std::vector<double> figures)
+{
+    if (figures.empty())
+        return 0.0;
+
+    std::sort(figures.begin(), figures.end());
+    return figures[figures.size() / 2];
+}
+
+/** The median time of `runs` calls of `step`, in milliseconds. */
+inline double medianMilliseconds(int runs, const std::function<void()>& step)
+{
+    std::vector<double> times;
+
+    for (int run = 0; run < runs; ++run)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+
+    return median(std::move(times));
 }
 } // namespace Orvanta::Testing

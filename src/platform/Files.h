@@ -14,7 +14,16 @@ namespace Orvanta::Platform
 [[nodiscard]] juce::Result replaceFile(const juce::File& target,
                                        const std::function<juce::Result(const juce::File& newFile)>& write);
 
+/** A new file beside the target, hidden and with an extension of its own so that folder watchers pass it over; it is
+    deleted when the object goes, unless it has been moved into the target's place. */
+juce::TemporaryFile newFileBeside(const juce::File& target);
+
 [[nodiscard]] juce::Result replaceFileWithData(const juce::File& target, const void* data, size_t size);
+
+/** As replaceFileWithData(), and the bytes are on the disk before the new file takes the old one's place, and the
+    rename before it returns: not even a power cut then leaves an empty or a partial file. Slower, for files that must
+    survive a hard end. */
+[[nodiscard]] juce::Result replaceFileWithDataDurably(const juce::File& target, const void* data, size_t size);
 
 /** Writes the text as UTF-8, with its line ends as they are. */
 [[nodiscard]] juce::Result replaceFileWithText(const juce::File& target, const juce::String& text);

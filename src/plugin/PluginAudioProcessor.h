@@ -445,6 +445,7 @@ private:
     void registerParameters();
     void createGlobalJumpTable();
     void followHostParameterOnceRestored(std::size_t effect);
+    void recordParameterEdit(const juce::String& id, float before, float after);
     /** Gives the global transforms, and all else that a host parameter steers, each parameter's present value: at
         start-up and at the end of every restore, once the transforms are in place. */
     void syncGlobalTransforms();

@@ -4,6 +4,7 @@
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/StateIds.h"
 #include "core/sequencer/arrangement/Project.h"
+#include "core/sequencer/base/UndoManager.h"
 #include "playback/engines/PlaybackEngineManager.h"
 #include "playback/keys_lock/KeysLockType.h"
 #include "playback/live/LivePlaybackEngine.h"
@@ -11,6 +12,7 @@
 #include "playback/sampler/SoundManager.h"
 #include "playback/transport/Metronome.h"
 #include "plugin/document/GlobalTransforms.h"
+#include "plugin/document/ParameterEdit.h"
 #include "plugin/parameters/ProcessorParameters.h"
 #include "plugin/preferences/Preferences.h"
 #include "state/bind/Model.h"
@@ -61,7 +63,18 @@ void PluginAudioProcessor::registerParameters()
     const auto records = own.makeRegistrationList(*preferences, *globalParamSet, *playbackParamSet,
                                                   suggestParamSet->getParams(), scaleFilters);
     parameters->init(records, *this, StateIds::root);
+    parameters->onEdited = [this](const juce::String& id, float before, float after)
+    { recordParameterEdit(id, before, after); };
     allScalesFilters->addParameterListeners();
+}
+
+/** Only the user's own edits are undo steps, never what the host automates: of the host parameters, switching motion
+    or humanize on or off, as switching the transforms themselves is. */
+void PluginAudioProcessor::recordParameterEdit(const juce::String& id, float before, float after)
+{
+    if (id == Ids::globalMotionPower || id == Ids::globalHumanizePower)
+        undoManager->perform(std::make_unique<ParameterEdit>(*parameters, id, before, after),
+                             "PluginAudioProcessor::recordParameterEdit");
 }
 
 void PluginAudioProcessor::createGlobalJumpTable()

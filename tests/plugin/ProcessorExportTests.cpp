@@ -8,6 +8,7 @@
 #include "plugin/export/RenderWorkers.h"
 #include "support/FullDisk.h"
 #include "support/NarrowedAffinity.h"
+#include "support/ProcessMemory.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
 
@@ -218,6 +219,39 @@ TEST(AudioExport, HoldsExactlyTheLoopAndHandsPlaybackBack)
 
         processor->getTransport().setIsLooping(false);
         EXPECT_EQ(processor.play(3 * bar), before);
+    }
+}
+
+TEST(AudioExport, WritesTheSongAsItRendersAndHoldsOnlyAStretchOfItInMemory)
+{
+    // Three minutes: held whole, 69 MB of samples.
+    constexpr double song = 90 * bar;
+    constexpr int numFrames = 180 * 48000;
+    constexpr int lastBar = numFrames - 96000;
+    constexpr double mostMegabytes = 10.0;
+    const auto file = target("exports/song.wav");
+
+    installDefaultSound();
+    TestProcessor processor;
+    ASSERT_TRUE(processor.waitForSound(processor.master()));
+    processor.addChord(cMajor, 0.0, bar);
+    processor.addChord(aMinor, song - bar, bar);
+
+    for (const auto antiClip : { false, true })
+    {
+        if (!ProcessMemory::resetPeak())
+            GTEST_SKIP() << "The kernel keeps no peak of the memory that can be reset.";
+
+        const auto before = ProcessMemory::resident();
+        ASSERT_TRUE(exportAudio(processor, { .file = file, .antiClip = antiClip }));
+        EXPECT_LT(ProcessMemory::peak() - before, mostMegabytes) << "anti-clip " << antiClip;
+
+        const auto audio = readWav(file);
+        ASSERT_EQ(audio.getNumSamples(), numFrames);
+        EXPECT_GT(audio.getMagnitude(0, 4800), 0.01f);
+        EXPECT_LT(audio.getMagnitude(numFrames / 2, 48000), 0.0001f);
+        EXPECT_GT(audio.getMagnitude(lastBar, 4800), 0.01f);
+        EXPECT_EQ(file.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 1);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "core/data/chord_sets/ChordSets.h"
+#include "core/parameters/controls/ParameterManagerAttachment.h"
 #include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
 #include "core/sequencer/transforms/motions/ArpeggioTransform.h"
 #include "core/sequencer/transforms/voicing/VoicingTransform.h"
@@ -26,7 +27,7 @@ Transform& ownVoicingOf(const TestProcessor& processor, Uid clipUid)
 }
 } // namespace
 
-TEST(GlobalParameters, ThePowerSwitchesAreUndoStepsThatTheParametersFollow)
+TEST(GlobalParameters, TheUsersPowerSwitchesAreUndoStepsThatTheTransformsFollow)
 {
     TestProcessor processor;
 
@@ -38,7 +39,8 @@ TEST(GlobalParameters, ThePowerSwitchesAreUndoStepsThatTheParametersFollow)
     for (const auto& [id, transform] : switches)
     {
         EXPECT_TRUE(transform->isBypassed()) << id;
-        processor.set(id, 1);
+        Core::Parameters::ParameterManagerAttachment(processor->getParameterManager(), id).setValueAsCompleteGesture(1);
+        processor.settle();
         EXPECT_FALSE(transform->isBypassed()) << id;
 
         processor.undoManager.undo();

@@ -2,6 +2,7 @@
 
 #include "core/music_theory/analysis/ScaleAnalyser.h"
 #include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 
 #include <juce_events/juce_events.h>
@@ -15,7 +16,7 @@ namespace Orvanta::Suggest
 {
 /** Finds the key of the chords on the detection track and has Browse select it. It runs when asked, once however often
     it was asked meanwhile; while automatic, also after every change of the track's clips. Message thread only. */
-class AutoDetectMode final : public Core::Sequencer::Track::Observer, private juce::AsyncUpdater
+class AutoDetectMode final : public Core::Sequencer::Track::Observer, private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     using Arrangement = Core::Sequencer::Arrangement;

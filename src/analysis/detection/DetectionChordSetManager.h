@@ -2,6 +2,7 @@
 
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 
 #include <juce_events/juce_events.h>
@@ -25,7 +26,7 @@ class DetectionChordSetManager final : public Core::Sequencer::Arrangement::Obse
                                        public Core::Sequencer::Clip::Observer,
                                        public Core::Sequencer::ISubject,
                                        private ParameterManager::Listener,
-                                       private juce::AsyncUpdater
+                                       private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     using Arrangement = Core::Sequencer::Arrangement;

@@ -370,11 +370,13 @@ bool MidiAnalyser::processMidiFile(const juce::File& file)
 
     const auto notes = getNotesInPlayingOrder(*track);
 
-    if (const auto arrangement = analysedArrangement.lock())
-        DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
-
     {
+        // The chords that the file replaces go in the same step, which an undo then brings back.
         const Sequencer::UndoManager::ScopedTransaction oneStep(undoManager, fileTransactionName);
+
+        if (const auto arrangement = analysedArrangement.lock())
+            DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
+
         recording = true;
 
         for (const auto& note : notes)

@@ -102,6 +102,8 @@ struct ParameterManager::Entry
     // The message thread's alone.
     bool announcesOnceJuceIsDone = false;
     bool owesAnnouncement = false;
+    int openGestures = 0;
+    float valueBeforeGesture = 0.0f;
 };
 
 ParameterManager::ParameterManager() = default;
@@ -285,14 +287,31 @@ juce::RangedAudioParameter* ParameterManager::getParameter(juce::StringRef id) c
 
 void ParameterManager::beginGesture(juce::StringRef id)
 {
-    if (auto* parameter = getParameter(id))
-        parameter->beginChangeGesture();
+    auto* entry = find(id);
+
+    if (entry == nullptr || entry->hostParameter == nullptr)
+        return;
+
+    if (juce::MessageManager::existsAndIsCurrentThread() && entry->openGestures++ == 0)
+        entry->valueBeforeGesture = entry->load();
+
+    entry->hostParameter->beginChangeGesture();
 }
 
 void ParameterManager::endGesture(juce::StringRef id)
 {
-    if (auto* parameter = getParameter(id))
-        parameter->endChangeGesture();
+    auto* entry = find(id);
+
+    if (entry == nullptr || entry->hostParameter == nullptr)
+        return;
+
+    entry->hostParameter->endChangeGesture();
+
+    if (!juce::MessageManager::existsAndIsCurrentThread() || entry->openGestures == 0 || --entry->openGestures > 0)
+        return;
+
+    if (const auto value = entry->load(); value != entry->valueBeforeGesture && onEdited)
+        onEdited(entry->record.id, entry->valueBeforeGesture, value);
 }
 
 void ParameterManager::addListener(juce::StringRef id, Listener* listener)

@@ -2,9 +2,11 @@
 
 #include "core/parameters/IdQueue.h"
 #include "core/parameters/ParamData.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -26,7 +28,8 @@
     straight through JUCE, the listeners there hear of a moment later from the message loop, once JUCE is done with it:
     what the song does follows a host parameter through its record's onChange, and the listeners of one are views.
 */
-class ParameterManager final : private juce::AudioProcessorValueTreeState::Listener, private juce::AsyncUpdater
+class ParameterManager final : private juce::AudioProcessorValueTreeState::Listener,
+                               private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     using ParamData = Orvanta::Core::Parameters::ParamData;
@@ -81,8 +84,15 @@ public:
     /** Null unless the host sees the parameter. */
     juce::RangedAudioParameter* getParameter(juce::StringRef id) const;
 
+    /** Our own controls' gestures, which the host hears of as the user's. Nested ones are one. */
     void beginGesture(juce::StringRef id);
     void endGesture(juce::StringRef id);
+
+    /** Told at the end of each of the user's edits of a host parameter in the program, that is of each gesture begun
+        and ended here on the message thread, that changed the parameter: with the value before and after. Nothing that
+        the host sets, on any thread, and nothing that a state hands over comes here. Set it while the owner is built.
+    */
+    std::function<void(const juce::String& id, float before, float after)> onEdited;
 
     void addListener(juce::StringRef id, Listener* listener);
 

@@ -2,6 +2,7 @@
 
 #include "core/parameters/DynamicAttachment.h"
 #include "core/sequencer/arrangement/Track.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "playback/engines/LiveState.h"
 #include "playback/engines/audio/ChannelStrip.h"
 #include "playback/engines/audio/DeviceChain.h"
@@ -27,7 +28,7 @@ class PlaybackEngine final : public EngineKeys,
                              public Core::Sequencer::Track::Observer,
                              public Core::Sequencer::Properties::Observer,
                              public Core::Parameters::IAttachment::Observer,
-                             private juce::AsyncUpdater
+                             private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     using Uid = Core::Sequencer::Uid;

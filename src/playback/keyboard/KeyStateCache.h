@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sequencer/base/PolledAsyncUpdater.h"
+
 #include <juce_events/juce_events.h>
 
 #include <array>
@@ -56,7 +58,7 @@ constexpr KeyMask maskOf(KeyLayer layer)
 
 /** Tells the message thread that a mask changed, once for each time a view that sleeps until then asked for it: a
     writer posts a message only after arm(), so a busy writer posts none. */
-class KeyChangeSignal final : private juce::AsyncUpdater
+class KeyChangeSignal final : private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     ~KeyChangeSignal() override { cancelPendingUpdate(); }

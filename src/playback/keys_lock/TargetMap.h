@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sequencer/arrangement/Project.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "playback/handover/ReleasePool.h"
 #include "playback/keys_lock/ChordTarget.h"
 
@@ -38,7 +39,7 @@ struct ChordTargets
     share a target, which is never freed by another thread that holds it. Message thread only. */
 class TargetMap final : public Core::Sequencer::Project::Observer,
                         public Core::Sequencer::Track::Observer,
-                        private juce::AsyncUpdater
+                        private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     using Project = Core::Sequencer::Project;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sequencer/arrangement/Project.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "playback/handover/Published.h"
 
 #include <juce_events/juce_events.h>
@@ -11,7 +12,7 @@ namespace Orvanta::Playback
     edits it. Message thread, except for read(). */
 class LiveMotion final : public Core::Sequencer::Project::Observer,
                          public Core::Sequencer::Transform::Observer,
-                         private juce::AsyncUpdater
+                         private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     using Project = Core::Sequencer::Project;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "playback/recording/CapturedTake.h"
 
 #include <juce_events/juce_events.h>
@@ -15,7 +16,7 @@ namespace Orvanta
     The audio thread only stamps the events and logs them. The message thread builds the sequences, so a block costs
     the same however long the capture has run.
 */
-class MidiCaptureBuffer final : private juce::AsyncUpdater, private juce::Timer
+class MidiCaptureBuffer final : private Orvanta::Core::PolledAsyncUpdater, private juce::Timer
 {
 public:
     using Callback = std::function<void(std::vector<RecordingSegment>)>;

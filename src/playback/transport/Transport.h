@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sequencer/base/ISubject.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/Serializable.h"
 #include "playback/transport/CommandQueue.h"
 
@@ -21,7 +22,7 @@ namespace Orvanta::Playback
 */
 class Transport final : public Core::Sequencer::ISubject,
                         public Core::Sequencer::Serializable,
-                        private juce::AsyncUpdater
+                        private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     using PositionInfo = juce::AudioPlayHead::PositionInfo;

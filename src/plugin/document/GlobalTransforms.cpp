@@ -9,6 +9,7 @@
 #include "core/sequencer/transforms/motions/library/PerformancesTransform.h"
 #include "core/sequencer/transforms/voicing/VoicingTransform.h"
 #include "plugin/document/DefaultArrangements.h"
+#include "plugin/document/ParameterEdit.h"
 
 namespace Orvanta::Plugin
 {
@@ -69,13 +70,13 @@ void GlobalTransforms::createMissing()
 void GlobalTransforms::setMotionPower(float value)
 {
     const juce::ScopedValueSetter applying(isApplyingPower, true);
-    setOnGlobal<MotionTransform>(project, Transform::Keys::bypass, meansBypass(value), ActionContext::userEdit());
+    setOnGlobal<MotionTransform>(project, Transform::Keys::bypass, meansBypass(value), ActionContext::unrecorded());
 }
 
 void GlobalTransforms::setHumanizePower(float value)
 {
     const juce::ScopedValueSetter applying(isApplyingPower, true);
-    setOnGlobal<Humanize::Transform>(project, Transform::Keys::bypass, meansBypass(value), ActionContext::userEdit());
+    setOnGlobal<Humanize::Transform>(project, Transform::Keys::bypass, meansBypass(value), ActionContext::unrecorded());
 }
 
 void GlobalTransforms::setArpeggioTiming(float value)
@@ -152,7 +153,8 @@ void GlobalTransforms::onTransformPropertyChanged(Transform& transform, const st
     const auto* id = isMotionType(transform.getTypeIndex()) ? Ids::globalMotionPower : Ids::globalHumanizePower;
     const auto isBypassed = transform.getProperties().get(Transform::Keys::bypass, false);
 
+    // The user's edit of the transform, or its undo: the host hears of it as of the user's.
     if (meansBypass(parameters.getValue(id)) != isBypassed)
-        parameters.setValue(id, isBypassed ? 0.0f : 1.0f);
+        setInOneGesture(parameters, id, isBypassed ? 0.0f : 1.0f);
 }
 } // namespace Orvanta::Plugin

@@ -21,7 +21,8 @@ public:
     void createMissing();
 
     // Each takes its parameter's value, and does nothing when no global transform is of a kind that has the setting.
-    // Only the first two are undo steps.
+    // None is an undo step: the host's automation is not the user's edit, and the user's edit of a parameter is an
+    // undo step of the parameter's own.
 
     void setMotionPower(float value);
     void setHumanizePower(float value);

@@ -5,6 +5,11 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
 
+namespace juce
+{
+class AudioFormatWriter;
+}
+
 namespace Orvanta::Playback
 {
 class EngineWorkers;
@@ -70,17 +75,57 @@ private:
     void run() override;
     void handleAsyncUpdate() override;
 
+    /** A WAV file that is written a stretch at a time. */
+    class WavFile final
+    {
+    public:
+        WavFile(const juce::File& fileToWrite, double sampleRate, int numChannels, int bitsPerSample);
+        ~WavFile();
+
+        /** Failed when the file could not be opened, or cannot hold the format. */
+        juce::Result getStatus() const { return status; }
+
+        /** False once the disk has refused a write. */
+        bool write(const juce::AudioBuffer<float>& audio);
+
+        /** Finishes the file; fails unless all of it reached the disk. */
+        juce::Result close();
+
+    private:
+        const juce::File file;
+        juce::Result status = juce::Result::ok();
+        std::unique_ptr<juce::AudioFormatWriter> writer;
+        juce::OutputStream* output = nullptr;
+        bool isWritten = true;
+
+        JUCE_DECLARE_NON_COPYABLE(WavFile)
+    };
+
+    struct Rendered
+    {
+        juce::Result result = juce::Result::ok();
+        float peak = 0.0f;
+    };
+
+    /** Where a stretch of the song lies in all of it, for the progress. */
+    struct Progress
+    {
+        int framesBefore = 0;
+        int framesInAll = 0;
+    };
+
     juce::Result renderAndWrite();
+
+    /** Renders the song into the file as it goes, a stretch at a time, so that no more than that is held in memory. */
+    Rendered renderInto(WavFile& wav, int numFrames, Playback::EngineWorkers* workers);
+
+    /** Writes the rendered file again, turned by the gain. */
+    juce::Result copyWithGain(const juce::File& rendered, WavFile& wav, float gain) const;
 
     /** These two give false when the export was asked to end before all was rendered. */
     bool letSoundDieAway(Playback::EngineWorkers* workers);
-    bool render(juce::AudioBuffer<float>& audio, Playback::EngineWorkers* workers);
-
-    /** The gain that keeps the audio from clipping, or none when the export was asked to end meanwhile. */
-    std::optional<float> gainAgainstClipping(const juce::AudioBuffer<float>& audio) const;
-
-    /** Applies the gain to the audio as it writes it. */
-    juce::Result writeWav(juce::AudioBuffer<float>& audio, float gain, const juce::File& file) const;
+    bool render(juce::AudioBuffer<float>& audio, Playback::EngineWorkers* workers,
+                std::optional<Progress> songProgress);
 
     const AudioExportOptions options;
     const Source source;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 
 #include <atomic>
 #include <deque>
@@ -13,7 +13,7 @@ namespace Orvanta::Plugin
     Handlers run in the order in which their values arrived. One that is given several values before the message thread
     gets to it runs once, with the last. Nothing runs once this object is gone.
 */
-class DeferredHandlers final : private juce::AsyncUpdater
+class DeferredHandlers final : private Core::PolledAsyncUpdater
 {
 public:
     using Handler = std::function<void(float)>;

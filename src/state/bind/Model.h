@@ -22,7 +22,7 @@ class Model final : public Core::Sequencer::ISubject,
                     public Core::Sequencer::Track::Observer,
                     public Core::Sequencer::Arrangement::Observer,
                     private ParameterManager::Listener,
-                    private juce::AsyncUpdater
+                    private Core::PolledAsyncUpdater
 {
 public:
     using Arrangement = Core::Sequencer::Arrangement;

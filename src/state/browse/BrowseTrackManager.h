@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/UidOwner.h"
 #include "state/browse/Browse.h"
 
@@ -17,7 +18,7 @@ namespace Orvanta::State
     The row derives from choices that cannot be undone, so its rebuilds stay out of the undo history: undoing one
     would lay old chords over the current ones. Message thread only. */
 class BrowseTrackManager final : private Browse::Listener,
-                                 private juce::AsyncUpdater,
+                                 private Orvanta::Core::PolledAsyncUpdater,
                                  private ParameterManager::Listener
 {
 public:

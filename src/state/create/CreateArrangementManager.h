@@ -2,6 +2,7 @@
 
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/base/ActionContext.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "core/sequencer/base/UidOwner.h"
 #include "state/browse/Browse.h"
@@ -32,7 +33,7 @@ class CreateArrangementManager final : public Create::Observer,
                                        public Browse::Listener,
                                        public Core::Sequencer::ISubject,
                                        private ParameterManager::Listener,
-                                       private juce::AsyncUpdater
+                                       private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     using Arrangement = Core::Sequencer::Arrangement;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sequencer/base/ISubject.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "core/sequencer/base/UidOwner.h"
 #include "state/edit/EditedChordHighlighter.h"
@@ -46,7 +47,7 @@ namespace Orvanta::State
     for the parameters' handlers, is posted, and dropped once the manager is gone. */
 class EditChordManager final : public Core::Sequencer::ISubject,
                                public UI::Utility::ClipSelection::Observer,
-                               private juce::AsyncUpdater
+                               private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     using Clip = Core::Sequencer::Clip;

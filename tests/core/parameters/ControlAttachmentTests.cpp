@@ -53,6 +53,8 @@ TEST(SliderAttachment, ShowsTheLatestChangeFromAnotherThreadWithoutSendingItBack
         .join();
     EXPECT_TRUE(shown.empty());
 
+    // Brought over by the message loop a moment later, and only once.
+    ASSERT_TRUE(Testing::pumpUntil([&] { return !shown.empty() && registry.hostHeard.size() > 0; }));
     Testing::pumpPendingMessages();
     EXPECT_THAT(shown, testing::ElementsAre("D"));
 

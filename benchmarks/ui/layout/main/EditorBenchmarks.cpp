@@ -1,8 +1,12 @@
+#include "support/BigSong.h"
 #include "support/MessageLoop.h"
+#include "support/ShownEditor.h"
+#include "support/Sizes.h"
 #include "support/Target.h"
 #include "support/TestProcessor.h"
 #include "ui/layout/main/PluginEditor.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace juce
@@ -16,20 +20,6 @@ namespace Orvanta::Plugin
 namespace
 {
 using namespace Testing;
-
-/** The editor as a host makes it, though on no window: a display without a window manager takes no windows of
-    ours outside the tests. */
-struct ShownEditor
-{
-    explicit ShownEditor(PluginAudioProcessor& processor)
-        : editor(dynamic_cast<PluginEditor*>(processor.createEditorIfNeeded()))
-    {
-        editor->setVisible(true);
-        pumpPendingMessages();
-    }
-
-    std::unique_ptr<PluginEditor> editor;
-};
 
 void openTheEditor(benchmark::State& state)
 {
@@ -81,6 +71,99 @@ void idleOpenEditor(benchmark::State& state)
     setTarget(state, "under 2% of a core, processor and editor together");
 }
 
+/** The sizes of a long session's song, in chords on the main track. */
+const std::vector<int> songSizes { 256, 1024, 4096 };
+
+constexpr int songTracks = 8;
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+/** The editor opened on the Browse page and on the Arrange page of a long song, as far as its first picture; the turn
+    from Browse to Arrange, the first one, which makes the page, and a later one; and the Arrange page painted again. */
+void BigSongEditorOpens(benchmark::State& state)
+{
+    constexpr int runs = 5;
+    std::vector<AtSize> onBrowse, onArrange, firstTurns, turns, paints;
+
+    for (auto _ : state)
+    {
+        for (const auto size : songSizes)
+        {
+            TestProcessor processor;
+            buildBigSong(processor, size, songTracks);
+            std::unique_ptr<ShownEditor> shown;
+            juce::Image frame;
+
+            const auto open = [&](int page)
+            {
+                shown.reset();
+                processor.set(ParameterIds::mainTabs, page);
+                const auto start = std::chrono::steady_clock::now();
+                shown = std::make_unique<ShownEditor>(*processor);
+                auto& editor = *shown->editor;
+
+                if (frame.getBounds() != editor.getLocalBounds())
+                    frame = juce::Image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+
+                juce::Graphics g(frame);
+                editor.paintEntireComponent(g, true);
+                return millisecondsSince(start);
+            };
+
+            const auto paint = [&]
+            {
+                juce::Graphics g(frame);
+                shown->editor->paintEntireComponent(g, true);
+            };
+
+            const auto label = std::to_string(size);
+            std::vector<double> browseTimes, arrangeTimes, firstTurnTimes, turnTimes;
+
+            for (int run = 0; run < runs; ++run)
+            {
+                browseTimes.push_back(open(0));
+                arrangeTimes.push_back(open(2));
+            }
+
+            onBrowse.push_back({ label, median(browseTimes) });
+            onArrange.push_back({ label, median(arrangeTimes) });
+
+            const auto turn = [&](int page)
+            {
+                const auto start = std::chrono::steady_clock::now();
+                processor->getParameterManager().setValue(ParameterIds::mainTabs, static_cast<float>(page));
+                pumpPendingMessages();
+                return millisecondsSince(start);
+            };
+
+            for (int run = 0; run < runs; ++run)
+            {
+                open(0);
+                firstTurnTimes.push_back(turn(2));
+                turn(0);
+                turnTimes.push_back(turn(2));
+            }
+
+            firstTurns.push_back({ label, median(firstTurnTimes) });
+            turns.push_back({ label, median(turnTimes) });
+            paints.push_back({ label, medianMilliseconds(runs, paint) });
+            shown.reset();
+        }
+    }
+
+    reportFigureAtSizes(state, "browse_ms", onBrowse);
+    reportFigureAtSizes(state, "arrange_ms", onArrange);
+    reportFigureAtSizes(state, "first_turn_ms", firstTurns);
+    reportFigureAtSizes(state, "turn_ms", turns);
+    reportFigureAtSizes(state, "paint_ms", paints);
+    setTarget(state, "opening under 150 ms at 4096 on either page and at most 1.3 times the figure at 1024; the turn "
+                     "under 10 ms");
+}
+
+BENCHMARK(BigSongEditorOpens)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(openTheEditor)->Unit(benchmark::kMillisecond);
 BENCHMARK(idleProcessor)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(idleOpenEditor)->Unit(benchmark::kMillisecond)->Iterations(1);

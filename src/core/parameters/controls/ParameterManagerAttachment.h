@@ -2,6 +2,7 @@
 
 #include "core/parameters/IAttachment.h"
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 
 namespace Orvanta::Core::Parameters
 {
@@ -11,7 +12,7 @@ namespace Orvanta::Core::Parameters
 */
 class ParameterManagerAttachment final : public IAttachment,
                                          private ParameterManager::Listener,
-                                         private juce::AsyncUpdater
+                                         private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     /** The registry must outlive the attachment. */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sequencer/base/PolledAsyncUpdater.h"
+
 #include <juce_events/juce_events.h>
 
 #include <atomic>
@@ -11,8 +13,8 @@ namespace Orvanta::Core
     timerCallback() and, once a callback finds nothing left to watch, calls sleepUnless() with the check of what other
     threads may have sent meanwhile.
 
-    wake() may come from any thread. From the audio thread it posts one message for each time the timer fell asleep,
-    never more, so a busy audio thread posts nothing. The rest is for the message thread. */
+    wake() may come from any thread. From the audio thread it raises one flag for each time the timer fell asleep,
+    never more, and neither allocates nor waits (see PolledAsyncUpdater). The rest is for the message thread. */
 class WakingTimer : private juce::Timer
 {
 public:
@@ -51,7 +53,7 @@ public:
 
 private:
     /** Carries a wake from another thread over to the message thread. */
-    struct Waker final : juce::AsyncUpdater
+    struct Waker final : PolledAsyncUpdater
     {
         explicit Waker(WakingTimer& timerToWake) : timer(timerToWake) {}
         void handleAsyncUpdate() override;

@@ -145,22 +145,6 @@ void dragTwoThousandNotes(benchmark::State& state)
 /** The sizes of a long session's clip: a thousand notes to ten thousand. */
 const std::vector<int> songSizes { 1000, 3000, 10000 };
 
-/** The median time of `runs` calls of `step`, in milliseconds. */
-double medianMilliseconds(int runs, const std::function<void()>& step)
-{
-    std::vector<double> times;
-
-    for (int run = 0; run < runs; ++run)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 /** Measures a figure at each size in one run, and how much the largest size costs over the smallest. */
 void reportAtSizes(benchmark::State& state, const std::function<double(int)>& measure, const std::string& target)
 {
@@ -240,8 +224,7 @@ void BigSongPianoRollOpens(benchmark::State& state)
                 opened.removeFromDesktop();
             }
 
-            std::sort(times.begin(), times.end());
-            return times[times.size() / 2];
+            return median(times);
         },
         "for comparison");
 }

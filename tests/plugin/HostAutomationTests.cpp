@@ -1,0 +1,327 @@
+#include "core/parameters/controls/ParameterManagerAttachment.h"
+#include "core/sequencer/base/UndoManager.h"
+#include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
+#include "core/sequencer/transforms/motions/MotionTransform.h"
+#include "playback/keyboard/KeyboardStateManager.h"
+#include "support/AllocationCounter.h"
+#include "support/TestProcessor.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace Orvanta::Plugin
+{
+using namespace Testing;
+namespace Ids = ParameterIds;
+
+namespace
+{
+/** As JUCE's VST3 wrapper passes on what the host sets: its automation at the start of its process call, on the audio
+    thread, and its edits on its message thread. */
+void writeAsTheHost(juce::AudioProcessorParameter& parameter, float normalised)
+{
+    parameter.setValue(normalised);
+    parameter.sendValueChangedMessageToListeners(normalised);
+}
+
+/** A key that switches the bound zone, which is a host parameter, on the audio thread. */
+constexpr int keyswitch = 38;
+
+void armKeyswitch(TestProcessor& processor)
+{
+    for (const auto& [id, value] :
+         { std::pair { Ids::mainTabs, 1 }, { Ids::createMode, 1 }, { Ids::createModulationMode, 2 } })
+        processor.set(id, value);
+
+    processor->getKeyboardStateManager().setKey(keyswitch, KeyLayer::triggerKey, true);
+}
+} // namespace
+
+// A host automates every parameter that it sees, one before each block, while another of its threads hands states
+// over, each of which the message thread restores meanwhile. Now and then a block brings a keyswitch, with which the
+// processor sets a host parameter itself.
+TEST(HostAutomation, NoBlockAndNoWriteOfTheHostsOnTheAudioThreadAllocatesWhileStatesAreHandedOver)
+{
+    constexpr int handovers = 500;
+    constexpr int blocksBetweenHandovers = 2;
+    constexpr int blocksBetweenKeyswitches = 7;
+
+    installDefaultSound();
+    TestProcessor processor(RunBy::host);
+    processor.addChords({ cMajor, gMajor });
+    ASSERT_TRUE(processor.waitForSound(processor.master()));
+    armKeyswitch(processor);
+
+    const auto first = processor.save();
+    processor.addChords({ aMinor });
+    processor.set(Ids::globalMotionPower, 1);
+    const auto second = processor.save();
+    const juce::MemoryBlock* states[] { &first, &second };
+
+    processor->getTransport().setIsLooping(true);
+    processor->startPlayback();
+    processor.settle();
+
+    const auto& parameters = processor->getParameters();
+    std::atomic<int> numBlocks = 0, numHandedOver = 0;
+    std::atomic<bool> isDone = false;
+    int allocatingWrites = 0, allocatingBlocks = 0, numZoneChanges = 0;
+
+    std::thread audio(
+        [&]
+        {
+            juce::Random random(49);
+            juce::MidiBuffer midi;
+            midi.ensureSize(4096);
+            juce::AudioBuffer<float> buffer(2, TestProcessor::defaultBlockSize);
+            auto zone = processor.get(Ids::bindZone);
+
+            while (!isDone)
+            {
+                auto& parameter = *parameters[random.nextInt(parameters.size())];
+                const auto value = random.nextFloat();
+
+                if (countAllocations([&] { writeAsTheHost(parameter, value); }) > 0)
+                    ++allocatingWrites;
+
+                midi.clear();
+
+                if (numBlocks % blocksBetweenKeyswitches == 0)
+                {
+                    midi.addEvent(juce::MidiMessage::noteOn(1, keyswitch, 1.0f), 0);
+                    midi.addEvent(juce::MidiMessage::noteOff(1, keyswitch), 1);
+                }
+
+                if (countAllocations([&] { processor->processBlock(buffer, midi); }) > 0)
+                    ++allocatingBlocks;
+
+                numZoneChanges += std::exchange(zone, processor.get(Ids::bindZone)) != zone ? 1 : 0;
+                ++numBlocks;
+
+                // As a host's audio thread, which waits for the device between blocks.
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+
+    std::thread handingOver(
+        [&]
+        {
+            for (auto handover = 0; handover < handovers; ++handover)
+            {
+                const auto blocksBefore = numBlocks.load();
+
+                while (numBlocks < blocksBefore + blocksBetweenHandovers)
+                    std::this_thread::yield();
+
+                const auto& state = *states[handover % 2];
+                processor->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+                ++numHandedOver;
+            }
+        });
+
+    const auto isHandedOver = pumpUntil([&] { return numHandedOver == handovers; });
+    handingOver.join();
+    pumpPendingMessages();
+    isDone = true;
+    audio.join();
+
+    ASSERT_TRUE(isHandedOver);
+    EXPECT_GT(numZoneChanges, 0);
+    EXPECT_EQ(allocatingWrites, 0) << "of " << numBlocks << " writes";
+    EXPECT_EQ(allocatingBlocks, 0) << "of " << numBlocks << " blocks";
+}
+} // namespace Orvanta::Plugin
+
+namespace Orvanta::Plugin
+{
+namespace
+{
+using namespace Core::Sequencer;
+
+/** What the host hears of one parameter on the message thread. */
+struct HostLog final : juce::AudioProcessorListener
+{
+    HostLog(juce::AudioProcessor& processorToHear, int parameterIndex)
+        : processor(processorToHear), index(parameterIndex)
+    {
+        processor.addListener(this);
+    }
+
+    ~HostLog() override { processor.removeListener(this); }
+
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int changed, float) override { log(changed, "value"); }
+    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int changed) override
+    {
+        log(changed, "begin");
+    }
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int changed) override { log(changed, "end"); }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    void log(int changed, const char* event)
+    {
+        if (changed == index)
+            events.emplace_back(event);
+    }
+
+    juce::AudioProcessor& processor;
+    const int index;
+    std::vector<std::string> events;
+};
+
+template <typename T>
+bool isGlobalOn(const TestProcessor& processor)
+{
+    const auto transform = processor->getProject().getGlobalTransform<T>().lock();
+    return transform != nullptr && !transform->isBypassed();
+}
+
+/** The steps that the user can undo. */
+int numUndoSteps(const TestProcessor& processor)
+{
+    return processor->getUndoManager().getUndoDescriptions().size();
+}
+} // namespace
+
+// Each host parameter, set by the host from its audio thread and its message thread, and edited by the user with the
+// controls that the editor binds to it. Only the user's edits of the two power switches are undo steps, as switching
+// their transforms in the song is; undone or done again, the host hears of them inside a gesture, as of a user's edit.
+TEST(HostAutomation, OnlyTheUsersOwnEditsOfAHostParameterAreUndoStepsAndTheirUndoReachesTheHostInAGesture)
+{
+    const struct
+    {
+        const char* id;
+        std::function<bool(const TestProcessor&)> isOnInTheSong;
+    } table[] {
+        { Ids::hostBypass, {} },
+        { Ids::globalMotionPower, isGlobalOn<MotionTransform> },
+        { Ids::globalMotionArpTiming, {} },
+        { Ids::globalMotionExpressionTiming, {} },
+        { Ids::globalHumanizePower, isGlobalOn<Humanize::Transform> },
+        { Ids::globalHumanizeType, {} },
+        { Ids::globalHumanizeTiming, {} },
+        { Ids::globalHumanizeAmount, {} },
+        { Ids::globalKeysLockPower, {} },
+        { Ids::globalKeysLockType, {} },
+        { Ids::globalVoiceGroupingPower, {} },
+        { Ids::globalVoiceGroupingType, {} },
+        { Ids::bindZone, {} },
+    };
+
+    TestProcessor processor(RunBy::host);
+    processor.addChords({ cMajor, gMajor });
+    processor.settle();
+
+    auto& parameters = processor->getParameterManager();
+    auto& undo = processor->getUndoManager();
+    const auto& hostParameters = processor->getParameters();
+    ASSERT_EQ(hostParameters.size(), static_cast<int>(std::size(table))) << "every host parameter has a row";
+
+    for (const auto& [id, isOnInTheSong] : table)
+    {
+        SCOPED_TRACE(id);
+        auto& parameter = *parameters.getParameter(id);
+        const auto isUndoable = static_cast<bool>(isOnInTheSong);
+        const auto before = parameter.getValue();
+        const auto other = before < 0.5f ? 1.0f : 0.0f;
+        undo.clearUndoHistory();
+
+        // The audio thread is the one that runs the blocks; the block after the write is the message thread's, so
+        // that what the parameter's handler passes on to it arrives in order.
+        std::thread(
+            [&]
+            {
+                juce::AudioBuffer<float> buffer(2, TestProcessor::defaultBlockSize);
+                juce::MidiBuffer midi;
+                processor->processBlock(buffer, midi);
+                writeAsTheHost(parameter, other);
+            })
+            .join();
+
+        processor.settle();
+        ASSERT_EQ(parameter.getValue(), other);
+
+        if (isUndoable)
+            EXPECT_EQ(isOnInTheSong(processor), other > 0.5f) << "the song follows the host";
+
+        EXPECT_EQ(numUndoSteps(processor), 0) << "written from the audio thread";
+
+        // As JUCE's wrappers pass on what the host sets on its message thread.
+        writeAsTheHost(parameter, before);
+        processor.settle();
+        ASSERT_EQ(parameter.getValue(), before);
+        EXPECT_EQ(numUndoSteps(processor), 0) << "written from the message thread";
+
+        Core::Parameters::ParameterManagerAttachment control(parameters, id);
+        control.setValueAsCompleteGesture(parameter.convertFrom0to1(other));
+        processor.settle();
+        ASSERT_EQ(parameter.getValue(), other);
+        EXPECT_EQ(numUndoSteps(processor), isUndoable ? 1 : 0) << "edited by the user";
+
+        if (!isUndoable)
+            continue;
+
+        EXPECT_EQ(isOnInTheSong(processor), other > 0.5f);
+
+        for (const auto& [step, expected] : { std::pair { "undo", before }, { "redo", other } })
+        {
+            SCOPED_TRACE(step);
+            HostLog host(*processor, parameter.getParameterIndex());
+            ASSERT_TRUE(step == std::string_view("undo") ? undo.undo() : undo.redo());
+            processor.settle();
+
+            EXPECT_EQ(parameter.getValue(), expected);
+            EXPECT_EQ(isOnInTheSong(processor), expected > 0.5f);
+            EXPECT_THAT(host.events, testing::ElementsAre("begin", "value", "end"));
+        }
+
+        EXPECT_EQ(numUndoSteps(processor), 1) << "the history as the user left it";
+    }
+}
+
+// Switching a global transform in the song moves its power switch, which the host hears of as of the user's edit,
+// inside a gesture; so does the undo of that switch. The switch itself is one step.
+TEST(HostAutomation, TheUsersSwitchOfAGlobalTransformAndItsUndoReachTheHostInAGesture)
+{
+    TestProcessor processor(RunBy::host);
+    processor.settle();
+    auto& parameters = processor->getParameterManager();
+    auto& undo = processor->getUndoManager();
+    const auto& project = processor->getProject();
+
+    const struct
+    {
+        const char* id;
+        std::shared_ptr<Transform> transform;
+    } table[] {
+        { Ids::globalMotionPower, project.getGlobalTransform<MotionTransform>().lock() },
+        { Ids::globalHumanizePower, project.getGlobalTransform<Humanize::Transform>().lock() },
+    };
+
+    for (const auto& [id, transform] : table)
+    {
+        SCOPED_TRACE(id);
+        ASSERT_NE(transform, nullptr);
+        const auto wasOn = parameters.isOn(id);
+        ASSERT_EQ(transform->isBypassed(), !wasOn);
+        undo.clearUndoHistory();
+
+        {
+            HostLog host(*processor, parameters.getParameter(id)->getParameterIndex());
+            transform->getProperties().set(Transform::Keys::bypass, wasOn, ActionContext::userEdit());
+            processor.settle();
+            EXPECT_EQ(parameters.isOn(id), !wasOn);
+            EXPECT_THAT(host.events, testing::ElementsAre("begin", "value", "end"));
+            EXPECT_EQ(numUndoSteps(processor), 1);
+        }
+
+        HostLog host(*processor, parameters.getParameter(id)->getParameterIndex());
+        ASSERT_TRUE(undo.undo());
+        processor.settle();
+        EXPECT_EQ(parameters.isOn(id), wasOn);
+        EXPECT_EQ(transform->isBypassed(), !wasOn);
+        EXPECT_THAT(host.events, testing::ElementsAre("begin", "value", "end"));
+    }
+}
+} // namespace Orvanta::Plugin
