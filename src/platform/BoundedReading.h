@@ -39,6 +39,9 @@ inline constexpr std::int64_t songState = 256 * mebibyte;
 /** A standard MIDI file: a long song with many tracks takes a few. */
 inline constexpr std::int64_t midiFile = 32 * mebibyte;
 
+/** One sample file of the sampler's sounds: of the longest notes, in the widest formats, a few dozen. */
+inline constexpr std::int64_t sample = 256 * mebibyte;
+
 /** The expression library's cache. */
 inline constexpr std::int64_t cache = 64 * mebibyte;
 } // namespace ReadLimits

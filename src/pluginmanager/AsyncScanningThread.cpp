@@ -1,5 +1,6 @@
 #include "pluginmanager/AsyncScanningThread.h"
 
+#include "platform/FolderWalk.h"
 #include "platform/PluginLocations.h"
 
 namespace pluginmanager
@@ -17,11 +18,25 @@ std::optional<size_t> findFormatIndex(const juce::String& name)
     return std::nullopt;
 }
 
-juce::StringArray findPluginFiles(juce::AudioPluginFormat& format, const juce::FileSearchPath& folders)
+/** A plug-in may be a folder (a VST3 bundle), which the search does not enter. */
+juce::StringArray findPluginFiles(juce::AudioPluginFormat& format, const juce::FileSearchPath& folders,
+                                  const std::function<void(const juce::String&)>& log)
 {
-    constexpr bool recursive = true;
-    constexpr bool allowAsynchronousCreation = false;
-    auto files = format.searchPathsForPlugins(folders, recursive, allowAsynchronousCreation);
+    juce::StringArray files;
+
+    for (int index = 0; index < folders.getNumPaths(); ++index)
+        Orvanta::Platform::walkFolder(folders[index],
+                                      { .visit =
+                                            [&](const juce::File& entry, bool)
+                                        {
+                                            if (!format.fileMightContainThisPluginType(entry.getFullPathName()))
+                                                return Orvanta::Platform::FolderStep::enter;
+
+                                            files.add(entry.getFullPathName());
+                                            return Orvanta::Platform::FolderStep::pass;
+                                        },
+                                        .skipped = [&](const juce::File& folder, const juce::String& why)
+                                        { log("Skipping folder " + folder.getFullPathName() + ": " + why); } });
 
     // One folder may lie within another, and the library inside a VST3 folder looks like a VST.
     files.removeDuplicates(false);
@@ -130,7 +145,7 @@ void Kestrin::AsyncScanningThread::scanFormat(juce::AudioPluginFormat& format, c
     const auto formatName = format.getName();
     log("Starting scan: " + formatName + ": " + folders.toString());
 
-    const auto files = findPluginFiles(format, folders);
+    const auto files = findPluginFiles(format, folders, [this](const juce::String& line) { log(line); });
 
     for (int index = files.size() - 1; index >= 0 && !mustStop(); --index)
     {

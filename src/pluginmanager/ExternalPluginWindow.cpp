@@ -9,7 +9,14 @@ ExternalPluginWindow::ExternalPluginWindow(juce::AudioPluginInstance& plugin)
     : DocumentWindow(plugin.getPluginDescription().name, juce::Colour(windowBackground), minimiseButton | closeButton)
 {
     setColour(textColourId, juce::Colours::white);
-    setUsingNativeTitleBar(true);
+
+    // Without a system's title bar the window would have no way to be closed. Its own has no minimise button, since
+    // nothing would bring a minimised window back.
+    const auto systemDrawsTitleBar = Orvanta::Platform::drawsNativeTitleBars();
+    setUsingNativeTitleBar(systemDrawsTitleBar);
+
+    if (!systemDrawsTitleBar)
+        setTitleBarButtonsRequired(closeButton, false);
 
     // Set before the editor arrives: on X11 this makes a new native window, from under a plug-in embedded in the old.
     setAlwaysOnTop(true);
@@ -20,6 +27,7 @@ ExternalPluginWindow::ExternalPluginWindow(juce::AudioPluginInstance& plugin)
         return;
 
     setContentOwned(editor, true);
+    editor->addKeyListener(this);
 
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         setTopLeftPosition(display->totalArea.getCentre() - editor->getLocalBounds().getCentre());
@@ -27,13 +35,16 @@ ExternalPluginWindow::ExternalPluginWindow(juce::AudioPluginInstance& plugin)
 
 ExternalPluginWindow::~ExternalPluginWindow()
 {
+    if (auto* editor = getContentComponent())
+        editor->removeKeyListener(this);
+
     setLookAndFeel(nullptr);
 }
 
 bool ExternalPluginWindow::hitTest(int, int y)
 {
     // Everything below the title bar belongs to the plug-in's own native window.
-    return y <= getTitleBarArea().getHeight();
+    return y <= getTitleBarArea().getBottom();
 }
 
 bool ExternalPluginWindow::keyPressed(const juce::KeyPress& key)
@@ -44,7 +55,25 @@ bool ExternalPluginWindow::keyPressed(const juce::KeyPress& key)
     return false;
 }
 
+bool ExternalPluginWindow::keyPressed(const juce::KeyPress& key, juce::Component*)
+{
+    if (!key.isKeyCode(juce::KeyPress::escapeKey))
+        return false;
+
+    closeButtonPressed();
+    return true;
+}
+
 void ExternalPluginWindow::closeButtonPressed()
 {
     setVisible(false);
+}
+
+void ExternalPluginWindow::visibilityChanged()
+{
+    DocumentWindow::visibilityChanged();
+
+    // Shown, the window has the native window that it keeps from now on.
+    if (auto* peer = getPeer(); peer != nullptr && isVisible())
+        escapeKey.holdFor(*peer);
 }

@@ -164,8 +164,31 @@ juce::FileSearchPath readCustomFolders()
     return lines.size() == 2 ? parseFolderList(lines[1]) : juce::FileSearchPath();
 }
 
+std::optional<juce::String> whyCustomFoldersUnreadable()
+{
+    const auto file = customFolders();
+
+    if (!file.exists())
+        return std::nullopt;
+
+    if (!file.existsAsFile())
+        return "it is not a file";
+
+    if (!Platform::isFileWithin(file, Platform::ReadLimits::lineList))
+        return "it is larger than any list of folders";
+
+    if (!Platform::readFileWithin(file, Platform::ReadLimits::lineList).has_value())
+        return "it cannot be opened";
+
+    return std::nullopt;
+}
+
 bool writeCustomFolders(const juce::FileSearchPath& folders)
 {
+    // The user's own choice, which a file that cannot be read may still hold.
+    if (whyCustomFoldersUnreadable().has_value() && !Platform::keepUnreadableAside(customFolders()).has_value())
+        return false;
+
     return write(customFolders(), folders.toString());
 }
 } // namespace PluginFiles

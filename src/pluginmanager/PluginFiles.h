@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
 #include <set>
 
 namespace pluginmanager
@@ -40,6 +41,11 @@ IgnoreList readIgnoreList();
 bool writeIgnoreList(const IgnoreList& keys);
 
 juce::FileSearchPath readCustomFolders();
+
+/** Why the list of extra folders, which is there, cannot be read; nothing when it can, or when there is none. */
+std::optional<juce::String> whyCustomFoldersUnreadable();
+
+/** A list that is there but cannot be read is moved aside first, and never written over. */
 bool writeCustomFolders(const juce::FileSearchPath& folders);
 } // namespace PluginFiles
 } // namespace pluginmanager

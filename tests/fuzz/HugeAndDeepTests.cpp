@@ -2,6 +2,7 @@
 // short, through the program's own loaders: each is refused or read for what it holds, without reading more than a
 // file of its kind may hold, and is left as it was.
 
+#include "Orvanta/standalone/StateFiles.h"
 #include "analysis/detection/AudioAnalyser.h"
 #include "analysis/midi/MidiAnalyser.h"
 #include "core/data/chord_sets/ChordSetXml.h"
@@ -9,6 +10,8 @@
 #include "core/data/expressions/ExpressionSetsCache.h"
 #include "core/sequencer/base/PropertyArchive.h"
 #include "fuzz/FuzzRun.h"
+#include "playback/sampler/SoundBankData.h"
+#include "playback/sampler/SoundLibrary.h"
 #include "plugin/DataFolders.h"
 #include "plugin/preferences/Preferences.h"
 #include "plugin/presets/PresetManager.h"
@@ -16,16 +19,20 @@
 #include "pluginmanager/PluginFiles.h"
 #include "pluginmanager/PluginManager.h"
 #include "support/AssertionWatch.h"
+#include "support/ProcessMemory.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
+#include "sync/FullState.h"
 #include "sync/Registry.h"
+#include "ui/layout/main/UpdateService.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <sys/mman.h>
-#include <sys/resource.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace Orvanta::Testing
@@ -38,8 +45,9 @@ using ChordSets = Core::Data::ChordSets;
 constexpr int deepLevels = 200000;
 constexpr std::uintmax_t hugeSize = std::numeric_limits<int>::max(); // 2 GB, as much as a host may hand over
 
-/** What reading one file may add to the program's memory at most; reading a huge one whole adds gigabytes. */
-constexpr long maxGrowthKiB = 100 * 1024;
+/** What reading one file may add to the program's memory at most, in megabytes; reading a huge one whole adds
+    gigabytes. */
+constexpr double maxGrowth = 100.0;
 
 enum class Shape
 {
@@ -83,11 +91,21 @@ std::string nestedJson()
     return std::string(deepLevels, '[');
 }
 
-long peakMemoryKiB()
+/** Far more than any kind may hold, far less than a huge file. */
+constexpr std::int64_t maxBytesRead = 512 * 1024 * 1024;
+
+/** What the program has read through the system so far, wherever it went. */
+std::int64_t bytesRead()
 {
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::int64_t value = 0;
+
+    while (io >> field >> value)
+        if (field == "rchar:")
+            return value;
+
+    return 0;
 }
 
 /** A file's size and its first bytes, which is what a huge one can be compared by. */
@@ -157,12 +175,15 @@ void runTable(const std::vector<Kind>& kinds)
             processor.addChords({ cMajor, gMajor });
             ASSERT_TRUE(writeShape(kind, shape));
             const auto before = Fingerprint::of(kind.file);
-            const auto memoryBefore = peakMemoryKiB();
+            // Each file on its own: the most the process held before does not hide what this one takes.
+            const auto memoryBefore = ProcessMemory::resetPeak() ? ProcessMemory::resident() : ProcessMemory::peak();
+            const auto readBefore = bytesRead();
 
             kind.read(processor);
             processor.settle();
 
-            EXPECT_LT(peakMemoryKiB() - memoryBefore, maxGrowthKiB) << "it read more than its kind may hold";
+            EXPECT_LT(ProcessMemory::peak() - memoryBefore, maxGrowth) << "it took in more than its kind may hold";
+            EXPECT_LT(bytesRead() - readBefore, maxBytesRead) << "it read more than its kind may hold";
             EXPECT_TRUE(Fingerprint::of(kind.file) == before) << "the file was changed";
             kind.expectRefused(processor, shape);
 
@@ -207,6 +228,30 @@ bool holdsHostileSet(const ChordSets& library)
     return false;
 }
 
+/** One instrument of one note, whose only sample is the file that the table writes. */
+constexpr std::string_view hostileCatalogue = R"([{ "id": 41, "name": "Hostile", "folder": "Hostile",
+    "filename": "Hostile-", "extension": ".flac", "group": "Synth", "params": { "attack": 0, "release": 0.2,
+    "maxSampleLength": 29, "gain": 1, "crossfadeMode": 1 }, "notes": ["C"], "octaveRange": [3, 3],
+    "loopPoints": [], "reverb": {} }])";
+
+/** A second of a tone, as a file of that format. */
+template <typename Format>
+juce::MemoryBlock encodedTone()
+{
+    juce::AudioBuffer<float> audio(2, 44100);
+
+    for (int frame = 0; frame < audio.getNumSamples(); ++frame)
+        for (int channel = 0; channel < 2; ++channel)
+            audio.setSample(channel, frame, 0.5f * std::sin(static_cast<float>(frame) * 0.06f));
+
+    auto stream = std::make_unique<juce::MemoryOutputStream>();
+    auto* written = stream.get();
+    std::unique_ptr<juce::AudioFormatWriter> writer(Format().createWriterFor(stream.release(), 44100.0, 2, 16, {}, 0));
+    writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
+    writer.reset(); // which ends the file
+    return written->getMemoryBlock();
+}
+
 void expectNothing(TestProcessor&, Shape) {}
 } // namespace
 
@@ -219,7 +264,7 @@ TEST(HugeAndDeepFiles, AreRefusedOrReadForWhatTheyHoldAndKeptAsTheyAre)
     const auto reloadUserSets = [](TestProcessor& processor)
     { processor->getChordSetLibrary().loadFolder(ChordSets::FolderKind::User, getChordSetsFolder()); };
 
-    const std::vector<Kind> kinds {
+    std::vector<Kind> kinds {
         { .name = "user chord set",
           .file = chordSet,
           .makeWhole = wholeChordSet,
@@ -364,35 +409,55 @@ TEST(HugeAndDeepFiles, AreRefusedOrReadForWhatTheyHoldAndKeptAsTheyAre)
           .read = [](TestProcessor& processor)
           { EXPECT_FALSE(processor->getMidiAnalyser().analyseMidiFile(testHome().getChildFile("Hostile.mid"))); },
           .expectRefused = expectNothing },
-        { .name = "audio file",
-          .file = testHome().getChildFile("Hostile.wav"),
-          .makeWhole =
-              []
-          {
-              juce::AudioBuffer<float> audio(2, 22050);
-              audio.clear();
-              auto stream = std::make_unique<juce::MemoryOutputStream>();
-              auto* written = stream.get();
-              const std::unique_ptr<juce::AudioFormatWriter> writer(
-                  juce::WavAudioFormat().createWriterFor(stream.release(), 44100.0, 2, 16, {}, 0));
-              writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
-              writer->flush();
-              return written->getMemoryBlock();
-          },
-          .makeNested = {},
-          .read =
-              [](TestProcessor& processor)
-          {
-              auto& analyser = processor->getAudioAnalyser();
-              analyser.analyseFile(testHome().getChildFile("Hostile.wav"));
-              EXPECT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::seconds(30)));
-          },
-          .expectRefused = expectNothing },
         { .name = "scanner's ignore list",
           .file = pluginmanager::PluginFiles::ignoreList(),
           .makeWhole = [] { return bytesOf("VST3./usr/lib/vst3/Broken.vst3\r\n"); },
           .makeNested = {},
           .read = [](TestProcessor&) { pluginmanager::PluginFiles::readIgnoreList(); },
+          .expectRefused = expectNothing },
+        { .name = "imported preset",
+          .file = testHome().getChildFile("Outside").getChildFile("Hostile.o3p"),
+          .makeWhole = [] { return TestProcessor().save(); },
+          .makeNested = nestedState,
+          .read =
+              [](TestProcessor& processor)
+          {
+              juce::FileInputStream source(testHome().getChildFile("Outside").getChildFile("Hostile.o3p"));
+              EXPECT_FALSE(processor->getPresetManager()
+                               .importPreset(source, "Hostile.o3p", PresetManager::ImportMode::keepBoth)
+                               .has_value());
+              EXPECT_FALSE(getUserPresetsFolder().getChildFile("Hostile.o3p").exists());
+          },
+          .expectRefused = expectNothing },
+        { .name = "standalone program's state file",
+          .file = testHome().getChildFile("Hostile.state"),
+          .makeWhole = [] { return TestProcessor().save(); },
+          .makeNested = nestedState,
+          .read =
+              [](TestProcessor& processor)
+          {
+              processor.warnings.clear();
+              EXPECT_TRUE(Standalone::StateFiles::loadState(testHome().getChildFile("Hostile.state"), *processor));
+              processor.settle();
+          },
+          .expectRefused = [](TestProcessor& processor, Shape)
+          { EXPECT_EQ(processor.warnings, juce::StringArray("Failed to load")); } },
+        { .name = "sampler's sample",
+          .file = testHome().getChildFile("Sounds").getChildFile("Hostile").getChildFile("Hostile-C3.flac"),
+          .makeWhole = encodedTone<juce::FlacAudioFormat>,
+          .makeNested = {},
+          .read =
+              [](TestProcessor&)
+          {
+              Core::Sampler::SoundLibrary library(hostileCatalogue.data(), static_cast<int>(hostileCatalogue.size()),
+                                                  testHome().getChildFile("Sounds"));
+              const auto bank = library.readSoundBank(41);
+              ASSERT_NE(bank, nullptr);
+
+              // Read for what it holds, no more than the longest a sample keeps.
+              if (const auto* sample = bank->findSample("C3"))
+                  EXPECT_LE(sample->length, 44100);
+          },
           .expectRefused = expectNothing },
         { .name = "scanner's extra folders",
           .file = pluginmanager::PluginFiles::customFolders(),
@@ -402,12 +467,86 @@ TEST(HugeAndDeepFiles, AreRefusedOrReadForWhatTheyHoldAndKeptAsTheyAre)
           .expectRefused = expectNothing },
     };
 
+    // Audio files to detect chords in, of each kind that they are read by.
+    for (const auto& [name, fileName, makeWhole] :
+         { std::tuple<const char*, const char*, std::function<juce::MemoryBlock()>> {
+               "WAV file", "Hostile.wav", encodedTone<juce::WavAudioFormat> },
+           { "AIFF file", "Hostile.aiff", encodedTone<juce::AiffAudioFormat> },
+           { "FLAC file", "Hostile.flac", encodedTone<juce::FlacAudioFormat> },
+           { "Ogg Vorbis file", "Hostile.ogg", encodedTone<juce::OggVorbisAudioFormat> } })
+        kinds.push_back({ .name = name,
+                          .file = testHome().getChildFile(fileName),
+                          .makeWhole = makeWhole,
+                          .makeNested = {},
+                          .read =
+                              [file = testHome().getChildFile(fileName)](TestProcessor& processor)
+                          {
+                              auto& analyser = processor->getAudioAnalyser();
+                              analyser.analyseFile(file);
+                              EXPECT_TRUE(
+                                  pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::seconds(30)));
+                          },
+                          .expectRefused = expectNothing });
+
     runTable(kinds);
 }
 
-TEST(HugeAndDeepMessages, NestedTextsAreRefusedBeforeTheyAreParsed)
+// The messages that reach the program: nested 200,000 deep and cut short, each is refused before a parser that
+// recurses sees it. How large one may grow is bounded where its bytes arrive: a Live Sync connection's frame and the
+// update check's answer.
+TEST(HugeAndDeepMessages, AreRefusedNestedOrCutShort)
 {
-    EXPECT_FALSE(Core::Sequencer::PropertyArchive::fromJson(nestedJson()).has_value());
-    EXPECT_EQ(Core::Sequencer::PropertyArchive::fromText(juce::String(nestedJson())).size(), 0u);
+    juce::MemoryBlock wholeState;
+
+    {
+        TestProcessor leader;
+        leader.addChords({ cMajor, gMajor });
+        wholeState = Sync::FullState::createMessage(leader->getMainArrangement(), leader->getBrowse());
+    }
+
+    ASSERT_TRUE(Sync::FullState::read(wholeState).has_value());
+
+    const auto nestedSyncState = []
+    {
+        juce::MemoryOutputStream message;
+        message.writeInt(0);
+
+        for (int text = 0; text < 3; ++text)
+        {
+            message.write(nestedJson().data(), nestedJson().size());
+            message.writeByte(0);
+        }
+
+        return message.getMemoryBlock();
+    };
+
+    const auto half = [](const juce::MemoryBlock& whole)
+    { return juce::MemoryBlock(whole.getData(), whole.getSize() / 2); };
+    // The first of its texts: the transforms of its clips.
+    const std::string wholeJson(static_cast<const char*>(wholeState.getData()) + sizeof(std::int32_t));
+    const std::string wholeAnswer = R"({"status": "update_available", "version": "3.5.0"})";
+
+    const auto isArchiveRefused = [](const std::string& text)
+    { return !Core::Sequencer::PropertyArchive::fromJson(text).has_value(); };
+    const auto isAnswerRefused = [](const std::string& text)
+    {
+        return UI::Layout::HttpUpdateService::parseAnswer(
+                   juce::String::fromUTF8(text.data(), static_cast<int>(text.size())))
+                   .first
+               == UI::Layout::UpdateService::Status::couldNotCheck;
+    };
+
+    ASSERT_FALSE(isArchiveRefused(wholeJson));
+    ASSERT_FALSE(isAnswerRefused(wholeAnswer));
+
+    EXPECT_TRUE(isArchiveRefused(nestedJson())) << "a property map's JSON, nested";
+    EXPECT_TRUE(isArchiveRefused(wholeJson.substr(0, wholeJson.size() / 2))) << "a property map's JSON, cut short";
+    EXPECT_EQ(Core::Sequencer::PropertyArchive::fromText(juce::String(nestedJson())).size(), 0u)
+        << "a property map's text, nested";
+    EXPECT_FALSE(Sync::FullState::read(nestedSyncState()).has_value()) << "a Live Sync state, nested";
+    EXPECT_FALSE(Sync::FullState::read(half(wholeState)).has_value()) << "a Live Sync state, cut short";
+    EXPECT_TRUE(isAnswerRefused("{\"status\": " + nestedJson())) << "an update check's answer, nested";
+    EXPECT_TRUE(isAnswerRefused(wholeAnswer.substr(0, wholeAnswer.size() / 2)))
+        << "an update check's answer, cut short";
 }
 } // namespace Orvanta::Testing

@@ -6,12 +6,14 @@
 #include "plugin/DataFolders.h"
 #include "plugin/preferences/FavoritesManager.h"
 #include "plugin/preferences/Preferences.h"
+#include "support/FilePermissions.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace Orvanta::Testing
 {
@@ -21,6 +23,7 @@ using namespace Plugin;
 
 enum class Damage
 {
+    noReadAccess,
     folderInItsPlace,
     largerThanAnySettings,
     garbage,
@@ -28,13 +31,14 @@ enum class Damage
     nestedDeep,
 };
 
-constexpr std::array damages { Damage::folderInItsPlace, Damage::largerThanAnySettings, Damage::garbage,
-                               Damage::cutShort, Damage::nestedDeep };
+constexpr std::array damages { Damage::noReadAccess, Damage::folderInItsPlace, Damage::largerThanAnySettings,
+                               Damage::garbage,      Damage::cutShort,         Damage::nestedDeep };
 
 const char* nameOf(Damage damage)
 {
-    constexpr std::array names { "a folder in its place", "larger than any settings", "garbage", "cut short",
-                                 "nested deep" };
+    constexpr std::array names {
+        "no read access", "a folder in its place", "larger than any settings", "garbage", "cut short", "nested deep"
+    };
     return names[static_cast<size_t>(damage)];
 }
 
@@ -79,6 +83,10 @@ void damage(const juce::File& file, Damage kind, const juce::MemoryBlock& whole,
 
     switch (kind)
     {
+        case Damage::noReadAccess:
+            ASSERT_TRUE(writeWhole(file, whole));
+            ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0), 0);
+            break;
         case Damage::folderInItsPlace:
             ASSERT_TRUE(writeWhole(file.getChildFile("inside"), whole));
             break;
@@ -131,6 +139,7 @@ TEST(UnreadableSettings, ThePreferencesAreKeptThroughAStartAndAQuitAndTheUserIsT
         const auto original = Original::of(file);
 
         {
+            const FilePermissionsHonoured permissions;
             TestProcessor processor;
             processor->getFavoriteChordSets().setFavorite("another set", {}, true);
             processor.settle();
@@ -170,6 +179,7 @@ TEST(UnreadableSettings, TheStandaloneSettingsAreKeptThroughAStartAndAQuitAndThe
         const auto original = Original::of(file);
 
         {
+            const FilePermissionsHonoured permissions;
             juce::String notice;
             const auto settings = Standalone::StateFiles::openSettings(file, notice);
             EXPECT_TRUE(notice.contains(file.getFullPathName())) << notice << "|" << contentsOf(file).toString();

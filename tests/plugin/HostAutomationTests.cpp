@@ -99,7 +99,9 @@ TEST(HostAutomation, NoBlockAndNoWriteOfTheHostsOnTheAudioThreadAllocatesWhileSt
 
                 numZoneChanges += std::exchange(zone, processor.get(Ids::bindZone)) != zone ? 1 : 0;
                 ++numBlocks;
-                std::this_thread::yield();
+
+                // As a host's audio thread, which waits for the device between blocks.
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         });
 

@@ -1,9 +1,13 @@
 #include "pluginmanager/PluginFiles.h"
 
+#include "support/FilePermissions.h"
 #include "support/TemporaryHome.h"
 #include "support/plugins/TestPlugins.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace pluginmanager
 {
@@ -77,6 +81,44 @@ TEST(PluginFiles, KeepsFolderNamesWithQuotesAndSemicolons)
 
     ASSERT_TRUE(PluginFiles::writeCustomFolders(folders));
     EXPECT_EQ(customFolders(), paths);
+}
+
+TEST(PluginFiles, KeepTheExtraFoldersAsideWhenTheyCannotBeRead)
+{
+    const auto file = PluginFiles::customFolders();
+    const auto keptAs =
+        file.getSiblingFile(file.getFileNameWithoutExtension() + " (unreadable)" + file.getFileExtension());
+    const juce::String original = "/mine;/theirs";
+
+    for (const auto* damage : { "no read access", "larger than any list", "a folder in its place" })
+    {
+        SCOPED_TRACE(damage);
+        file.deleteRecursively();
+        keptAs.deleteRecursively();
+
+        if (juce::String(damage) == "a folder in its place")
+            put(file.getChildFile("inside"), original);
+        else
+            put(file, original);
+
+        if (juce::String(damage) == "no read access")
+            ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0), 0);
+
+        if (juce::String(damage) == "larger than any list")
+            std::filesystem::resize_file(file.getFullPathName().toStdString(), std::int64_t { 1 } << 31);
+
+        {
+            const FilePermissionsHonoured permissions;
+            EXPECT_TRUE(customFolders().empty());
+            ASSERT_TRUE(PluginFiles::writeCustomFolders(juce::FileSearchPath("/new")));
+        }
+
+        EXPECT_EQ(customFolders(), std::vector<juce::String> { "/new" });
+        const auto kept = keptAs.isDirectory() ? keptAs.getChildFile("inside") : keptAs;
+        juce::FileInputStream stream(kept);
+        EXPECT_EQ(stream.readString(), original) << "the list was written over";
+        keptAs.deleteRecursively();
+    }
 }
 
 TEST(PluginFiles, PreparesAFileByMakingItsFolder)

@@ -224,7 +224,8 @@ TEST(ExternalPluginWindow, OpensCentredHidesOnEscapeAndComesBackWithTheSameEdito
 
     EXPECT_EQ(window->getName(), "Fake");
     EXPECT_TRUE(window->isVisible() && window->isAlwaysOnTop());
-    EXPECT_TRUE(window->getBounds() == juce::Rectangle(400, 300).withCentre(screen.getCentre()));
+    EXPECT_EQ(window->getPosition(), screen.getCentre() - juce::Point(200, 150));
+    EXPECT_TRUE(editor->getBounds().withZeroOrigin() == juce::Rectangle(400, 300));
 
     EXPECT_FALSE(window->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
     EXPECT_FALSE(window->isVisible());

@@ -1,12 +1,16 @@
 #include "pluginmanager/scanner_app/KestrinContent.h"
 
 #include "platform/Folders.h"
+#include "support/FilePermissions.h"
 #include "support/HeldUserLock.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryHome.h"
+#include "support/UiDriver.h"
 #include "support/plugins/TestPlugins.h"
 
 #include <gmock/gmock.h>
+
+#include <sys/stat.h>
 
 namespace pluginmanager
 {
@@ -175,6 +179,35 @@ TEST_F(ScannerWindow, SavesEachChangeOfTheFoldersAtOnce)
 
     click("Skip");
     EXPECT_TRUE(hasQuit);
+}
+
+TEST(ScannerStart, KeepsExtraFoldersThatItCannotReadAsideAndSaysSoOnce)
+{
+    const auto file = PluginFiles::customFolders();
+    ASSERT_TRUE(file.create().wasOk() && file.replaceWithText("/mine;/theirs"));
+    ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0), 0);
+
+    const auto openNotice = []
+    {
+        auto* alert = Ui::openModal();
+        return alert != nullptr && alert->getName() == KestrinApp::Window::Content::keptAsideTitle ? alert : nullptr;
+    };
+
+    {
+        const FilePermissionsHonoured permissions;
+        KestrinApp::Window::Content content([] {});
+        ASSERT_TRUE(pumpUntil([&] { return openNotice() != nullptr; }));
+        Ui::chooseAnswer(*openNotice(), 0);
+        pumpPendingMessages();
+    }
+
+    const auto keptAs =
+        file.getSiblingFile(file.getFileNameWithoutExtension() + " (unreadable)" + file.getFileExtension());
+    EXPECT_EQ(keptAs.loadFileAsString(), "/mine;/theirs");
+
+    KestrinApp::Window::Content again([] {});
+    pumpPendingMessages();
+    EXPECT_EQ(openNotice(), nullptr) << "told twice";
 }
 
 TEST(SelectionDialog, ShowsUpToThreeFoldersAndShortensLongOnes)

@@ -1,5 +1,6 @@
 #include "Orvanta/standalone/StandaloneWindow.h"
 
+#include "Orvanta/standalone/SessionKeeper.h"
 #include "Orvanta/standalone/StandaloneContent.h"
 #include "Orvanta/standalone/StateFiles.h"
 #include "platform/Files.h"
@@ -21,9 +22,11 @@ constexpr auto windowYKey = "windowY";
 constexpr int deviceCheckIntervalMs = 500;
 } // namespace
 
-StandaloneWindow::StandaloneWindow(const juce::String& title, juce::PropertySet& settingsToUse)
+StandaloneWindow::StandaloneWindow(const juce::String& title, juce::PropertySet& settingsToUse,
+                                   const juce::File& sessionFileToUse)
     : DocumentWindow(title, UI::Style::Palette::grey1A, minimiseButton | closeButton),
       settings(settingsToUse),
+      sessionFile(sessionFileToUse),
       holder(std::make_unique<juce::StandalonePluginHolder>(&settings, /* takeOwnershipOfSettings */ false))
 {
     Platform::openSilentDeviceIfNoneIsOpen(holder->deviceManager);
@@ -36,13 +39,18 @@ StandaloneWindow::StandaloneWindow(const juce::String& title, juce::PropertySet&
     setConstrainer(&editorSizes);
     createContent();
     restorePosition();
+
+    session = std::make_unique<SessionKeeper>(*holder->processor, sessionFile);
+
+    if (const auto message = session->restoreAndStart(); message.isNotEmpty())
+        showWarning("The last session was not restored", message);
 }
 
 StandaloneWindow::~StandaloneWindow()
 {
     settings.setValue(windowXKey, getX());
     settings.setValue(windowYKey, getY());
-    holder->savePluginState();
+    session.reset();
     holder->stopPlaying();
     clearContentComponent();
     setConstrainer(nullptr);
@@ -118,7 +126,7 @@ void StandaloneWindow::showOptions()
     add("Audio/MIDI Settings...", [](StandaloneWindow& window) { window.holder->showAudioSettingsDialog(); });
     menu.addSeparator();
     add("Save current state...", [](StandaloneWindow& window) { window.askUserToSaveState(); });
-    add("Load a saved state...", [](StandaloneWindow& window) { window.holder->askUserToLoadState(); });
+    add("Load a saved state...", [](StandaloneWindow& window) { window.askUserToLoadState(); });
     menu.addSeparator();
     add("Reset to default state", [](StandaloneWindow& window) { window.resetToDefaultState(); });
 
@@ -148,13 +156,38 @@ void StandaloneWindow::saveState(const juce::File& file)
                                                result.getErrorMessage(), "Ok");
 }
 
+/** The holder's own version reads the chosen file whole, however large. */
+void StandaloneWindow::askUserToLoadState()
+{
+    using Browser = juce::FileBrowserComponent;
+
+    stateChooser.chooseFile({ .title = "Load a saved state",
+                              .initialLocation = StateFiles::proposedFile(settings),
+                              .flags = Browser::openMode | Browser::canSelectFiles },
+                            [this](const juce::File& file) { loadState(file); });
+}
+
+void StandaloneWindow::loadState(const juce::File& file)
+{
+    settings.setValue(StateFiles::lastStateFileKey, file.getFullPathName());
+
+    if (!StateFiles::loadState(file, *holder->processor))
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, "Error whilst loading",
+                                               "Couldn't read from the specified file!", "Ok");
+}
+
 void StandaloneWindow::resetToDefaultState()
 {
+    session.reset();
     clearContentComponent();
     holder->deletePlugin();
     holder->createPlugin();
     createContent();
     holder->startPlaying();
+
+    // The session is the new state from now on.
+    session = std::make_unique<SessionKeeper>(*holder->processor, sessionFile);
+    session->start();
 }
 
 void StandaloneWindow::EditorSizeConstrainer::checkBounds(juce::Rectangle<int>& bounds,

@@ -49,9 +49,32 @@ bool hasItsChunksWithinIt(const juce::File& file)
     return true;
 }
 
+/** An Ogg file ends with a page, and a page takes less than 64 KB. JUCE's reader looks for the last page from the end
+    of the file backwards, reading whatever lies after the stream, gigabytes of it, before it gives a sample. */
+bool endsWithAnOggPage(const juce::File& file)
+{
+    constexpr std::string_view capture = "OggS";
+    constexpr juce::int64 longestPage = 27 + 255 + 255 * 255;
+
+    juce::FileInputStream stream(file);
+    std::array<char, 4> id {};
+
+    if (!stream.openedOk() || stream.read(id.data(), 4) != 4 || std::string_view(id.data(), 4) != capture)
+        return true;
+
+    const auto tailStart = juce::jmax(juce::int64 { 0 }, stream.getTotalLength() - longestPage);
+    juce::MemoryBlock tail;
+
+    if (!stream.setPosition(tailStart) || stream.readIntoMemoryBlock(tail, longestPage) == 0)
+        return false;
+
+    return std::string_view(static_cast<const char*>(tail.getData()), tail.getSize()).find(capture)
+           != std::string_view::npos;
+}
+
 std::unique_ptr<juce::AudioFormatReader> openAudioFile(const juce::File& file)
 {
-    if (!hasItsChunksWithinIt(file))
+    if (!hasItsChunksWithinIt(file) || !endsWithAnOggPage(file))
         return nullptr;
 
     juce::AudioFormatManager formats;

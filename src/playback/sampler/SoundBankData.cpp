@@ -2,6 +2,8 @@
 
 #include "playback/sampler/SoundCatalogue.h"
 
+#include "platform/BoundedReading.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
@@ -35,8 +37,10 @@ SoundBankData::SoundBankData(const BankDescription& description, const juce::Fil
 {
     for (const auto& wanted : description.samples)
     {
+        // A file larger than any sample is not opened: some of JUCE's readers walk what lies after the samples.
+        const auto file = bankFolder.getChildFile(wanted.fileName);
         const std::unique_ptr<juce::AudioFormatReader> reader(
-            formatManager.createReaderFor(bankFolder.getChildFile(wanted.fileName)));
+            Platform::isFileWithin(file, Platform::ReadLimits::sample) ? formatManager.createReaderFor(file) : nullptr);
 
         if (reader == nullptr || reader->numChannels == 0)
         {

@@ -1,6 +1,7 @@
 #include "plugin/presets/PresetFolder.h"
 
 #include "core/AppConstants.h"
+#include "platform/FolderWalk.h"
 
 namespace Orvanta::Plugin
 {
@@ -31,9 +32,13 @@ std::set<juce::File> PresetFolder::findFiles() const
 {
     std::set<juce::File> files;
 
-    for (const auto& file : root.findChildFiles(juce::File::findFiles, true, "*", juce::File::FollowSymlinks::noCycles))
-        if (hasPresetExtension(file) && (!filter || filter(file)))
-            files.insert(file);
+    Platform::walkFolder(root, { .visit = [&](const juce::File& entry, bool isFolder)
+                                 {
+                                     if (!isFolder && hasPresetExtension(entry) && (!filter || filter(entry)))
+                                         files.insert(entry);
+
+                                     return Platform::FolderStep::enter;
+                                 } });
 
     return files;
 }

@@ -181,11 +181,16 @@ std::optional<juce::File> PresetManager::importPreset(juce::InputStream& source,
     const auto name = Platform::legalFileName(sourceName.dropLastCharacters(extension.length()), "Imported Preset");
     const auto target = mode == ImportMode::replace ? folder.getUserFolder().getChildFile(name + extension)
                                                     : firstFreeName(folder.getUserFolder(), name, extension, bare);
+    // No more than a preset may hold: a larger one is refused whole, as a damaged one is.
+    if (source.getTotalLength() > Platform::ReadLimits::songState)
+        return std::nullopt;
+
     juce::MemoryBlock data;
-    source.readIntoMemoryBlock(data);
+    source.readIntoMemoryBlock(data, static_cast<ssize_t>(Platform::ReadLimits::songState + 1));
 
     // A file that is no preset must not take the place of one.
-    if (!holdsState(data) || Platform::replaceFileWithData(target, data.getData(), data.getSize()).failed())
+    if (std::cmp_greater(data.getSize(), Platform::ReadLimits::songState) || !holdsState(data)
+        || Platform::replaceFileWithData(target, data.getData(), data.getSize()).failed())
         return std::nullopt;
 
     return target;

@@ -4,6 +4,7 @@
 #include "core/data/chord_sets/ChordSetXml.h"
 #include "platform/BoundedReading.h"
 #include "platform/Files.h"
+#include "platform/FolderWalk.h"
 #include "plugin/DataFolders.h"
 
 namespace Orvanta::Plugin::ChordSetImport
@@ -70,8 +71,14 @@ bool importFolder(const juce::File& folder)
     if (!target)
         return false;
 
-    auto files = folder.findChildFiles(juce::File::findFiles, true, ChordSetXml::filePattern,
-                                       juce::File::FollowSymlinks::noCycles);
+    juce::Array<juce::File> files;
+    Platform::walkFolder(folder, { .visit = [&](const juce::File& entry, bool isFolder)
+                                   {
+                                       if (!isFolder && entry.hasFileExtension(ChordSetXml::fileExtension))
+                                           files.add(entry);
+
+                                       return Platform::FolderStep::enter;
+                                   } });
     files.sort();
 
     return std::ranges::count_if(files, [&](const auto& file) { return copyIfChordSet(file, *target); }) > 0;

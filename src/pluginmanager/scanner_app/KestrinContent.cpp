@@ -1,5 +1,6 @@
 #include "pluginmanager/scanner_app/KestrinContent.h"
 
+#include "platform/Files.h"
 #include "platform/PluginLocations.h"
 #include "pluginmanager/scanner_app/PanelStyle.h"
 
@@ -18,6 +19,7 @@ KestrinApp::Window::Content::Content(std::function<void()> quitProgram) : onQuit
     for (const auto format : { Kestrin::vst, Kestrin::vst3 })
         selectionPanel.addFormat(Kestrin::formatNames[format]);
 
+    keepUnreadableFoldersAside();
     selectionPanel.setCustomPaths(scanner.customSearchPaths);
 
     selectionPanel.onScan = [this](const juce::StringArray& formatNames)
@@ -77,6 +79,26 @@ void KestrinApp::Window::Content::publishCustomFolders()
 {
     scanner.listeners.call([this](auto& listener) { listener.customSearchPathsChanged(scanner.customSearchPaths); });
     Kestrin::saveCustomSearchPaths(scanner.customSearchPaths);
+}
+
+/** The list of extra folders that could not be read, moved aside at once so that the user is told of it only once,
+    and the next save of the folders cannot write over it. */
+void KestrinApp::Window::Content::keepUnreadableFoldersAside()
+{
+    const auto file = pluginmanager::PluginFiles::customFolders();
+    const auto why = pluginmanager::PluginFiles::whyCustomFoldersUnreadable();
+    const auto keptAs = why.has_value() ? Orvanta::Platform::keepUnreadableAside(file) : std::nullopt;
+
+    if (!keptAs.has_value())
+        return;
+
+    juce::MessageManager::callAsync(
+        [content = SafePointer(this), notice = Orvanta::Platform::describeKeptAside(file, *why, *keptAs)]
+        {
+            if (content != nullptr)
+                juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, keptAsideTitle, notice,
+                                                       "OK", content.getComponent());
+        });
 }
 
 void KestrinApp::Window::Content::customSearchPathsChanged(const juce::FileSearchPath& folders)

@@ -14,6 +14,9 @@ class KestrinApp::Window::Content final : public juce::Component,
                                           private pluginmanager::Kestrin::Listener
 {
 public:
+    /** The title of the notice of a list of extra folders that could not be read. */
+    static constexpr auto keptAsideTitle = "Extra Folders Kept Aside";
+
     explicit Content(std::function<void()> quitProgram);
     ~Content() override;
 
@@ -35,6 +38,7 @@ private:
 
     void chooseFolder();
     void publishCustomFolders();
+    void keepUnreadableFoldersAside();
 
     void addFormats(const juce::StringArray& names);
     void startScan();

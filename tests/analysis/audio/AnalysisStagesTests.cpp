@@ -319,6 +319,18 @@ TEST(AnalysisEngine, HearsLiveBlocksOfAnySizeThroughNonFiniteSamples)
     }
 }
 
+TEST(AnalysisEngine, KeepsEveryChordOfALongStreamUntilItIsDrained)
+{
+    // More than a queue of a thousand would hold.
+    constexpr int numChords = 1030;
+    AnalysisEngine engine(SilenceGate::Threshold::fixed);
+    engine.setSampleRate(manyChordsSampleRate);
+    play(engine, alternatingChords(numChords), samplesPerStep);
+    engine.emitCurrentChord();
+
+    EXPECT_EQ(namesOf(engine.drainChords()), alternatingChordNames(numChords));
+}
+
 TEST(AnalysisEngine, CountsSilenceOnlyAsItArrives)
 {
     Samples samples;
@@ -492,6 +504,40 @@ TEST(FileAnalysis, EndsWithTheDataOfACompressedFileWhoseHeaderStatesMore)
     ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
 
     expectToEndWithTheFile(file, samples.size());
+}
+
+// JUCE's reader looks for an Ogg file's last page backwards from its end, through whatever follows the stream.
+TEST(FileAnalysis, ReadsAnOggFileAndRefusesOneThatEndsInSomethingElse)
+{
+    const auto file = testHome().getChildFile("chords.ogg");
+    const auto samples = sineProgression(44100.0);
+    {
+        juce::AudioBuffer<float> audio(1, static_cast<int>(samples.size()));
+        std::ranges::copy(samples, audio.getWritePointer(0));
+        const std::unique_ptr<juce::AudioFormatWriter> writer(
+            juce::OggVorbisAudioFormat().createWriterFor(file.createOutputStream().release(), 44100.0, 1, 16, {}, 0));
+        ASSERT_NE(writer, nullptr);
+        writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
+    }
+
+    // Read to its end: the lossy coding may blur a chord, but not all of them.
+    const auto analyse = [&file]
+    {
+        AnalysisEngine engine(SilenceGate::Threshold::adaptive);
+        int blocks = 0;
+        analyseFile(file, engine, [&] { return ++blocks < 0; });
+        return std::pair(blocks, engine.drainChords().size());
+    };
+
+    // Blocks are counted at the analysis' own rate, below the file's.
+    const auto fileBlocks = static_cast<int>(samples.size() / 1024);
+    const auto [blocksOfWhole, chordsOfWhole] = analyse();
+    EXPECT_GT(blocksOfWhole, fileBlocks / 2);
+    EXPECT_GE(chordsOfWhole, 3u);
+
+    const juce::MemoryBlock zeros(1 << 20, true);
+    ASSERT_TRUE(file.appendData(zeros.getData(), zeros.getSize()));
+    EXPECT_EQ(analyse(), std::pair(0, std::size_t { 0 }));
 }
 } // namespace
 } // namespace Orvanta::Core::AudioAnalysis

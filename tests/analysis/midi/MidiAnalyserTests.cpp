@@ -239,15 +239,20 @@ TEST_F(MidiFileDetection, PlaysTheBusiestTrackAsOneUndoStep)
 
     for (const auto& [what, tracks, second] : cases)
     {
+        // The A minor of the fixture first, then the chords of the case before.
+        const auto before = detection.recordedChords();
+        ASSERT_FALSE(before.empty()) << what;
         write(tracks);
         EXPECT_TRUE(detection.analyser.analyseMidiFile(file)) << what;
         EXPECT_EQ(detection.recordedChords(), (std::vector<Keys> { cMajor, second })) << what;
 
+        // The chords that the file replaced come back with one undo.
         auto& history = detection.document.undoManager;
         EXPECT_EQ(history.getUndoDescription(), MidiAnalyser::fileTransactionName) << what;
         history.undo();
-        EXPECT_TRUE(detection.recordedChords().empty()) << what;
+        EXPECT_EQ(detection.recordedChords(), before) << what;
         history.redo();
+        EXPECT_EQ(detection.recordedChords(), (std::vector<Keys> { cMajor, second })) << what;
     }
 
     EXPECT_EQ(numAnalysed, 4);

@@ -1,6 +1,7 @@
 #include "Orvanta/standalone/StateFiles.h"
 
 #include "support/TemporaryHome.h"
+#include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,49 @@ TEST(StateFiles, ProposeTheLastStateFileElseAFolderThatIsThere)
 
         EXPECT_EQ(StateFiles::proposedFile(settings).getFullPathName(), proposed.getFullPathName()) << what;
     }
+}
+
+// Earlier versions kept the session in the settings, and JUCE's holder would restore it at every start.
+TEST(StateFiles, TakeTheSessionOutOfTheSettingsWithoutReplacingALaterOne)
+{
+    const auto session = Testing::testHome().getChildFile("sessions/Orvanta 3.session");
+    const juce::MemoryBlock older("older", 5);
+
+    for (const auto isThereALaterOne : { false, true })
+    {
+        session.getParentDirectory().deleteRecursively();
+
+        if (isThereALaterOne)
+            ASSERT_TRUE(session.create().wasOk() && session.replaceWithText("later"));
+
+        juce::PropertySet settings;
+        settings.setValue("filterState", older.toBase64Encoding());
+        StateFiles::takeOverSessionFromSettings(settings, session);
+
+        juce::MemoryBlock kept;
+        EXPECT_TRUE(session.loadFileAsData(kept));
+        EXPECT_EQ(kept, isThereALaterOne ? juce::MemoryBlock("later", 5) : older) << isThereALaterOne;
+        EXPECT_FALSE(settings.containsKey("filterState")) << isThereALaterOne;
+    }
+}
+
+TEST(StateFiles, ASavedStateLoadsBackAndAFileThatCannotBeOpenedSaysSo)
+{
+    const auto file = Testing::testHome().getChildFile("Evening.state");
+
+    {
+        Testing::TestProcessor saved;
+        saved.addChords({ Testing::cMajor, Testing::gMajor, Testing::aMinor });
+        ASSERT_TRUE(file.replaceWithData(saved.save().getData(), saved.save().getSize()));
+    }
+
+    Testing::TestProcessor loaded;
+    ASSERT_TRUE(StateFiles::loadState(file, *loaded));
+    loaded.settle();
+    EXPECT_EQ(loaded.master().getClipUidsSortedByStart().size(), 3u);
+    EXPECT_TRUE(loaded.warnings.isEmpty());
+
+    EXPECT_FALSE(StateFiles::loadState(Testing::testHome().getChildFile("Missing.state"), *loaded));
 }
 } // namespace
 } // namespace Orvanta::Standalone

@@ -3,6 +3,7 @@
 #include "pluginmanager/ExternalPluginWindow.h"
 #include "pluginmanager/PluginInstance.h"
 #include "support/MessageLoop.h"
+#include "support/Screenshot.h"
 #include "support/TemporaryHome.h"
 #include "support/plugins/FakePlugin.h"
 #include "support/plugins/ScanWatcher.h"
@@ -119,6 +120,33 @@ public:
 
     juce::ChildProcess process;
 };
+
+/** Types and clicks as the person at the display does, through Debian's xdotool: the X server sends the events to
+    the window that has the X input focus, or that is under the pointer. */
+void xdotool(const juce::StringArray& arguments)
+{
+    auto command = arguments;
+    command.insert(0, "xdotool");
+    juce::ChildProcess process;
+    ASSERT_TRUE(process.start(command));
+    ASSERT_TRUE(process.waitForProcessToFinish(10000));
+    ASSERT_EQ(process.getExitCode(), 0u) << arguments.joinIntoString(" ");
+}
+
+void pressKey(const char* key)
+{
+    xdotool({ "key", key });
+}
+
+void moveTo(juce::Point<int> onScreen)
+{
+    xdotool({ "mousemove", juce::String(onScreen.x), juce::String(onScreen.y) });
+}
+
+void clickAt(juce::Point<int> onScreen)
+{
+    xdotool({ "mousemove", juce::String(onScreen.x), juce::String(onScreen.y), "click", "1" });
+}
 
 /** Debian's amsynth, a VST2 instrument whose editor is made with GTK 2. GTK puts in its own X error handler, which
     ends the process on the next error whoever caused it, and cannot be loaded a second time into one process. */
@@ -292,6 +320,90 @@ TEST_F(ForeignToolkit, ComesBackEachTimeItIsChosenAgainUnderAWindowManager)
         EXPECT_EQ(editorWindow(), nullptr);
         EXPECT_TRUE(isLoaded()) << "its code stays loaded, for the next time it is chosen";
     }
+}
+
+TEST(PluginWindow, ClosesByEscapeOrItsOwnCloseButtonAndLeavesTheEditorItsOtherKeys)
+{
+    auto plugin = std::make_unique<FakePlugin>(FakePlugin::Traits {});
+    auto& fake = *plugin;
+    PluginInstance instance(std::move(plugin));
+    instance.showEditor();
+
+    auto* editor = fake.getActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    auto* window = editor->findParentComponentOfClass<ExternalPluginWindow>();
+    ASSERT_TRUE(
+        pumpUntil([&] { return window->isShowing() && window->getPeer()->isFocused() && window->isActiveWindow(); }));
+
+    // No window manager draws a title bar on the test's display.
+    EXPECT_FALSE(window->isUsingNativeTitleBar());
+    ASSERT_NE(window->getCloseButton(), nullptr);
+    EXPECT_EQ(window->getMinimiseButton(), nullptr) << "nothing would bring a minimised window back";
+    EXPECT_TRUE(window->getLocalArea(editor, editor->getLocalBounds()).getY() >= window->getTitleBarHeight());
+    saveScreenshot(*window, "plugin_window_own_title_bar");
+
+    // Given the focus, as an editor is that takes keys. JUCE may hear of the window's own focus only with the next
+    // event from the display, and then hand the focus to the window: so until a key has reached the editor.
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        {
+            editor->grabKeyboardFocus();
+            pressKey("a");
+            pumpPendingMessages();
+            return !fake.keysReceived.empty();
+        }));
+    EXPECT_TRUE(std::ranges::all_of(fake.keysReceived, [](const auto& key) { return key.getKeyCode() == 'a'; }));
+    EXPECT_TRUE(window->isVisible());
+
+    const auto numKeys = fake.keysReceived.size();
+    pressKey("Escape");
+    EXPECT_TRUE(pumpUntil([&] { return !window->isVisible(); }));
+    EXPECT_EQ(fake.keysReceived.size(), numKeys) << "Escape is the window's";
+
+    instance.showEditor();
+    ASSERT_TRUE(pumpUntil([&] { return window->isShowing(); }));
+    clickAt(window->getCloseButton()->getScreenBounds().getCentre());
+    EXPECT_TRUE(pumpUntil([&] { return !window->isVisible(); }));
+    EXPECT_EQ(fake.getActiveEditor(), editor) << "closing only hides it";
+}
+
+TEST_F(ForeignToolkit, ItsWindowClosesByEscapeOrItsOwnCloseButtonWithoutAWindowManager)
+{
+    auto& engine = engineOf(addTrack());
+    choose(engine, amsynth.createIdentifierString());
+    ASSERT_TRUE(pumpUntil([this] { return editorDraws(); }));
+    ASSERT_FALSE(editorWindow()->isUsingNativeTitleBar());
+    saveScreenshot(*editorWindow(), "plugin_window_amsynth");
+
+    // The pointer rests on the editor, whose own window then has the keys. Its others stay its own.
+    moveTo(editorWindow()->getContentComponent()->getScreenBounds().getCentre());
+    pressKey("a");
+    XSync(connection.display, False);
+    pumpPendingMessages();
+    ASSERT_TRUE(editorWindow()->isVisible());
+
+    pressKey("Escape");
+    EXPECT_TRUE(pumpUntil([] { return !editorWindow()->isVisible(); }));
+
+    engine.showInstrumentEditor();
+    ASSERT_TRUE(pumpUntil([this] { return editorDraws(); }));
+    clickAt(editorWindow()->getCloseButton()->getScreenBounds().getCentre());
+    EXPECT_TRUE(pumpUntil([] { return !editorWindow()->isVisible(); }));
+}
+
+TEST_F(ForeignToolkit, ItsWindowKeepsTheTitleBarOfAWindowManagerAndClosesByEscape)
+{
+    const WindowManager openbox;
+    ASSERT_TRUE(pumpUntil([this] { return connection.hasWindowManager(); }));
+
+    auto& engine = engineOf(addTrack());
+    choose(engine, amsynth.createIdentifierString());
+    ASSERT_TRUE(pumpUntil([this] { return editorDraws(); }));
+    EXPECT_TRUE(editorWindow()->isUsingNativeTitleBar());
+
+    ASSERT_TRUE(pumpUntil([] { return editorWindow()->getPeer()->isFocused(); }));
+    pressKey("Escape");
+    EXPECT_TRUE(pumpUntil([] { return !editorWindow()->isVisible(); }));
 }
 } // namespace
 } // namespace pluginmanager

@@ -4,10 +4,24 @@ namespace Orvanta::Testing
 {
 namespace
 {
+/** Takes the keyboard focus and keeps every key, as JUCE's frames of other makers' editors do. */
 struct Editor final : juce::AudioProcessorEditor
 {
-    explicit Editor(juce::AudioProcessor& owner) : AudioProcessorEditor(owner) { setSize(400, 300); }
+    explicit Editor(FakePlugin& owner) : AudioProcessorEditor(owner), plugin(owner)
+    {
+        setSize(400, 300);
+        setWantsKeyboardFocus(true);
+    }
+
     ~Editor() override { processor.editorBeingDeleted(this); }
+
+    bool keyPressed(const juce::KeyPress& key) override
+    {
+        plugin.keysReceived.push_back(key);
+        return true;
+    }
+
+    FakePlugin& plugin;
 };
 } // namespace
 

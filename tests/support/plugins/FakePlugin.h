@@ -5,7 +5,8 @@
 namespace Orvanta::Testing
 {
 /** A plug-in that lives in the test's own code, for watching what a host does to it. It adds 1 to every channel it is
-    given and replaces the MIDI by one clock message; bypassed, it does nothing. Its editor is 400 by 300. */
+    given and replaces the MIDI by one clock message; bypassed, it does nothing. Its editor is 400 by 300, and keeps
+    the keys that reach it. */
 class FakePlugin final : public juce::AudioPluginInstance
 {
 public:
@@ -46,6 +47,9 @@ public:
     /** The first sample of each channel of the last block, as it arrived. */
     std::vector<float> lastInput;
     juce::MidiBuffer lastMidi;
+
+    /** What the editor was given, in order. */
+    std::vector<juce::KeyPress> keysReceived;
 
     std::function<void()> onSaveState;
     std::function<void()> onCreateEditor;

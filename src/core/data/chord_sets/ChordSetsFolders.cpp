@@ -2,6 +2,7 @@
 #include "core/data/chord_sets/ChordSets.h"
 #include "platform/BoundedReading.h"
 #include "platform/Files.h"
+#include "platform/FolderWalk.h"
 
 #include <algorithm>
 #include <regex>
@@ -46,23 +47,23 @@ bool hasEarlierPath(const juce::File& a, const juce::File& b)
     return a.getFullPathName().compareNatural(b.getFullPathName()) < 0;
 }
 
-juce::Array<juce::File> findSubfolders(const juce::File& folder)
-{
-    return folder.findChildFiles(juce::File::findDirectories, false);
-}
-
+/** The sets of a user folder lie in its subfolders, those of the detection folder also in the folder itself. */
 std::vector<juce::File> findChordSetFiles(FolderKind kind, const juce::File& folder)
 {
-    auto foldersToScan = findSubfolders(folder);
-
-    if (kind == FolderKind::Detection)
-        foldersToScan.add(folder);
-
     std::vector<juce::File> files;
 
-    for (const auto& scanned : foldersToScan)
-        for (const auto& file : scanned.findChildFiles(juce::File::findFiles, false, ChordSetXml::filePattern))
-            files.push_back(file);
+    Platform::walkFolder(folder, { .visit =
+                                       [&](const juce::File& entry, bool isFolder)
+                                   {
+                                       const auto isInFolder = entry.getParentDirectory() == folder;
+
+                                       if (!isFolder && entry.hasFileExtension(ChordSetXml::fileExtension)
+                                           && (!isInFolder || kind == FolderKind::Detection))
+                                           files.push_back(entry);
+
+                                       return Platform::FolderStep::enter;
+                                   },
+                                   .maxDepth = 1 });
 
     std::ranges::stable_sort(files, hasEarlierPath);
 
@@ -167,7 +168,7 @@ void ChordSets::groupUserSets()
 {
     userSetsBySubfolder = {};
 
-    for (const auto& subfolder : findSubfolders(user.directory))
+    for (const auto& subfolder : Platform::findFoldersToWalk(user.directory))
         userSetsBySubfolder.addName(subfolder.getFileName());
 
     for (const auto& set : user.sets)

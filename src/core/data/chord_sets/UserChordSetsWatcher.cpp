@@ -2,6 +2,7 @@
 
 #include "core/data/chord_sets/ChordSetXml.h"
 #include "platform/Files.h"
+#include "platform/FolderWalk.h"
 
 #include <juce_events/juce_events.h>
 
@@ -73,18 +74,19 @@ std::optional<UserChordSetsWatcher::Snapshot> UserChordSetsWatcher::takeSnapshot
 
     Snapshot snapshot { .sumOfModificationTimes = modificationTimeOf(folder) };
 
-    for (const auto& entry : juce::RangedDirectoryIterator(folder, true, "*", juce::File::findFilesAndDirectories,
-                                                           juce::File::FollowSymlinks::noCycles))
-    {
-        const auto isChordSetFile =
-            !entry.isDirectory() && entry.getFile().hasFileExtension(ChordSetXml::fileExtension);
+    Platform::walkFolder(folder, { .visit = [&](const juce::File& entry, bool isFolder)
+                                   {
+                                       const auto isChordSetFile =
+                                           !isFolder && entry.hasFileExtension(ChordSetXml::fileExtension);
 
-        if (isChordSetFile)
-            ++snapshot.numFiles;
+                                       if (isChordSetFile)
+                                           ++snapshot.numFiles;
 
-        if (isChordSetFile || entry.isDirectory())
-            snapshot.sumOfModificationTimes += modificationTimeOf(entry.getFile());
-    }
+                                       if (isChordSetFile || isFolder)
+                                           snapshot.sumOfModificationTimes += modificationTimeOf(entry);
+
+                                       return Platform::FolderStep::enter;
+                                   } });
 
     return snapshot;
 }

@@ -45,10 +45,12 @@ std::shared_ptr<Track> trackOf(const Clip& clip)
 } // namespace
 
 TrackComponent::TrackComponent(Plugin::PluginAudioProcessor& processorToUse, const std::shared_ptr<Track>& trackToShow,
-                               Utility::ITimeline* timelineToUse, Selection* selectionToUse, Hover* hoverToUse)
+                               Utility::ITimeline* timelineToUse, Selection* selectionToUse, Hover* hoverToUse,
+                               Cells cellsToMake)
     : ClipDropTarget(timelineToUse),
       processor(processorToUse),
       track(trackToShow),
+      cellsMade(cellsToMake),
       selection(selectionToUse),
       hover(hoverToUse),
       addIcon(juce::ImageCache::getFromMemory(Resources::Artwork::plus_icon_png, Resources::Artwork::plus_icon_pngSize))
@@ -68,6 +70,12 @@ TrackComponent::TrackComponent(Plugin::PluginAudioProcessor& processorToUse, con
 
 TrackComponent::~TrackComponent()
 {
+    if (watchedViewport != nullptr)
+        watchedViewport->removeComponentListener(&viewWatcher);
+
+    if (watchedContent != nullptr)
+        watchedContent->removeComponentListener(&viewWatcher);
+
     processor.getBrowse().removeListener(this);
     createRegistration.reset();
     trackRegistration.reset();
@@ -151,6 +159,11 @@ void TrackComponent::addCellFor(const Track& shown, Uid uid)
     if (clip == nullptr || !shown.hasClip(uid))
         return;
 
+    // A clip out of view gets its cell when it comes into view.
+    if (!cellsByUid.contains(uid)
+        && !wantsCellFor({ uid, shown.getClipStart(uid), shown.getClipLength(uid), shown.getClipContentOffset(uid) }))
+        return;
+
     if (const auto found = cellsByUid.find(uid); found != cellsByUid.end())
     {
         if (found->second->getClip() == clip)
@@ -219,15 +232,21 @@ void TrackComponent::updateClipComponents(bool shouldRelayout)
     std::vector<std::unique_ptr<Cell>> leftOver = std::exchange(cells, {});
     cellsByUid.clear();
     auto& arrangement = shown->getArrangement();
+    madeTicks = ticksToMake();
 
     for (const auto& placed : shown->getPlacedClips())
     {
-        const auto clip = arrangement.getClip(placed.clipUid);
+        // A cell made once stays while its clip does, in view or not.
+        const auto kept = previous.find(placed.clipUid);
 
-        if (clip == nullptr || cellsByUid.contains(placed.clipUid))
+        if (cellsByUid.contains(placed.clipUid) || (kept == previous.end() && !wantsCellFor(placed)))
             continue;
 
-        const auto kept = previous.find(placed.clipUid);
+        const auto clip = arrangement.getClip(placed.clipUid);
+
+        if (clip == nullptr)
+            continue;
+
         auto cell = kept != previous.end() && kept->second->getClip() == clip ? std::move(kept->second)
                                                                               : createClipComponent(clip);
         cellsByUid[placed.clipUid] = cell.get();
@@ -302,6 +321,158 @@ TrackComponent::Cell* TrackComponent::findCellForClip(const ClipPtr& clip) const
     return shown == clip ? found->second : nullptr;
 }
 
+juce::Range<int> TrackComponent::pixelsInView() const
+{
+    auto area = getLocalBounds();
+
+    if (const auto* viewport = findParentComponentOfClass<juce::Viewport>())
+        if (auto* content = viewport->getViewedComponent())
+            area = area.getIntersection(getLocalArea(content, viewport->getViewArea()));
+
+    return area.getHorizontalRange();
+}
+
+juce::Range<double> TrackComponent::ticksToMake() const
+{
+    if (cellsMade == Cells::all || timeline == nullptr)
+        return {};
+
+    // A view's width on either side, so that a short scroll finds its cells made.
+    const auto view = pixelsInView();
+
+    if (view.isEmpty())
+        return {};
+
+    const auto margin = view.getLength();
+    return { timeline->pixelsToTicks(view.getStart() - margin), timeline->pixelsToTicks(view.getEnd() + margin) };
+}
+
+bool TrackComponent::wantsCellFor(const Track::PlacedClip& placed) const
+{
+    return cellsMade == Cells::all
+           || (!madeTicks.isEmpty() && placed.start <= madeTicks.getEnd() && placed.getEnd() >= madeTicks.getStart());
+}
+
+void TrackComponent::makeCellsIn(const Track& shown, juce::Range<double> ticks)
+{
+    auto& arrangement = shown.getArrangement();
+    auto added = false;
+
+    // While the selected clips of this lane are moved, their cells stay hidden, those made meanwhile too.
+    const auto moving =
+        std::ranges::any_of(cells, [](const auto& cell) { return cell->isDraggingClips() && !cell->isVisible(); });
+
+    for (const auto uid : shown.getClipUidsInInterval(ticks.getStart(), ticks.getLength()))
+    {
+        if (cellsByUid.contains(uid))
+            continue;
+
+        const auto clip = arrangement.getClip(uid);
+
+        if (clip == nullptr)
+            continue;
+
+        auto cell = createClipComponent(clip);
+        positionCell(*cell, shown);
+
+        if (moving && selection != nullptr && selection->contains(clip))
+            cell->setVisible(false);
+
+        cellsByUid[uid] = cell.get();
+        cells.push_back(std::move(cell));
+        added = true;
+    }
+
+    if (!added)
+        return;
+
+    // The cells stay in the order of their clips' starts.
+    std::ranges::stable_sort(cells, {},
+                             [&shown](const auto& cell)
+                             {
+                                 const auto clip = cell->getClip();
+                                 return clip != nullptr ? shown.getClipStart(clip->getUid()) : 0.0;
+                             });
+    updateCellClasses();
+}
+
+void TrackComponent::followView()
+{
+    const auto shown = getTrack();
+
+    if (cellsMade == Cells::all || shown == nullptr || timeline == nullptr)
+        return;
+
+    const auto view = pixelsInView();
+
+    if (view.isEmpty())
+        return;
+
+    const juce::Range<double> viewTicks { timeline->pixelsToTicks(view.getStart()),
+                                          timeline->pixelsToTicks(view.getEnd()) };
+
+    if (!madeTicks.isEmpty() && madeTicks.contains(viewTicks))
+        return;
+
+    madeTicks = ticksToMake();
+    makeCellsIn(*shown, madeTicks);
+}
+
+std::vector<TrackComponent::Cell*> TrackComponent::cellsInArea(juce::Rectangle<int> area)
+{
+    std::vector<Cell*> found;
+    const auto shown = getTrack();
+
+    if (shown == nullptr || timeline == nullptr)
+        return found;
+
+    if (cellsMade == Cells::inView && !area.getIntersection(getLocalBounds()).isEmpty())
+    {
+        const auto from = timeline->pixelsToTicks(area.getX());
+        makeCellsIn(*shown, { from, std::max(from, timeline->pixelsToTicks(area.getRight())) });
+    }
+
+    for (const auto& cell : cells)
+        if (cell->getClip() != nullptr && cell->getBounds().intersects(area))
+            found.push_back(cell.get());
+
+    return found;
+}
+
+void TrackComponent::parentHierarchyChanged()
+{
+    watchViewport();
+    followView();
+}
+
+void TrackComponent::watchViewport()
+{
+    if (cellsMade == Cells::all)
+        return;
+
+    auto* viewport = findParentComponentOfClass<juce::Viewport>();
+    auto* content = viewport != nullptr ? viewport->getViewedComponent() : nullptr;
+
+    if (viewport == watchedViewport.getComponent() && content == watchedContent.getComponent())
+        return;
+
+    if (watchedViewport != nullptr)
+        watchedViewport->removeComponentListener(&viewWatcher);
+
+    if (watchedContent != nullptr)
+        watchedContent->removeComponentListener(&viewWatcher);
+
+    watchedViewport = viewport;
+    watchedContent = content;
+
+    // A scroll moves the viewed component; a resize of the viewport shows more or less of it.
+    if (viewport != nullptr)
+        viewport->addComponentListener(&viewWatcher);
+
+    if (content != nullptr)
+        content->addComponentListener(&viewWatcher);
+}
+
 TrackComponent::Cell* TrackComponent::cellAtPixel(float x) const
 {
     const auto shown = getTrack();
@@ -361,6 +532,8 @@ void TrackComponent::updateTimelinePosition(bool)
 
     for (const auto& cell : cells)
         positionCell(*cell, *shown);
+
+    followView();
 }
 
 void TrackComponent::resized()
@@ -382,8 +555,12 @@ void TrackComponent::onClipAttached(Track& shown, Uid clipUid)
     if (ignoreTrackNotifications)
         return;
 
+    // A clip placed after all the others, as detection adds them, leaves the cells in order: the new one goes last.
+    const auto& placed = shown.getPlacedClips();
+    const auto goesLast = !cellsByUid.contains(clipUid) && !placed.empty() && placed.back().clipUid == clipUid;
+
     addCellFor(shown, clipUid);
-    scheduleSettle(true);
+    scheduleSettle(!goesLast);
 }
 
 void TrackComponent::onClipDetached(Track&, Uid clipUid)
@@ -400,8 +577,13 @@ void TrackComponent::onClipChanged(Track& shown, Uid clipUid)
     if (ignoreTrackNotifications)
         return;
 
+    // A clip that keeps its cell keeps its place among the cells: only a cell made anew can upset their order.
+    const auto found = cellsByUid.find(clipUid);
+    const auto keepsCell =
+        found != cellsByUid.end() && found->second->getClip() == shown.getArrangement().getClip(clipUid);
+
     addCellFor(shown, clipUid);
-    scheduleSettle(true);
+    scheduleSettle(!keepsCell);
 }
 
 void TrackComponent::onClipMoved(Track& shown, Uid clipUid)

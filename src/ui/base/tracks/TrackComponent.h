@@ -13,7 +13,9 @@ namespace Orvanta::UI::Base
 /** The lane of one track: a cell for each clip on it, placed by the timeline. It keeps the cells in step with the
     document and carries the lane gestures: adding a clip in an empty slot, splitting, resizing cells by their edges
     while trimming their neighbours, and clearing the selection with a click on empty space. It is also where dragged
-    clips are dropped (TrackComponentDrop.cpp). Holds only a weak handle to its track. Message thread only. */
+    clips are dropped (TrackComponentDrop.cpp). A lane of a long track makes the cells of the clips in view, and of a
+    view's width on either side, and the others as they come into view. Holds only a weak handle to its track. Message
+    thread only. */
 class TrackComponent : public juce::SettableTooltipClient,
                        public Utility::ClipDropTarget,
                        public Core::Sequencer::Track::Observer,
@@ -44,13 +46,20 @@ public:
         place = 3
     };
 
+    /** Which clips have cells: all of them, or those in the view of the lane's viewport and near it. */
+    enum class Cells
+    {
+        all,
+        inView
+    };
+
     static constexpr int laneHeight = 52;
 
     /** A length-limited lane holds this many bars. */
     static constexpr int limitedBars = 8;
 
     TrackComponent(Plugin::PluginAudioProcessor& processor, const std::shared_ptr<Track>& track,
-                   Utility::ITimeline* timeline, Selection* selection, Hover* hover);
+                   Utility::ITimeline* timeline, Selection* selection, Hover* hover, Cells cells = Cells::all);
     ~TrackComponent() override;
 
     std::function<void(juce::Graphics&, juce::Rectangle<float>)> backgroundPainter;
@@ -74,6 +83,13 @@ public:
     void updateClipComponents(bool relayout);
     Cell* findCellForClip(const ClipPtr& clip) const;
     Cell* cellAtPixel(float x) const;
+
+    /** The cells of the clips that overlap an area of the lane, made for those that have none yet, as a lasso that
+        reaches beyond the view needs them. */
+    std::vector<Cell*> cellsInArea(juce::Rectangle<int> area);
+
+    /** Makes the cells of the clips that have come into view. Its viewport's moves and resizes call it. */
+    void followView();
 
     /** Fits a new clip into a length-limited lane: one bar, within the first eight. False when it does not fit. */
     virtual bool fitNewClipLength(double start, double& length) const;
@@ -115,6 +131,7 @@ public:
     void paint(juce::Graphics&) override;
     void paintOverChildren(juce::Graphics&) override;
     void resized() override;
+    void parentHierarchyChanged() override;
 
 protected:
     Plugin::PluginAudioProcessor& processor;
@@ -129,6 +146,11 @@ private:
     };
 
     bool isMainMasterTrack() const;
+    juce::Range<int> pixelsInView() const;
+    juce::Range<double> ticksToMake() const;
+    bool wantsCellFor(const Track::PlacedClip& placed) const;
+    void makeCellsIn(const Track& shown, juce::Range<double> ticks);
+    void watchViewport();
     Cell* cellUnderMouse(const juce::MouseEvent& event) const;
     std::unique_ptr<Cell> createClipComponent(const ClipPtr& clip);
     void addCellFor(const Track& shown, Uid uid);
@@ -171,7 +193,22 @@ private:
         TrackComponent& lane;
     };
 
+    /** Tells the lane that its viewport scrolled or changed its size. */
+    struct ViewWatcher final : juce::ComponentListener
+    {
+        explicit ViewWatcher(TrackComponent& laneToTell) : lane(laneToTell) {}
+        void componentMovedOrResized(juce::Component&, bool, bool) override { lane.followView(); }
+        TrackComponent& lane;
+    };
+
     std::weak_ptr<Track> track;
+    const Cells cellsMade;
+
+    /** The ticks that the cells of a lane of Cells::inView cover, besides cells made earlier. */
+    juce::Range<double> madeTicks;
+    ViewWatcher viewWatcher { *this };
+    juce::Component::SafePointer<juce::Viewport> watchedViewport;
+    juce::Component::SafePointer<juce::Component> watchedContent;
     std::vector<std::unique_ptr<Cell>> cells;
     std::unordered_map<Uid, Cell*> cellsByUid;
     bool dragOver = false;

@@ -16,10 +16,10 @@ constexpr int autoScrollSpeed = 10;
 
 TrackViewComponent::TrackViewComponent(Plugin::PluginAudioProcessor& processorToUse,
                                        const std::shared_ptr<Track>& trackToShow, Utility::ClipSelection* selection,
-                                       float trailingBars, bool barIsChordDuration)
+                                       float trailingBars, bool barIsChordDuration, TrackComponent::Cells cells)
     : ITimeline(processorToUse, barWidth, trailingBars, barIsChordDuration),
       track(trackToShow),
-      lane(processorToUse, trackToShow, this, selection, &hover)
+      lane(processorToUse, trackToShow, this, selection, &hover, cells)
 {
     viewport.setViewedComponent(&lane, false);
     addAndMakeVisible(viewport);
@@ -191,13 +191,8 @@ void TrackViewComponent::showScrollbarsIfCellsAreBeyond()
     if (shown == nullptr || !(isMainTrack() || (chordSets != nullptr && chordSets->getMasterTrack() == shown)))
         return;
 
-    auto beyond = false;
-
-    for (int i = 0; i < lane.getNumClipComponents(); ++i)
-        if (const auto* cell = lane.getClipComponent(i))
-            beyond = beyond || cell->getRight() > viewport.getWidth();
-
-    viewport.setShowScrollbarsOnHover(beyond);
+    // Asked of the track, whose clips out of view have no cells: a cell ends a pixel before its clip.
+    viewport.setShowScrollbarsOnHover(std::ceil(ticksToPixels(shown->getEndTime()) - 1.0f) > viewport.getWidth());
 }
 
 void TrackViewComponent::mouseDrag(const juce::MouseEvent& event)

@@ -27,7 +27,8 @@ public:
     static constexpr float widestZoomedMainStrip = 5120.0f;
 
     TrackViewComponent(Plugin::PluginAudioProcessor& processor, const std::shared_ptr<Track>& track,
-                       Utility::ClipSelection* selection, float trailingBars, bool barIsChordDuration);
+                       Utility::ClipSelection* selection, float trailingBars, bool barIsChordDuration,
+                       TrackComponent::Cells cells = TrackComponent::Cells::all);
     ~TrackViewComponent() override;
 
     Components::ViewportWithScrollbar& getViewport() { return viewport; }

@@ -189,16 +189,74 @@ void ClipComponent::updateNameLabel()
 void ClipComponent::refreshNotes()
 {
     notes.clear();
+    renderedTicks = {};
+    keyRange.reset();
     const auto shown = getClip();
+    const auto* track = findTrack();
 
-    if (shown == nullptr)
+    if (shown == nullptr || track == nullptr)
         return;
 
-    if (const auto* sequence = shown->getNoteSequence())
-        isDetached = sequence->isDetached();
+    const auto* sequence = shown->getNoteSequence();
 
-    shown->renderToMidiSequence(notes, Track::ownVelocities, 0.0, Clip::noLengthLimit);
-    notes.updateMatchedPairs();
+    if (sequence == nullptr)
+        return;
+
+    isDetached = sequence->isDetached();
+
+    // The keys of the notes that the clip plays, as its MIDI has them, without writing the MIDI of the whole clip: a
+    // clip that spans a long song renders only the part that shows.
+    const auto length = track->getClipLength(shown->getUid());
+    const auto offset = track->getClipContentOffset(shown->getUid());
+
+    for (const auto& note : sequence->getTransformedNotes())
+    {
+        const auto on = note.start - offset;
+        const auto off = note.isOpenEnded() ? length : std::min(note.getEnd() - offset, length);
+
+        if (note.key > 127 || on < 0.0 || on >= off)
+            continue;
+
+        const auto key = static_cast<int>(note.key);
+        keyRange = keyRange.has_value() ? keyRange->getUnionWith(juce::Range<int>::withStartAndLength(key, 0))
+                                        : juce::Range<int>::withStartAndLength(key, 0);
+    }
+}
+
+void ClipComponent::renderNotesIn(juce::Range<double> ticks)
+{
+    notes.clear();
+    renderedTicks = ticks;
+    const auto shown = getClip();
+
+    if (shown == nullptr || !keyRange.has_value() || ticks.isEmpty())
+        return;
+
+    shown->renderToMidiSequence(notes, Track::ownVelocities, ticks.getStart(), ticks.getLength());
+    notes.addTimeToMessages(ticks.getStart());
+}
+
+void ClipComponent::renderNotesShownIn(juce::Rectangle<int> area)
+{
+    const auto length = getClipLength();
+    const auto fb = getFloatBounds();
+    const auto width = std::max(fb.getWidth() - 2.0f, 0.0f);
+
+    if (length <= 0.0 || width <= 0.0f || !keyRange.has_value())
+        return;
+
+    const auto toTicks = [&](float x)
+    { return juce::jlimit(0.0, length, static_cast<double>((x - fb.getX() - 1.0f) / width) * length); };
+    const auto shownArea = area.toFloat().getIntersection(fb);
+    const juce::Range<double> shownTicks { toTicks(shownArea.getX()), toTicks(shownArea.getRight()) };
+
+    if (!renderedTicks.isEmpty() && renderedTicks.contains(shownTicks))
+        return;
+
+    // The part in view and as much again on either side, so that a short scroll finds its notes written.
+    const auto margin = std::max(shownTicks.getLength(), length / 64.0);
+    renderNotesIn({ std::max(0.0, shownTicks.getStart() - margin), std::min(length, shownTicks.getEnd() + margin) });
+    layoutNotes();
 }
 
 void ClipComponent::layoutNotes()
@@ -207,18 +265,11 @@ void ClipComponent::layoutNotes()
     const auto length = getClipLength();
     const auto fb = getFloatBounds();
 
-    if (length == 0.0 || notes.getNumEvents() == 0)
+    if (length == 0.0 || notes.getNumEvents() == 0 || !keyRange.has_value())
         return;
 
-    auto lo = 127;
-    auto hi = 0;
-
-    for (const auto* event : notes)
-        if (event->message.isNoteOnOrOff())
-        {
-            lo = std::min(lo, event->message.getNoteNumber());
-            hi = std::max(hi, event->message.getNoteNumber());
-        }
+    const auto lo = keyRange->getStart();
+    const auto hi = keyRange->getEnd();
 
     const auto height = std::max(fb.getHeight() - 10.0f, 0.0f);
     const auto range = hi - lo < 2 ? 1.0f : static_cast<float>(hi - lo);
@@ -273,7 +324,9 @@ void ClipComponent::paint(juce::Graphics& g)
     if (muted)
         colour = colour.withMultipliedAlpha(0.3f);
 
-    if (noteRects.isEmpty())
+    renderNotesShownIn(g.getClipBounds());
+
+    if (!keyRange.has_value())
     {
         g.setColour(Palette::whiteAt45);
         g.setFont(Style::getMediumTypeface().withPointHeight(15.0f));

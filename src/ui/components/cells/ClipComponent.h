@@ -116,6 +116,8 @@ private:
 
     void updateNameLabel();
     void refreshNotes();
+    void renderNotesIn(juce::Range<double> ticks);
+    void renderNotesShownIn(juce::Rectangle<int> area);
     void layoutNotes();
     void beginDrag();
     void toggleMuteOfSelection();
@@ -128,8 +130,13 @@ private:
     EdgeResizer leftResizer { &edgeTarget, nullptr, juce::ResizableEdgeComponent::leftEdge };
     EdgeResizer rightResizer { &edgeTarget, nullptr, juce::ResizableEdgeComponent::rightEdge };
     ChordCloseButton closeButton;
+    /** The notes of the part of the clip that was last in view, in the clip's time, and that part. */
     juce::MidiMessageSequence notes;
+    juce::Range<double> renderedTicks;
     juce::RectangleList<float> noteRects;
+
+    /** The lowest and highest key that the whole clip plays, by which the miniature is scaled; none for no notes. */
+    std::optional<juce::Range<int>> keyRange;
     bool isDragging = false;
     bool dragStarted = false;
     bool isDetached = false;

@@ -189,15 +189,12 @@ void ChordSetComponent::openDetectFileChooser()
                                 if (!file.existsAsFile())
                                     return;
 
-                                // The analysis replaces the detection track: what is on it is kept first, and the
-                                // track stays as it is when that fails, which the manager has told the user.
-                                auto& detections = processor.getDetectionChordSetManager();
-
-                                if (detections.saveCurrentDetectionToChordSets()
+                                // The analysis replaces the detection track, in one undo step: what is on it is
+                                // kept first, and the track stays as it is when that fails, which the manager has
+                                // told the user.
+                                if (processor.getDetectionChordSetManager().saveCurrentDetectionToChordSets()
                                     == Plugin::DetectionChordSetManager::SaveResult::failed)
                                     return;
-
-                                detections.resetDetection();
 
                                 if (audio)
                                     processor.getAudioAnalyser().analyseFile(file);

@@ -436,7 +436,7 @@ void BrowseComponent::ChordSetList::chooseEntry(int index)
     updateFocusHighlight();
 }
 
-void BrowseComponent::ChordSetList::selectChordSet(const ChordSetPtr& chordSet, bool fromSearch)
+void BrowseComponent::ChordSetList::selectChordSet(const ChordSetPtr& chordSet, bool fromSearch, Load load)
 {
     if (chordSet == nullptr)
         return;
@@ -471,6 +471,9 @@ void BrowseComponent::ChordSetList::selectChordSet(const ChordSetPtr& chordSet, 
     selectedChordSetSubfolder = subfolder;
     selectedChordSetCategory = category;
     storeChoice(category, subfolder);
+
+    if (load == Load::nothing)
+        return;
 
     if (category == categoryName(Category::detect))
         processor.getDetectionChordSetManager().reloadDetectionChordSet(chordSet->uuid);
@@ -618,9 +621,13 @@ void BrowseComponent::ChordSetList::detectionSaved(const juce::Uuid& chordSetUui
         if (shown[row]->uuid != chordSetUuid)
             continue;
 
+        // The row holds the chords just saved. Loaded again, they would be new clips in place of those that the undo
+        // history knows, and an undo of the take or the file that brought them would find nothing to take back.
         const auto index = static_cast<int>(row);
         entries->setSelectedIndex(index);
-        entries->onSelect(index);
+        selectChordSet(processor.getChordSetLibrary().findChordSet(chordSetUuid), false, Load::nothing);
+        focusedColumn = Column::entries;
+        updateFocusHighlight();
         entriesViewport.setViewPosition(0, index * rowHeight);
         return;
     }

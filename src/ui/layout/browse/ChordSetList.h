@@ -86,7 +86,14 @@ public:
     void chooseCategory(int index);
     void chooseSubfolder(int index);
     void chooseEntry(int index);
-    void selectChordSet(const Core::Data::ChordSetPtr& chordSet, bool fromSearch);
+    /** Whether choosing a set puts its chords on its row, as a click on it does. */
+    enum class Load
+    {
+        chords,
+        nothing
+    };
+
+    void selectChordSet(const Core::Data::ChordSetPtr& chordSet, bool fromSearch, Load load = Load::chords);
 
     void reloadUserChordSets();
     void reloadDetectionChordSets();

@@ -82,13 +82,11 @@ void MainEditorComponent::analyseDroppedFile(const juce::StringArray& files)
     const juce::File file(files[0]);
     const auto mode = file.hasFileExtension(midiExtension) ? AnalysisMode::midi : AnalysisMode::audio;
 
-    // The analysis replaces the detection track: keep what is on it first, and keep the track when that fails.
-    auto& detection = processor.getDetectionChordSetManager();
-
-    if (detection.saveCurrentDetectionToChordSets() == Plugin::DetectionChordSetManager::SaveResult::failed)
+    // The analysis replaces the detection track, in one undo step: keep what is on it first, and keep the track when
+    // that fails.
+    if (processor.getDetectionChordSetManager().saveCurrentDetectionToChordSets()
+        == Plugin::DetectionChordSetManager::SaveResult::failed)
         return;
-
-    detection.resetDetection();
 
     if (mode == AnalysisMode::midi)
         processor.getMidiAnalyser().analyseMidiFile(file);

@@ -2,6 +2,7 @@
 
 #include "analysis/audio/TestAudio.h"
 #include "analysis/detection/AudioAnalyser.h"
+#include "analysis/midi/MidiAnalyser.h"
 #include "core/data/chord_sets/ChordSets.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/arrangement/Track.h"
@@ -127,6 +128,72 @@ TEST_F(BrowsePage, KeepTheDetectedChordsThatCouldNotBeStoredWhenAnotherFileIsCho
     EXPECT_TRUE(detect(second, 2));
     const auto& sets = processor->getChordSetLibrary().getDetectionSets();
     EXPECT_TRUE(std::any_of(sets.begin(), sets.end(), [](const auto& set) { return set->voicings.size() == 1; }));
+}
+
+TEST_F(BrowsePage, TakeBackAFilesDetectionWithOneUndoAndBringItAgainWithOneRedo)
+{
+    const auto earlier = Testing::testHome().getChildFile("earlier.mid");
+    writeMidiChords(earlier, { { 62, 65, 69 }, { 64, 67, 71 } });
+    const auto midi = Testing::testHome().getChildFile("progression.mid");
+    writeMidiChords(midi, { { 60, 64, 67 }, { 65, 69, 72 }, { 67, 71, 74 }, { 57, 60, 64 } });
+    const auto audio = Testing::testHome().getChildFile("progression.wav");
+    Testing::writeWav(audio, Testing::sineProgression(44100.0), 44100.0);
+
+    const auto& history = processor->getUndoManager();
+    const auto detectRow = [&]
+    {
+        constexpr auto allowWithoutScale = true;
+        const auto& arrangement = *processor->getAnalyseArrangement();
+        Core::MusicTheory::ChordList chords;
+
+        for (const auto uid : arrangement.getMasterTrack()->getClipUidsSortedByStart())
+            chords.push_back(arrangement.getNoteSequence(uid)->getChord()->getChord(allowWithoutScale));
+
+        return Testing::namesOf(chords);
+    };
+
+    const auto detect = [&](const juce::File& file)
+    {
+        const auto numKept = processor->getChordSetLibrary().getDetectionSets().size();
+        processor.set(ParameterIds::recordingModes, file.hasFileExtension("wav") ? 1 : 0);
+        const Platform::FileChooser::ScopedScript answer(file);
+        Testing::Ui::click(chordSetPanel().getDetectFileButton());
+
+        // Each detection is kept as a chord set once the whole file is read.
+        return Testing::pumpUntil(
+            [&]
+            {
+                return !processor->getAudioAnalyser().isAnalysingFile()
+                       && processor->getChordSetLibrary().getDetectionSets().size() > numKept;
+            },
+            std::chrono::minutes(2));
+    };
+
+    const struct
+    {
+        const char* what;
+        juce::File file;
+        const char* undoStep;
+    } cases[] { { "a MIDI file", midi, Core::Analysis::MidiAnalyser::fileTransactionName },
+                { "an audio file", audio, Core::Analyser::Impl::AudioAnalyser::transactionName } };
+
+    for (const auto& [what, file, undoStep] : cases)
+    {
+        ASSERT_TRUE(detect(earlier)) << what;
+        const auto before = detectRow();
+        ASSERT_EQ(before, "Dm Em") << what;
+        const auto numSteps = history.getUndoDescriptions().size();
+
+        ASSERT_TRUE(detect(file)) << what;
+        EXPECT_EQ(detectRow(), Testing::progressionNames) << what;
+        EXPECT_EQ(history.getUndoDescriptions().size(), numSteps + 1) << what;
+        EXPECT_EQ(history.getUndoDescription(), undoStep) << what;
+
+        EXPECT_TRUE(processor->getUndoManager().undo()) << what;
+        EXPECT_EQ(detectRow(), before) << what;
+        EXPECT_TRUE(processor->getUndoManager().redo()) << what;
+        EXPECT_EQ(detectRow(), Testing::progressionNames) << what;
+    }
 }
 
 TEST_F(BrowsePage, OfferTheFilesOfTheChosenDetectionAndStopLiveDetectionEvenOnCancel)

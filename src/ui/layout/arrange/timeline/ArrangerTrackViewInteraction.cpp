@@ -197,13 +197,9 @@ void ArrangerTrackViewComponent::findLassoItemsInArea(juce::Array<Components::Cl
             auto* lane = list->getLane(index);
             const auto inLane = lane->getLocalArea(this, corrected);
 
-            for (int cell = 0; cell < lane->getNumClipComponents(); ++cell)
-            {
-                auto* clipCell = lane->getClipComponent(cell);
-
-                if (clipCell->getClip() != nullptr && clipCell->getBounds().intersects(inLane))
-                    results.add(clipCell);
-            }
+            // The lasso can reach beyond the view, where the clips have no cells yet.
+            for (auto* cell : lane->cellsInArea(inLane))
+                results.add(cell);
         }
     }
 }

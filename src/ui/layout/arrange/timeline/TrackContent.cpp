@@ -24,7 +24,7 @@ TrackContent::TrackContent(Plugin::PluginAudioProcessor& processorToUse, const T
                            Utility::ITimeline* timelineToUse, Utility::SelectedItem<TrackPtr>* trackSelection,
                            Utility::HoveredItem<TrackPtr>* trackHover, Utility::ClipSelection* clipSelection,
                            ClipHover* clipHover)
-    : TrackComponent(processorToUse, shownTrack, timelineToUse, clipSelection, clipHover),
+    : TrackComponent(processorToUse, shownTrack, timelineToUse, clipSelection, clipHover, Cells::inView),
       SyncedSelectable(trackSelection, shownTrack, { .leftButtonOnly = false }),
       SyncedHoverable(trackHover, shownTrack),
       track(shownTrack),

@@ -1,5 +1,6 @@
 #include "ui/layout/main/maintrack/DragTrackButton.h"
 
+#include "core/sequencer/arrangement/Arrangement.h"
 #include "ui/utility/timeline/DraggedItemInfo.h"
 
 #include <ArtworkResources.h>
@@ -49,10 +50,15 @@ DragTrackButton::DraggedClips DragTrackButton::collectClips() const
     if (shown == nullptr)
         return dragged;
 
-    for (int i = 0; i < shown->getNumClipComponents(); ++i)
+    const auto track = shown->getTrack();
+
+    if (track == nullptr)
+        return dragged;
+
+    // The whole track, whose clips out of view have no cells.
+    for (const auto& placed : track->getPlacedClips())
     {
-        const auto* cell = shown->getClipComponent(i);
-        auto clip = cell != nullptr ? cell->getClip() : nullptr;
+        auto clip = track->getArrangement().getClip(placed.clipUid);
 
         if (clip == nullptr)
             continue;

@@ -428,6 +428,9 @@ void MainTrackComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const
     else if (moved < 0)
         widened = widened.withWidth(widened.getWidth() - moved);
 
+    // The lasso can reach beyond the view, where the clips have no cells yet.
+    lane->cellsInArea(lane->getLocalArea(this, widened));
+
     for (int i = 0; i < lane->getNumClipComponents(); ++i)
     {
         auto* cell = lane->getClipComponent(i);

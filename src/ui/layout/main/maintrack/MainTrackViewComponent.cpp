@@ -28,7 +28,8 @@ float ticksOf(float quarterNotes)
 
 MainTrackViewComponent::MainTrackViewComponent(Plugin::PluginAudioProcessor& processorToUse,
                                                const std::shared_ptr<Track>& track, Utility::ClipSelection* selection)
-    : TrackViewComponent(processorToUse, track, selection, viewTrailingBars, false),
+    : TrackViewComponent(processorToUse, track, selection, viewTrailingBars, false,
+                         Base::TrackComponent::Cells::inView),
       processor(processorToUse),
       hintIcon(juce::ImageCache::getFromMemory(Resources::Artwork::suggesticontext_png,
                                                Resources::Artwork::suggesticontext_pngSize))

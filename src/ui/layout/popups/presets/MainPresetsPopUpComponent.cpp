@@ -1,6 +1,7 @@
 #include "ui/layout/popups/presets/MainPresetsPopUpComponent.h"
 
 #include "core/AppConstants.h"
+#include "platform/BoundedReading.h"
 #include "platform/Files.h"
 #include "plugin/DataFolders.h"
 #include "plugin/PluginAudioProcessor.h"
@@ -419,6 +420,10 @@ void MainPresetsPopUpComponent::importChosenFile(const juce::File& chosen)
 
     if (!fileName.endsWithIgnoreCase(presetExtension))
         return showImportMessage("Choose a .o3p User Preset file.");
+
+    // Not copied at all when it is larger than any preset.
+    if (!Platform::isFileWithin(chosen, Platform::ReadLimits::songState))
+        return showImportMessage("The selected preset could not be imported.");
 
     const auto source = chosen.createInputStream();
 

@@ -5,6 +5,7 @@
 #include "playback/engines/PlaybackEngineManager.h"
 #include "playback/recording/MidiSequenceRecorder.h"
 #include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
+#include "ui/style/Palette.h"
 
 namespace Orvanta::UI::Layout
 {
@@ -223,6 +224,67 @@ TEST_F(ArrangerTest, ALassoFromFreeSpaceSelectsTheCellsOfEveryLaneAndAClickClear
     auto& bassLane = *lanes.getLane(0);
     Testing::Ui::drag(bassLane, inLane(3 * bar), inLane(bar + bar / 2) + juce::Point { 0, 10 });
     EXPECT_THAT(clipSelection.getItems(), testing::ElementsAre(clip(follower)));
+}
+
+TEST_F(ArrangerTest, ALongSongHasCellsForWhatIsInViewAndMakesTheOthersAsTheyComeIntoView)
+{
+    std::vector<Testing::Keys> song;
+
+    for (int index = 0; index < 256; ++index)
+        song.push_back(index % 2 == 0 ? Testing::cMajor : Testing::gMajor);
+
+    const auto chords = processor.addChords(song);
+    const auto bass = addUserTrack("Bass");
+    processor.addFollower(*bass, 0.0, 256 * bar);
+    open();
+    auto& lane = *arranger->getMasterLanes().getLane(0);
+    const auto viewBars = arranger->getSlaveViewport().getViewWidth() / pixelsPerBar;
+
+    // The bars in view and a view's width on either side: not the whole song.
+    EXPECT_GE(lane.getNumClipComponents(), viewBars);
+    EXPECT_LE(lane.getNumClipComponents(), 3 * viewBars + 3);
+    EXPECT_NE(lane.findCellForClip(clip(chords[0])), nullptr);
+    EXPECT_EQ(lane.findCellForClip(clip(chords[200])), nullptr);
+    EXPECT_EQ(arranger->getSlaveLanes().getLane(0)->getNumClipComponents(), 1);
+
+    // Scrolled there, the chords have cells where their clips lie; those met on the way stay.
+    arranger->getSlaveViewport().setViewPosition(200 * pixelsPerBar, 0);
+    Testing::pumpPendingMessages();
+    auto* far = lane.findCellForClip(clip(chords[201]));
+    ASSERT_NE(far, nullptr);
+    EXPECT_NEAR(far->getX(), 201 * pixelsPerBar, 1);
+    EXPECT_NE(lane.findCellForClip(clip(chords[0])), nullptr);
+    EXPECT_LE(lane.getNumClipComponents(), 6 * viewBars + 6);
+
+    for (int index = 1; index < lane.getNumClipComponents(); ++index)
+        EXPECT_LT(lane.getClipComponent(index - 1)->getX(), lane.getClipComponent(index)->getX()) << "in start order";
+
+    // The bass's clip over the whole song draws the notes of the bars in view where they sound.
+    const auto image = Testing::snapshot(*arranger);
+    auto& bassLane = *arranger->getSlaveLanes().getLane(0);
+    const auto shownBass = arranger->getLocalArea(&bassLane, bassLane.getLocalBounds())
+                               .getIntersection(arranger->getLocalArea(&arranger->getSlaveViewport(),
+                                                                       arranger->getSlaveViewport().getLocalBounds()));
+    auto notePixels = 0;
+
+    for (auto y = shownBass.getY(); y < shownBass.getBottom(); ++y)
+        for (auto x = shownBass.getX(); x < shownBass.getRight(); ++x)
+            notePixels += image.getPixelAt(x, y) == Style::Palette::redD42D09 ? 1 : 0;
+
+    EXPECT_GT(notePixels, shownBass.getWidth()) << "a line of notes at least, across the view";
+
+    // A lasso from the free space under the lanes over chords that came into view selects them.
+    const auto from = arranger->getLocalPoint(&arranger->getSlaveLanes(), juce::Point { 202 * pixelsPerBar + 40, 80 });
+    const auto to = arranger->getLocalPoint(&lane, juce::Point { 204 * pixelsPerBar + 40, 20 });
+    Testing::Ui::drag(*arranger, from, to);
+
+    for (const auto index : { 202, 203, 204 })
+        EXPECT_TRUE(clipSelection.contains(clip(chords[static_cast<std::size_t>(index)]))) << index;
+
+    EXPECT_FALSE(clipSelection.contains(clip(chords[201])));
+    EXPECT_FALSE(clipSelection.contains(clip(chords[205])));
+
+    Testing::saveScreenshot(*arranger, "arranger-long-song-scrolled", 1.0f);
 }
 
 TEST_F(ArrangerTest, TheHintMakesASceneOfTheSelectedChordsThatNoSceneCovers)

@@ -104,6 +104,26 @@ TEST_F(MainTrackViewTest, TheSharedZoomIsClampedAndTheSharedScrollIsNotWrittenBa
     EXPECT_FLOAT_EQ(processor.get(ParameterIds::arrangeMainScrollX), 400.0f);
 }
 
+TEST_F(MainTrackViewTest, ALongSongHasPadsForTheChordsInViewAndMakesTheOthersAsTheyComeIntoView)
+{
+    std::vector<Testing::Keys> song(256, Testing::cMajor);
+    const auto chords = processor.addChords(song);
+    show();
+    auto& lane = view().getLane();
+    const auto pads = [&] { return lane.getNumClipComponents(); };
+    const auto viewBars = view().getViewport().getViewWidth() / juce::roundToInt(view().getBarWidth());
+    EXPECT_GE(pads(), viewBars);
+    EXPECT_LE(pads(), 3 * viewBars + 3) << "not a pad for every chord of the song";
+
+    // The pads of the chords scrolled to are made, at their chords' places; the drag handle still takes them all.
+    view().getViewport().setViewPosition(juce::roundToInt(view().ticksToPixels(200 * bar)), 0);
+    const auto* far = lane.findCellForClip(processor.arrangement().getClip(chords[201]));
+    ASSERT_NE(far, nullptr);
+    EXPECT_NEAR(far->getX(), view().ticksToPixels(201 * bar), 1.0f);
+    EXPECT_LE(pads(), 6 * viewBars + 6);
+    EXPECT_EQ(strip->getDragHandle().collectClips().clips.size(), chords.size());
+}
+
 TEST_F(MainTrackViewTest, CtrlWheelZoomsInWholeStepsAndOnlyStrictlyInsideItsRange)
 {
     processor.addChords({ Testing::cMajor, Testing::gMajor });

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <limits>
+
+/** Walks the files and folders below a folder, as every search of the program's does. Any thread but the audio
+    thread. */
+namespace Orvanta::Platform
+{
+/** What a walk does with a folder that it has come to. */
+enum class FolderStep
+{
+    enter,
+    pass
+};
+
+struct FolderWalk
+{
+    /** Told of every file, and of every folder that the walk may enter, a folder before what lies in it; says whether
+        to enter a folder. Links are followed to files and folders, and given by the path that they were found by. */
+    std::function<FolderStep(const juce::File& entry, bool isFolder)> visit;
+
+    /** Told of a folder that the walk does not enter, with the reason, to be logged. */
+    std::function<void(const juce::File& folder, const juce::String& why)> skipped = {};
+
+    /** Levels below the folder walked that are entered: 0 gives what lies in the folder itself. */
+    int maxDepth = std::numeric_limits<int>::max();
+};
+
+/** Visits each real folder once, by its canonical path, and so ends however links loop. It skips a link to a folder
+    that holds the folder walked (the root, the home folder, a parent), which would take in everything beneath, never
+    enters the system's /proc, /sys or /dev, and skips a folder that it cannot enter. It holds a list of the folders
+    still to enter rather than recursing, so that no depth of folders exhausts the stack. */
+void walkFolder(const juce::File& folder, const FolderWalk& walk);
+
+/** The folders directly in the folder that a walk of it would enter, sorted by path. */
+juce::Array<juce::File> findFoldersToWalk(const juce::File& folder);
+} // namespace Orvanta::Platform
