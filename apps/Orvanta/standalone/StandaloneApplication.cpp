@@ -17,7 +17,10 @@ public:
         const auto file = Platform::dataFolder().getChildFile(getApplicationName() + ".settings");
         juce::String notice;
         settings = StateFiles::openSettings(file, notice);
-        window = std::make_unique<StandaloneWindow>(getApplicationName(), *settings);
+
+        const auto session = StateFiles::sessionFile(getApplicationName());
+        StateFiles::takeOverSessionFromSettings(*settings, session);
+        window = std::make_unique<StandaloneWindow>(getApplicationName(), *settings, session);
         window->setVisible(true);
 
         if (notice.isNotEmpty())

@@ -1,5 +1,6 @@
 #include "Orvanta/standalone/StandaloneWindow.h"
 
+#include "Orvanta/standalone/SessionKeeper.h"
 #include "Orvanta/standalone/StandaloneContent.h"
 #include "Orvanta/standalone/StateFiles.h"
 #include "platform/Files.h"
@@ -21,9 +22,11 @@ constexpr auto windowYKey = "windowY";
 constexpr int deviceCheckIntervalMs = 500;
 } // namespace
 
-StandaloneWindow::StandaloneWindow(const juce::String& title, juce::PropertySet& settingsToUse)
+StandaloneWindow::StandaloneWindow(const juce::String& title, juce::PropertySet& settingsToUse,
+                                   const juce::File& sessionFileToUse)
     : DocumentWindow(title, UI::Style::Palette::grey1A, minimiseButton | closeButton),
       settings(settingsToUse),
+      sessionFile(sessionFileToUse),
       holder(std::make_unique<juce::StandalonePluginHolder>(&settings, /* takeOwnershipOfSettings */ false))
 {
     Platform::openSilentDeviceIfNoneIsOpen(holder->deviceManager);
@@ -36,13 +39,18 @@ StandaloneWindow::StandaloneWindow(const juce::String& title, juce::PropertySet&
     setConstrainer(&editorSizes);
     createContent();
     restorePosition();
+
+    session = std::make_unique<SessionKeeper>(*holder->processor, sessionFile);
+
+    if (const auto message = session->restoreAndStart(); message.isNotEmpty())
+        showWarning("The last session was not restored", message);
 }
 
 StandaloneWindow::~StandaloneWindow()
 {
     settings.setValue(windowXKey, getX());
     settings.setValue(windowYKey, getY());
-    holder->savePluginState();
+    session.reset();
     holder->stopPlaying();
     clearContentComponent();
     setConstrainer(nullptr);
@@ -170,11 +178,16 @@ void StandaloneWindow::loadState(const juce::File& file)
 
 void StandaloneWindow::resetToDefaultState()
 {
+    session.reset();
     clearContentComponent();
     holder->deletePlugin();
     holder->createPlugin();
     createContent();
     holder->startPlaying();
+
+    // The session is the new state from now on.
+    session = std::make_unique<SessionKeeper>(*holder->processor, sessionFile);
+    session->start();
 }
 
 void StandaloneWindow::EditorSizeConstrainer::checkBounds(juce::Rectangle<int>& bounds,

@@ -12,6 +12,7 @@ class StandalonePluginHolder;
 
 namespace Orvanta::Standalone
 {
+class SessionKeeper;
 class StandaloneContent;
 
 /** The standalone program's window, which owns the processor and its devices. It takes the place of JUCE's own, whose
@@ -19,7 +20,8 @@ class StandaloneContent;
 class StandaloneWindow final : public juce::DocumentWindow, public UI::Layout::AudioSettingsWindow, private juce::Timer
 {
 public:
-    StandaloneWindow(const juce::String& title, juce::PropertySet& settingsToUse);
+    /** The session is kept in that file, written again a few seconds after each change. */
+    StandaloneWindow(const juce::String& title, juce::PropertySet& settingsToUse, const juce::File& sessionFile);
     ~StandaloneWindow() override;
 
     void closeButtonPressed() override;
@@ -55,7 +57,9 @@ private:
     void resetToDefaultState();
 
     juce::PropertySet& settings;
+    const juce::File sessionFile;
     std::unique_ptr<juce::StandalonePluginHolder> holder;
+    std::unique_ptr<SessionKeeper> session;
     EditorSizeConstrainer editorSizes { *this };
     juce::TextButton optionsButton { "Options" };
     Platform::FileChooser stateChooser;

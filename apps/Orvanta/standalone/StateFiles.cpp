@@ -3,6 +3,7 @@
 #include "platform/BoundedReading.h"
 #include "platform/FileChooser.h"
 #include "platform/Files.h"
+#include "platform/Folders.h"
 
 namespace Orvanta::Standalone::StateFiles
 {
@@ -57,6 +58,28 @@ std::unique_ptr<juce::PropertiesFile> openSettings(const juce::File& file, juce:
     }
 
     return std::make_unique<juce::PropertiesFile>(file, options);
+}
+
+juce::File sessionFile(const juce::String& applicationName)
+{
+    return Platform::dataFolder().getChildFile(applicationName + ".session");
+}
+
+void takeOverSessionFromSettings(juce::PropertySet& settings, const juce::File& session)
+{
+    // JUCE's holder keeps it under this key, in base 64.
+    constexpr auto holdersKey = "filterState";
+
+    if (!settings.containsKey(holdersKey))
+        return;
+
+    juce::MemoryBlock state;
+
+    if (!session.exists() && state.fromBase64Encoding(settings.getValue(holdersKey)) && state.getSize() > 0
+        && Platform::replaceFileWithDataDurably(session, state.getData(), state.getSize()).failed())
+        return;
+
+    settings.removeValue(holdersKey);
 }
 
 bool loadState(const juce::File& file, juce::AudioProcessor& processor)

@@ -18,6 +18,13 @@ juce::File proposedFile(const juce::PropertySet& settings);
     says so; one that cannot even be moved is left as it is, and the settings live in memory only. */
 std::unique_ptr<juce::PropertiesFile> openSettings(const juce::File& file, juce::String& notice);
 
+/** The file that keeps the program's session from one start to the next. */
+juce::File sessionFile(const juce::String& applicationName);
+
+/** Earlier versions kept the session in the settings, where JUCE's holder restores it at every start. This moves it
+    into the session file, unless that holds a later one already, and out of the settings. */
+void takeOverSessionFromSettings(juce::PropertySet& settings, const juce::File& session);
+
 /** Hands the processor the state in the file as a host hands over one: its pages, which are read only as far as the
     processor reads them, so that a file larger than any state is refused as a damaged state is, without being read.
     False when the file cannot be opened. */

@@ -898,4 +898,23 @@ TEST(StandaloneProgram, OpensItsWindowAndSavesItsSettingsWhenItQuits)
     EXPECT_EQ(shell.getExitCode(), 0u) << output;
     EXPECT_TRUE(Platform::dataFolder().getChildFile("Orvanta 3.settings").loadFileAsString().contains("windowX"));
 }
+
+TEST(StandaloneProgram, KeepsItsSessionThroughAHardEnd)
+{
+    // Killed once the session file is whole, which the program writes on its own a few seconds after it starts.
+    constexpr auto killOnceTheSessionIsThere = R"("$0" & timeout 60 xdotool search --sync --onlyvisible --pid $! \
+        && timeout 60 sh -c 'until [ -s "$1" ]; do sleep 0.1; done' - "$1"; kill -9 $!; wait $!)";
+    const auto session = Platform::dataFolder().getChildFile("Orvanta 3.session");
+    session.deleteFile();
+
+    juce::ChildProcess shell;
+    ASSERT_TRUE(shell.start({ "sh", "-c", killOnceTheSessionIsThere, deliverable("Orvanta 3").getFullPathName(),
+                              session.getFullPathName() }));
+    const auto output = shell.readAllProcessOutput();
+    ASSERT_TRUE(Testing::pumpUntil([&] { return !shell.isRunning(); }));
+
+    juce::MemoryBlock kept;
+    ASSERT_TRUE(session.loadFileAsData(kept)) << output;
+    EXPECT_TRUE(Plugin::StateBlock::read(kept.getData(), kept.getSize()).isValid()) << output;
+}
 } // namespace Orvanta

@@ -46,6 +46,30 @@ TEST(StateFiles, ProposeTheLastStateFileElseAFolderThatIsThere)
     }
 }
 
+// Earlier versions kept the session in the settings, and JUCE's holder would restore it at every start.
+TEST(StateFiles, TakeTheSessionOutOfTheSettingsWithoutReplacingALaterOne)
+{
+    const auto session = Testing::testHome().getChildFile("sessions/Orvanta 3.session");
+    const juce::MemoryBlock older("older", 5);
+
+    for (const auto isThereALaterOne : { false, true })
+    {
+        session.getParentDirectory().deleteRecursively();
+
+        if (isThereALaterOne)
+            ASSERT_TRUE(session.create().wasOk() && session.replaceWithText("later"));
+
+        juce::PropertySet settings;
+        settings.setValue("filterState", older.toBase64Encoding());
+        StateFiles::takeOverSessionFromSettings(settings, session);
+
+        juce::MemoryBlock kept;
+        EXPECT_TRUE(session.loadFileAsData(kept));
+        EXPECT_EQ(kept, isThereALaterOne ? juce::MemoryBlock("later", 5) : older) << isThereALaterOne;
+        EXPECT_FALSE(settings.containsKey("filterState")) << isThereALaterOne;
+    }
+}
+
 TEST(StateFiles, ASavedStateLoadsBackAndAFileThatCannotBeOpenedSaysSo)
 {
     const auto file = Testing::testHome().getChildFile("Evening.state");

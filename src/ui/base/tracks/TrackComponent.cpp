@@ -358,6 +358,10 @@ void TrackComponent::makeCellsIn(const Track& shown, juce::Range<double> ticks)
     auto& arrangement = shown.getArrangement();
     auto added = false;
 
+    // While the selected clips of this lane are moved, their cells stay hidden, those made meanwhile too.
+    const auto moving =
+        std::ranges::any_of(cells, [](const auto& cell) { return cell->isDraggingClips() && !cell->isVisible(); });
+
     for (const auto uid : shown.getClipUidsInInterval(ticks.getStart(), ticks.getLength()))
     {
         if (cellsByUid.contains(uid))
@@ -370,6 +374,10 @@ void TrackComponent::makeCellsIn(const Track& shown, juce::Range<double> ticks)
 
         auto cell = createClipComponent(clip);
         positionCell(*cell, shown);
+
+        if (moving && selection != nullptr && selection->contains(clip))
+            cell->setVisible(false);
+
         cellsByUid[uid] = cell.get();
         cells.push_back(std::move(cell));
         added = true;
@@ -547,8 +555,12 @@ void TrackComponent::onClipAttached(Track& shown, Uid clipUid)
     if (ignoreTrackNotifications)
         return;
 
+    // A clip placed after all the others, as detection adds them, leaves the cells in order: the new one goes last.
+    const auto& placed = shown.getPlacedClips();
+    const auto goesLast = !cellsByUid.contains(clipUid) && !placed.empty() && placed.back().clipUid == clipUid;
+
     addCellFor(shown, clipUid);
-    scheduleSettle(true);
+    scheduleSettle(!goesLast);
 }
 
 void TrackComponent::onClipDetached(Track&, Uid clipUid)
@@ -565,8 +577,13 @@ void TrackComponent::onClipChanged(Track& shown, Uid clipUid)
     if (ignoreTrackNotifications)
         return;
 
+    // A clip that keeps its cell keeps its place among the cells: only a cell made anew can upset their order.
+    const auto found = cellsByUid.find(clipUid);
+    const auto keepsCell =
+        found != cellsByUid.end() && found->second->getClip() == shown.getArrangement().getClip(clipUid);
+
     addCellFor(shown, clipUid);
-    scheduleSettle(true);
+    scheduleSettle(!keepsCell);
 }
 
 void TrackComponent::onClipMoved(Track& shown, Uid clipUid)

@@ -1,0 +1,140 @@
+#include "Orvanta/standalone/SessionKeeper.h"
+
+#include "platform/BoundedReading.h"
+#include "platform/Files.h"
+#include "plugin/presets/StateBlock.h"
+
+#include <optional>
+
+namespace Orvanta::Standalone
+{
+namespace
+{
+/** The session in the file, or nothing when it cannot be read. */
+std::optional<juce::MemoryBlock> readSession(const juce::File& file)
+{
+    if (auto bytes = Platform::readFileWithin(file, Platform::ReadLimits::songState);
+        bytes && Plugin::StateBlock::read(bytes->getData(), bytes->getSize()).isValid())
+        return std::move(*bytes);
+
+    return {};
+}
+} // namespace
+
+SessionKeeper::SessionKeeper(juce::AudioProcessor& processorToKeep, const juce::File& sessionFile,
+                             std::chrono::milliseconds intervalToUse, Write writeToUse)
+    : Thread("Session Keeper"),
+      processor(processorToKeep),
+      file(sessionFile),
+      interval(intervalToUse),
+      write(std::move(writeToUse))
+{
+}
+
+juce::Result SessionKeeper::writeDurably(const juce::File& file, const juce::MemoryBlock& state)
+{
+    return Platform::replaceFileWithDataDurably(file, state.getData(), state.getSize());
+}
+
+SessionKeeper::~SessionKeeper()
+{
+    stopTimer();
+    signalThreadShouldExit();
+    notify();
+
+    // A write under way is let finish: cut off, it would leave the session as it was, but the thread with it.
+    stopThread(-1);
+
+    if (!isKeeping)
+        return;
+
+    {
+        const juce::ScopedLock handingOver(handOverLock);
+        handedOver = takeState();
+    }
+
+    writeHandedOver();
+}
+
+juce::String SessionKeeper::restoreAndStart()
+{
+    const auto messageForUser = restore();
+    start();
+    return messageForUser;
+}
+
+void SessionKeeper::start()
+{
+    if (file.exists() && !readSession(file))
+        return;
+
+    isKeeping = true;
+    startThread(Priority::low);
+    startTimer(static_cast<int>(interval.count()));
+}
+
+juce::String SessionKeeper::restore()
+{
+    if (!file.exists())
+        return {};
+
+    if (auto session = readSession(file))
+    {
+        processor.setStateInformation(session->getData(), static_cast<int>(session->getSize()));
+        written = std::move(*session);
+        return {};
+    }
+
+    if (const auto aside = Platform::keepUnreadableAside(file))
+        return "The last session could not be read. It was kept as \"" + aside->getFileName()
+               + "\", and the program starts with a new one.";
+
+    return "The last session could not be read, nor moved aside from \"" + file.getFullPathName()
+           + "\". It stays as it is, and this session will not be kept.";
+}
+
+void SessionKeeper::timerCallback()
+{
+    auto state = takeState();
+
+    {
+        const juce::ScopedLock handingOver(handOverLock);
+        handedOver = std::move(state);
+    }
+
+    notify();
+}
+
+juce::MemoryBlock SessionKeeper::takeState()
+{
+    // On the message thread the save reads the song directly, and no other thread changes it meanwhile.
+    juce::MemoryBlock state;
+    processor.getStateInformation(state);
+    return state;
+}
+
+void SessionKeeper::run()
+{
+    while (!threadShouldExit())
+    {
+        wait(-1);
+
+        if (!threadShouldExit())
+            writeHandedOver();
+    }
+}
+
+void SessionKeeper::writeHandedOver()
+{
+    std::optional<juce::MemoryBlock> state;
+
+    {
+        const juce::ScopedLock handingOver(handOverLock);
+        std::swap(state, handedOver);
+    }
+
+    // A write that failed, on a full disk say, is tried again with the next state.
+    if (state && *state != written && write(file, *state).wasOk())
+        written = std::move(*state);
+}
+} // namespace Orvanta::Standalone
