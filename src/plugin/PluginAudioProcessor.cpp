@@ -1,5 +1,7 @@
 #include "plugin/PluginAudioProcessor.h"
 
+#include "core/sequencer/arrangement/PayloadCache.h"
+
 #include "analysis/detection/AudioAnalyser.h"
 #include "analysis/detection/AutoDetectMode.h"
 #include "analysis/detection/DetectionChordSetManager.h"
@@ -93,9 +95,15 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
       midiCapture(std::make_unique<MidiCaptureBuffer>()),
       recorder(std::make_unique<MidiSequenceRecorder>()),
       metronome(std::make_unique<Playback::Metronome>()),
-      pendingRestores([this](const auto& restore) { deserialize(restore); },
-                      { .take = [this](const juce::ValueTree& tree) { parameters->restoreHostValues(tree); },
-                        .store = [this](juce::ValueTree& tree) { parameters->storeHostValuesIn(tree); } })
+      payloadCache(std::make_unique<Core::Sequencer::PayloadCache>()),
+      publishedState([this] { return makeSnapshot(); }),
+      pendingRestores(
+          [this](const auto& restore) { deserialize(restore); },
+          { .take = [this](const juce::ValueTree& tree)
+            { return [this, untold = parameters->takeHostValues(tree)] { parameters->tellTheHostOf(untold); }; },
+            .read = [this] { return parameters->getHostValues(); },
+            .store = [this](juce::ValueTree& tree, const std::vector<float>& values)
+            { parameters->storeHostValuesIn(tree, values); } })
 {
     preferences->setKeptAsideHandler(
         [weak = juce::WeakReference<PluginAudioProcessor>(this)](const auto& title, const auto& message)
@@ -127,6 +135,7 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
         bindModel->initialise();
         syncGlobalTransforms();
         keyboardLinks->selectedScaleChanged(browse->getSelectedScale());
+        isPublishing = true;
         builtInDefaultState = serialize();
         createAutoDetectMode();
         createSyncManager();
@@ -135,6 +144,8 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
         createPresetsAndFavorites();
         fileWatcherThread.startThread();
         allScalesFilters->startTimer(State::AllScalesFilters::refreshIntervalMs);
+        undoManager->onChange = [this] { publishAfterThisChange(); };
+        publishedState.startPublishingRegularly();
         loadDefaultStatePreset();
     }
 
@@ -144,6 +155,8 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
 PluginAudioProcessor::~PluginAudioProcessor()
 {
     messageThreadPause.emplace();
+    undoManager->onChange = nullptr;
+    isPublishing = false;
     exportThread.reset();
     masterReference.clear();
     browse->removeListener(this);

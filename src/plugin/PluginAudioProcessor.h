@@ -9,6 +9,7 @@
 #include "plugin/export/ExportOptions.h"
 #include "plugin/host/OutgoingNotes.h"
 #include "plugin/host/PendingRestores.h"
+#include "plugin/host/PublishedState.h"
 #include "plugin/threading/DeferredHandlers.h"
 #include "plugin/threading/MessageThreadPause.h"
 #include "state/browse/Browse.h"
@@ -46,6 +47,11 @@ class MidiAnalyser;
 namespace Core::Analyser::Impl
 {
 class AudioAnalyser;
+}
+
+namespace Core::Sequencer
+{
+class PayloadCache;
 }
 
 namespace Core::Data
@@ -179,8 +185,9 @@ public:
     const juce::String getProgramName(int) override { return {}; }
     void changeProgramName(int, const juce::String&) override {}
 
-    /** Appends the whole state; while a restore is pending, the state that it brings. Any thread but the audio thread.
-     */
+    /** Appends the whole state; while a restore is pending, the state that it brings. Any thread but the audio thread,
+        also while the message thread is busy for long: off the message thread it writes what the message thread last
+        published, with the values that the host parameters hold, and waits for no other thread. */
     void getStateInformation(juce::MemoryBlock& destination) override;
 
     /** Ignores a block without our magic. Host parameters take its values at once, the rest waits. Any thread. */
@@ -472,6 +479,8 @@ private:
 
     // PluginAudioProcessorState.cpp
     juce::MemoryBlock serialize();
+    std::shared_ptr<const PublishedState::Snapshot> makeSnapshot();
+    void publishAfterThisChange();
     void deserialize(const PendingRestores::Restore& restore);
     void letGoOfDocument();
     void restoreParameters(const juce::MemoryBlock& state, PendingRestores::Origin origin);
@@ -653,6 +662,16 @@ private:
     std::unique_ptr<ExportThread> exportThread;
     DeferredHandlers deferredHandlers;
     DeferredHandlers::Handler postUndoClear;
+    /** The binary forms of the document's parts, kept from one publication to the next. Message thread. */
+    std::unique_ptr<Core::Sequencer::PayloadCache> payloadCache;
+
+    /** Nothing is published until the processor is built, nor while a restore runs. */
+    bool isPublishing = false;
+
+    /** A publication waits for the end of the edit under way. Message thread. */
+    bool isPublishedWhenEditEnds = false;
+
+    PublishedState publishedState;
     PendingRestores pendingRestores;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PluginAudioProcessor)

@@ -53,18 +53,38 @@ bool readText(const juce::ValueTree& texts, const juce::Identifier& key,
 
 void PluginAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
 {
-    const auto state = pendingRestores.getStateToSave(
-        [this]
-        {
-            const MessageThreadPause pause;
-            return serialize();
-        });
-
+    const auto state = serialize();
     destination.append(state.getData(), state.getSize());
 }
 
 juce::MemoryBlock PluginAudioProcessor::serialize()
 {
+    // The message thread holds everything up to now. Elsewhere the message thread may be changing the document, or
+    // busy for long, and the newest published state is as new as a save can be without waiting for it.
+    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
+        publishedState.publishNow();
+
+    return pendingRestores.getStateToSave(
+        [this]() -> PendingRestores::Writer
+        {
+            auto snapshot = publishedState.getNewest();
+
+            if (snapshot == nullptr)
+                return {};
+
+            return [this, snapshot = std::move(snapshot)](const std::vector<float>& hostValues)
+            {
+                return PublishedState::write(*snapshot, [&](juce::ValueTree& tree)
+                                             { parameters->storeHostValuesIn(tree, hostValues); });
+            };
+        });
+}
+
+std::shared_ptr<const PublishedState::Snapshot> PluginAudioProcessor::makeSnapshot()
+{
+    if (!isPublishing)
+        return {};
+
     const UndoManager::ScopedSuspend unrecorded(*undoManager);
     auto& tree = parameters->getState();
 
@@ -76,15 +96,38 @@ juce::MemoryBlock PluginAudioProcessor::serialize()
     create->serialize(tree);
     bindModel->serialize(tree);
 
-    auto texts = tree.getOrCreateChildWithName(Keys::sequencer, nullptr);
-    writeText(texts, Keys::project, *project);
+    auto copy = parameters->copyState();
+    auto texts = copy.getOrCreateChildWithName(Keys::sequencer, nullptr);
+    texts.removeProperty(Keys::project, nullptr);
     writeText(texts, Keys::playback, *engines);
     writeText(texts, Keys::transport, *transport);
 
-    juce::MemoryBlock state;
-    parameters->writeStateToMemoryBlock(state);
-    state.insert(StateBlock::magic.data(), StateBlock::magic.size(), 0);
-    return state;
+    auto document = project->serializeToPayload(*payloadCache);
+    payloadCache->forgetUnused();
+    return std::make_shared<const PublishedState::Snapshot>(
+        PublishedState::Snapshot { .tree = std::move(copy), .project = std::move(document) });
+}
+
+/** An edit, a whole gesture's step say, is published as it ends, so that a save on another thread that begins after
+    it holds it; a change outside of any edit on the next turn of the message loop, so that a run of them costs one
+    publication. */
+void PluginAudioProcessor::publishAfterThisChange()
+{
+    if (!juce::MessageManager::existsAndIsCurrentThread() || !undoManager->isEditInProgress())
+    {
+        publishedState.publishSoon();
+        return;
+    }
+
+    if (std::exchange(isPublishedWhenEditEnds, true))
+        return;
+
+    undoManager->runWhenEditEnds(
+        [this]
+        {
+            isPublishedWhenEditEnds = false;
+            publishedState.publishNow();
+        });
 }
 
 void PluginAudioProcessor::setStateInformation(const void* data, int size)
@@ -126,6 +169,10 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
     const juce::ScopedLock silenceAudio(stateLock);
     const UndoManager::ScopedSuspend unrecorded(*undoManager);
 
+    // Half restored, the document is no state to save. A save meanwhile takes the one being restored.
+    const juce::ScopedValueSetter notWhileRestoring(isPublishing, false);
+    payloadCache->clear();
+
     leaveLiveSyncBeforeRestore();
     letGoOfDocument();
     restoreParameters(state, origin);
@@ -153,6 +200,9 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
 
     if (!isComplete)
         reportFailedRestore();
+
+    isPublishing = true;
+    publishedState.publishNow();
 }
 
 void PluginAudioProcessor::letGoOfDocument()

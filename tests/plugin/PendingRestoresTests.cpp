@@ -68,6 +68,14 @@ juce::String nameOfSaved(const PendingRestores::Restore& restore)
     return tree.isValid() ? tree["name"].toString() : "damaged";
 }
 
+/** What a save holds when the state that has been applied is one named "applied". */
+juce::String nameOfSave(const PendingRestores& restores)
+{
+    const auto saved = restores.getStateToSave([]() -> PendingRestores::Writer
+                                               { return [](const auto&) { return savedState("applied"); }; });
+    return StateBlock::read(saved.getData(), saved.getSize())["name"].toString();
+}
+
 // Each restore replaces all that those before it restored, so of several waiting only the newest that can be read
 // is applied; one damaged after it is still applied, which reports it.
 TEST(PendingRestores, OfSeveralWaitingTheNewestThatCanBeReadIsApplied)
@@ -96,9 +104,7 @@ TEST(PendingRestores, OfSeveralWaitingTheNewestThatCanBeReadIsApplied)
                                            { "y", true } })
         restores->add({ savedState(name, isDamaged) });
 
-    ASSERT_TRUE(restores->getFinalState().has_value());
-    EXPECT_EQ(StateBlock::read(restores->getFinalState()->getData(), restores->getFinalState()->getSize())["name"],
-              "fourth");
+    EXPECT_EQ(nameOfSave(*restores), "fourth");
 
     auto called = false;
     restores->callWhenApplied([&] { called = true; });
@@ -106,68 +112,51 @@ TEST(PendingRestores, OfSeveralWaitingTheNewestThatCanBeReadIsApplied)
 
     EXPECT_EQ(applied.joinIntoString(", "), "fourth, sixth, damaged") << "those handed over while one was applied, too";
     EXPECT_TRUE(called);
-    EXPECT_FALSE(restores->getFinalState().has_value());
+    EXPECT_EQ(nameOfSave(*restores), "applied");
 }
 
-// A state that another thread hands over while a save serializes the song overtakes that save. It takes the state if
-// that still waits, or serializes once more if it has been applied meanwhile; a host that never stops handing over
-// gets the last of three tries.
-TEST(PendingRestores, ASaveThatAHandoverOvertakesTakesTheStateWaitingOrSerializesAgain)
+// A save holds the newest state that waits and can be read, else the one applied, with the values that the host
+// parameters hold as it saves: those the host has set since the handover.
+TEST(PendingRestores, ASaveHoldsTheNewestStateWaitingWithTheHostValuesOfTheMoment)
 {
-    enum class Meanwhile
-    {
-        nothing,
-        damagedStateHandedOver,
-        stateHandedOver,
-        stateHandedOverAndApplied
-    };
+    std::vector<float> hostValues { 0.25f };
+    PendingRestores restores([](const auto&) {},
+                             { .take = [](const juce::ValueTree&) { return std::function<void()>(); },
+                               .read = [&] { return hostValues; },
+                               .store = [](juce::ValueTree& tree, const std::vector<float>& values)
+                               { tree.setProperty("host", values.front(), nullptr); } });
 
-    using enum Meanwhile;
-    const struct
+    const auto save = [&]
     {
-        std::vector<Meanwhile> duringTries;
-        juce::String saved;
-        int numTries;
-    } cases[] {
-        { { nothing }, "serialized 1", 1 },
-        { { damagedStateHandedOver }, "serialized 1", 1 },
-        { { stateHandedOver }, "handed over 1", 1 },
-        { { stateHandedOverAndApplied, nothing }, "serialized 2", 2 },
-        { { stateHandedOverAndApplied, stateHandedOverAndApplied, stateHandedOver }, "handed over 3", 3 },
-        { { stateHandedOverAndApplied, stateHandedOverAndApplied, stateHandedOverAndApplied }, "serialized 3", 3 },
-    };
-
-    for (const auto& [duringTries, saved, numTries] : cases)
-    {
-        SCOPED_TRACE(saved);
-        PendingRestores restores([](const auto&) {});
-        auto tries = 0;
-
-        const auto state = restores.getStateToSave(
-            [&]
+        const auto saved = restores.getStateToSave(
+            [&]() -> PendingRestores::Writer
             {
-                const auto meanwhile = duringTries.at(static_cast<std::size_t>(tries++));
-                const auto name = juce::String(tries);
-
-                if (meanwhile != nothing)
-                    restores.add(
-                        { savedState(("handed over " + name).toRawUTF8(), meanwhile == damagedStateHandedOver) });
-
-                if (meanwhile == stateHandedOverAndApplied)
-                    Testing::pumpPendingMessages();
-
-                return savedState(("serialized " + name).toRawUTF8());
+                return [](const std::vector<float>& values) {
+                    return StateBlock::write({ StateIds::root, { { "name", "applied" }, { "host", values.front() } } });
+                };
             });
+        const auto tree = StateBlock::read(saved.getData(), saved.getSize());
+        return tree["name"].toString() + " " + tree["host"].toString();
+    };
 
-        EXPECT_EQ(StateBlock::read(state.getData(), state.getSize())["name"].toString(), saved);
-        EXPECT_EQ(tries, numTries);
-        Testing::pumpPendingMessages();
-    }
+    EXPECT_EQ(save(), "applied 0.25");
+
+    restores.add({ savedState("damaged", true) });
+    EXPECT_EQ(save(), "applied 0.25");
+
+    restores.add({ savedState("first") });
+    restores.add({ savedState("second") });
+    restores.add({ savedState("damaged", true) });
+    hostValues = { 0.75f };
+    EXPECT_EQ(save(), "second 0.75");
+
+    Testing::pumpPendingMessages();
+    EXPECT_EQ(save(), "applied 0.75");
 }
 
-// The host parameters take the values of a state that another thread hands over before it is queued: from then on
-// they are meant for its song, and what waits for the restores must wait for that one too, or it would judge those
-// values against the song about to be replaced.
+// The host parameters take the values of a state that another thread hands over as it is queued, and the host hears
+// of them after: from then on they are meant for its song, and what waits for the restores must wait for that one
+// too, or it would judge those values against the song about to be replaced.
 TEST(PendingRestores, WhatWaitsForThemAlsoWaitsForAStateThatAnotherThreadIsHandingOver)
 {
     constexpr int longestWaitMs = 30000;
@@ -178,9 +167,13 @@ TEST(PendingRestores, WhatWaitsForThemAlsoWaitsForAStateThatAnotherThreadIsHandi
                              { .take =
                                    [&](const juce::ValueTree&)
                                {
-                                   valuesTaken.signal();
-                                   queueingAllowed.wait(longestWaitMs);
+                                   return [&]
+                                   {
+                                       valuesTaken.signal();
+                                       queueingAllowed.wait(longestWaitMs);
+                                   };
                                },
+                               .read = {},
                                .store = {} });
 
     std::thread host([&] { restores.add({ savedState("handed over") }); });

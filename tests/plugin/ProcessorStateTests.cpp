@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <thread>
 
 namespace Orvanta::Plugin
@@ -192,38 +193,48 @@ struct HostEars final : private juce::AudioProcessorListener
     int numChanges = 0;
 };
 
-/** Lets a host thread wait until the processor, once armed, reports the first value that it has been given. */
-class FirstReportedValue final : private juce::AudioProcessorListener
+/** Lets a host thread wait until a handover on another thread, once armed, has begun to give the host parameters its
+    values: the manager's listeners off the message thread hear of them as they are set. */
+class FirstValueTaken final : private ParameterManager::Listener
 {
 public:
-    explicit FirstReportedValue(juce::AudioProcessor& processorToHear) : processor(processorToHear)
+    explicit FirstValueTaken(const TestProcessor& processor) : manager(processor->getParameterManager())
     {
-        processor.addListener(this);
+        for (auto* parameter : processor->getParameters())
+            if (const auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*>(parameter))
+                ids.add(withId->paramID);
+
+        for (const auto& id : ids)
+            manager.addListener(id, this);
     }
-    ~FirstReportedValue() override { processor.removeListener(this); }
+
+    ~FirstValueTaken() override
+    {
+        for (const auto& id : ids)
+            manager.removeListener(id, this);
+    }
 
     void arm()
     {
-        isReported = false;
+        isTaken = false;
         isArmed = true;
     }
 
-    void wait() const { isReported.wait(false); }
+    void wait() const { isTaken.wait(false); }
 
 private:
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override
+    void parameterChanged(const juce::String&, float) override
     {
-        if (!isArmed.exchange(false))
+        if (juce::MessageManager::existsAndIsCurrentThread() || !isArmed.exchange(false))
             return;
 
-        isReported = true;
-        isReported.notify_all();
+        isTaken = true;
+        isTaken.notify_all();
     }
 
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    juce::AudioProcessor& processor;
-    std::atomic<bool> isArmed = false, isReported = false;
+    ParameterManager& manager;
+    juce::StringArray ids;
+    std::atomic<bool> isArmed = false, isTaken = false;
 };
 
 /** Runs a call once, on the thread that saves, as the save begins to write into the state it is armed on: after it has
@@ -346,6 +357,9 @@ public:
                     editInside.wait(longestWaitForTheOtherMs);
 
                 processor.setStateInformation(stateToHandOver.getData(), static_cast<int>(stateToHandOver.getSize()));
+
+                // Off the message thread the host may hear of the values from the message loop alone.
+                handoverBegun.signal();
                 ++numReturned;
             });
 
@@ -731,7 +745,7 @@ TEST(ProcessorState, OfTwoStatesHandedOverAtOnceOnTwoThreadsOneGivesBothTheHostV
     ASSERT_NE(songs[0].chord, songs[1].chord);
 
     TestProcessor processor(RunBy::host);
-    FirstReportedValue firstValue(*processor);
+    FirstValueTaken firstValue(processor);
     auto numMixed = 0;
 
     for (auto round = 0; round < rounds; ++round)
@@ -807,8 +821,9 @@ TEST(ProcessorState, AHandoverOnAnotherThreadDoesNotWaitForAViewHearingOfOneOnTh
 }
 
 // The host parameters take a state's values on the thread that hands it over, before its song is applied: a save that
-// another thread's handover overtakes must not keep the song it has read with the values of that state. Each save is
-// overtaken by a handover that runs to its end as the save begins to write, once it has found no state waiting.
+// another thread's handover overtakes must not keep the song it has read with the values of that state. On the
+// message thread each save is overtaken by a handover that runs to its end as the save begins to write; a host's own
+// thread saves while another hands a state over at the same moment.
 TEST(ProcessorState, ASaveThatAHandoverOnAnotherThreadOvertakesHoldsTheHostValuesAndTheSongOfOneState)
 {
     constexpr int roundsEachWay = 10;
@@ -826,31 +841,48 @@ TEST(ProcessorState, ASaveThatAHandoverOnAnotherThreadOvertakesHoldsTheHostValue
                 { second.save(), hostValuesOf(second), firstChordOf(second) } };
     ASSERT_NE(songs[0].chord, songs[1].chord);
 
-    const auto saveOnAHostsThread = [](const TestProcessor& processor)
+    TestProcessor processor(RunBy::host);
+    TestProcessor reader(RunBy::host);
+    SaveBegins saveBegins(processor->getParameterManager().getState());
+
+    const auto saveOnTheMessageThread = [&](const juce::MemoryBlock& handedOver)
+    {
+        saveBegins.arm([&] { const std::jthread otherHost([&] { handOver(processor, handedOver); }); });
+        auto saved = processor.save();
+        EXPECT_FALSE(saveBegins.isArmed()) << "the save wrote no onboarding flag";
+        return saved;
+    };
+
+    const auto saveOnAHostsThread = [&](const juce::MemoryBlock& handedOver)
     {
         juce::MemoryBlock saved;
-        std::atomic<bool> isSaved = false;
+        std::atomic<int> numReturned = 0;
+        std::latch start(2);
         const std::jthread host(
             [&]
             {
+                start.arrive_and_wait();
                 processor->getStateInformation(saved);
-                isSaved = true;
+                ++numReturned;
             });
-        EXPECT_TRUE(pumpUntil([&] { return isSaved.load(); })) << "the save never ended";
+        const std::jthread otherHost(
+            [&]
+            {
+                start.arrive_and_wait();
+                handOver(processor, handedOver);
+                ++numReturned;
+            });
+        EXPECT_TRUE(pumpUntil([&] { return numReturned == 2; })) << "the save or the handover never ended";
         return saved;
     };
 
     const struct
     {
         const char* thread;
-        std::function<juce::MemoryBlock(const TestProcessor&)> save;
-    } ways[] { { "the message thread", &TestProcessor::save }, { "a host's own thread", saveOnAHostsThread } };
+        std::function<juce::MemoryBlock(const juce::MemoryBlock&)> saveWhileHandingOver;
+    } ways[] { { "the message thread", saveOnTheMessageThread }, { "a host's own thread", saveOnAHostsThread } };
 
-    TestProcessor processor(RunBy::host);
-    TestProcessor reader(RunBy::host);
-    SaveBegins saveBegins(processor->getParameterManager().getState());
-
-    for (const auto& [thread, save] : ways)
+    for (const auto& [thread, saveWhileHandingOver] : ways)
     {
         auto numMixed = 0;
 
@@ -859,10 +891,7 @@ TEST(ProcessorState, ASaveThatAHandoverOnAnotherThreadOvertakesHoldsTheHostValue
             const auto& held = songs[round % 2];
             const auto& handedOver = songs[(round + 1) % 2];
             processor.restore(held.state);
-
-            saveBegins.arm([&] { const std::jthread otherHost([&] { handOver(processor, handedOver.state); }); });
-            reader.restore(save(processor));
-            ASSERT_FALSE(saveBegins.isArmed()) << "the save wrote no onboarding flag";
+            reader.restore(saveWhileHandingOver(handedOver.state));
 
             const auto values = hostValuesOf(reader);
             const auto chord = firstChordOf(reader);
@@ -881,8 +910,9 @@ TEST(ProcessorState, ASaveThatAHandoverOnAnotherThreadOvertakesHoldsTheHostValue
 // JUCE tells the host of an edit and of a gesture's end while it holds the parameter's lock, and a host may save in
 // that callback, for an undo snapshot, while another of its threads hands a state over, which needs that lock to give
 // the parameter the state's value. Neither may wait for the other for ever, whichever gets there first, and each save
-// holds the host values and the song of one state: the one before the handover, with the edit, or the one handed
-// over. A round that hangs ends the tests, since its threads can never be joined.
+// holds the song of one state with the host values that the host last set: the one before the handover, with the
+// edit, or the one handed over, with the edit when the host made it after the handover had set the parameter. A round
+// that hangs ends the tests, since its threads can never be joined.
 TEST(ProcessorState, AHostSavingInItsCallbackOfAParameterAndAHandoverOnAnotherThreadBothReturn)
 {
     constexpr int roundsEachWay = 15;
@@ -898,11 +928,16 @@ TEST(ProcessorState, AHostSavingInItsCallbackOfAParameterAndAHandoverOnAnotherTh
     const auto& parameter = *first->getParameterManager().getParameter(edited);
     valuesBefore[parameter.getParameterID()] = parameter.convertTo0to1(editedType);
 
+    auto valuesHandedOverAndEdited = hostValuesOf(second);
+    valuesHandedOverAndEdited[parameter.getParameterID()] = parameter.convertTo0to1(editedType);
+
     const struct Song
     {
         std::map<juce::String, float> hostValues;
         Keys chord;
-    } songs[] { { valuesBefore, firstChordOf(first) }, { hostValuesOf(second), firstChordOf(second) } };
+    } songs[] { { valuesBefore, firstChordOf(first) },
+                { hostValuesOf(second), firstChordOf(second) },
+                { valuesHandedOverAndEdited, firstChordOf(second) } };
     const auto handedOver = second.save();
     ASSERT_NE(songs[0].chord, songs[1].chord);
     ASSERT_NE(first.get(edited), editedType);
@@ -959,7 +994,8 @@ TEST(ProcessorState, AHostSavingInItsCallbackOfAParameterAndAHandoverOnAnotherTh
                                              { return areNear(values, song.hostValues) && chord == song.chord; })
                             ? 1
                             : 0;
-            EXPECT_TRUE(areNear(hostValuesOf(processor), songs[1].hostValues)) << name << ", round " << round;
+            const auto& afterBoth = firstThere == Host::First::edit ? songs[1] : songs[2];
+            EXPECT_TRUE(areNear(hostValuesOf(processor), afterBoth.hostValues)) << name << ", round " << round;
             EXPECT_EQ(firstChordOf(processor), songs[1].chord) << name << ", round " << round;
         }
 
@@ -1158,5 +1194,635 @@ TEST(ProcessorState, TheUsersDefaultStateStartsEveryInstanceAndSessionUntilDelet
     processor->resetToDefaultState();
     processor.settle();
     EXPECT_EQ(firstChordOf(processor), Keys {});
+}
+} // namespace Orvanta::Plugin
+
+namespace Orvanta::Plugin
+{
+namespace
+{
+/** The threads of a host that hand states over, some of them inside the host's callback of an edit of a parameter, as
+    a host that loads a program when a parameter moves does: JUCE holds that parameter's lock meanwhile. Each thread
+    that is not first waits, inside the callback or the handover of the one before it, until that one is there. */
+class HostThatHandsOverInItsCallbacks final : private juce::AudioProcessorListener
+{
+public:
+    /** One thread: it edits the parameter and hands its state over inside its callback of the edit, or, without a
+        parameter, hands it over plainly. */
+    struct Role
+    {
+        const char* parameterId = nullptr;
+        juce::MemoryBlock state;
+    };
+
+    explicit HostThatHandsOverInItsCallbacks(PluginAudioProcessor& processorToHost) : processor(processorToHost)
+    {
+        processor.addListener(this);
+    }
+
+    ~HostThatHandsOverInItsCallbacks() override { processor.removeListener(this); }
+
+    /** Runs the roles on threads of their own, each after the one before it has got where it waits, and returns the
+        host values that each read back once its own call had returned. False when they still wait for each other
+        after a while longer than any round takes. */
+    [[nodiscard]] bool run(const std::vector<Role>& rolesInOrder, std::vector<std::map<juce::String, float>>& readBack)
+    {
+        constexpr auto longerThanAnyRoundTakes = std::chrono::seconds(30);
+
+        roles = rolesInOrder;
+        readBack.assign(roles.size(), {});
+        arrived = std::vector<std::unique_ptr<juce::WaitableEvent>>(roles.size());
+
+        for (auto& event : arrived)
+            event = std::make_unique<juce::WaitableEvent>(true);
+
+        numReturned = 0;
+        std::vector<std::thread> threads;
+
+        for (std::size_t index = 0; index < roles.size(); ++index)
+            threads.emplace_back(
+                [this, index, &readBack]
+                {
+                    ownIndex = static_cast<int>(index);
+
+                    if (index > 0 && !arrived[index - 1]->wait(longestWaitForTheOtherMs))
+                        ++numWaitsThatTimedOut;
+
+                    if (const auto* id = roles[index].parameterId)
+                    {
+                        auto& parameter = *processor.getParameters()[indexOf(id)];
+                        parameter.setValueNotifyingHost(parameter.getValue() < 0.5f ? 1.0f : 0.0f);
+                    }
+                    else
+                    {
+                        handOver(index);
+                    }
+
+                    // Read back before the next thread may begin to change them. A handover that tells the host
+                    // nothing on its own thread has been where it waits once it returns.
+                    readBack[index] = valuesOf(processor);
+                    arrive(index);
+                    ++numReturned;
+                });
+
+        const auto allReturned = pumpUntil([&] { return numReturned == roles.size(); }, longerThanAnyRoundTakes);
+
+        if (allReturned)
+            for (auto& thread : threads)
+                thread.join();
+        else
+            for (auto& thread : threads)
+                thread.detach();
+
+        return allReturned;
+    }
+
+    /** Waits for a thread that should have got there, which never happen where each gets where it waits. */
+    std::atomic<int> numWaitsThatTimedOut = 0;
+
+private:
+    static constexpr int longestWaitForTheOtherMs = 5000;
+    static inline thread_local int ownIndex = -1;
+
+    static std::map<juce::String, float> valuesOf(const juce::AudioProcessor& processor)
+    {
+        std::map<juce::String, float> values;
+
+        for (auto* parameter : processor.getParameters())
+            if (const auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*>(parameter))
+                values[withId->paramID] = parameter->getValue();
+
+        return values;
+    }
+
+    int indexOf(const char* id) const
+    {
+        for (auto* parameter : processor.getParameters())
+            if (const auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*>(parameter);
+                withId != nullptr && withId->paramID == id)
+                return parameter->getParameterIndex();
+
+        return -1;
+    }
+
+    void handOver(std::size_t index)
+    {
+        const auto& state = roles[index].state;
+        processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    }
+
+    /** A thread is where it waits once it is inside its callback of its edit, about to hand over, once the handover
+        it makes tells the host of a parameter that is no later thread's, holding that one's lock, or once it returns.
+     */
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float) override
+    {
+        if (ownIndex < 0)
+            return;
+
+        const auto own = static_cast<std::size_t>(ownIndex);
+        const auto& role = roles[own];
+
+        if (role.parameterId != nullptr && index == indexOf(role.parameterId) && !isHandingOver)
+        {
+            const juce::ScopedValueSetter handing(isHandingOver, true);
+            arriveAndWaitForTheNext(own);
+            handOver(own);
+            return;
+        }
+
+        if (isHandingOver || role.parameterId == nullptr)
+            if (std::ranges::none_of(roles, [&](const Role& other)
+                                     { return other.parameterId != nullptr && indexOf(other.parameterId) == index; }))
+                arriveAndWaitForTheNext(own);
+    }
+
+    void arrive(std::size_t own) { arrived[own]->signal(); }
+
+    void arriveAndWaitForTheNext(std::size_t own)
+    {
+        if (arrived[own]->wait(0))
+            return;
+
+        arrive(own);
+
+        // The next thread needs this one to stay here until it is where it waits.
+        if (own + 1 < roles.size() && !arrived[own + 1]->wait(longestWaitForTheOtherMs))
+            ++numWaitsThatTimedOut;
+    }
+
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::AudioProcessor& processor;
+    std::vector<Role> roles;
+    std::vector<std::unique_ptr<juce::WaitableEvent>> arrived;
+    std::atomic<std::size_t> numReturned = 0;
+    static inline thread_local bool isHandingOver = false;
+};
+
+struct HandedOverSong
+{
+    juce::MemoryBlock state;
+    std::map<juce::String, float> hostValues;
+    Keys chord;
+};
+
+HandedOverSong songOf(const TestProcessor& instance)
+{
+    return { instance.save(), hostValuesOf(instance), firstChordOf(instance) };
+}
+
+bool isOneOf(const std::vector<HandedOverSong>& songs, const std::map<juce::String, float>& values,
+             std::optional<Keys> chord = {})
+{
+    return std::ranges::any_of(songs, [&](const HandedOverSong& song)
+                               { return areNear(values, song.hostValues) && (!chord || *chord == song.chord); });
+}
+
+/** Values of none of the songs, so that each handover has all of them to set and tells the host of each. */
+void setHostValuesBetween(TestProcessor& processor, const HandedOverSong& one, const HandedOverSong& other)
+{
+    for (const auto& [id, value] : one.hostValues)
+        processor->getParameterManager().getParameter(id)->setValueNotifyingHost((value + other.hostValues.at(id))
+                                                                                 / 2.0f);
+    processor.settle();
+}
+} // namespace
+
+// A host that hands a state over inside its callback of a parameter's edit holds that parameter's lock, which another
+// thread's handover needs to tell the host of the parameter's new value. Whichever gets there first, both return, and
+// what each reads back after its call, what the processor holds and what it plays are one state's, whole.
+TEST(ProcessorState, HandoversOnTwoThreadsOneInsideTheHostsCallbackOfAParameterBothReturnWithOneStateWhole)
+{
+    constexpr int roundsEachWay = 50;
+
+    TwoInstances instances;
+    const std::vector songs { songOf(instances.first), songOf(instances.second) };
+    ASSERT_NE(songs[0].chord, songs[1].chord);
+
+    TestProcessor processor(RunBy::host);
+    HostThatHandsOverInItsCallbacks host(*processor);
+
+    for (const auto* parameterId : { Ids::globalVoiceGroupingType, Ids::globalHumanizeAmount })
+    {
+        for (const auto insideTheCallbackFirst : { true, false })
+        {
+            const auto way = juce::String(parameterId)
+                             + (insideTheCallbackFirst ? ", the callback first" : ", the plain handover first");
+            SCOPED_TRACE(way);
+            auto numWhole = 0;
+
+            for (auto round = 0; round < roundsEachWay; ++round)
+            {
+                setHostValuesBetween(processor, songs[0], songs[1]);
+                const HostThatHandsOverInItsCallbacks::Role inside { parameterId, songs[0].state };
+                const HostThatHandsOverInItsCallbacks::Role plain { nullptr, songs[1].state };
+                std::vector<std::map<juce::String, float>> readBack;
+
+                if (!host.run(insideTheCallbackFirst ? std::vector { inside, plain } : std::vector { plain, inside },
+                              readBack))
+                {
+                    std::fprintf(stderr, "\nTwo handovers still wait for each other, %s, round %d\n", way.toRawUTF8(),
+                                 round);
+                    std::fflush(stderr);
+                    std::abort();
+                }
+
+                processor.settle();
+                numWhole += std::ranges::all_of(readBack, [&](const auto& values) { return isOneOf(songs, values); })
+                                    && isOneOf(songs, hostValuesOf(processor), firstChordOf(processor))
+                                ? 1
+                                : 0;
+            }
+
+            EXPECT_EQ(numWhole, roundsEachWay) << "rounds that ended with one state whole";
+        }
+    }
+
+    EXPECT_EQ(host.numWaitsThatTimedOut, 0) << "threads that never got where the next waited for them";
+}
+
+TEST(ProcessorState, HandoversOnThreeThreadsTwoInsideTheHostsCallbacksOfParametersAllReturnWithOneStateWhole)
+{
+    TwoInstances instances;
+    TestProcessor third;
+    third.addChords({ aMinor });
+    third.set(Ids::globalHumanizeAmount, 0.75);
+    const std::vector songs { songOf(instances.first), songOf(instances.second), songOf(third) };
+
+    TestProcessor processor(RunBy::host);
+    setHostValuesBetween(processor, songs[0], songs[1]);
+    HostThatHandsOverInItsCallbacks host(*processor);
+    std::vector<std::map<juce::String, float>> readBack;
+
+    ASSERT_TRUE(host.run({ { Ids::globalVoiceGroupingType, songs[0].state },
+                           { nullptr, songs[1].state },
+                           { Ids::globalHumanizeAmount, songs[2].state } },
+                         readBack))
+        << "three handovers still wait for each other";
+
+    processor.settle();
+    EXPECT_TRUE(std::ranges::all_of(readBack, [&](const auto& values) { return isOneOf(songs, values); }));
+    EXPECT_TRUE(isOneOf(songs, hostValuesOf(processor), firstChordOf(processor)));
+    EXPECT_EQ(host.numWaitsThatTimedOut, 0);
+}
+} // namespace Orvanta::Plugin
+
+namespace Orvanta::Plugin
+{
+namespace
+{
+/** A host that, once a handover has told it of one parameter's value, sets that parameter to a value of its own,
+    reads it back and saves, all inside that callback, before the handover has told it of the rest. */
+class HostThatSetsAParameterDuringAHandover final : private juce::AudioProcessorListener
+{
+public:
+    explicit HostThatSetsAParameterDuringAHandover(PluginAudioProcessor& processorToHost) : processor(processorToHost)
+    {
+        processor.addListener(this);
+    }
+
+    ~HostThatSetsAParameterDuringAHandover() override { processor.removeListener(this); }
+
+    void arm(juce::AudioProcessorParameter& parameterToSet, float normalised)
+    {
+        parameter = &parameterToSet;
+        ownValue = normalised;
+        saved.reset();
+    }
+
+    std::optional<juce::MemoryBlock> saved;
+    float readBack = -1.0f;
+
+private:
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float) override
+    {
+        if (parameter == nullptr || index != parameter->getParameterIndex())
+            return;
+
+        auto* const set = std::exchange(parameter, nullptr);
+        set->setValueNotifyingHost(ownValue);
+        readBack = set->getValue();
+
+        juce::MemoryBlock state;
+        processor.getStateInformation(state);
+        saved = std::move(state);
+    }
+
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::AudioProcessor& processor;
+    juce::AudioProcessorParameter* parameter = nullptr;
+    float ownValue = 0.0f;
+};
+} // namespace
+
+// A handover gives the host parameters the state's values and then tells the host of each. A value that the host sets
+// once the handover has given that parameter its own is the host's last word, and a save holds it; the rest of the
+// save is the state being handed over.
+TEST(ProcessorState, AHostValueSetDuringAHandoverAfterItGaveThatParameterItsValueIsSaved)
+{
+    constexpr int roundsEachParameter = 20;
+
+    TwoInstances instances;
+    const auto handedOver = songOf(instances.second);
+
+    TestProcessor processor(RunBy::host);
+    HostThatSetsAParameterDuringAHandover host(*processor);
+    auto& parameters = processor->getParameterManager();
+
+    const auto projectTextOf = [](const juce::MemoryBlock& state)
+    {
+        return StateBlock::read(state.getData(), state.getSize())
+            .getChildWithName(StateIds::Host::sequencer)[StateIds::Host::project]
+            .toString();
+    };
+
+    /** The normalised values of the host parameters that a saved state holds. */
+    const auto hostValuesIn = [&](const juce::MemoryBlock& state)
+    {
+        namespace Host = StateIds::HostParameter;
+        std::map<juce::String, float> values;
+
+        for (const auto& child : StateBlock::read(state.getData(), state.getSize()))
+            if (const auto* saved =
+                    child.hasType(Host::root) ? parameters.getParameter(child[Host::name].toString()) : nullptr)
+                values.try_emplace(child[Host::name].toString(),
+                                   saved->convertTo0to1(static_cast<float>(child[Host::value])));
+
+        return values;
+    };
+
+    for (const auto& [id, value] : handedOver.hostValues)
+    {
+        SCOPED_TRACE(id);
+        auto& parameter = *parameters.getParameter(id);
+        const auto hostsOwn = value < 0.5f ? 1.0f : 0.0f;
+        auto expected = handedOver.hostValues;
+        expected[id] = hostsOwn;
+        auto numHeld = 0;
+
+        for (auto round = 0; round < roundsEachParameter; ++round)
+        {
+            moveEveryHostParameterAwayFrom(handedOver.hostValues, processor);
+            host.arm(parameter, hostsOwn);
+            handOver(processor, handedOver.state);
+            ASSERT_TRUE(host.saved.has_value()) << "the handover never told the host of the parameter";
+            EXPECT_EQ(host.readBack, hostsOwn);
+            numHeld += areNear(hostValuesIn(*host.saved), expected)
+                               && projectTextOf(*host.saved) == projectTextOf(handedOver.state)
+                           ? 1
+                           : 0;
+        }
+
+        EXPECT_EQ(numHeld, roundsEachParameter) << "saves that held the host's value and the rest of the state";
+
+        processor.settle();
+        EXPECT_NEAR(parameter.getValue(), hostsOwn, 1.0e-6f) << "the host's value holds after the restore";
+    }
+}
+} // namespace Orvanta::Plugin
+
+namespace Orvanta::Plugin
+{
+namespace
+{
+/** Longer than a save off the message thread takes by far, and shorter than any wait for the message thread that gives
+    up: a thread that the message thread waits for while a save runs must be back by then. */
+constexpr int longestWaitForTheSaveMs = 2000;
+
+/** A chord on the main track and a phrase on another, which a change moves together, in one step, a beat later or
+    back: a save holds both where they were or both where they went. */
+class TwoClipsThatMoveTogether
+{
+public:
+    explicit TwoClipsThatMoveTogether(TestProcessor& processorToChange)
+        : processor(processorToChange),
+          chord(processor.addChords({ cMajor }).front()),
+          other(processor.addTrack()),
+          phrase(processor.addPhrase(other, 0.0, bar, { { 0.0, 48, bar } }))
+    {
+        processor.settle();
+    }
+
+    /** Moves the chord, runs `meanwhile`, then moves the phrase. */
+    void change(const std::function<void()>& meanwhile = {})
+    {
+        const auto to = processor.master().getClipStart(chord) == 0.0 ? beat : 0.0;
+        const UndoManager::ScopedTransaction step(processor->getUndoManager(), "Move both");
+        processor.master().setClipStart(chord, to, {});
+
+        if (meanwhile)
+            meanwhile();
+
+        other.setClipStart(phrase, to, {});
+    }
+
+private:
+    TestProcessor& processor;
+    const Uid chord;
+    Track& other;
+    const Uid phrase;
+};
+
+juce::String projectTextOf(const juce::MemoryBlock& state)
+{
+    return StateBlock::read(state.getData(), state.getSize())
+        .getChildWithName(StateIds::Host::sequencer)[StateIds::Host::project]
+        .toString();
+}
+
+/** Saves on a thread of the host's, which this one waits for as long as the save takes. */
+juce::MemoryBlock saveOnAHostsThread(const TestProcessor& processor)
+{
+    juce::MemoryBlock saved;
+    std::thread([&] { processor->getStateInformation(saved); }).join();
+    return saved;
+}
+
+/** The host's callback of a parameter's edit on its own thread, in which it saves: JUCE holds the parameter's lock
+    meanwhile. */
+class HostThatSavesInItsCallbackOfAnEdit final : private juce::AudioProcessorListener
+{
+public:
+    explicit HostThatSavesInItsCallbackOfAnEdit(juce::AudioProcessor& processorToHost) : processor(processorToHost)
+    {
+        processor.addListener(this);
+    }
+
+    ~HostThatSavesInItsCallbackOfAnEdit() override { processor.removeListener(this); }
+
+    /** Signalled inside the callback, as the save begins. */
+    juce::WaitableEvent saving;
+
+    static inline thread_local bool isTheSavingThread = false;
+
+private:
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override
+    {
+        if (!std::exchange(isTheSavingThread, false))
+            return;
+
+        saving.signal();
+        juce::MemoryBlock saved;
+        processor.getStateInformation(saved);
+    }
+
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::AudioProcessor& processor;
+};
+} // namespace
+
+// A host saves inside its callback of an edit on a thread of its own while the message thread is busy, and its audio
+// thread delivers automation of the same parameter as JUCE's wrappers do, which takes the parameter's lock. The
+// message thread stays busy until that block has returned: a save that waited for it would keep the block waiting.
+TEST(ProcessorState, AHostsSaveInItsCallbackOfAnEditKeepsNoAudioBlockWaitingWhileTheMessageThreadIsBusy)
+{
+    constexpr int rounds = 5;
+
+    TestProcessor processor(RunBy::host);
+    processor.addChords({ cMajor });
+    processor.settle();
+    HostThatSavesInItsCallbackOfAnEdit host(*processor);
+    auto& parameter = *processor->getParameterManager().getParameter(Ids::globalHumanizeAmount);
+
+    for (auto round = 0; round < rounds; ++round)
+    {
+        juce::WaitableEvent blockReturned;
+        host.saving.reset();
+
+        std::thread editor(
+            [&]
+            {
+                HostThatSavesInItsCallbackOfAnEdit::isTheSavingThread = true;
+                parameter.setValueNotifyingHost(round % 2 == 0 ? 0.25f : 0.5f);
+            });
+
+        std::thread audio(
+            [&]
+            {
+                host.saving.wait(longestWaitForTheSaveMs);
+                const auto automated = round % 2 == 0 ? 0.75f : 1.0f;
+                parameter.setValue(automated);
+                parameter.sendValueChangedMessageToListeners(automated);
+                processor.runBlock();
+                blockReturned.signal();
+            });
+
+        EXPECT_TRUE(blockReturned.wait(longestWaitForTheSaveMs))
+            << "the audio block waited for the save, which waited for the message thread, round " << round;
+        editor.join();
+        audio.join();
+        processor.settle();
+    }
+}
+
+// A host's worker saves while it holds a lock of the host's that the host's message thread, which is also ours, wants
+// before it runs its loop again: the message thread gets it once the save is done, without running its loop.
+TEST(ProcessorState, AHostsWorkerThatSavesHoldingALockOfTheHostsKeepsTheMessageThreadWaitingOnlyForTheSave)
+{
+    constexpr int rounds = 5;
+
+    TestProcessor processor(RunBy::host);
+    processor.addChords({ cMajor });
+    processor.settle();
+
+    for (auto round = 0; round < rounds; ++round)
+    {
+        std::timed_mutex hostsLock;
+        juce::WaitableEvent holding;
+        juce::MemoryBlock saved;
+
+        std::thread worker(
+            [&]
+            {
+                const std::scoped_lock held(hostsLock);
+                holding.signal();
+                processor->getStateInformation(saved);
+            });
+
+        ASSERT_TRUE(holding.wait(longestWaitForTheSaveMs * 5));
+        const auto isGot = hostsLock.try_lock_for(std::chrono::milliseconds(longestWaitForTheSaveMs));
+        EXPECT_TRUE(isGot) << "the host's message thread waited for the save, which waited for it, round " << round;
+
+        if (isGot)
+            hostsLock.unlock();
+
+        worker.join();
+        EXPECT_EQ(firstChordOf(processor), cMajor);
+        EXPECT_FALSE(projectTextOf(saved).isEmpty());
+    }
+}
+
+// The message thread is held in the middle of a change, between its two halves, until a save on a host's thread has
+// returned: the save holds the song before the change, whole. Once the change has returned, a save there holds the
+// song after it, also before the message loop runs again.
+TEST(ProcessorState, ASaveOnAHostsThreadHoldsTheSongBeforeOrAfterAChangeNeverAMix)
+{
+    constexpr int rounds = 5;
+
+    TestProcessor processor(RunBy::host);
+    TwoClipsThatMoveTogether song(processor);
+
+    for (auto round = 0; round < rounds; ++round)
+    {
+        const auto before = projectTextOf(processor.save());
+        juce::MemoryBlock meanwhile;
+        song.change([&] { meanwhile = saveOnAHostsThread(processor); });
+        const auto afterwards = saveOnAHostsThread(processor);
+        const auto after = projectTextOf(processor.save());
+        ASSERT_NE(before, after);
+
+        const auto songOf = [&](const juce::MemoryBlock& saved)
+        {
+            const auto text = projectTextOf(saved);
+            return text == before ? "before" : text == after ? "after" : "a mix";
+        };
+
+        EXPECT_STREQ(songOf(meanwhile), "before") << "saved during the change, round " << round;
+        EXPECT_STREQ(songOf(afterwards), "after") << "saved once it had returned, round " << round;
+        processor.settle();
+    }
+}
+
+// For five seconds the message thread changes the song and never runs its loop, while a host's thread saves again and
+// again: every save returns meanwhile, reads nothing that the message thread is changing (the build with the thread
+// sanitizer checks that), and holds the song before or after a change, never a mix.
+TEST(ProcessorState, SavesOnAHostsThreadWhileTheMessageThreadChangesTheSongForSecondsHoldOneSongEachTime)
+{
+    constexpr auto changingFor = std::chrono::seconds(5);
+
+    TestProcessor processor(RunBy::host);
+    TwoClipsThatMoveTogether song(processor);
+    const auto atStart = projectTextOf(processor.save());
+    song.change();
+    const auto moved = projectTextOf(processor.save());
+    song.change();
+    ASSERT_EQ(projectTextOf(processor.save()), atStart);
+
+    std::atomic<bool> isChanging = true;
+    std::atomic<int> numSaves = 0, numMixed = 0;
+
+    std::thread host(
+        [&]
+        {
+            while (isChanging)
+            {
+                juce::MemoryBlock saved;
+                processor->getStateInformation(saved);
+                const auto text = projectTextOf(saved);
+                numMixed += text == atStart || text == moved ? 0 : 1;
+                ++numSaves;
+            }
+        });
+
+    for (const auto end = std::chrono::steady_clock::now() + changingFor; std::chrono::steady_clock::now() < end;)
+        song.change();
+
+    isChanging = false;
+    host.join();
+
+    EXPECT_GT(numSaves, 0);
+    EXPECT_EQ(numMixed, 0) << "of " << numSaves << " saves";
 }
 } // namespace Orvanta::Plugin

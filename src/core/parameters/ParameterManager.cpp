@@ -442,9 +442,27 @@ void ParameterManager::storeValuesIn(juce::ValueTree& tree) const
 
 void ParameterManager::storeHostValuesIn(juce::ValueTree& tree) const
 {
+    storeHostValuesIn(tree, getHostValues());
+}
+
+std::vector<float> ParameterManager::getHostValues() const
+{
+    std::vector<float> values;
+
+    for (const auto& entry : entries)
+        if (entry->hostParameter != nullptr)
+            values.push_back(entry->load());
+
+    return values;
+}
+
+void ParameterManager::storeHostValuesIn(juce::ValueTree& tree, const std::vector<float>& values) const
+{
+    auto value = values.begin();
+
     for (const auto& entry : entries)
     {
-        if (entry->hostParameter == nullptr)
+        if (entry->hostParameter == nullptr || value == values.end())
             continue;
 
         auto child = findPlaceOfHostValue(tree, entry->record.id);
@@ -453,7 +471,7 @@ void ParameterManager::storeHostValuesIn(juce::ValueTree& tree) const
             tree.appendChild(child = juce::ValueTree(HostKeys::root, { { HostKeys::name, entry->record.id } }),
                              nullptr);
 
-        child.setProperty(HostKeys::value, entry->load(), nullptr);
+        child.setProperty(HostKeys::value, *value++, nullptr);
     }
 }
 
@@ -462,15 +480,27 @@ void ParameterManager::writeStateToMemoryBlock(juce::MemoryBlock& destination)
     if (state == nullptr)
         return;
 
-    auto tree = state->copyState();
-    storeValuesIn(tree);
-
+    const auto tree = copyState();
     juce::MemoryOutputStream stream(destination, false);
     tree.writeToStream(stream);
 }
 
+juce::ValueTree ParameterManager::copyState()
+{
+    auto tree = state->copyState();
+    storeValuesIn(tree);
+    return tree;
+}
+
 void ParameterManager::restoreHostValues(const juce::ValueTree& tree)
 {
+    tellTheHostOf(takeHostValues(tree));
+}
+
+ParameterManager::UntoldHostValues ParameterManager::takeHostValues(const juce::ValueTree& tree)
+{
+    UntoldHostValues untold;
+
     for (const auto& entry : entries)
     {
         if (entry->hostParameter == nullptr)
@@ -481,11 +511,36 @@ void ParameterManager::restoreHostValues(const juce::ValueTree& tree)
         const auto normalised =
             isNumber(value) ? parameter.convertTo0to1(static_cast<float>(value)) : parameter.getDefaultValue();
 
-        // Those that do not change are not reported to the host as changes. Set as the host sets them, so that the
-        // listeners on the message thread hear of them from the message loop: the caller may be holding off other
-        // threads' handovers meanwhile, which a view would keep waiting.
-        if (parameter.getValue() != normalised)
-            parameter.setValueNotifyingHost(normalised);
+        // Those that do not change are not reported to the host as changes.
+        if (parameter.getValue() == normalised)
+            continue;
+
+        // As JUCE tells of a value: on the message thread the listeners hear of it from the loop, elsewhere only
+        // those who are free at once.
+        parameter.setValue(normalised);
+
+        if (entry->takeValueOfParameter())
+            dispatch(*entry, entry->load(), Caller::juce);
+
+        untold.entries.push_back(entry->index);
+    }
+
+    return untold;
+}
+
+void ParameterManager::tellTheHostOf(const UntoldHostValues& untold)
+{
+    // Only the message thread waits for a parameter's lock: elsewhere the caller may be inside the host's callback of
+    // another parameter, holding its lock, while a thread in the callback of this one waits for that one.
+    const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    const auto fromTheLoop = messageManager != nullptr && !messageManager->isThisTheMessageThread();
+
+    for (const auto index : untold.entries)
+    {
+        if (fromTheLoop)
+            tellTheHostFromTheLoop(*entries[index]);
+        else
+            tellTheHost(*entries[index]);
     }
 }
 

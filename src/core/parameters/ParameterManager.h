@@ -109,6 +109,9 @@ public:
 
     void writeStateToMemoryBlock(juce::MemoryBlock& destination);
 
+    /** A copy of the tree that is saved, with the values of all parameters in it. Message thread only. */
+    juce::ValueTree copyState();
+
     /** Any thread. Gives each host parameter the value that the tree stores for it at once, telling the host, as a
         restore must: hosts read the parameters back as soon as they have handed over a state, long before the rest of
         it can be applied. A parameter's value is read from the first "PARAM" child with its id; one without such a
@@ -117,8 +120,27 @@ public:
     */
     void restoreHostValues(const juce::ValueTree& tree);
 
+    /** The host parameters whose values takeHostValues changed, of which the host has not been told yet. */
+    struct UntoldHostValues
+    {
+        std::vector<std::size_t> entries;
+    };
+
+    /** restoreHostValues in two halves. The first sets the values and tells no one who may wait: neither the host,
+        whose callbacks run while JUCE holds the parameter's lock, nor a listener that is busy. So it may run while a
+        lock is held that another thread of the host takes inside its callback of a parameter. The second tells the
+       host: on the message thread at once, waiting for JUCE's lock of each parameter; elsewhere from the message loop,
+       as of our own writes there, since the caller may hold the lock of another parameter that a thread in the callback
+       of this one waits for. Any thread. */
+    UntoldHostValues takeHostValues(const juce::ValueTree& tree);
+    void tellTheHostOf(const UntoldHostValues& untold);
+
     /** Any thread. Writes the values that the host parameters hold into a tree, where restoreHostValues reads them. */
     void storeHostValuesIn(juce::ValueTree& tree) const;
+
+    /** The values that the host parameters hold, in their order, and the same written into a tree. Any thread. */
+    std::vector<float> getHostValues() const;
+    void storeHostValuesIn(juce::ValueTree& tree, const std::vector<float>& values) const;
 
     /** Where restoreState takes the values of the host parameters from. */
     enum class HostValues

@@ -17,33 +17,21 @@ PendingRestores::~PendingRestores()
 void PendingRestores::add(Restore restore)
 {
     const auto tree = StateBlock::read(restore.state.getData(), restore.state.getSize());
+    const auto isReadable = tree.isValid();
+    std::function<void()> tellTheHost;
 
     {
-        const std::scoped_lock handingOver(handoverLock);
-        const juce::MemoryBlock* handedOverBefore = nullptr;
+        const std::scoped_lock handingOver(lock);
 
-        // Without queueLock: the host parameters take their locks as they are set, and a host's thread that holds one
-        // of those may be saving.
-        if (tree.isValid())
-        {
-            {
-                const std::scoped_lock lock(queueLock);
-                ++numHandedOver;
-                handedOverBefore = std::exchange(beingHandedOver, &restore.state);
-            }
-
-            if (hostValues.take)
-                hostValues.take(tree);
-        }
-
-        const std::scoped_lock lock(queueLock);
-        const auto isReadable = tree.isValid();
-
-        if (isReadable)
-            beingHandedOver = handedOverBefore;
+        if (isReadable && hostValues.take)
+            tellTheHost = hostValues.take(tree);
 
         queue.push_back({ std::move(restore), isReadable });
     }
+
+    // Waits for the lock of each parameter, which the host holds while its callbacks run.
+    if (tellTheHost)
+        tellTheHost();
 
     triggerAsyncUpdate();
 }
@@ -56,65 +44,34 @@ void PendingRestores::callWhenApplied(std::function<void()> whenApplied)
         callsWhenApplied.push_back(std::move(whenApplied));
 }
 
-std::optional<juce::MemoryBlock> PendingRestores::getFinalState() const
+juce::MemoryBlock PendingRestores::getStateToSave(const std::function<Writer()>& takeApplied) const
 {
-    std::uint64_t numHandedOverSoFar = 0;
-    return getFinalState(numHandedOverSoFar);
-}
+    std::optional<juce::MemoryBlock> waiting;
+    Writer writeApplied;
+    std::vector<float> values;
 
-juce::MemoryBlock PendingRestores::getStateToSave(const std::function<juce::MemoryBlock()>& serializeCurrent) const
-{
-    // The state that overtook a try normally still waits when the next begins: it stays in the queue until it has
-    // been applied. One that has been applied meanwhile has brought its song, and the next try serializes that.
-    constexpr int mostTries = 3;
-    juce::MemoryBlock current;
-
-    for (auto tries = 0; tries < mostTries; ++tries)
     {
-        std::uint64_t numHandedOverBefore = 0;
+        const std::scoped_lock saving(lock);
 
-        if (auto waiting = getFinalState(numHandedOverBefore))
-            return std::move(*waiting);
+        if (const auto found = std::ranges::find_if(queue.rbegin(), queue.rend(), &Waiting::isReadable);
+            found != queue.rend())
+            waiting = found->restore.state;
+        else
+            writeApplied = takeApplied();
 
-        current = serializeCurrent();
-
-        if (getNumHandedOver() == numHandedOverBefore)
-            return current;
+        if (hostValues.read)
+            values = hostValues.read();
     }
 
-    return getFinalState().value_or(std::move(current));
-}
-
-std::optional<juce::MemoryBlock> PendingRestores::getFinalState(std::uint64_t& numHandedOverSoFar) const
-{
-    // Held throughout, so that no handover begins to set the host parameters while their values are stored; storing
-    // them only reads them.
-    const std::scoped_lock lock(queueLock);
-    numHandedOverSoFar = numHandedOver;
-
-    // Its own values are those the host parameters will hold once it is through, and it is the newest.
-    if (beingHandedOver != nullptr)
-        return *beingHandedOver;
-
-    const auto found = std::ranges::find_if(queue.rbegin(), queue.rend(), &Waiting::isReadable);
-
-    if (found == queue.rend())
-        return std::nullopt;
-
-    const auto& state = found->restore.state;
+    if (!waiting)
+        return writeApplied != nullptr ? writeApplied(values) : juce::MemoryBlock();
 
     if (!hostValues.store)
-        return state;
+        return std::move(*waiting);
 
-    auto tree = StateBlock::read(state.getData(), state.getSize());
-    hostValues.store(tree);
+    auto tree = StateBlock::read(waiting->getData(), waiting->getSize());
+    hostValues.store(tree, values);
     return StateBlock::write(tree);
-}
-
-std::uint64_t PendingRestores::getNumHandedOver() const
-{
-    const std::scoped_lock lock(queueLock);
-    return numHandedOver;
 }
 
 void PendingRestores::handleAsyncUpdate()
@@ -130,7 +87,7 @@ void PendingRestores::handleAsyncUpdate()
         {
             apply(*restore);
 
-            const std::scoped_lock lock(queueLock);
+            const std::scoped_lock applied(lock);
             queue.pop_front();
         }
     }
@@ -139,11 +96,10 @@ void PendingRestores::handleAsyncUpdate()
         call();
 }
 
-/** One that another thread is handing over counts: the host parameters hold its values before it is queued. */
 bool PendingRestores::isAnyWaiting() const
 {
-    const std::scoped_lock lock(queueLock);
-    return !queue.empty() || beingHandedOver != nullptr;
+    const std::scoped_lock looking(lock);
+    return !queue.empty();
 }
 
 /** A host that hands states over faster than they can be applied, as a validator does, would otherwise wait for every
@@ -151,7 +107,7 @@ bool PendingRestores::isAnyWaiting() const
     in turn, to report them, when no readable one follows. */
 const PendingRestores::Restore* PendingRestores::passOverAllBeforeTheNewestReadable()
 {
-    const std::scoped_lock lock(queueLock);
+    const std::scoped_lock looking(lock);
 
     if (const auto newest = std::ranges::find_if(queue.rbegin(), queue.rend(), &Waiting::isReadable);
         newest != queue.rend())

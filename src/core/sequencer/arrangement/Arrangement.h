@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/music_theory/Handles.h"
+#include "core/sequencer/arrangement/PayloadCache.h"
 #include "core/sequencer/arrangement/Scene.h"
 #include "core/sequencer/arrangement/Track.h"
 #include "core/sequencer/arrangement/UidCounter.h"
@@ -218,6 +219,9 @@ public:
     //==================================================================================================================
     SerializedData serialize() const override;
     DeferredStep deserialize(const SerializedData& data) override;
+
+    /** The binary form of serialize(), made from the parts kept in the cache that have not changed since. */
+    PropertyArchive::Payload serializeToPayload(PayloadCache& cache) const;
 
     /** Writes some clips into a map, and adds those of such a map. A uid that is taken keeps its clip. */
     void serializeClips(SerializedData& data, const std::vector<Uid>& clipUids) const;

@@ -1,5 +1,6 @@
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/arrangement/DeferredSteps.h"
+#include "core/sequencer/transforms/TransformFactory.h"
 
 namespace Orvanta::Core::Sequencer
 {
@@ -34,6 +35,52 @@ SerializedData Arrangement::serialize() const
     data.set(tracksKey, std::move(savedTracks));
     data.set(scenesKey, std::move(savedScenes));
     return data;
+}
+
+PropertyArchive::Payload Arrangement::serializeToPayload(PayloadCache& cache) const
+{
+    using Payload = PropertyArchive::Payload;
+
+    Payload::ListOfMaps savedClips, savedTracks;
+    savedClips.parts.reserve(clips.size());
+    std::vector<SerializedData> savedScenes;
+
+    for (const auto& [uid, clip] : clips)
+    {
+        const auto* content = clip->getNoteSequence();
+        const PayloadCache::Signature signature {
+            clip->getProperties().getRevision(),
+            content != nullptr ? content->getRevision() : 0,
+            content != nullptr ? content->getProperties().getRevision() : 0,
+        };
+        savedClips.add(*cache.get(clip.get(), signature,
+                                  [&clip = clip] { return std::optional<SerializedData>(clip->serialize()); }));
+    }
+
+    for (const auto& track : tracks)
+    {
+        const auto* factory = track->getDefaultTransformFactory();
+        const auto* factoryTemplate = factory != nullptr ? factory->getTemplate().get() : nullptr;
+        const PayloadCache::Signature signature {
+            track->getRevision(),
+            track->getProperties().getRevision(),
+            factoryTemplate != nullptr ? factoryTemplate->getRevision() : 0,
+            factoryTemplate != nullptr ? factoryTemplate->getProperties().getRevision() : 0,
+        };
+        savedTracks.add(*cache.get(track.get(), signature,
+                                   [&track = track] { return std::optional<SerializedData>(track->serialize()); }));
+    }
+
+    for (const auto& [uid, scene] : scenes)
+        savedScenes.push_back(scene->serialize());
+
+    SerializedData data { { SerializedKeys::type, typeName }, { SerializedKeys::uid, getUid() } };
+    data.set(SerializedKeys::properties, properties.serialize());
+    data.set(scenesKey, std::move(savedScenes));
+
+    const std::pair<std::string, Payload::ListOfMaps> lists[] { { clipsKey, std::move(savedClips) },
+                                                                { tracksKey, std::move(savedTracks) } };
+    return Payload::ofMapWithLists(data, lists);
 }
 
 void Arrangement::serializeClips(SerializedData& data, const std::vector<Uid>& clipUids) const

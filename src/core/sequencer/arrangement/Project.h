@@ -3,6 +3,7 @@
 #include "core/music_theory/ScaleId.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/arrangement/ClipClipboard.h"
+#include "core/sequencer/arrangement/PayloadCache.h"
 #include "core/sequencer/clips/ClipEditor.h"
 #include "core/sequencer/transforms/Transform.h"
 
@@ -168,6 +169,9 @@ public:
     //==================================================================================================================
     /** Leaves out the arrangements and transforms that are not to be saved. */
     SerializedData serialize() const override;
+
+    /** The binary form of serialize(), made from the parts kept in the cache that have not changed since. */
+    PropertyArchive::Payload serializeToPayload(PayloadCache& cache) const;
 
     /** Replaces all arrangements and transforms. The caller clears the undo history, which refers to the old ones. */
     DeferredStep deserialize(const SerializedData& data) override;

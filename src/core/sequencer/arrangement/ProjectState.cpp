@@ -4,6 +4,8 @@
 #include "core/sequencer/transforms/TransformMakers.h"
 #include "core/sequencer/transforms/voicing/VoicingData.h"
 
+#include <algorithm>
+
 namespace Orvanta::Core::Sequencer
 {
 
@@ -42,6 +44,63 @@ SerializedData Project::serialize() const
     data.set(arrangementsKey, std::move(savedArrangements));
     data.set(extractedVoicingKey, extractedVoicing->serialize());
     return data;
+}
+
+PropertyArchive::Payload Project::serializeToPayload(PayloadCache& cache) const
+{
+    using Payload = PropertyArchive::Payload;
+
+    cache.clearUnless(getUndoManager().getUnattributedRevision());
+
+    // In the order of their uids, as serialize() writes them. Transforms come and go by the project's own actions.
+    auto& order = cache.transformOrder;
+
+    if (order.revision != getRevision() || order.size != transforms.size())
+    {
+        order.uids.clear();
+        order.uids.reserve(transforms.size());
+
+        for (const auto& [uid, transform] : transforms)
+            order.uids.push_back(uid);
+
+        std::ranges::sort(order.uids);
+        order.revision = getRevision();
+        order.size = transforms.size();
+    }
+
+    Payload::ListOfMaps savedTransforms, savedArrangements;
+    savedTransforms.parts.reserve(order.uids.size());
+
+    for (const auto uid : order.uids)
+    {
+        const auto found = transforms.find(uid);
+
+        if (found == transforms.end() || found->second == nullptr)
+            continue;
+
+        const auto& transform = *found->second;
+        const PayloadCache::Signature signature { transform.getRevision(), transform.getProperties().getRevision() };
+
+        if (const auto* saved = cache.get(&transform, signature,
+                                          [&transform] {
+                                              return transform.shouldSerialize()
+                                                         ? std::optional<SerializedData>(transform.serialize())
+                                                         : std::nullopt;
+                                          }))
+            savedTransforms.add(*saved);
+    }
+
+    for (const auto& [uid, arrangement] : arrangements)
+        if (arrangement->shouldSerialize())
+            savedArrangements.add(arrangement->serializeToPayload(cache));
+
+    SerializedData data { { SerializedKeys::type, typeName } };
+    data.set(SerializedKeys::properties, properties.serialize());
+    data.set(extractedVoicingKey, extractedVoicing->serialize());
+
+    const std::pair<std::string, Payload::ListOfMaps> lists[] { { transformsKey, std::move(savedTransforms) },
+                                                                { arrangementsKey, std::move(savedArrangements) } };
+    return Payload::ofMapWithLists(data, lists);
 }
 
 void Project::serializeTransforms(SerializedData& data, const std::set<Uid>& transformUids) const

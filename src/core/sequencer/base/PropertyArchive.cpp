@@ -63,7 +63,31 @@ public:
         nest(archive, name, [&] { writeList(unnamed, map.getEntries()); });
     }
 
+    /** The start of a map of that many entries, as write() begins one. */
+    void writeNumberOfEntries(std::size_t count)
+    {
+        archive(cereal::make_size_tag(static_cast<cereal::size_type>(count)));
+    }
+
+    void writeEntries(const SerializedData& map)
+    {
+        for (const auto& entry : map.getEntries())
+            write(unnamed, entry);
+    }
+
+    /** An entry that holds a list of maps, up to the maps themselves, which follow. */
+    void writeStartOfListOfMaps(const std::string& key, std::size_t count)
+    {
+        write(keyName, key);
+        write(indexName, static_cast<std::int32_t>(listOfMapsIndex));
+        archive(cereal::make_size_tag(static_cast<cereal::size_type>(count)));
+    }
+
 private:
+    static constexpr std::size_t listOfMapsIndex = 9;
+    static_assert(
+        std::is_same_v<std::variant_alternative_t<listOfMapsIndex, SerializedVariant>, std::vector<SerializedData>>);
+
     template <typename List>
     void writeList(const char* name, const List& list)
     {
@@ -359,7 +383,73 @@ void transformInPlace(SerializedData& data, const std::function<void(SerializedD
     }
 }
 
+template <typename Write>
+Payload::Part writeBinary(Write write)
+{
+    std::ostringstream stream;
+
+    {
+        cereal::BinaryOutputArchive archive(stream);
+        Writer writer(archive);
+        write(writer);
+    }
+
+    return std::make_shared<const std::string>(std::move(stream).str());
+}
+
 } // namespace
+
+Payload Payload::of(const SerializedData& data)
+{
+    return { { writeBinary([&](auto& writer) { writer.write(unnamed, data); }) } };
+}
+
+Payload Payload::ofMapWithLists(const SerializedData& plain, std::span<const std::pair<std::string, ListOfMaps>> lists)
+{
+    std::size_t numParts = 1;
+
+    for (const auto& [key, maps] : lists)
+        numParts += 1 + maps.parts.size();
+
+    Payload payload;
+    payload.parts.reserve(numParts);
+    payload.parts.push_back(writeBinary(
+        [&](auto& writer)
+        {
+            writer.writeNumberOfEntries(plain.getEntries().size() + lists.size());
+            writer.writeEntries(plain);
+        }));
+
+    for (const auto& [key, maps] : lists)
+    {
+        payload.parts.push_back(writeBinary([&, &listKey = key, count = maps.count](auto& writer)
+                                            { writer.writeStartOfListOfMaps(listKey, count); }));
+        payload.parts.insert(payload.parts.end(), maps.parts.begin(), maps.parts.end());
+    }
+
+    return payload;
+}
+
+std::size_t Payload::getSize() const
+{
+    std::size_t size = 0;
+
+    for (const auto& part : parts)
+        size += part->size();
+
+    return size;
+}
+
+std::string Payload::toBinary() const
+{
+    std::string joined;
+    joined.reserve(getSize());
+
+    for (const auto& part : parts)
+        joined += *part;
+
+    return digestOf(joined) + joined;
+}
 
 std::string toJson(const SerializedData& data)
 {

@@ -3,7 +3,9 @@
 #include "core/sequencer/base/SerializedData.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 
 /** Turns property maps into text and back. Live Sync sends the JSON form; host state and presets hold the binary form,
     in base 64. The readers are meant for outside data: they refuse what is damaged, and never throw. Any thread.
@@ -20,6 +22,41 @@ std::string toJson(const SerializedData& data);
 std::string toBinary(const SerializedData& data);
 
 juce::String toBase64(const std::string& bytes);
+
+/** The binary form without its digest, in parts that can be kept and joined again: big maps are written from the parts
+    of those within them that did not change. The parts are never changed once made, so any thread may read them. */
+struct Payload
+{
+    using Part = std::shared_ptr<const std::string>;
+
+    /** The binary form of a map, as toBinary() digests it. */
+    static Payload of(const SerializedData& data);
+
+    /** The payloads of some maps one after the other, as a list of maps holds them. */
+    struct ListOfMaps
+    {
+        void add(const Payload& map)
+        {
+            parts.insert(parts.end(), map.parts.begin(), map.parts.end());
+            ++count;
+        }
+
+        std::size_t count = 0;
+        std::vector<Part> parts;
+    };
+
+    /** The binary form of a map that holds the entries of `plain` and, beside them, one list of maps for each key of
+        `lists`. No key is in both. */
+    static Payload ofMapWithLists(const SerializedData& plain,
+                                  std::span<const std::pair<std::string, ListOfMaps>> lists);
+
+    std::size_t getSize() const;
+
+    /** The binary form, with its digest in front as toBinary() writes it. */
+    std::string toBinary() const;
+
+    std::vector<Part> parts;
+};
 
 /** No value if the text cannot be read. An empty text is an empty map. */
 std::optional<SerializedData> fromJson(const std::string& text);

@@ -19,6 +19,48 @@ private:
     std::unique_ptr<SequencerAction> action;
     bool isFirstPerform = true;
 };
+
+/** Stamps the revision of the action's object, and that of all the manager knows, as it is performed, undone and done
+    again. */
+class StampedAction final : public SequencerAction
+{
+public:
+    StampedAction(std::unique_ptr<SequencerAction> stampedAction, std::shared_ptr<Revision> objectRevision,
+                  UndoManager& managerOfTheHistory)
+        : SequencerAction(stampedAction->getContext()),
+          action(std::move(stampedAction)),
+          revision(std::move(objectRevision)),
+          manager(managerOfTheHistory)
+    {
+    }
+
+    bool perform() override
+    {
+        stamp();
+        return action->perform();
+    }
+
+    bool undo() override
+    {
+        stamp();
+        return action->undo();
+    }
+
+private:
+    void stamp()
+    {
+        if (revision != nullptr)
+            revision->stamp();
+
+        manager.stampChange(revision != nullptr);
+    }
+
+    std::unique_ptr<SequencerAction> action;
+    const std::shared_ptr<Revision> revision;
+
+    // The manager keeps its history, and so this action, no longer than it lives.
+    UndoManager& manager;
+};
 } // namespace
 
 UndoManager::UndoManager(int maxUnitsToKeep, int minTransactionsToKeep)
@@ -28,6 +70,15 @@ UndoManager::UndoManager(int maxUnitsToKeep, int minTransactionsToKeep)
 
 void UndoManager::perform(std::unique_ptr<SequencerAction> action, const juce::String& transactionName)
 {
+    perform(std::move(action), transactionName, nullptr);
+}
+
+void UndoManager::perform(std::unique_ptr<SequencerAction> unstamped, const juce::String& transactionName,
+                          std::shared_ptr<Revision> revision)
+{
+    std::unique_ptr<SequencerAction> action =
+        std::make_unique<StampedAction>(std::move(unstamped), std::move(revision), *this);
+
     if (!action->getContext().undoable || isSuspended())
     {
         action->perform();
@@ -55,6 +106,17 @@ void UndoManager::closeCurrentTransaction()
         beginNewTransaction();
         forgetLatestStep();
     }
+}
+
+void UndoManager::stampChange(bool isAttributed)
+{
+    anyChange.stamp();
+
+    if (!isAttributed)
+        unattributedChange.stamp();
+
+    if (onChange)
+        onChange();
 }
 
 bool UndoManager::undo()

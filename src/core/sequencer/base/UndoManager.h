@@ -122,6 +122,24 @@ public:
     */
     void perform(std::unique_ptr<SequencerAction> action, const juce::String& transactionName);
 
+    /** The same for an action on the object whose revision this is: it is stamped as the action is performed, undone
+        and done again. */
+    void perform(std::unique_ptr<SequencerAction> action, const juce::String& transactionName,
+                 std::shared_ptr<Revision> revision);
+
+    /** Changes with every action performed, undone or done again here, whatever its object: what is made from the
+        document of this manager must be made again when it has changed. */
+    Revision::Stamp getRevision() const { return anyChange.get(); }
+
+    /** Called on the changing thread whenever getRevision() changes. It must return at once. */
+    std::function<void()> onChange;
+
+    /** Changes with every action performed, undone or done again here that was given no revision of its object. */
+    Revision::Stamp getUnattributedRevision() const { return unattributedChange.get(); }
+
+    /** For the actions of the history. */
+    void stampChange(bool isAttributed);
+
     /** Keeps what is recorded next out of the latest undo step. Does nothing inside a ScopedTransaction. */
     void closeCurrentTransaction();
 
@@ -192,6 +210,7 @@ private:
     int suspendCount = 0;
     int editDepth = 0;
     std::vector<std::function<void()>> jobsAtEndOfEdit;
+    Revision anyChange, unattributedChange;
 };
 
 /** Keeps no history. For transforms that live outside the document: templates and previews. */

@@ -13,17 +13,27 @@ public:
 
     UndoManager& getUndoManager() const { return ownUndoManager; }
 
+    /** Changes whenever an action changes this object, also when it is undone or done again, and differs from that of
+        every other object: whoever keeps something made from the object knows when to make it again. */
+    Revision::Stamp getRevision() const { return revision->get(); }
+
+    /** For an action on this object that another performs: see UndoManager::perform. */
+    const std::shared_ptr<Revision>& getRevisionToStamp() const { return revision; }
+
 protected:
     ~Undoable() = default;
 
     /** See UndoManager::perform. */
     void perform(std::unique_ptr<SequencerAction> action, const juce::String& transactionName) const
     {
-        ownUndoManager.perform(std::move(action), transactionName);
+        ownUndoManager.perform(std::move(action), transactionName, revision);
     }
 
 private:
     UndoManager& ownUndoManager;
+
+    /** Shared with the actions in the history, which may outlive the object. */
+    std::shared_ptr<Revision> revision = std::make_shared<Revision>();
 };
 
 } // namespace Orvanta::Core::Sequencer

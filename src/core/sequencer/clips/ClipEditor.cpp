@@ -59,9 +59,9 @@ ClipEditor::ClipId ClipEditor::validateEdits()
     if (clip == nullptr)
         return {};
 
-    if (isOnTrack(*clip))
-        project.getUndoManager().perform(std::make_unique<CommitEditsAction>(*clip->getNoteSequence(), *before),
-                                         "ClipEditor::validateEdits");
+    if (auto& sequence = *clip->getNoteSequence(); isOnTrack(*clip))
+        project.getUndoManager().perform(std::make_unique<CommitEditsAction>(sequence, *before),
+                                         "ClipEditor::validateEdits", sequence.getRevisionToStamp());
 
     return edited;
 }

@@ -2,6 +2,7 @@
 #include "RandomEditor.h"
 #include "core/data/expressions/BuiltInExpressions.h"
 #include "core/data/expressions/ExpressionSetsCache.h"
+#include "core/sequencer/arrangement/PayloadCache.h"
 #include "core/sequencer/base/PropertyArchive.h"
 #include "support/TemporaryHome.h"
 
@@ -68,6 +69,12 @@ protected:
         const auto actual = describe(document.arrangement());
         ASSERT_TRUE(same(states.at(position()).description, actual)) << "\nThe document, after: " << story;
         ASSERT_TRUE(same(actual, mirror.describe())) << "\nThe observer, after: " << story;
+
+        // What is kept of the parts that did not change must write the same document as writing all of it.
+        const auto written = PropertyArchive::fromBinary(document.project.serializeToPayload(payloads).toBinary());
+        payloads.forgetUnused();
+        ASSERT_TRUE(written == document.project.serialize())
+            << "\nThe binary form made from kept parts, after: " << story;
     }
 
     void checkSavedCopy()
@@ -91,6 +98,7 @@ protected:
     RandomEditor editor { document, GetParam() };
     std::vector<State> states { { "", describe(document.arrangement()) } };
     std::string story;
+    PayloadCache payloads;
 };
 } // namespace
 

@@ -86,6 +86,9 @@ void Transform::copyOwnStateTo(Sequencer::Transform& duplicate) const
 void Transform::copyExtractedVoicing()
 {
     extractedVoicing = getProject().getExtractedVoicing();
+
+    // Outside of any action on this transform, yet it writes what is copied.
+    getRevisionToStamp()->stamp();
 }
 
 SerializedData Transform::serialize() const

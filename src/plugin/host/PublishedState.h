@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/sequencer/base/PropertyArchive.h"
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace Orvanta::Plugin
+{
+/** What a save writes, made on the message thread after each change and published for the threads that save: a save
+    on any thread copies the newest under a lock held only for that copy, and never reads the document, which the
+    message thread may be changing. Nothing published is changed afterwards.
+
+    The document is published after every action on it, at the next turn of the message loop, and all of it once a
+    second for what changes outside of the document's actions (the workspace, the views' parameters). The message
+    thread's own saves publish first, so they hold everything up to that moment.
+*/
+class PublishedState final : private juce::AsyncUpdater, private juce::Timer
+{
+public:
+    /** A state but for the host values, which the saving thread adds: they change on any thread. */
+    struct Snapshot
+    {
+        /** The registry's tree with its "Sequencer" child, from which the project's text is left out. */
+        juce::ValueTree tree;
+
+        /** The project's binary form, which the saving thread joins and encodes. */
+        Core::Sequencer::PropertyArchive::Payload project;
+    };
+
+    /** `makeSnapshot` runs on the message thread; an empty one publishes nothing. */
+    explicit PublishedState(std::function<std::shared_ptr<const Snapshot>()> makeSnapshot);
+    ~PublishedState() override;
+
+    /** Message thread, or while it is held still. */
+    void publishNow();
+
+    /** Any thread: publishes on the next turn of the message loop. */
+    void publishSoon() { triggerAsyncUpdate(); }
+
+    /** Publishes now and then from now on. Message thread. */
+    void startPublishingRegularly();
+
+    /** The newest, or none before the first. Any thread. */
+    std::shared_ptr<const Snapshot> getNewest() const;
+
+    /** The block a save returns: the magic, then the tree with the project's text and the host values that
+        `storeHostValues` writes into it. Any thread. */
+    static juce::MemoryBlock write(const Snapshot& snapshot,
+                                   const std::function<void(juce::ValueTree&)>& storeHostValues);
+
+private:
+    void handleAsyncUpdate() override { publishNow(); }
+    void timerCallback() override { publishNow(); }
+
+    const std::function<std::shared_ptr<const Snapshot>()> make;
+
+    mutable std::mutex lock;
+    std::shared_ptr<const Snapshot> newest;
+
+    JUCE_DECLARE_NON_COPYABLE(PublishedState)
+};
+} // namespace Orvanta::Plugin
