@@ -23,7 +23,8 @@ enum class Change
     otherSetChosen,
     pageTurned,
     presetLoaded,
-    hostRestored
+    hostRestored,
+    editorClosed
 };
 
 class HeldPad : public BrowsePage
@@ -58,6 +59,11 @@ protected:
             }
             case Change::hostRestored:
                 processor.restore(processor.save());
+                break;
+            case Change::editorClosed:
+                window.reset();
+                editor.reset();
+                Testing::pumpPendingMessages();
                 break;
         }
     }
@@ -95,9 +101,11 @@ protected:
 
 TEST_F(HeldPad, ItsReleaseEndsTheChordItStartedWhateverChangedMeanwhile)
 {
-    constexpr std::array changes { Change::nothing, Change::otherSetChosen, Change::pageTurned, Change::presetLoaded,
-                                   Change::hostRestored };
-    constexpr std::array names { "nothing", "another set chosen", "page turned", "preset loaded", "host restored" };
+    // The editor's closing comes last: nothing is left to hold after it.
+    constexpr std::array changes { Change::nothing,      Change::otherSetChosen, Change::pageTurned,
+                                   Change::presetLoaded, Change::hostRestored,   Change::editorClosed };
+    constexpr std::array names { "nothing",       "another set chosen", "page turned",
+                                 "preset loaded", "host restored",      "editor closed" };
 
     chooseCommonProgression("I-V-vi-IV (Pop)");
     ASSERT_GT(list().getEntriesColumn().getEntries().size(), 1u);

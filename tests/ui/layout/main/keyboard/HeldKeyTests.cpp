@@ -257,5 +257,28 @@ TEST(HeldKeys, EachReleaseEndsTheNoteItsPressStartedWhateverChangedMeanwhile)
                     << label << ": " << key;
         }
 }
+
+TEST(HeldKeys, AMidiKeyboardsNoteEndsOnlyWithItsOwnRelease)
+{
+    constexpr int key = 50;
+    Editor fixture;
+    fixture.processor.runBlock(juce::MidiMessage::noteOn(1, key, 0.8f));
+    fixture.processor.run(480.0);
+    ASSERT_EQ(fixture.soundingKeys(), std::set { key });
+
+    // What ends the notes of the program's own keys leaves those of a MIDI keyboard alone.
+    for (const auto change : { Change::octaveUp, Change::viewHidden, Change::focusLost, Change::editorClosed })
+    {
+        fixture.apply(change);
+        fixture.processor.run(240.0);
+        EXPECT_EQ(fixture.soundingKeys(), std::set { key }) << nameOf(change);
+        EXPECT_EQ(fixture.notesLeftOnInOutput(), std::set { key }) << nameOf(change);
+    }
+
+    fixture.processor.runBlock(juce::MidiMessage::noteOff(1, key));
+    fixture.processor.run(480.0);
+    EXPECT_EQ(fixture.soundingKeys(), std::set<int> {});
+    EXPECT_EQ(fixture.notesLeftOnInOutput(), std::set<int> {});
+}
 } // namespace
 } // namespace Orvanta::UI::Layout
