@@ -1729,7 +1729,7 @@ TEST(ProcessorState, AHostsWorkerThatSavesHoldingALockOfTheHostsKeepsTheMessageT
 
     for (auto round = 0; round < rounds; ++round)
     {
-        std::timed_mutex hostsLock;
+        std::mutex hostsLock;
         juce::WaitableEvent holding;
         juce::MemoryBlock saved;
 
@@ -1742,7 +1742,17 @@ TEST(ProcessorState, AHostsWorkerThatSavesHoldingALockOfTheHostsKeepsTheMessageT
             });
 
         ASSERT_TRUE(holding.wait(longestWaitForTheSaveMs * 5));
-        const auto isGot = hostsLock.try_lock_for(std::chrono::milliseconds(longestWaitForTheSaveMs));
+        // As the host's message thread takes it, trying until it is free: no timed wait, which the thread sanitizer
+        // cannot follow.
+        const auto isGot = [&]
+        {
+            for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(longestWaitForTheSaveMs);
+                 std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(1)))
+                if (hostsLock.try_lock())
+                    return true;
+
+            return false;
+        }();
         EXPECT_TRUE(isGot) << "the host's message thread waited for the save, which waited for it, round " << round;
 
         if (isGot)
