@@ -87,19 +87,4 @@ juce::File temporaryFolder()
     const auto home = overriddenHome();
     return home ? home->getChildFile("temporary") : juce::File::getSpecialLocation(juce::File::tempDirectory);
 }
-
-juce::String lockName(const juce::String& name)
-{
-    const auto home = overriddenHome();
-
-    if (!home)
-        return name;
-
-#if JUCE_WINDOWS
-    return name + "_" + juce::String::toHexString(home->hashCode64());
-#else
-    // Here a lock is a file, and JUCE takes an absolute name as that file's path.
-    return home->getChildFile("locks").getChildFile(name).getFullPathName();
-#endif
-}
 } // namespace Orvanta::Platform

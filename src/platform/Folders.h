@@ -21,7 +21,4 @@ juce::File userDataFolder();
 
 /** A folder for files that only live until another program has taken them. */
 juce::File temporaryFolder();
-
-/** The name to give a juce::InterProcessLock, so that processes with different homes do not block each other. */
-juce::String lockName(const juce::String& name);
 } // namespace Orvanta::Platform

@@ -99,6 +99,11 @@ void Kestrin::AsyncScanningThread::run()
     if (threadShouldExit())
         return finish({}, false, "Kestrin::scan() - aborted immediately after launch");
 
+    scanner.heldUpByAnotherScan = !scanner.probeLock.enter(anotherScanWaitMs);
+
+    if (scanner.heldUpByAnotherScan)
+        return finish({}, false, "Kestrin::scan() - another scan is running");
+
     if (!scanner.canScan)
         return finish({}, false, "Kestrin::scan() - finished, can't scan");
 

@@ -19,7 +19,7 @@ Kestrin::Kestrin(juce::AudioPluginFormatManager& formats, SearchType typeToFind)
       searchType(typeToFind),
       logger(PluginFiles::log(), juce::String(Platform::productName) + "Kestrin", maxLogBytes),
       canScan(PluginFiles::ignoreList().create().wasOk() && PluginFiles::ignoreList().existsAsFile()),
-      probeLock(Platform::lockName("Tallowick"))
+      probeLock(PluginFiles::scanLockName)
 {
     logger.logMessage("Bad plugins path: " + PluginFiles::ignoreList().getFullPathName());
     logger.logMessage("Cache path: " + PluginFiles::cache().getFullPathName());
@@ -42,10 +42,6 @@ bool Kestrin::scan(const PluginList& knownPlugins, IgnoreFile ignoreFile)
     }
 
     thread.reset();
-
-    if (!probeLock.enter(0))
-        return false;
-
     scanning = true;
     logger.logMessage("Kestrin::scan() - spinning up thread");
     thread = std::make_unique<AsyncScanningThread>(*this, knownPlugins, ignoreFile);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/UserLock.h"
 #include "pluginmanager/PluginFiles.h"
 
 #include <array>
@@ -8,7 +9,7 @@
 namespace pluginmanager
 {
 /** Finds the plug-ins on the machine without loading any into this process: each new file goes to the probe program,
-    and files that fail there are put on the ignore list. One scan runs on the machine at a time, on a thread of its
+    and files that fail there are put on the ignore list. One scan of the user's runs at a time, on a thread of its
     own. Problems are logged, never shown. Message thread only, which is also where listeners are called. */
 class Kestrin final
 {
@@ -62,10 +63,17 @@ public:
     ~Kestrin();
 
     /** Starts a scan that takes over `knownPlugins` without probing their files. False, and no listener will be
-        called, when this or another process is scanning already. */
+        called, when this one is scanning already. While another process of the user scans, the scan waits for it a
+        little and then ends without ok; see wasHeldUpByAnotherScan(). */
     bool scan(const PluginList& knownPlugins, IgnoreFile ignoreFile);
 
     bool isScanning() const { return scanning; }
+
+    /** The last scan that finished could not start because another one ran. */
+    bool wasHeldUpByAnotherScan() const { return heldUpByAnotherScan; }
+
+    /** How long a scan waits for one of another process to end. */
+    static constexpr int anotherScanWaitMs = 2000;
 
     void addListener(Listener* listener) { listeners.add(listener); }
     void removeListener(Listener* listener) { listeners.remove(listener); }
@@ -95,7 +103,10 @@ private:
     const bool canScan;
 
     std::atomic<bool> scanning { false };
-    juce::InterProcessLock probeLock;
+    std::atomic<bool> heldUpByAnotherScan { false };
+
+    /** One scan at a time among the processes of the user. */
+    Orvanta::Platform::UserLock probeLock;
     std::unique_ptr<AsyncScanningThread> thread;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(Kestrin)

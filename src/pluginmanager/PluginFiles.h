@@ -23,6 +23,9 @@ juce::File ignoreList();
 juce::File customFolders();
 juce::File probeResult();
 
+/** The user's lock (Orvanta::Platform::UserLock) that lets one scan run at a time. */
+inline constexpr auto scanLockName = "plugin_scan";
+
 /** A missing or damaged file reads as empty. */
 PluginList readCache();
 bool writeCache(const PluginList& plugins);

@@ -112,9 +112,8 @@ void PluginManager::startScan()
 {
     post([](PluginManager& self) { self.listeners.call(&Listener::scanStarted); });
 
-    // A scan that is already running will end by itself; one refused by another process never would.
-    if (!scanner.scan({}, Kestrin::IgnoreFile::clear) && !scanner.isScanning())
-        post([](PluginManager& self) { self.scanFinished({}, false); });
+    // A scan that is already running will end by itself, and tell.
+    scanner.scan({}, Kestrin::IgnoreFile::clear);
 }
 
 void PluginManager::scanProgress(const juce::String& formatName, float progress, const juce::String& nextFile)

@@ -26,8 +26,7 @@ struct FullState
     static juce::MemoryBlock createMessage(const Core::Sequencer::Arrangement* mainArrangement,
                                            const State::Browse& browse);
 
-    /** Nothing unless the message holds its type and three texts that all parse. A juce::InterprocessConnection
-        delivers a message that was cut off as if it were whole, padded with zeros, so only this tells. */
+    /** Nothing unless the message holds its type and three texts that all parse. */
     static std::optional<FullState> read(const juce::MemoryBlock& message);
 
     /** The follower's side. False, and nothing changed, when the state cannot be applied in full: when it names no

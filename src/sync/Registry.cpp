@@ -40,7 +40,7 @@ juce::File getFile()
 
 juce::String getLockName()
 {
-    return Platform::lockName(lockName);
+    return lockName;
 }
 
 juce::ValueTree read()

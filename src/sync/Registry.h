@@ -2,8 +2,9 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-/** The file in which the running instances of one user announce their ports and name the leader, and the lock that
-    every read-modify-write of it holds. Both follow ORVANTA_HOME. Any thread, though only the message thread uses it.
+/** The file in which the running instances of one user announce their ports and name the leader, and the name of the
+    user's lock (Platform::UserLock) that every read-modify-write of it holds. Both follow ORVANTA_HOME. Any thread,
+    though only the message thread uses it.
 
     The file holds a tree "serverListTree" with the leader's port as "sync_leader" (-1 for none), and one child
     "serverTree" with its "serverPort" for every instance, in order of registration. */

@@ -13,10 +13,16 @@ namespace Orvanta::Sync
 /** One socket between a leader and a follower. The leader's server makes an incoming one for every follower that
     connects; a follower opens an outgoing one to its leader.
 
-    Callbacks arrive on the message thread, which alone may use it. Messages are written by a thread of the
-    connection's own, so that a peer that stops reading cannot hold up the editor; of the messages it has not taken
-    yet only the latest is sent, since each replaces the one before. */
-class SyncConnection final : public juce::InterprocessConnection
+    A connection counts only once both ends have shown that they belong to the same user (Handshake.h); until then it
+    hands nothing to the instance and sends nothing of it, and one that has not shown it within a few seconds, or
+    fails to, is closed. A message may not be larger than maxPayloadSize, and takes memory only as its bytes arrive.
+    Once the socket closes, from either end, the connection's threads end and its socket is released at once, though
+    the object stays until its owner deletes it.
+
+    A thread of the connection's own reads; callbacks arrive on the message thread, which alone may use the rest.
+    Messages are written by a second thread, so that a peer that stops reading cannot hold up the editor; of the
+    messages it has not taken yet only the latest is sent, since each replaces the one before. */
+class SyncConnection final
 {
 public:
     class Retargeter;
@@ -27,15 +33,31 @@ public:
         outgoing
     };
 
+    /** An outgoing connection, which connectToSocket() opens. */
     SyncConnection(SyncInstance& instance, Direction direction);
 
-    /** Disconnects, waiting at most a second for the reader, without calling connectionLost(). */
-    ~SyncConnection() override;
+    /** An incoming connection on a socket that the server with this port has accepted. Any thread. */
+    SyncConnection(SyncInstance& instance, std::unique_ptr<juce::StreamingSocket> accepted, int serverPort);
+
+    /** Closes the socket, waiting at most a second for the threads to end. Any thread, when it is incoming. */
+    ~SyncConnection();
+
+    /** Connects to a leader's port and starts the handshake. */
+    bool connectToSocket(const juce::String& host, int port, int timeoutMs);
 
     bool isIncoming() const { return direction == Direction::incoming; }
 
-    /** True once the connection has reached the message thread; an incoming one is not in use before. */
-    bool hasStarted() const { return started; }
+    /** From the connect until the socket closes. Any thread. */
+    bool isConnected() const { return open; }
+
+    /** Both ends have proven themselves, and the message thread has heard of it. */
+    bool isTrusted() const { return trusted; }
+
+    /** The other end did not prove that it belongs to this user. Any thread. */
+    bool wasRefused() const { return refused; }
+
+    /** The socket is closed and no thread of the connection runs any more. Any thread. */
+    bool hasEnded() const { return ended; }
 
     /** While a received full state is being applied. */
     bool isApplying() const { return applying; }
@@ -45,23 +67,33 @@ public:
 
     juce::MemoryBlock createMessage(MessageType type) const;
 
-    /** Does nothing without a socket. */
+    /** Does nothing before the handshake is done, or once the socket has closed. */
     void sendMessageOfType(MessageType type);
 
-private:
-    class Sender;
+    /** How long the other end has to prove itself. */
+    static constexpr int handshakeTimeoutMs = 3000;
 
-    void connectionMade() override;
-    void connectionLost() override;
-    void messageReceived(const juce::MemoryBlock& message) override;
+private:
+    class Reader;
+    class Sender;
+    struct Mailbox;
+
+    void start(int leaderPort);
+    void handshakeDone();
+    void connectionLost();
+    void messageReceived(const juce::MemoryBlock& message);
     void applyFullState(const juce::MemoryBlock& message);
 
     SyncInstance& instance;
     const Direction direction;
-    std::atomic<bool> started { false };
+    std::unique_ptr<juce::StreamingSocket> socket;
+    std::shared_ptr<Mailbox> mailbox;
+    std::atomic<bool> open { false }, refused { false }, ended { false };
+    bool trusted = false;
     bool applying = false;
     bool receiving = false;
     std::unique_ptr<Sender> sender;
+    std::unique_ptr<Reader> reader;
     std::unique_ptr<Retargeter> retargeter;
 
     JUCE_DECLARE_NON_COPYABLE(SyncConnection)

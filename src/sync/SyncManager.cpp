@@ -96,7 +96,30 @@ void SyncManager::requestBroadcast()
 
 void SyncManager::timerCallback()
 {
+    dropFollowerThatWasRefused();
     server->pollRegistry();
+    retryRefusedLeader();
+}
+
+void SyncManager::dropFollowerThatWasRefused()
+{
+    if (follower == nullptr || !follower->wasRefused())
+        return;
+
+    refusedPort = followedPort;
+    refusedUntil = juce::Time::getCurrentTime() + juce::RelativeTime::milliseconds(refusedRetryMs);
+    follower.reset();
+}
+
+void SyncManager::retryRefusedLeader()
+{
+    if (refusedPort == Registry::noPort || juce::Time::getCurrentTime() < refusedUntil)
+        return;
+
+    const auto port = std::exchange(refusedPort, Registry::noPort);
+
+    if (follower == nullptr && port == server->getLeaderPort())
+        leaderChanged(port, false);
 }
 
 void SyncManager::leaderChanged(int leaderPort, bool /*force*/)
@@ -109,13 +132,17 @@ void SyncManager::leaderChanged(int leaderPort, bool /*force*/)
     if (leaderPort == Registry::noPort || leaderPort == server->getPort())
         return;
 
-    auto connection = std::make_unique<SyncConnection>(instance, SyncConnection::Direction::outgoing);
-
-    if (!connection->connectToSocket(localHost, leaderPort, connectTimeoutMs))
+    if (leaderPort == refusedPort && juce::Time::getCurrentTime() < refusedUntil)
         return;
 
-    follower = std::move(connection);
-    follower->sendMessageOfType(MessageType::stateRequest);
+    auto connection = std::make_unique<SyncConnection>(instance, SyncConnection::Direction::outgoing);
+
+    // It asks for the state once both sides have proven themselves.
+    if (connection->connectToSocket(localHost, leaderPort, connectTimeoutMs))
+    {
+        follower = std::move(connection);
+        followedPort = leaderPort;
+    }
 }
 
 void SyncManager::onClipAttached(Track&, Uid)

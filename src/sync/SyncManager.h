@@ -58,6 +58,9 @@ public:
     /** When leading: sends the main track to the followers 200 ms after the last of a run of changes. */
     void requestBroadcast();
 
+    /** How long a leader that did not prove itself is left alone. */
+    static constexpr int refusedRetryMs = 10000;
+
     /** The port of this instance's server; Registry::noPort when it could not listen. */
     int getPort() const { return server->getPort(); }
 
@@ -76,6 +79,8 @@ private:
     class SyncTimer;
 
     void timerCallback() override;
+    void dropFollowerThatWasRefused();
+    void retryRefusedLeader();
     void leaderChanged(int leaderPort, bool force) override;
     void colourSettingsChanged(State::ColourSettings) override;
     void mainTrackChanged();
@@ -86,7 +91,13 @@ private:
     std::optional<Core::Sequencer::ScopedObserver<SyncManager, Core::Sequencer::Track>> mainTrackObserver;
     std::unique_ptr<SyncServer> server;
     std::unique_ptr<SyncConnection> follower;
+    int followedPort = Registry::noPort;
     std::atomic<bool> autoSync { true };
+
+    /** A leader that did not prove itself is not asked again until then. */
+    int refusedPort = Registry::noPort;
+    juce::Time refusedUntil;
+
     std::unique_ptr<SyncTimer> syncTimer;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(SyncManager)

@@ -1,5 +1,7 @@
 #include "sync/SyncServer.h"
 
+#include "platform/Sockets.h"
+#include "platform/UserLock.h"
 #include "sync/Registry.h"
 
 namespace Orvanta::Sync
@@ -7,32 +9,43 @@ namespace Orvanta::Sync
 namespace
 {
 constexpr int probeTimeoutMs = 500;
+
+/** The longest the message thread waits for the registry's lock. Whoever holds it longer makes this instance try
+    again at its next poll. */
+constexpr int lockWaitMs = 5;
+
+/** How often the accept thread looks whether it should end. */
+constexpr int wakeIntervalMs = 100;
 } // namespace
 
-SyncServer::SyncServer(SyncInstance& instanceToServe) : instance(instanceToServe), registryLock(Registry::getLockName())
+SyncServer::SyncServer(SyncInstance& instanceToServe)
+    : Thread("Live Sync Server"), instance(instanceToServe), registryLock(Registry::getLockName())
 {
-    if (!beginWaitingForSocket(0, localHost))
+    if (!listener.createListener(0, localHost))
         return;
 
-    port = getBoundPort();
+    port = listener.getBoundPort();
     registerPort();
+    startThread();
 }
 
 SyncServer::~SyncServer()
 {
-    stop();
+    stopThread(-1);
+    listener.close();
     unregisterPort();
 
     const std::scoped_lock lock(incomingMutex);
     incoming.clear();
 }
 
-bool SyncServer::editRegistry(MissingFile missingFile, const std::function<Outcome(juce::ValueTree&)>& edit)
+std::optional<bool> SyncServer::editRegistry(MissingFile missingFile,
+                                             const std::function<Outcome(juce::ValueTree&)>& edit)
 {
-    const juce::InterProcessLock::ScopedLockType locked(registryLock);
+    const Platform::UserLock::Scoped locked(registryLock, lockWaitMs);
 
     if (!locked.isLocked())
-        return false;
+        return std::nullopt;
 
     auto registry = missingFile == MissingFile::readsAsEmpty && !Registry::getFile().exists() ? Registry::makeEmpty()
                                                                                               : Registry::read();
@@ -57,20 +70,21 @@ bool SyncServer::editRegistry(MissingFile missingFile, const std::function<Outco
 
 void SyncServer::registerPort()
 {
-    editRegistry(MissingFile::readsAsEmpty,
-                 [this](juce::ValueTree& registry)
-                 {
-                     if (Registry::hasServer(registry, port))
-                         return Outcome::leaveAlone;
+    registrationPending = !editRegistry(MissingFile::readsAsEmpty,
+                                        [this](juce::ValueTree& registry)
+                                        {
+                                            if (Registry::hasServer(registry, port))
+                                                return Outcome::leaveAlone;
 
-                     Registry::addServer(registry, port);
-                     return Outcome::write;
-                 });
+                                            Registry::addServer(registry, port);
+                                            return Outcome::write;
+                                        })
+                               .has_value();
 }
 
 void SyncServer::unregisterPort()
 {
-    if (port == Registry::noPort)
+    if (port == Registry::noPort || registrationPending)
         return;
 
     editRegistry(MissingFile::leavesAlone,
@@ -83,6 +97,8 @@ void SyncServer::unregisterPort()
 
 void SyncServer::setLeading(bool lead)
 {
+    pendingLeading.reset();
+
     // Without a port of its own it would only write the present leader out.
     if (lead == leading || (lead && port == Registry::noPort))
         return;
@@ -94,16 +110,29 @@ void SyncServer::setLeading(bool lead)
                                             return Outcome::write;
                                         });
 
-    if (isWritten)
+    if (!isWritten)
+        pendingLeading = lead;
+    else if (*isWritten)
         leading = lead;
+}
+
+void SyncServer::catchUpWithWhatTheLockHeldUp()
+{
+    if (registrationPending)
+        registerPort();
+
+    if (pendingLeading)
+        setLeading(*pendingLeading);
 }
 
 void SyncServer::pollRegistry()
 {
+    catchUpWithWhatTheLockHeldUp();
+
     if (Registry::readText() == lastRegistryText)
         return;
 
-    const juce::InterProcessLock::ScopedLockType locked(registryLock);
+    const Platform::UserLock::Scoped locked(registryLock, lockWaitMs);
 
     if (!locked.isLocked())
         return;
@@ -142,14 +171,13 @@ void SyncServer::broadcastToFollowers()
     std::erase_if(incoming,
                   [](const auto& connection)
                   {
-                      // One that has not reached the message thread yet is still being set up by the accept thread.
-                      if (!connection->hasStarted())
-                          return false;
-
-                      if (!connection->isConnected())
+                      if (connection->hasEnded())
                           return true;
 
-                      connection->sendMessageOfType(MessageType::fullState);
+                      // Until it has proven itself, and the message thread has heard so, it gets nothing.
+                      if (connection->isTrusted())
+                          connection->sendMessageOfType(MessageType::fullState);
+
                       return false;
                   });
 }
@@ -159,9 +187,27 @@ void SyncServer::notifyLeaderChanged(int leaderPortToReport, bool force)
     observers.call([&](Observer& observer) { observer.leaderChanged(leaderPortToReport, force); });
 }
 
-juce::InterprocessConnection* SyncServer::createConnectionObject()
+void SyncServer::run()
+{
+    while (!threadShouldExit())
+    {
+        if (Platform::waitUntilReadable(listener.getRawSocketHandle(), wakeIntervalMs) != Platform::Readiness::ready)
+            continue;
+
+        if (std::unique_ptr<juce::StreamingSocket> socket { listener.waitForNextConnection() })
+            accept(std::move(socket));
+    }
+}
+
+void SyncServer::accept(std::unique_ptr<juce::StreamingSocket> socket)
 {
     const std::scoped_lock lock(incomingMutex);
-    return incoming.emplace_back(std::make_unique<SyncConnection>(instance, SyncConnection::Direction::incoming)).get();
+    std::erase_if(incoming, [](const auto& connection) { return connection->hasEnded(); });
+
+    // One more is closed as it comes, so that a flood of them costs the instance nothing that lasts.
+    if (incoming.size() >= maxConnections)
+        return;
+
+    incoming.push_back(std::make_unique<SyncConnection>(instance, std::move(socket), port));
 }
 } // namespace Orvanta::Sync

@@ -1,19 +1,24 @@
 #pragma once
 
+#include "platform/UserLock.h"
 #include "sync/SyncConnection.h"
 
 #include <juce_events/juce_events.h>
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace Orvanta::Sync
 {
 /** The instance's listening socket on 127.0.0.1, its entry in the registry, and the followers that have connected.
 
-    Message thread only, but for the accept thread of its base, which makes the connections. */
-class SyncServer final : public juce::InterprocessConnectionServer
+    It serves at most maxConnections at once and closes any further one as soon as it comes; a connection that ends
+    is deleted by the next broadcast or the next connection, whichever comes first.
+
+    Message thread only, but for its accept thread, which makes the connections. */
+class SyncServer final : private juce::Thread
 {
 public:
     class Observer
@@ -42,11 +47,13 @@ public:
     bool isLeading() const { return leading; }
 
     /** Names this instance as the leader in the registry, or no leader. Nothing changes unless the registry could be
-        written, so that another try is not taken for no change. */
+        written, so that another try is not taken for no change; while another process holds the registry's lock,
+        each poll tries again. */
     void setLeading(bool lead);
 
     /** Reads the registry again if its contents have changed. A leader that does not answer is written out of it, and
-        the next poll reports that; otherwise the observers are told of the leader. */
+        the next poll reports that; otherwise the observers are told of the leader. It first does what the lock held
+        up before: this instance's registration, or a change of its lead. */
     void pollRegistry();
 
     /** Sends each connected follower a full state made for it, and drops those that have gone. */
@@ -56,8 +63,13 @@ public:
     void removeObserver(Observer* observer) { observers.remove(observer); }
     void notifyLeaderChanged(int leaderPortToReport, bool force);
 
+    /** The most followers, and connections that have yet to prove themselves, that it serves at once. */
+    static constexpr size_t maxConnections = 32;
+
 private:
-    juce::InterprocessConnection* createConnectionObject() override;
+    /** Accepts connections until the server goes. */
+    void run() override;
+    void accept(std::unique_ptr<juce::StreamingSocket> socket);
     void registerPort();
     void unregisterPort();
 
@@ -77,14 +89,20 @@ private:
         leavesAlone
     };
 
-    /** Runs `edit` on the registry under the lock. True when what the edit asked for was done. */
-    bool editRegistry(MissingFile missingFile, const std::function<Outcome(juce::ValueTree&)>& edit);
+    /** Runs `edit` on the registry under the lock. Nothing when the lock could not be had at once; otherwise true when
+        what the edit asked for was done. */
+    std::optional<bool> editRegistry(MissingFile missingFile, const std::function<Outcome(juce::ValueTree&)>& edit);
+
+    void catchUpWithWhatTheLockHeldUp();
 
     SyncInstance& instance;
-    juce::InterProcessLock registryLock;
+    Platform::UserLock registryLock;
+    juce::StreamingSocket listener;
     int port = -1;
     int leaderPort = -1;
     bool leading = false;
+    bool registrationPending = false;
+    std::optional<bool> pendingLeading;
 
     /** What the registry held when it was last read. Its contents tell a change, as its time cannot within a second. */
     juce::String lastRegistryText;

@@ -244,12 +244,40 @@ juce::MemoryBlock encodedTone()
         for (int channel = 0; channel < 2; ++channel)
             audio.setSample(channel, frame, 0.5f * std::sin(static_cast<float>(frame) * 0.06f));
 
-    auto stream = std::make_unique<juce::MemoryOutputStream>();
-    auto* written = stream.get();
+    // Outlives the writer, which ends the file as it goes and deletes its stream.
+    juce::MemoryBlock written;
+    auto stream = std::make_unique<juce::MemoryOutputStream>(written, false);
     std::unique_ptr<juce::AudioFormatWriter> writer(Format().createWriterFor(stream.release(), 44100.0, 2, 16, {}, 0));
     writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
-    writer.reset(); // which ends the file
-    return written->getMemoryBlock();
+    writer.reset();
+    return written;
+}
+
+/** A second of silence as MPEG-1 layer III at 128 kbit/s, 44.1 kHz: frames of a header and nothing to decode. */
+juce::MemoryBlock silentMp3()
+{
+    constexpr std::array<unsigned char, 4> header { 0xff, 0xfb, 0x90, 0x00 };
+    constexpr size_t frameSize = 417;
+    juce::MemoryBlock bytes;
+
+    for (int frame = 0; frame < 39; ++frame)
+    {
+        bytes.append(header.data(), header.size());
+        const juce::MemoryBlock rest(frameSize - header.size(), true);
+        bytes.append(rest.getData(), rest.getSize());
+    }
+
+    return bytes;
+}
+
+/** A FLAC file whose stream information states more frames than any file holds, as a damaged one may: a reader takes
+    its word and decodes on through whatever follows. */
+juce::MemoryBlock overstatedFlac()
+{
+    auto bytes = encodedTone<juce::FlacAudioFormat>();
+    bytes[21] = static_cast<char>(bytes[21] | 0x0f);
+    std::fill_n(bytes.begin() + 22, 4, static_cast<char>(0xff));
+    return bytes;
 }
 
 void expectNothing(TestProcessor&, Shape) {}
@@ -444,7 +472,7 @@ TEST(HugeAndDeepFiles, AreRefusedOrReadForWhatTheyHoldAndKeptAsTheyAre)
           { EXPECT_EQ(processor.warnings, juce::StringArray("Failed to load")); } },
         { .name = "sampler's sample",
           .file = testHome().getChildFile("Sounds").getChildFile("Hostile").getChildFile("Hostile-C3.flac"),
-          .makeWhole = encodedTone<juce::FlacAudioFormat>,
+          .makeWhole = overstatedFlac,
           .makeNested = {},
           .read =
               [](TestProcessor&)
@@ -454,9 +482,9 @@ TEST(HugeAndDeepFiles, AreRefusedOrReadForWhatTheyHoldAndKeptAsTheyAre)
               const auto bank = library.readSoundBank(41);
               ASSERT_NE(bank, nullptr);
 
-              // Read for what it holds, no more than the longest a sample keeps.
+              // No more than the longest that a sample of this instrument keeps, its 29 seconds.
               if (const auto* sample = bank->findSample("C3"))
-                  EXPECT_LE(sample->length, 44100);
+                  EXPECT_LE(sample->length, 29 * 44100);
           },
           .expectRefused = expectNothing },
         { .name = "scanner's extra folders",
@@ -473,7 +501,8 @@ TEST(HugeAndDeepFiles, AreRefusedOrReadForWhatTheyHoldAndKeptAsTheyAre)
                "WAV file", "Hostile.wav", encodedTone<juce::WavAudioFormat> },
            { "AIFF file", "Hostile.aiff", encodedTone<juce::AiffAudioFormat> },
            { "FLAC file", "Hostile.flac", encodedTone<juce::FlacAudioFormat> },
-           { "Ogg Vorbis file", "Hostile.ogg", encodedTone<juce::OggVorbisAudioFormat> } })
+           { "Ogg Vorbis file", "Hostile.ogg", encodedTone<juce::OggVorbisAudioFormat> },
+           { "MP3 file", "Hostile.mp3", silentMp3 } })
         kinds.push_back({ .name = name,
                           .file = testHome().getChildFile(fileName),
                           .makeWhole = makeWhole,

@@ -17,14 +17,6 @@ TEST(Folders, AllLieUnderTheOverriddenHome)
 }
 
 #if JUCE_LINUX
-TEST(Folders, LocksLiveInTheOverriddenHome)
-{
-    juce::InterProcessLock lock(lockName("scan"));
-
-    ASSERT_TRUE(lock.enter(0));
-    EXPECT_EQ(testHome().findChildFiles(juce::File::findFiles, true, "scan").size(), 1);
-}
-
 TEST(Folders, FollowTheXdgVariablesWhenTheyAreAbsolute)
 {
     setEnvironmentVariable(homeVariable, {});
@@ -33,7 +25,6 @@ TEST(Folders, FollowTheXdgVariablesWhenTheyAreAbsolute)
 
     EXPECT_EQ(dataFolder().getFullPathName(), "/settings/Orvanta/Orvanta 3");
     EXPECT_EQ(documentsFolder(), juce::File("~/.local/share/Orvanta/Orvanta 3"));
-    EXPECT_EQ(lockName("scan"), "scan");
 }
 #endif
 } // namespace Orvanta::Platform

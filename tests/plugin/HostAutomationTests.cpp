@@ -121,7 +121,21 @@ TEST(HostAutomation, NoBlockAndNoWriteOfTheHostsOnTheAudioThreadAllocatesWhileSt
             }
         });
 
-    const auto isHandedOver = pumpUntil([&] { return numHandedOver == handovers; });
+    // The user stops and starts the transport meanwhile.
+    auto numPumps = 0;
+    const auto isHandedOver = pumpUntil(
+        [&]
+        {
+            if (++numPumps % 50 == 0)
+            {
+                if (processor->getTransport().isPlaying())
+                    processor->getTransport().stop();
+                else
+                    processor->startPlayback();
+            }
+
+            return numHandedOver == handovers;
+        });
     handingOver.join();
     pumpPendingMessages();
     isDone = true;

@@ -1,3 +1,5 @@
+#include "analysis/audio/AnalysisEngine.h"
+#include "analysis/audio/FileAnalysis.h"
 #include "analysis/audio/TestAudio.h"
 #include "analysis/detection/AudioAnalyser.h"
 #include "analysis/detection/DetectionChordSetManager.h"
@@ -452,18 +454,25 @@ TEST(ProcessorDetection, ChordsHeardLiveAreOneUndoStepThatStaysOutOfAnOpenDrag)
     EXPECT_FALSE(history.canUndo());
 }
 
-TEST(ProcessorDetection, ALongFileKeepsAllItsChordsAndIsSaved)
+TEST(ProcessorDetection, ALongFileBringsEveryChordItHoldsInOrderAndIsSavedOnceTheyAreAllThere)
 {
-    constexpr int repeats = 18;
+    // Far more than one step of the delivery hands over.
+    constexpr int numChords = 300;
+    constexpr double gapSeconds = 0.25;
     const auto file = testHome().getChildFile("long.wav");
-    writeWav(file, sineProgression(44100.0), 44100.0, 1, repeats);
+    writeWav(file, alternatingChords(numChords, gapSeconds), manyChordsSampleRate);
 
-    Detection detection(44100.0);
-    EXPECT_EQ(detection.analyse(file), juce::String::repeatedString(progressionNames + " ", repeats).trim());
+    Core::AudioAnalysis::AnalysisEngine engine(Core::AudioAnalysis::SilenceGate::Threshold::adaptive);
+    Core::AudioAnalysis::analyseFile(file, engine, [] { return false; });
+    const auto inTheFile = engine.drainChords();
+    ASSERT_GE(inTheFile.size(), static_cast<std::size_t>(numChords));
+
+    Detection detection;
+    EXPECT_EQ(detection.analyse(file), namesOf(inTheFile));
 
     const auto& saved = detection.processor->getChordSetLibrary().getDetectionSets();
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved.front()->voicings.size(), 4u * repeats);
+    EXPECT_EQ(saved.front()->voicings.size(), inTheFile.size());
 }
 
 TEST(ProcessorDetection, AFileThatGivesNoChordsLeavesTheDetection)

@@ -145,18 +145,21 @@ TEST(AudioExport, KeepsTheOldFileWhereverAFullDiskCutsItShort)
     const auto size = file.getSize();
     ASSERT_TRUE(Platform::replaceFileWithText(file, "precious").wasOk());
 
-    for (const auto room : { juce::int64 { 20 }, size / 2, size - 1 })
-    {
-        std::optional<FullDisk> fullDisk(room);
-        const auto succeeded = exportAudio(processor, { .file = file });
-        fullDisk.reset();
+    // With anti-clip the song waits in a file of floats first, larger than the file it becomes.
+    for (const auto antiClip : { false, true })
+        for (const auto room : { juce::int64 { 20 }, size / 2, size - 1 })
+        {
+            std::optional<FullDisk> fullDisk(room);
+            const auto succeeded = exportAudio(processor, { .file = file, .antiClip = antiClip });
+            fullDisk.reset();
 
-        EXPECT_FALSE(succeeded) << room;
-        EXPECT_EQ(file.loadFileAsString(), "precious") << room;
-        EXPECT_EQ(file.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 1) << room;
-    }
+            EXPECT_FALSE(succeeded) << room << " anti-clip " << antiClip;
+            EXPECT_EQ(file.loadFileAsString(), "precious") << room << " anti-clip " << antiClip;
+            EXPECT_EQ(file.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 1)
+                << room << " anti-clip " << antiClip;
+        }
 
-    EXPECT_EQ(processor.warnings.size(), 3);
+    EXPECT_EQ(processor.warnings.size(), 6);
 }
 
 TEST(ChordSetExport, ReachesTheLibraryWithTheChosenChordsInOrder)
@@ -371,19 +374,25 @@ TEST(AudioExport, EndsWithinABlockOrAStretchOfTheFileWhenTheProcessorGoesAwayAnd
         GoesAway when;
         int numTracks;
         int renderThreads;
+        bool antiClip = false;
+        int heldChunk = 1;
     } cases[] { { GoesAway::whileRendering, 1, 1 },
                 { GoesAway::whileRendering, 4, 3 },
-                { GoesAway::whileWriting, 1, 1 } };
+                { GoesAway::whileWriting, 1, 1 },
+                // Anti-clip renders into a file of floats, then writes the song again from it turned down.
+                { GoesAway::whileRendering, 1, 1, true },
+                { GoesAway::whileWriting, 1, 1, true },
+                { GoesAway::whileWriting, 1, 1, true, 40 } };
 
     // Many blocks, and some thirty stretches of the file, after the one where the export is held.
     constexpr double song = 20 * bar;
     constexpr int heldBlock = 10;
 
-    for (const auto& [when, numTracks, renderThreads] : cases)
+    for (const auto& [when, numTracks, renderThreads, antiClip, heldChunk] : cases)
     {
         const auto file = target("exports/song.wav");
         ASSERT_TRUE(Platform::replaceFileWithText(file, "precious").wasOk());
-        std::atomic<int> playingBlocks = 0, blocksAfterExit = 0, chunksAfterExit = 0;
+        std::atomic<int> playingBlocks = 0, chunksWritten = 0, blocksAfterExit = 0, chunksAfterExit = 0;
         std::atomic<bool> isHeld = false;
 
         // Holds the export until it is asked to end, then counts what it still does.
@@ -414,15 +423,18 @@ TEST(AudioExport, EndsWithinABlockOrAStretchOfTheFileWhenTheProcessorGoesAwayAnd
                 holdOrCount(blocksAfterExit, when == GoesAway::whileRendering && isSongBlock);
             };
             processor->exportHooks.onChunkWritten = [&]
-            { holdOrCount(chunksAfterExit, when == GoesAway::whileWriting); };
+            { holdOrCount(chunksAfterExit, when == GoesAway::whileWriting && ++chunksWritten == heldChunk); };
 
-            ASSERT_TRUE(processor->startAudioExport({ .file = file, .renderThreads = renderThreads }, {}));
+            ASSERT_TRUE(processor->startAudioExport(
+                { .file = file, .antiClip = antiClip, .renderThreads = renderThreads }, {}));
             ASSERT_TRUE(pumpUntil([&] { return isHeld.load(); }));
         }
 
         pumpPendingMessages();
         const auto caseName =
-            std::to_string(renderThreads) + " threads, " + (when == GoesAway::whileWriting ? "writing" : "rendering");
+            std::to_string(renderThreads) + " threads, "
+            + (when == GoesAway::whileWriting ? "writing chunk " + std::to_string(heldChunk) : "rendering")
+            + (antiClip ? ", anti-clip" : "");
         EXPECT_LE(blocksAfterExit, 1) << caseName;
         EXPECT_LE(chunksAfterExit, when == GoesAway::whileWriting ? 1 : 0) << caseName;
         EXPECT_EQ(file.loadFileAsString(), "precious") << caseName;
@@ -641,6 +653,51 @@ TEST(AudioExport, AntiClipOnlyTurnsDownWhatWouldClip)
         ASSERT_TRUE(pumpUntil([&] { return isWritten; }));
 
         EXPECT_NEAR(readWav(target("song.wav")).getSample(0, 0), row.expectedQuietLevel, 0.0001f) << row.peak;
+    }
+}
+
+TEST(AudioExport, AntiClipTurnsAllOfALongSongDownByItsOneLoudestSample)
+{
+    // Some six stretches of the file, the loudest sample in the fifth: what is written before it hears of it too.
+    constexpr double quarterNotes = 16.0;
+    constexpr int loudestFrame = 300000;
+    constexpr int blockSize = 480;
+
+    const auto sampleAt = [](int frame, int channel)
+    { return frame == loudestFrame && channel == 1 ? -3.0f : 0.8f * static_cast<float>(frame % 997) / 997.0f - 0.4f; };
+
+    for (const auto antiClip : { false, true })
+    {
+        std::atomic<int> frame = -1;
+        const auto renderBlock = [&](juce::AudioBuffer<float>& audio, juce::MidiBuffer&, Playback::EngineWorkers*)
+        {
+            // Silence till the song starts; its first block only starts the transport.
+            if (frame < 0)
+                return;
+
+            for (int index = 0; index < audio.getNumSamples(); ++index, ++frame)
+                for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+                    audio.setSample(channel, index, sampleAt(frame - blockSize, channel));
+        };
+
+        bool isWritten = false;
+        const ExportThread thread({ .file = target("song.wav"), .bitsPerSample = 32, .antiClip = antiClip },
+                                  { quarterNotes, 2, blockSize, renderBlock, [&] { frame = 0; }, [] { return 120.0; } },
+                                  { [](float) {}, [&](const juce::Result& result) { isWritten = result.wasOk(); } });
+        ASSERT_TRUE(pumpUntil([&] { return isWritten; }));
+
+        const auto written = readWav(target("song.wav"), 48000.0, 32);
+        ASSERT_EQ(written.getNumSamples(), 8 * 48000);
+        EXPECT_EQ(written.getMagnitude(0, written.getNumSamples()), antiClip ? 1.0f : 3.0f);
+        const auto gain = antiClip ? 1.0f / 3.0f : 1.0f;
+        int differing = 0;
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int index = 0; index < written.getNumSamples(); ++index)
+                differing += written.getSample(channel, index) != sampleAt(index, channel) * gain;
+
+        EXPECT_EQ(differing, 0) << "anti-clip " << antiClip;
+        EXPECT_EQ(target("song.wav").getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 1);
     }
 }
 } // namespace Orvanta::Plugin

@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 #include "support/FilePermissions.h"
+#include "support/HeldUserLock.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryHome.h"
 #include "support/UiDriver.h"
@@ -9,9 +10,7 @@
 
 #include <gmock/gmock.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace pluginmanager
 {
@@ -140,20 +139,30 @@ TEST_F(ScannerWindow, ReportsAListThatCannotBeWritten)
     EXPECT_FALSE(content.isTimerRunning());
 }
 
-TEST_F(ScannerWindow, ReportsThatAnotherProcessIsScanning)
+TEST_F(ScannerWindow, WaitsAWhileForAnotherScanAndThenSaysThatItRuns)
 {
-    // This kind of lock belongs to the open file, so it stands in the scanner's way as another process would.
-    const juce::File lockFile(Orvanta::Platform::lockName("Tallowick"));
-    ASSERT_TRUE(lockFile.create().wasOk());
-    const int descriptor = open(lockFile.getFullPathName().toRawUTF8(), O_RDWR);
-    struct flock wholeFile = { .l_type = F_WRLCK };
-    ASSERT_EQ(fcntl(descriptor, F_OFD_SETLK, &wholeFile), 0);
+    placePlugin(TestPlugin::talkative, vstFolder);
 
-    EXPECT_EQ(scan(), "Error occurred while scanning your plug-ins! (Error 1)|OK");
-    close(descriptor);
+    {
+        HeldUserLock other(PluginFiles::scanLockName);
+        ASSERT_TRUE(other.isHeld());
+        EXPECT_EQ(scan(), "Another scan of your plug-ins is running. Please try again once it has finished.|OK");
+        EXPECT_TRUE(PluginFiles::readCache().isEmpty());
+    }
 
     EXPECT_TRUE(topPanel().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
     EXPECT_TRUE(hasQuit);
+}
+
+TEST_F(ScannerWindow, ScansOnceAnotherScanEndsWithinTheWait)
+{
+    placePlugin(TestPlugin::talkative, vstFolder);
+    HeldUserLock other(PluginFiles::scanLockName);
+    ASSERT_TRUE(other.isHeld());
+
+    // Well within the wait, which the scanner would have to give up to fail.
+    juce::Timer::callAfterDelay(Kestrin::anotherScanWaitMs / 10, [&] { other.release(); });
+    EXPECT_EQ(scan(), "1 plug-ins have been found.|OK (5)");
 }
 
 TEST_F(ScannerWindow, SavesEachChangeOfTheFoldersAtOnce)

@@ -1,9 +1,16 @@
 #include "SyncTestKit.h"
 
 #include "core/parameters/ParameterIds.h"
+#include "platform/Sockets.h"
 #include "sync/FullState.h"
 
 #include <gmock/gmock.h>
+
+#if JUCE_WINDOWS
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
 
 namespace Orvanta::Sync
 {
@@ -198,11 +205,21 @@ TEST(LiveSync, APeerThatStopsReadingDoesNotHoldUpTheLeader)
     leader.addChords(chords, beat);
     ASSERT_TRUE(makeLeader(leader));
 
+    // A peer of the user's own, which the leader sends every state to, and which reads none of them.
     juce::StreamingSocket stalled;
-    ASSERT_TRUE(stalled.connect(localHost, syncOf(leader).getPort(), 1000));
+    const auto port = syncOf(leader).getPort();
+    const auto secret = Secret::ofThisUser();
+    ASSERT_TRUE(secret && stalled.connect(localHost, port, 1000));
 
-    TestProcessor follower;
-    ASSERT_TRUE(waitUntilFollowing(follower, leader));
+    // With this little room, less than one state needs, the socket is full after the first state or two.
+    const int room = 64 * 1024;
+    ASSERT_EQ(setsockopt(stalled.getRawSocketHandle(), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&room),
+                         sizeof(room)),
+              0);
+    ASSERT_TRUE(proveAsFollower(stalled, port, *secret));
+    const auto request = frame(payloadOfType(MessageType::stateRequest));
+    ASSERT_EQ(stalled.write(request.getData(), static_cast<int>(request.getSize())),
+              static_cast<int>(request.getSize()));
 
     std::atomic<bool> isDone { false }, hadToDrain { false };
     std::thread drainInTheEnd(
@@ -218,21 +235,26 @@ TEST(LiveSync, APeerThatStopsReadingDoesNotHoldUpTheLeader)
             hadToDrain = true;
             char sink[65536];
 
-            while (!isDone && stalled.read(sink, sizeof(sink), false) > 0)
-                continue;
+            while (!isDone)
+                if (Platform::waitUntilReadable(stalled.getRawSocketHandle(), 100) == Platform::Readiness::ready
+                    && Platform::receiveSome(stalled.getRawSocketHandle(), sink, sizeof(sink)) <= 0)
+                    return;
         });
 
-    bool isFollowing = true;
+    TestProcessor follower;
+    bool isFollowing = waitUntilFollowing(follower, leader);
 
-    for (int edit = 0; edit < 40 && isFollowing; ++edit)
+    for (int edit = 0; edit < 10 && isFollowing; ++edit)
     {
         leader.addChords({ edit % 2 == 0 ? gMajor : aMinor }, beat);
         isFollowing = waitUntilFollowing(follower, leader);
     }
 
+    // A read that waits on the other thread ends with the shutdown, not with the close.
     isDone = true;
-    stalled.close();
+    Platform::shutDown(stalled.getRawSocketHandle());
     drainInTheEnd.join();
+    stalled.close();
     EXPECT_TRUE(isFollowing);
     EXPECT_FALSE(hadToDrain);
 }

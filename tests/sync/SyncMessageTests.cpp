@@ -42,7 +42,6 @@ void receiveFrom(const FakeLeader& peer, TestProcessor& follower)
     auto instance = instanceOf(follower);
     SyncConnection connection(instance, SyncConnection::Direction::outgoing);
     ASSERT_TRUE(connection.connectToSocket(localHost, peer.getPort(), 1000));
-    connection.sendMessageOfType(MessageType::stateRequest);
 
     ASSERT_TRUE(pumpUntil([&] { return !connection.isConnected(); }));
     pumpPendingMessages();

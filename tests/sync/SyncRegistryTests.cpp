@@ -1,5 +1,6 @@
 #include "SyncTestKit.h"
 
+#include "support/HeldUserLock.h"
 #include "sync/Registry.h"
 
 #include <gmock/gmock.h>
@@ -111,6 +112,30 @@ TEST(LiveSyncRegistry, ALeaderThatIsGoneIsProbedOutOfTheRegistry)
     EXPECT_TRUE(pumpUntil([&] { return !sync.isFollowing(); }));
     EXPECT_EQ(registeredLeader(), Registry::noPort);
     EXPECT_TRUE(sync.isIdle());
+}
+
+TEST(LiveSyncRegistry, AnInstanceStartsWhileAnotherHoldsTheLockAndFollowsOnceItIsLetGo)
+{
+    TestProcessor leader;
+    leader.addChords({ cMajor, gMajor });
+    ASSERT_TRUE(makeLeader(leader));
+
+    HeldUserLock other(Registry::getLockName());
+    ASSERT_TRUE(other.isHeld());
+
+    // The lock is held for good, but for the guard that keeps a wait without end from hanging the test: an instance
+    // that waited for it would start only once the guard had let it go.
+    TestProcessor follower;
+    ASSERT_TRUE(other.isStillHeld()) << "the start waited for the lock";
+
+    // Meanwhile it goes on without live sync, and asks again at each poll.
+    const auto port = syncOf(follower).getPort();
+    EXPECT_FALSE(pumpUntil([&] { return syncOf(follower).isFollowing(); }, std::chrono::seconds(1)));
+    EXPECT_THAT(registeredPorts(), testing::Not(testing::Contains(port)));
+
+    other.release();
+    EXPECT_TRUE(waitUntilFollowing(follower, leader));
+    EXPECT_THAT(registeredPorts(), testing::Contains(port));
 }
 } // namespace
 } // namespace Orvanta::Sync

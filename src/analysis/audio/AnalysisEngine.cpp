@@ -66,8 +66,8 @@ void AnalysisEngine::reset()
 MusicTheory::ChordList AnalysisEngine::drainChords()
 {
     MusicTheory::ChordList chords;
-    chordFifo.read(chordFifo.getNumReady())
-        .forEach([&](int slot) { chords.push_back(std::move(chordSlots[static_cast<std::size_t>(slot)])); });
+    const std::scoped_lock guard(chordsLock);
+    chords.swap(waitingChords);
     return chords;
 }
 
@@ -118,7 +118,10 @@ void AnalysisEngine::resetDecision()
 
 void AnalysisEngine::deliver(MusicTheory::ChordPtr chord)
 {
-    if (chord != nullptr)
-        chordFifo.write(1).forEach([&](int slot) { chordSlots[static_cast<std::size_t>(slot)] = std::move(chord); });
+    if (chord == nullptr)
+        return;
+
+    const std::scoped_lock guard(chordsLock);
+    waitingChords.push_back(std::move(chord));
 }
 } // namespace Orvanta::Core::AudioAnalysis

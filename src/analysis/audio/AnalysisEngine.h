@@ -11,7 +11,8 @@
 namespace Orvanta::Core::AudioAnalysis
 {
 /** Turns one stream of mono samples into chords. One thread pushes the samples, one steps and one drains the chords;
-    only the stepping one ever waits. */
+    only the stepping one ever waits for more than a copy. The chords wait for the drain in a queue that grows as
+    long as nobody drains it, so that none is lost while the one who drains is busy. */
 class AnalysisEngine final
 {
 public:
@@ -40,12 +41,10 @@ public:
     /** Forgets all that was heard, but not the chords waiting to be drained. On the thread that steps. */
     void reset();
 
-    /** The chords found since the last call, oldest first. */
+    /** The chords found since the last call, oldest first. Waits for no more than a swap. */
     MusicTheory::ChordList drainChords();
 
 private:
-    static constexpr int chordFifoSize = 1024;
-
     void feed();
     bool checkSilence();
     void runChromaStep();
@@ -55,8 +54,9 @@ private:
     RingBufferInput inputFifo;
     std::atomic<bool> needsReset { false };
 
-    juce::AbstractFifo chordFifo { chordFifoSize };
-    std::array<MusicTheory::ChordPtr, chordFifoSize> chordSlots;
+    /** Held for a push or a swap only. */
+    std::mutex chordsLock;
+    MusicTheory::ChordList waitingChords;
 
     /** Guards all that follows. */
     std::mutex lock;

@@ -24,6 +24,7 @@ AudioAnalyser::AudioAnalyser()
 AudioAnalyser::~AudioAnalyser()
 {
     stopTimer();
+    cancelPendingUpdate();
     thread.stopThread(stopTimeoutMs);
 }
 
@@ -131,14 +132,26 @@ void AudioAnalyser::processFileRequest()
 
 void AudioAnalyser::timerCallback()
 {
+    deliverChords();
+}
+
+void AudioAnalyser::handleAsyncUpdate()
+{
+    deliverChords();
+}
+
+void AudioAnalyser::deliverChords()
+{
     // Read before draining, so that no chord of the file can come after the notice of its end.
     const auto fileHasFinished = fileState == FileState::finished;
-    const auto fileChords = fileEngine->drainChords();
 
-    if (!fileChords.empty())
-        chordsDetected(std::exchange(nextFileBatch, Batch::laterOfFile), fileChords);
+    for (auto& chord : fileEngine->drainChords())
+        fileChordsToDeliver.push_back(std::move(chord));
 
-    if (fileHasFinished)
+    const auto deliversFileChords = !fileChordsToDeliver.empty();
+    deliverFileChords();
+
+    if (fileHasFinished && fileChordsToDeliver.empty())
     {
         fileState = FileState::idle;
         analysisFinished();
@@ -149,12 +162,40 @@ void AudioAnalyser::timerCallback()
     if (liveEngine->hasWaitingInput())
         thread.notify();
 
-    if (!liveChords.empty() && fileChords.empty())
+    if (!liveChords.empty() && !deliversFileChords)
         chordsDetected(Batch::live, liveChords);
 
+    // The rest of a file's chords follow as soon as the messages that wait meanwhile have had their turn.
+    if (!fileChordsToDeliver.empty())
+    {
+        triggerAsyncUpdate();
+        return;
+    }
+
     // With nothing to analyse the delivery sleeps, until detection is switched on or a file is asked for.
-    if (!liveDetectionWanted && fileState == FileState::idle && fileChords.empty() && liveChords.empty()
+    if (!liveDetectionWanted && fileState == FileState::idle && !deliversFileChords && liveChords.empty()
         && !liveEngine->hasWaitingInput())
         stopTimer();
+}
+
+void AudioAnalyser::deliverFileChords()
+{
+    if (fileChordsToDeliver.empty())
+        return;
+
+    const auto count = std::min(fileChordsPerStep, fileChordsToDeliver.size());
+    const auto end = fileChordsToDeliver.begin() + static_cast<std::ptrdiff_t>(count);
+    const MusicTheory::ChordList chords(fileChordsToDeliver.begin(), end);
+    fileChordsToDeliver.erase(fileChordsToDeliver.begin(), end);
+
+    const auto start = std::chrono::steady_clock::now();
+    chordsDetected(std::exchange(nextFileBatch, Batch::laterOfFile), chords);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+
+    // As many as the budget holds at the pace of this step, and at most twice as many, so that one quick step does not
+    // make the next a long one.
+    const auto fitting = std::chrono::duration<double>(deliveryBudget).count() / std::max(took.count(), 1e-6)
+                         * static_cast<double>(count);
+    fileChordsPerStep = std::clamp(static_cast<std::size_t>(fitting), std::size_t { 1 }, 2 * count);
 }
 } // namespace Orvanta::Core

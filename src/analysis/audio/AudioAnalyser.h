@@ -6,6 +6,8 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 
 namespace Orvanta::Core
 {
@@ -15,8 +17,11 @@ class AnalysisEngine;
 }
 
 /** Detects chords in live audio and in audio files, on a thread that it starts when first needed. A subclass receives
-    them. Message thread, except where noted. */
-class AudioAnalyser : private juce::Timer
+    them. Message thread, except where noted.
+
+    A file is analysed far faster than it plays, and its chords are handed over a few at a time, in steps that each
+    take about `deliveryBudget`, however long the file: the chords found meanwhile wait, as many as there are. */
+class AudioAnalyser : private juce::Timer, private juce::AsyncUpdater
 {
 public:
     /** A file's chords arrive in batches: the first replaces the previous detection and the later ones add to it. */
@@ -26,6 +31,9 @@ public:
         firstOfFile,
         laterOfFile
     };
+
+    /** What one step of the delivery of a file's chords aims to take on the message thread. */
+    static constexpr std::chrono::milliseconds deliveryBudget { 8 };
 
     AudioAnalyser();
     ~AudioAnalyser() override;
@@ -54,7 +62,8 @@ protected:
     /** The chords are in the order heard, and there is at least one. */
     virtual void chordsDetected(Batch batch, const MusicTheory::ChordList& chords) = 0;
 
-    /** Follows a file's last batch. Also called for a file that gave no chords or could not be read. */
+    /** Follows a file's last batch, once every chord of the file has been delivered. Also called for a file that gave
+        no chords or could not be read. */
     virtual void analysisFinished() {}
 
     /** Live detection has been asked to start or to stop: the chords after it belong to another run. */
@@ -90,6 +99,9 @@ private:
 
     void run();
     void timerCallback() final;
+    void handleAsyncUpdate() final;
+    void deliverChords();
+    void deliverFileChords();
     void processFileRequest();
     void wakeAnalysisThread();
     void startDelivering();
@@ -107,6 +119,12 @@ private:
     juce::File requestedFile;
     std::atomic<FileState> fileState { FileState::idle };
     Batch nextFileBatch = Batch::firstOfFile;
+
+    /** The file's chords that the analysis has found and the subclass not yet been given, oldest first. */
+    std::deque<MusicTheory::ChordPtr> fileChordsToDeliver;
+
+    /** How many chords the next step of the delivery hands over, from what the last ones took. */
+    std::size_t fileChordsPerStep = 16;
 
     AnalysisThread thread { *this };
 };

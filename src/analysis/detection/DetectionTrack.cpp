@@ -7,6 +7,20 @@ namespace Orvanta::Core::Analysis::DetectionTrack
 {
 using Sequencer::noUid;
 
+namespace
+{
+/** The master track's clip that starts last, without a walk of the row, which grows long. */
+const Sequencer::Track::PlacedClip* findLastClip(const Arrangement& arrangement)
+{
+    const auto track = arrangement.getMasterTrack();
+
+    if (track == nullptr || track->getPlacedClips().empty())
+        return nullptr;
+
+    return &track->getPlacedClips().back();
+}
+} // namespace
+
 double toTicks(double quarterNotes)
 {
     return quarterNotes * Sequencer::ticksPerQuarterNote;
@@ -20,8 +34,8 @@ Sequencer::Uid appendChord(Arrangement& arrangement, const MusicTheory::ChordPtr
     if (track == nullptr || chord == nullptr)
         return noUid;
 
-    const auto uids = track->getClipUidsSortedByStart();
-    const auto start = uids.empty() ? 0.0 : track->getClipStart(uids.back()) + track->getClipLength(uids.back());
+    const auto* last = findLastClip(arrangement);
+    const auto start = last != nullptr ? last->getEnd() : 0.0;
 
     constexpr auto isChord = true;
     const auto uid = arrangement.createClip(chord->getName().toStdString(), isChord, context);
@@ -39,14 +53,19 @@ Sequencer::Uid appendChord(Arrangement& arrangement, const MusicTheory::ChordPtr
 
 bool replaceLastChord(Arrangement& arrangement, const MusicTheory::ChordPtr& chord, const ActionContext& context)
 {
-    const auto uids = getClipUids(arrangement);
-    auto* sequence = uids.empty() ? nullptr : arrangement.getNoteSequence(uids.back());
+    const auto* last = findLastClip(arrangement);
+    auto* sequence = last != nullptr ? arrangement.getNoteSequence(last->clipUid) : nullptr;
 
     if (sequence == nullptr || chord == nullptr)
         return false;
 
     sequence->setChordFromPitches(chord, context);
     return true;
+}
+
+bool hasClips(const Arrangement& arrangement)
+{
+    return findLastClip(arrangement) != nullptr;
 }
 
 std::vector<Sequencer::Uid> getClipUids(const Arrangement& arrangement)

@@ -4,7 +4,8 @@
 #include "core/sequencer/arrangement/Arrangement.h"
 
 /** The chords that detection writes onto the master track of its arrangement, each as long as the chord duration and
-    laid end to end in the order played. Message thread only. */
+    laid end to end in the order played. Adding to the row or changing its last chord costs the same however long the
+    row is. Message thread only. */
 namespace Orvanta::Core::Analysis::DetectionTrack
 {
 using Sequencer::ActionContext;
@@ -19,6 +20,9 @@ Sequencer::Uid appendChord(Arrangement& arrangement, const MusicTheory::ChordPtr
 
 /** Gives the master track's last clip the chord, in place. False when there is no such clip. */
 bool replaceLastChord(Arrangement& arrangement, const MusicTheory::ChordPtr& chord, const ActionContext& context = {});
+
+/** Whether the master track holds a clip. */
+bool hasClips(const Arrangement& arrangement);
 
 /** The uids of the master track's clips in the order of their starts; none without a master track. */
 std::vector<Sequencer::Uid> getClipUids(const Arrangement& arrangement);

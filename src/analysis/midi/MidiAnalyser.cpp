@@ -247,7 +247,7 @@ void MidiAnalyser::recordChord(const MusicTheory::ChordPtr& chord)
     if (!recording || arrangement == nullptr || arrangement->getMasterTrack() == nullptr)
         return;
 
-    const auto hasClips = !DetectionTrack::getClipUids(*arrangement).empty();
+    const auto hasClips = DetectionTrack::hasClips(*arrangement);
     const auto isNew = startsNewChord();
     const auto isGrown =
         !isNew && hasClips && !lastRecordedNotes.empty()
@@ -283,7 +283,7 @@ bool MidiAnalyser::startsNewChord() const
 
     const auto arrangement = analysedArrangement.lock();
 
-    if (lastRecordedNotes.empty() || arrangement == nullptr || DetectionTrack::getClipUids(*arrangement).empty())
+    if (lastRecordedNotes.empty() || arrangement == nullptr || !DetectionTrack::hasClips(*arrangement))
         return false;
 
     // While the last chord is held whole, added keys grow it. Once some of it is released, a key in another octave of

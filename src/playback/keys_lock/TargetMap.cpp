@@ -2,6 +2,8 @@
 
 #include "core/music_theory/Chord.h"
 
+#include <unordered_map>
+
 namespace Orvanta::Playback
 {
 using Core::MusicTheory::ChordPtr;
@@ -59,6 +61,7 @@ void TargetMap::setProject(Project& newProject)
 {
     project = &newProject;
     projectObservation.emplace(*this, newProject);
+    everythingChangedSinceRebuild = true;
     rebuild();
 }
 
@@ -69,6 +72,24 @@ void TargetMap::setScale(Core::MusicTheory::ScalePtr newScale)
 
     scale = std::move(newScale);
     targetsByChord.clear();
+    everythingChanged();
+}
+
+void TargetMap::placementChanged(const Track& track)
+{
+    changes[track.getArrangement().getUid()];
+    triggerAsyncUpdate();
+}
+
+void TargetMap::chordChanged(const Track& track, Uid clipUid)
+{
+    changes[track.getArrangement().getUid()].clips.insert(clipUid);
+    triggerAsyncUpdate();
+}
+
+void TargetMap::everythingChanged()
+{
+    everythingChangedSinceRebuild = true;
     triggerAsyncUpdate();
 }
 
@@ -78,6 +99,29 @@ void TargetMap::rebuild()
 
     if (!projectObservation || !projectObservation->isActive())
         return;
+
+    if (std::exchange(everythingChangedSinceRebuild, false))
+    {
+        rebuildAll();
+        return;
+    }
+
+    for (const auto& [uid, changed] : std::exchange(changes, {}))
+    {
+        const auto arrangement = project->getArrangement(uid);
+        const auto master = arrangement != nullptr ? arrangement->getMasterTrack() : nullptr;
+
+        if (master != nullptr)
+            targets.byArrangement[uid] = updateTargets(*master, targets.byArrangement[uid], changed);
+    }
+
+    announceRebuild();
+    releasePool.releaseUnused();
+}
+
+void TargetMap::rebuildAll()
+{
+    changes.clear();
 
     // Finding a chord's scale is the slow part, so the chords that are still there keep their targets.
     const auto reusable = std::exchange(targetsByChord, {});
@@ -104,6 +148,30 @@ std::vector<ChordTargets::Placed> TargetMap::collectTargets(const Track& master,
     for (const auto& clip : master.getPlacedClips())
         if (const auto chord = findSoundingChord(master.getArrangement().getNoteSequence(clip.clipUid)))
             list.push_back({ clip.clipUid, clip.start, clip.getEnd(), getTarget(chord, reusable) });
+
+    return list;
+}
+
+std::vector<ChordTargets::Placed>
+TargetMap::updateTargets(const Track& master, const std::vector<ChordTargets::Placed>& before, const Changes& changed)
+{
+    std::unordered_map<Uid, SharedTarget> unchanged;
+    unchanged.reserve(before.size());
+
+    for (const auto& placed : before)
+        if (!changed.clips.contains(placed.clipUid))
+            unchanged.emplace(placed.clipUid, placed.target);
+
+    std::vector<ChordTargets::Placed> list;
+    list.reserve(master.getPlacedClips().size());
+
+    for (const auto& clip : master.getPlacedClips())
+    {
+        if (const auto kept = unchanged.find(clip.clipUid); kept != unchanged.end())
+            list.push_back({ clip.clipUid, clip.start, clip.getEnd(), kept->second });
+        else if (const auto chord = findSoundingChord(master.getArrangement().getNoteSequence(clip.clipUid)))
+            list.push_back({ clip.clipUid, clip.start, clip.getEnd(), getTarget(chord, {}) });
+    }
 
     return list;
 }

@@ -8,6 +8,7 @@
 #include <juce_events/juce_events.h>
 
 #include <deque>
+#include <set>
 
 namespace Orvanta::Playback
 {
@@ -35,8 +36,10 @@ struct ChordTargets
     std::map<Uid, std::vector<Placed>> byArrangement {};
 };
 
-/** Keeps the ChordTargets of a project up to date, with one rebuild for any number of edits. Clips with the same chord
-    share a target, which is never freed by another thread that holds it. Message thread only. */
+/** Keeps the ChordTargets of a project up to date, with one rebuild for any number of edits. A rebuild looks again only
+    at the clips that changed, so that a row that grows a few chords at a time, as a long detection does, costs little
+    however long it is. Clips with the same chord share a target, which is never freed by another thread that holds
+    it. Message thread only. */
 class TargetMap final : public Core::Sequencer::Project::Observer,
                         public Core::Sequencer::Track::Observer,
                         private Orvanta::Core::PolledAsyncUpdater
@@ -61,21 +64,34 @@ private:
     /** A chord's pitches and root decide all that is derived from it. */
     using TargetsByChord = std::map<std::pair<std::vector<int>, Core::MusicTheory::NotePtr>, SharedTarget>;
 
+    /** The clips of one arrangement's master track whose chords may have changed since the last rebuild. */
+    struct Changes
+    {
+        std::set<Uid> clips;
+    };
+
     void rebuild();
+    void rebuildAll();
     std::vector<ChordTargets::Placed> collectTargets(const Track& master, const TargetsByChord& reusable);
+    std::vector<ChordTargets::Placed>
+    updateTargets(const Track& master, const std::vector<ChordTargets::Placed>& before, const Changes& changes);
     SharedTarget getTarget(const Core::MusicTheory::ChordPtr& chord, const TargetsByChord& reusable);
 
+    void placementChanged(const Track& track);
+    void chordChanged(const Track& track, Uid clipUid);
+    void everythingChanged();
+
     void handleAsyncUpdate() override { rebuild(); }
-    void onArrangementAdded(Project&, Uid) override { triggerAsyncUpdate(); }
+    void onArrangementAdded(Project&, Uid) override { everythingChanged(); }
     void onArrangementRemoved(Project&, const std::shared_ptr<Core::Sequencer::Arrangement>&) override
     {
-        triggerAsyncUpdate();
+        everythingChanged();
     }
-    void onClipAttached(Track&, Uid) override { triggerAsyncUpdate(); }
-    void onClipChanged(Track&, Uid) override { triggerAsyncUpdate(); }
-    void onClipDetached(Track&, Uid) override { triggerAsyncUpdate(); }
-    void onClipMoved(Track&, Uid) override { triggerAsyncUpdate(); }
-    void onClipResized(Track&, Uid) override { triggerAsyncUpdate(); }
+    void onClipAttached(Track& track, Uid clipUid) override { chordChanged(track, clipUid); }
+    void onClipChanged(Track& track, Uid clipUid) override { chordChanged(track, clipUid); }
+    void onClipDetached(Track& track, Uid) override { placementChanged(track); }
+    void onClipMoved(Track& track, Uid) override { placementChanged(track); }
+    void onClipResized(Track& track, Uid) override { placementChanged(track); }
 
     const std::function<void()> announceRebuild;
     Project* project = nullptr;
@@ -84,6 +100,10 @@ private:
     ReleasePool releasePool;
     TargetsByChord targetsByChord;
     ChordTargets targets;
+
+    /** By arrangement uid; until the next rebuild. */
+    std::map<Uid, Changes> changes;
+    bool everythingChangedSinceRebuild = true;
 
     std::optional<Core::Sequencer::ScopedObserver<TargetMap, Project>> projectObservation;
     std::deque<Core::Sequencer::ScopedObserver<TargetMap, Track>> trackObservations;

@@ -11,6 +11,7 @@ using pluginmanager::Kestrin;
 constexpr int countdownSeconds = 5;
 constexpr auto scanFailedMessage = "Error occurred while scanning your plug-ins! (Error 1)";
 constexpr auto listNotWrittenMessage = "Error occurred while scanning your plug-ins! (Error 2)";
+constexpr auto anotherScanMessage = "Another scan of your plug-ins is running. Please try again once it has finished.";
 } // namespace
 
 KestrinApp::Window::Content::Content(std::function<void()> quitProgram) : onQuit(std::move(quitProgram))
@@ -140,6 +141,9 @@ void KestrinApp::Window::Content::scanProgress(const juce::String& formatName, f
 
 void KestrinApp::Window::Content::scanFinished(const pluginmanager::PluginList& found, bool ok)
 {
+    if (!ok && scanner.wasHeldUpByAnotherScan())
+        return showMessage(anotherScanMessage, Closing::byUser);
+
     if (!ok && formatManager.getNumFormats() == 0)
         return showMessage("No plug-in formats have been selected.", Closing::afterCountdown);
 

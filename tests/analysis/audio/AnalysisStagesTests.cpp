@@ -319,6 +319,18 @@ TEST(AnalysisEngine, HearsLiveBlocksOfAnySizeThroughNonFiniteSamples)
     }
 }
 
+TEST(AnalysisEngine, KeepsEveryChordOfALongStreamUntilItIsDrained)
+{
+    // More than a queue of a thousand would hold.
+    constexpr int numChords = 1030;
+    AnalysisEngine engine(SilenceGate::Threshold::fixed);
+    engine.setSampleRate(manyChordsSampleRate);
+    play(engine, alternatingChords(numChords), samplesPerStep);
+    engine.emitCurrentChord();
+
+    EXPECT_EQ(namesOf(engine.drainChords()), alternatingChordNames(numChords));
+}
+
 TEST(AnalysisEngine, CountsSilenceOnlyAsItArrives)
 {
     Samples samples;

@@ -36,6 +36,31 @@ Samples sineProgression(double sampleRate, double gapSeconds)
     return samples;
 }
 
+Samples alternatingChords(int count, double gapSeconds)
+{
+    constexpr double secondsEach = 0.7;
+    const std::vector<int> chords[] { { 48, 60, 64, 67 }, { 55, 67, 71, 74 } };
+    Samples samples;
+
+    for (int i = 0; i < count; ++i)
+    {
+        appendSines(samples, chords[i % 2], secondsEach, manyChordsSampleRate);
+        appendSines(samples, {}, gapSeconds, manyChordsSampleRate);
+    }
+
+    return samples;
+}
+
+juce::String alternatingChordNames(int count)
+{
+    juce::StringArray names;
+
+    for (int i = 0; i < count; ++i)
+        names.add(i % 2 == 0 ? "Cmaj" : "Gmaj");
+
+    return names.joinIntoString(" ");
+}
+
 void writeWav(const juce::File& file, std::span<const float> samples, double sampleRate, int numChannels, int repeats)
 {
     juce::AudioBuffer<float> audio(numChannels, static_cast<int>(samples.size()));

@@ -16,6 +16,13 @@ void appendSines(Samples& samples, const std::vector<int>& pitches, double secon
 Samples sineProgression(double sampleRate, double gapSeconds = 0.5);
 inline const juce::String progressionNames = "Cmaj Fmaj Gmaj Am";
 
+/** C and G in turn, `count` chords in all, each as short as the analysis names reliably at a low rate, and each
+   followed by the gap: a stream of many chords that takes little time to analyse. A file wants gaps, since the analysis
+   of a file hears a long sound without one ever more quietly. */
+inline constexpr double manyChordsSampleRate = 8000.0;
+Samples alternatingChords(int count, double gapSeconds = 0.0);
+juce::String alternatingChordNames(int count);
+
 /** A 16-bit file with the samples in the later half of its channels, so that only a mix of all hears them. */
 void writeWav(const juce::File& file, std::span<const float> samples, double sampleRate, int numChannels = 1,
               int repeats = 1);

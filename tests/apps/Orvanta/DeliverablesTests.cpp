@@ -917,4 +917,37 @@ TEST(StandaloneProgram, KeepsItsSessionThroughAHardEnd)
     ASSERT_TRUE(session.loadFileAsData(kept)) << output;
     EXPECT_TRUE(Plugin::StateBlock::read(kept.getData(), kept.getSize()).isValid()) << output;
 }
+
+TEST(StandaloneProgram, StartsOnTheSessionItKeptAndGoesOnKeepingIt)
+{
+    // Ended hard a few seconds after its window shows, when it has written its session again at least once.
+    constexpr auto killSecondsAfterTheWindowShows = R"("$0" & timeout 60 xdotool search --sync --onlyvisible --pid $! \
+        && sleep 5; kill -9 $!; wait $!)";
+    constexpr float keptTempo = 87.0f;
+    const auto session = Platform::dataFolder().getChildFile("Orvanta 3.session");
+
+    {
+        Testing::TestProcessor song;
+        song.set(ParameterIds::bpm, keptTempo);
+        const auto state = song.save();
+        ASSERT_TRUE(session.replaceWithData(state.getData(), state.getSize()));
+    }
+
+    juce::ChildProcess shell;
+    ASSERT_TRUE(
+        shell.start({ "sh", "-c", killSecondsAfterTheWindowShows, deliverable("Orvanta 3").getFullPathName() }));
+    const auto output = shell.readAllProcessOutput();
+    ASSERT_TRUE(Testing::pumpUntil([&] { return !shell.isRunning(); }));
+
+    // A program that started on a new song would have written that over the one it was to go on with.
+    juce::MemoryBlock kept;
+    ASSERT_TRUE(session.loadFileAsData(kept)) << output;
+    const auto state = Plugin::StateBlock::read(kept.getData(), kept.getSize());
+    ASSERT_TRUE(state.isValid()) << output;
+    EXPECT_EQ(static_cast<float>(state.getChildWithProperty(StateIds::HiddenParameter::name,
+                                                            ParameterIds::bpm)[StateIds::HiddenParameter::value]),
+              keptTempo)
+        << output;
+    EXPECT_FALSE(session.getSiblingFile("Orvanta 3 (unreadable).session").exists()) << output;
+}
 } // namespace Orvanta

@@ -6,6 +6,10 @@
 #include "core/sequencer/clips/Clip.h"
 #include "core/sequencer/transforms/ScopedGlobalChangeFlag.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace Orvanta::Core::Sequencer
 {
 namespace
@@ -30,42 +34,168 @@ TransformedNotes getUntransformedNotes(const NoteSequence& sequence)
 }
 } // namespace
 
-/** Asks for the chain to run again when the owner's clip, or a master clip above it, changes. */
-class MasterTransform::TrackObserver final : public Track::Observer
+/** The one observer of a track for all the master transforms that watch it. A long song has a transform for each of
+    its thousands of clips, and every one of them watches the master track: asked one by one, each clip placed would
+    cost them all. The watch tells only those that the clip may concern: the transform of the clip itself, and, on the
+    master track, those that drew on the clip or whose clips lie where it is. Message thread only. */
+class MasterTransform::TrackWatch final : public Track::Observer
 {
 public:
-    TrackObserver(MasterTransform& transform, Track& track)
-        : owner(transform),
-          ownClipUid(transform.getStoredUid(clipUidKey)),
-          watchesMaster(track.isMaster()),
-          registration(*this, track)
+    /** The watch of the track, made when there is none. */
+    static std::shared_ptr<TrackWatch> of(Track& track)
     {
+        auto& known = watches()[&track];
+
+        if (auto watch = known.lock(); watch != nullptr && watch->registration.isActive())
+            return watch;
+
+        auto watch = std::make_shared<TrackWatch>(track);
+        known = watch;
+        return watch;
     }
 
-    void onClipAttached(Track& track, Uid clipUid) override { onPlacementChanged(track, clipUid); }
-    void onClipDetached(Track& track, Uid clipUid) override { onPlacementChanged(track, clipUid); }
-    void onClipMoved(Track& track, Uid clipUid) override { onPlacementChanged(track, clipUid); }
-    void onClipResized(Track& track, Uid clipUid) override { onPlacementChanged(track, clipUid); }
+    explicit TrackWatch(Track& trackToWatch) : track(&trackToWatch), registration(*this, trackToWatch) {}
 
-    void onClipChanged(Track& track, Uid clipUid) override
+    ~TrackWatch() override
     {
-        if (clipUid != ownClipUid && isSource(track, clipUid))
-            owner.onSourceChanged();
+        if (const auto known = watches().find(track); known != watches().end() && known->second.expired())
+            watches().erase(known);
+    }
+
+    TrackWatch(const TrackWatch&) = delete;
+    TrackWatch& operator=(const TrackWatch&) = delete;
+
+    void addOwner(MasterTransform& transform, Uid clipUid) { owners[clipUid].push_back(&transform); }
+
+    void removeOwner(const MasterTransform& transform, Uid clipUid)
+    {
+        if (const auto found = owners.find(clipUid); found != owners.end())
+        {
+            std::erase(found->second, &transform);
+
+            if (found->second.empty())
+                owners.erase(found);
+        }
+    }
+
+    void addFollower(MasterTransform& transform) { followers.insert(&transform); }
+
+    void removeFollower(MasterTransform& transform)
+    {
+        followers.erase(&transform);
+        setSources(transform, transform.sourceClipUids, {});
+    }
+
+    /** Keeps the index of which transform drew on which clip of the master track. */
+    void setSources(MasterTransform& transform, const std::vector<Uid>& before, const std::vector<Uid>& after)
+    {
+        for (const auto uid : before)
+            if (const auto found = drawnOnBy.find(uid); found != drawnOnBy.end())
+            {
+                found->second.erase(&transform);
+
+                if (found->second.empty())
+                    drawnOnBy.erase(found);
+            }
+
+        for (const auto uid : after)
+            drawnOnBy[uid].insert(&transform);
+    }
+
+    void onClipAttached(Track& changed, Uid clipUid) override { placementChanged(changed, clipUid); }
+    void onClipDetached(Track& changed, Uid clipUid) override { placementChanged(changed, clipUid); }
+    void onClipMoved(Track& changed, Uid clipUid) override { placementChanged(changed, clipUid); }
+    void onClipResized(Track& changed, Uid clipUid) override { placementChanged(changed, clipUid); }
+
+    void onClipChanged(Track& changed, Uid clipUid) override
+    {
+        for (auto* transform : concerned(changed, clipUid))
+            if (living().contains(transform) && isFollower(*transform) && transform->ownClipUid != clipUid
+                && transform->dependsOn(changed, clipUid))
+                transform->onSourceChanged();
+    }
+
+    /** The transforms bound to a watch, which one that reapplies may take away while a watch calls them. */
+    static std::unordered_set<const MasterTransform*>& living()
+    {
+        static auto* all = new std::unordered_set<const MasterTransform*>();
+        return *all;
     }
 
 private:
-    void onPlacementChanged(const Track& track, Uid clipUid)
+    /** Watches by track, held weakly: the transforms hold them. */
+    static std::unordered_map<const Track*, std::weak_ptr<TrackWatch>>& watches()
     {
-        if (clipUid == ownClipUid || isSource(track, clipUid))
-            owner.requestReapply();
+        // Never destroyed, so that a transform that outlives the end of the program's statics finds it still.
+        static auto* all = new std::unordered_map<const Track*, std::weak_ptr<TrackWatch>>();
+        return *all;
     }
 
-    bool isSource(const Track& track, Uid clipUid) const { return watchesMaster && owner.dependsOn(track, clipUid); }
+    static TrackWatch* find(const Track& track)
+    {
+        const auto found = watches().find(&track);
+        const auto watch = found != watches().end() ? found->second.lock() : nullptr;
+        return watch != nullptr && watch->registration.isActive() ? watch.get() : nullptr;
+    }
 
-    MasterTransform& owner;
-    const Uid ownClipUid;
-    const bool watchesMaster;
-    ScopedObserver<TrackObserver, Track> registration;
+    void placementChanged(Track& changed, Uid clipUid)
+    {
+        for (auto* transform : concerned(changed, clipUid))
+        {
+            if (!living().contains(transform))
+                continue;
+
+            const auto isOwn = ownsHere(*transform, clipUid);
+
+            if (isOwn || (isFollower(*transform) && transform->dependsOn(changed, clipUid)))
+                transform->requestReapply();
+        }
+    }
+
+    bool ownsHere(const MasterTransform& transform, Uid clipUid) const
+    {
+        const auto found = owners.find(clipUid);
+        return found != owners.end() && std::ranges::find(found->second, &transform) != found->second.end();
+    }
+
+    bool isFollower(MasterTransform& transform) const { return followers.contains(&transform); }
+
+    /** Those that the clip may concern, each once, in no particular order. */
+    std::vector<MasterTransform*> concerned(const Track& changed, Uid clipUid) const
+    {
+        std::vector<MasterTransform*> found;
+
+        if (const auto own = owners.find(clipUid); own != owners.end())
+            found.insert(found.end(), own->second.begin(), own->second.end());
+
+        if (!followers.empty())
+        {
+            if (const auto drawn = drawnOnBy.find(clipUid); drawn != drawnOnBy.end())
+                found.insert(found.end(), drawn->second.begin(), drawn->second.end());
+
+            // The transforms of the clips that lie where the clip now is, on any track.
+            if (changed.hasClip(clipUid))
+            {
+                const auto span = getSpan(changed, clipUid);
+
+                for (const auto& other : changed.getArrangement().getTracks())
+                    if (const auto* watch = other != nullptr ? find(*other) : nullptr)
+                        for (const auto uid : other->getClipUidsInInterval(span.getStart(), span.getLength()))
+                            if (const auto own = watch->owners.find(uid); own != watch->owners.end())
+                                found.insert(found.end(), own->second.begin(), own->second.end());
+            }
+        }
+
+        std::ranges::sort(found);
+        found.erase(std::ranges::unique(found).begin(), found.end());
+        return found;
+    }
+
+    const Track* track;
+    std::unordered_map<Uid, std::vector<MasterTransform*>> owners;
+    std::unordered_set<MasterTransform*> followers;
+    std::unordered_map<Uid, std::unordered_set<MasterTransform*>> drawnOnBy;
+    ScopedObserver<TrackWatch, Track> registration;
 };
 
 MasterTransform::MasterTransform(Uid uid, Project& owner, UndoManager& undoManager, bool serialize)
@@ -74,9 +204,23 @@ MasterTransform::MasterTransform(Uid uid, Project& owner, UndoManager& undoManag
     storePlacement(noUid, noUid, noUid);
 }
 
-MasterTransform::~MasterTransform() = default;
+MasterTransform::~MasterTransform()
+{
+    leaveWatches();
+}
 
 bool MasterTransform::apply(TransformedNotes& notes)
+{
+    const auto previousSources = sourceClipUids;
+    const auto applied = fill(notes);
+
+    if (masterWatch != nullptr && previousSources != sourceClipUids)
+        masterWatch->setSources(*this, previousSources, sourceClipUids);
+
+    return applied;
+}
+
+bool MasterTransform::fill(TransformedNotes& notes)
 {
     filledSpan = {};
     sourceClipUids.clear();
@@ -148,23 +292,43 @@ void MasterTransform::bind()
     if (track == nullptr || masterTrack == nullptr)
         return;
 
+    leaveWatches();
     boundToMaster = track == masterTrack;
+    ownClipUid = getStoredUid(clipUidKey);
 
     if (!boundToMaster)
-        ownTrackObserver = std::make_unique<TrackObserver>(*this, *track);
-    else if (auto* sequence = arrangement->getNoteSequence(getStoredUid(clipUidKey)))
+        ownWatch = TrackWatch::of(*track);
+    else if (auto* sequence = arrangement->getNoteSequence(ownClipUid))
         sequenceObserver.emplace(*this, *sequence);
 
-    masterTrackObserver = std::make_unique<TrackObserver>(*this, *masterTrack);
+    masterWatch = TrackWatch::of(*masterTrack);
+    (ownWatch != nullptr ? *ownWatch : *masterWatch).addOwner(*this, ownClipUid);
+    masterWatch->addFollower(*this);
+    masterWatch->setSources(*this, {}, sourceClipUids);
+    TrackWatch::living().insert(this);
 }
 
 void MasterTransform::unbind()
 {
     storePlacement(noUid, noUid, noUid);
-    ownTrackObserver.reset();
-    masterTrackObserver.reset();
+    leaveWatches();
     sequenceObserver.reset();
     boundToMaster = false;
+}
+
+void MasterTransform::leaveWatches()
+{
+    TrackWatch::living().erase(this);
+
+    if (masterWatch != nullptr)
+    {
+        (ownWatch != nullptr ? *ownWatch : *masterWatch).removeOwner(*this, ownClipUid);
+        masterWatch->removeFollower(*this);
+    }
+
+    ownWatch.reset();
+    masterWatch.reset();
+    ownClipUid = noUid;
 }
 
 void MasterTransform::onChordChanged(NoteSequence&)

@@ -33,17 +33,21 @@ public:
     void unbind();
 
 private:
-    class TrackObserver;
+    class TrackWatch;
 
     void onChordChanged(NoteSequence&) override;
     void onSourceChanged();
     void storePlacement(Uid arrangementUid, Uid trackUid, Uid clipUid);
+    bool fill(TransformedNotes& notes);
+    void leaveWatches();
     void fillFromMasterTrack(const Arrangement& arrangement, const Track& masterTrack, TransformedNotes& notes);
     bool dependsOn(const Track& masterTrack, Uid masterClipUid) const;
     Uid getStoredUid(const char* key) const;
 
-    std::unique_ptr<TrackObserver> masterTrackObserver;
-    std::unique_ptr<TrackObserver> ownTrackObserver;
+    /** The master track's, and that of the clip's own track when it is another. */
+    std::shared_ptr<TrackWatch> masterWatch;
+    std::shared_ptr<TrackWatch> ownWatch;
+    Uid ownClipUid = noUid;
     std::optional<ScopedObserver<MasterTransform, NoteSequence>> sequenceObserver;
     bool boundToMaster = false;
     bool refillIsPending = false;

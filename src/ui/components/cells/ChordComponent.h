@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "playback/keyboard/KeyboardStateManager.h"
 #include "playback/live/LivePlaybackEngine.h"
 #include "ui/components/cells/ClipComponent.h"
@@ -22,7 +23,7 @@ class ChordComponent final : public ClipComponent,
                              public Playback::Transport::Observer,
                              public juce::SettableTooltipClient,
                              public ParameterManager::Listener,
-                             private juce::AsyncUpdater
+                             private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     using Uid = Core::Sequencer::Uid;

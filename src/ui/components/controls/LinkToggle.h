@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "state/bind/Model.h"
 #include "state/bind/Zone.h"
 
@@ -19,7 +20,7 @@ namespace Orvanta::UI::Components
 class LinkToggle final : public juce::ToggleButton,
                          private ParameterManager::Listener,
                          public Bind::Model::Observer,
-                         private juce::AsyncUpdater
+                         private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     LinkToggle(Plugin::PluginAudioProcessor& processor, Core::Sequencer::Uid trackUid);

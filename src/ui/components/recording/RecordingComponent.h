@@ -2,6 +2,7 @@
 
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/controls/ButtonAttachment.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "platform/FileChooser.h"
 #include "ui/components/buttons/IconButtons.h"
 
@@ -24,7 +25,7 @@ namespace Orvanta::UI::Components
     take. Message thread only, except for the parameter callback. */
 class RecordingComponent final : public juce::Component,
                                  private ParameterManager::Listener,
-                                 private juce::AsyncUpdater,
+                                 private Orvanta::Core::PolledAsyncUpdater,
                                  private juce::Timer
 {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -19,7 +20,9 @@ namespace Orvanta::UI::Components
     buttons' states follow the parameter, and a click writes it. A deselectable toggle gives the first choice, which
     means none, no button: a click on the button that is on goes back to it. Message thread only, except for the
     parameter callback. */
-class ChoiceToggle : public juce::Component, private ParameterManager::Listener, private juce::AsyncUpdater
+class ChoiceToggle : public juce::Component,
+                     private ParameterManager::Listener,
+                     private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     using ButtonFactory = std::function<std::unique_ptr<juce::Button>(int index, const juce::String& choiceText)>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,7 +14,7 @@ namespace Orvanta::UI::Components
     main layout's, which listens to the same parameter. Message thread only, except for the parameter callback. */
 class ThreeWayToggle final : public juce::Component,
                              private ParameterManager::Listener,
-                             private juce::AsyncUpdater,
+                             private Orvanta::Core::PolledAsyncUpdater,
                              public juce::SettableTooltipClient
 {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "state/browse/Browse.h"
 #include "ui/components/buttons/IconButtons.h"
@@ -33,7 +34,7 @@ class ChordSetComponent;
     only, except for the parameter callback. */
 class BrowseComponent final : public juce::Component,
                               private ParameterManager::Listener,
-                              private juce::AsyncUpdater,
+                              private Orvanta::Core::PolledAsyncUpdater,
                               public Utility::ClipSelection::Observer,
                               public juce::LassoSource<Components::ClipComponent*>,
                               private juce::ChangeListener,

@@ -2,6 +2,7 @@
 
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/controls/ButtonAttachment.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "platform/FileChooser.h"
 #include "ui/components/buttons/IconButtons.h"
 #include "ui/components/headers/HeaderComponent.h"
@@ -17,7 +18,7 @@ namespace Orvanta::UI::Layout
     callback. */
 class ChordSetComponent final : public Components::HeaderComponent,
                                 private ParameterManager::Listener,
-                                private juce::AsyncUpdater,
+                                private Orvanta::Core::PolledAsyncUpdater,
                                 private juce::Timer
 {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "ui/components/cells/ClipComponent.h"
 #include "ui/utility/ClipSelection.h"
@@ -45,7 +46,7 @@ class SketchComponent;
     the model. Message thread only, except for the parameter callback. */
 class CreateComponent final : public juce::Component,
                               private ParameterManager::Listener,
-                              private juce::AsyncUpdater,
+                              private Orvanta::Core::PolledAsyncUpdater,
                               public Utility::ClipSelection::Observer,
                               public juce::LassoSource<Components::ClipComponent*>,
                               private juce::ChangeListener

@@ -3,6 +3,7 @@
 #include "analysis/midi/MidiAnalyser.h"
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/controls/ButtonAttachment.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "core/sequencer/base/WakingTimer.h"
 #include "playback/live/LivePlaybackEngine.h"
@@ -41,7 +42,7 @@ class PopUpManager;
     the parameter callback. */
 class MainEditorComponent final : public juce::Component,
                                   private ParameterManager::Listener,
-                                  private juce::AsyncUpdater,
+                                  private Orvanta::Core::PolledAsyncUpdater,
                                   public Playback::Transport::Observer,
                                   private Core::WakingTimer,
                                   private juce::ChangeListener,

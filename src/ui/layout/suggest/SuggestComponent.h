@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "state/edit/EditChordManager.h"
 #include "ui/base/tracks/TrackViewComponent.h"
@@ -27,7 +28,7 @@ namespace Orvanta::UI::Layout
     the parameter callback. */
 class SuggestComponent final : public juce::Component,
                                private ParameterManager::Listener,
-                               private juce::AsyncUpdater,
+                               private Orvanta::Core::PolledAsyncUpdater,
                                public Utility::ClipSelection::Observer,
                                public State::EditChordManager::Observer,
                                public juce::LassoSource<Components::ClipComponent*>,

@@ -2,6 +2,7 @@
 
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "ui/layout/arrange/mixer/MixersComponent.h"
 #include "ui/layout/arrange/pianoroll/MIDIEditorComponent.h"
@@ -26,7 +27,7 @@ class ArrangeSidebar;
     main arrangement's tracks and hands the inspector the selected clips. Message thread only. */
 class EditorMixerComponent final : public juce::Component,
                                    public ParameterManager::Listener,
-                                   private juce::AsyncUpdater,
+                                   private Orvanta::Core::PolledAsyncUpdater,
                                    public Core::Sequencer::Arrangement::Observer,
                                    public Utility::SelectedItem<std::shared_ptr<Core::Sequencer::Track>>::Observer,
                                    public Utility::ClipSelection::Observer

@@ -2,6 +2,7 @@
 
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "ui/components/buttons/IconButtons.h"
 #include "ui/components/headers/ExtensibleHeader.h"
@@ -43,7 +44,7 @@ class ArrangerTrackViewComponent;
     the model. Message thread only, except for the parameter callback. */
 class ArrangeComponent final : public juce::Component,
                                private ParameterManager::Listener,
-                               private juce::AsyncUpdater,
+                               private Orvanta::Core::PolledAsyncUpdater,
                                public Core::Sequencer::Arrangement::Observer,
                                public Utility::SelectedItem<std::shared_ptr<Core::Sequencer::Track>>::Observer,
                                public Utility::ClipSelection::Observer,

@@ -2,6 +2,7 @@
 
 #include "core/parameters/IAttachment.h"
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "core/sequencer/base/UndoManager.h"
 #include "ui/components/buttons/IconButtons.h"
@@ -39,7 +40,7 @@ namespace Orvanta::UI::Layout
     Message thread only; "arrange_edit_mode" news from another thread is carried over to it. */
 class ArrangeComponent::EditorMixerWrapper final : public juce::Component,
                                                    private ParameterManager::Listener,
-                                                   private juce::AsyncUpdater,
+                                                   private Orvanta::Core::PolledAsyncUpdater,
                                                    public Components::NoteSelection::Observer,
                                                    public Core::Parameters::IAttachment::Observer,
                                                    private juce::Slider::Listener

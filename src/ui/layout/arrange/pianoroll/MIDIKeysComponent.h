@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/clips/TransformedNote.h"
 #include "state/browse/Browse.h"
 
@@ -22,7 +23,7 @@ namespace Orvanta::UI::Layout
 class MIDIKeysComponent final : public juce::Component,
                                 public State::Browse::Listener,
                                 public ParameterManager::Listener,
-                                private juce::AsyncUpdater
+                                private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     static constexpr int numRows = 97;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/UndoManager.h"
 #include "core/sequencer/clips/Clip.h"
 #include "core/sequencer/clips/NoteSequence.h"
@@ -43,7 +44,7 @@ class MIDINotesComponent final : public juce::Component,
                                  public Utility::ClipSelection::Observer,
                                  public Components::NoteSelection::Observer,
                                  public ParameterManager::Listener,
-                                 private juce::AsyncUpdater
+                                 private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     using Clip = Core::Sequencer::Clip;

@@ -357,18 +357,23 @@ void ArrangerTrackViewComponent::parameterChanged(const juce::String& id, float 
     if ((id != ParameterIds::arrangeMainZoom && id != ParameterIds::arrangeMainScrollX) || ownChange)
         return;
 
+    // Perhaps the audio thread, which must not post a message of its own: the message thread takes what both hold by
+    // then.
     if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
     {
-        juce::MessageManager::callAsync(
-            [weak = juce::WeakReference<ArrangerTrackViewComponent>(this), id, value]
-            {
-                if (auto* self = weak.get())
-                    self->applyParameter(id, value);
-            });
+        triggerAsyncUpdate();
         return;
     }
 
     applyParameter(id, value);
+}
+
+void ArrangerTrackViewComponent::handleAsyncUpdate()
+{
+    auto& parameters = processor.getParameterManager();
+
+    for (const auto* id : { ParameterIds::arrangeMainZoom, ParameterIds::arrangeMainScrollX })
+        applyParameter(id, parameters.getValue(id));
 }
 
 void ArrangerTrackViewComponent::applyParameter(const juce::String& id, float value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "ui/components/headers/ExtensibleHeader.h"
 #include "ui/components/timeline/PlayheadComponent.h"
 #include "ui/components/timeline/TrackViewTimeline.h"
@@ -27,6 +28,7 @@ class ArrangerTrackViewComponent final : public Utility::ITimeline,
                                          private juce::ChangeListener,
                                          public Core::Sequencer::Arrangement::Observer,
                                          public juce::SettableTooltipClient,
+                                         private Orvanta::Core::PolledAsyncUpdater,
                                          public virtual juce::Component
 {
 public:
@@ -130,6 +132,7 @@ public:
 
 private:
     void parameterChanged(const juce::String& id, float value) override;
+    void handleAsyncUpdate() override;
     void applyParameter(const juce::String& id, float value);
     void timerCallback() override;
     void changeListenerCallback(juce::ChangeBroadcaster*) override;

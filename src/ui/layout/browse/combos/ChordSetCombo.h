@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "state/browse/Browse.h"
 #include "ui/components/buttons/IconButtons.h"
 
@@ -22,7 +23,7 @@ class ChordSetCombo final : public juce::Component,
                             private State::Browse::Listener,
                             public juce::SettableTooltipClient,
                             private ParameterManager::Listener,
-                            private juce::AsyncUpdater
+                            private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     explicit ChordSetCombo(Plugin::PluginAudioProcessor& processor);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "ui/components/combos/PopUpComboBox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,7 +18,7 @@ namespace Orvanta::UI::Components
 class RecModeCombo final : public juce::Component,
                            public juce::SettableTooltipClient,
                            private ParameterManager::Listener,
-                           private juce::AsyncUpdater
+                           private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     explicit RecModeCombo(Plugin::PluginAudioProcessor& processor);

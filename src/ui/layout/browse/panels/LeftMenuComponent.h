@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,7 +12,9 @@ namespace Orvanta::UI::Components
 /** A column of five picture entries bound to a choice parameter, such as the Create page's tools: a click chooses an
     entry, and the chosen one shows its highlighted picture, whoever chose it. Message thread only; the parameter may
     report from any thread. */
-class LeftMenuComponent final : public juce::Component, private ParameterManager::Listener, private juce::AsyncUpdater
+class LeftMenuComponent final : public juce::Component,
+                                private ParameterManager::Listener,
+                                private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     static constexpr int numEntries = 5;

@@ -2,6 +2,7 @@
 
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/controls/ButtonAttachment.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "playback/live/LivePlaybackEngine.h"
 #include "state/create/Create.h"
@@ -29,7 +30,7 @@ namespace Orvanta::UI::Layout
     with "Dynamic Scale" on gives it to every Explore chord. Message thread only, but for parameterChanged. */
 class ExploreComponent final : public juce::Component,
                                public ParameterManager::Listener,
-                               public juce::AsyncUpdater,
+                               public Orvanta::Core::PolledAsyncUpdater,
                                public State::Create::Observer,
                                public Utility::ClipSelection::Observer,
                                public Playback::LivePlaybackEngine::Observer

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "ui/components/buttons/IconButtons.h"
 #include "ui/components/controls/CircleToggle.h"
 #include "ui/layout/create/mediants/NeoRiemannianTrackViewComponent.h"
@@ -14,7 +15,7 @@ namespace Orvanta::UI::Layout
 class NeoRiemannianComponent final : public juce::Component,
                                      public Utility::ClipSelection::Observer,
                                      private ParameterManager::Listener,
-                                     private juce::AsyncUpdater
+                                     private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     using Strip = Components::NeoRiemannianTrackViewComponent;

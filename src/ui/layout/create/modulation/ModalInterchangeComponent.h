@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "state/browse/Browse.h"
 #include "ui/components/buttons/IconButtons.h"
 #include "ui/layout/create/rows/ChordRow.h"
@@ -25,7 +26,7 @@ public:
     another thread is moved there. */
 class ModalInterchangeComponent final : public juce::Component,
                                         private ParameterManager::Listener,
-                                        private juce::AsyncUpdater,
+                                        private Orvanta::Core::PolledAsyncUpdater,
                                         public State::Browse::Listener
 {
 public:

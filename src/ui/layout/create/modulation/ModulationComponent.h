@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "ui/layout/create/mediants/MediantsComponent.h"
 #include "ui/layout/create/mediants/NeoRiemannianComponent.h"
 #include "ui/layout/create/modulation/ModalInterchangeComponent.h"
@@ -16,7 +17,9 @@ namespace Orvanta::UI::Layout
     that "create_mod_mode" chooses shows. A tool is made when it is first chosen, so that opening the editor builds
     only the one that shows. The host draws nothing of its own. Message thread only; the parameter's news from another
     thread is moved there. */
-class ModulationComponent final : public juce::Component, private ParameterManager::Listener, private juce::AsyncUpdater
+class ModulationComponent final : public juce::Component,
+                                  private ParameterManager::Listener,
+                                  private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     /** The values of "create_mod_mode". */

@@ -154,12 +154,13 @@ void ProgressionComponent::parameterChanged(const juce::String& id, float)
         return;
     }
 
-    juce::MessageManager::callAsync(
-        [safe = self]
-        {
-            if (safe != nullptr)
-                safe->updateMainTrackView();
-        });
+    // Perhaps the audio thread, which must not post a message of its own.
+    triggerAsyncUpdate();
+}
+
+void ProgressionComponent::handleAsyncUpdate()
+{
+    updateMainTrackView();
 }
 
 void ProgressionComponent::sketchLabelChanged(int index, const juce::String&)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "state/browse/Browse.h"
 #include "state/create/Create.h"
@@ -19,11 +20,12 @@ namespace Orvanta::UI::Layout
     chooses) on top, a suggested modulation pathway in the middle and the chords of the destination scale below, with
     a circle of fifths on which the user picks the destination key. The CreateArrangementManager fills the pathway and
     destination rows; the tool chooses the destination. Message thread only; parameter news from another thread is
-    posted there. */
+    carried over there. */
 class ProgressionComponent final : public juce::Component,
                                    public State::Browse::Listener,
                                    private ParameterManager::Listener,
-                                   public State::Create::Observer
+                                   public State::Create::Observer,
+                                   private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     /** The main track, then the seven sketches. */
@@ -60,6 +62,7 @@ public:
 
 private:
     void parameterChanged(const juce::String& id, float value) override;
+    void handleAsyncUpdate() override;
 
     Plugin::PluginAudioProcessor& processor;
     Modulation::DestinationControls controls;
@@ -74,6 +77,5 @@ private:
 
     // Made on the message thread, so that news from another thread only copies it: JUCE makes a component's weak
     // handle on first use, which two threads must not do at once.
-    juce::Component::SafePointer<ProgressionComponent> self { this };
 };
 } // namespace Orvanta::UI::Layout

@@ -2,6 +2,7 @@
 
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Track.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "state/browse/Browse.h"
 #include "state/create/Create.h"
@@ -25,7 +26,7 @@ class SecondaryScaleComponent final : public juce::Component,
                                       public State::Browse::Listener,
                                       public State::Create::Observer,
                                       public Core::Sequencer::Track::Observer,
-                                      private juce::AsyncUpdater,
+                                      private Orvanta::Core::PolledAsyncUpdater,
                                       private ParameterManager::Listener
 {
 public:

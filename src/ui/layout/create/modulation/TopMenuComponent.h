@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,7 +13,9 @@ namespace Orvanta::UI::Components
     sets the parameter to the tab's index, and the highlight follows the parameter, whoever changes it. A row with an
     empty id listens to nothing and ignores clicks. Message thread only; the parameter's news from another thread is
     moved there. */
-class TopMenuComponent final : public juce::Component, private ParameterManager::Listener, private juce::AsyncUpdater
+class TopMenuComponent final : public juce::Component,
+                               private ParameterManager::Listener,
+                               private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     static constexpr int numTabs = 5;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "core/sequencer/base/WakingTimer.h"
 #include "playback/keyboard/KeyboardStateManager.h"
@@ -31,7 +32,7 @@ class Keyboard final : public juce::MidiKeyboardComponent,
                        private ParameterManager::Listener,
                        public Bind::Model::Observer,
                        private KeyboardStateManager::Watcher,
-                       private juce::AsyncUpdater
+                       private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     static constexpr int keysToShow = 48;

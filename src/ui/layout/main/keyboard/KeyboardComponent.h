@@ -2,6 +2,7 @@
 
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Project.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "core/sequencer/transforms/Transform.h"
 #include "core/sequencer/transforms/motions/MotionTransform.h"
@@ -27,7 +28,7 @@ namespace Orvanta::UI::Layout
     Message thread only; parameter changes from other threads are deferred. */
 class KeyboardComponent final : public juce::Component,
                                 private ParameterManager::Listener,
-                                private juce::AsyncUpdater,
+                                private Orvanta::Core::PolledAsyncUpdater,
                                 public Core::Sequencer::Project::Observer,
                                 public Core::Sequencer::Transform::Observer,
                                 public State::EditChordManager::Observer,

@@ -223,12 +223,13 @@ void MainTrackComponent::parameterChanged(const juce::String&, float)
         return;
     }
 
-    juce::MessageManager::callAsync(
-        [safe = self]
-        {
-            if (safe != nullptr)
-                safe->sectionChanged();
-        });
+    // Perhaps the audio thread, which must not post a message of its own.
+    triggerAsyncUpdate();
+}
+
+void MainTrackComponent::handleAsyncUpdate()
+{
+    sectionChanged();
 }
 
 void MainTrackComponent::sectionChanged()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "playback/transport/Transport.h"
 #include "state/create/Create.h"
 #include "ui/components/combos/PopUpComboBox.h"
@@ -23,7 +24,8 @@ class MainTrackComponent final : public Components::HeaderComponent,
                                  private juce::ChangeListener,
                                  public Playback::Transport::Observer,
                                  public State::Create::Observer,
-                                 public juce::DragAndDropTarget
+                                 public juce::DragAndDropTarget,
+                                 private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     using Track = Core::Sequencer::Track;
@@ -95,6 +97,7 @@ public:
 
 private:
     void parameterChanged(const juce::String& id, float value) override;
+    void handleAsyncUpdate() override;
     void onSelectedItemsChanged(const std::shared_ptr<Core::Sequencer::Clip>&, bool) override { repaint(); }
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
     void endLasso();

@@ -286,18 +286,23 @@ void MainTrackContentComponent::parameterChanged(const juce::String& id, float v
     if (!isSyncedParameter(id))
         return;
 
+    // Perhaps the audio thread, which must not post a message of its own: the message thread takes what both hold by
+    // then.
     if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
     {
-        juce::MessageManager::callAsync(
-            [safe = self, id, value]
-            {
-                if (safe != nullptr)
-                    safe->applyParameter(id, value);
-            });
+        triggerAsyncUpdate();
         return;
     }
 
     applyParameter(id, value);
+}
+
+void MainTrackContentComponent::handleAsyncUpdate()
+{
+    auto& parameters = processor.getParameterManager();
+
+    for (const auto* id : { ParameterIds::arrangeMainZoom, ParameterIds::arrangeMainScrollX })
+        applyParameter(id, parameters.getValue(id));
 }
 
 void MainTrackContentComponent::applyParameter(const juce::String& id, float value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/ParameterManager.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "core/sequencer/base/WakingTimer.h"
 #include "playback/transport/Transport.h"
@@ -21,7 +22,8 @@ namespace Orvanta::UI::Components
 class MainTrackContentComponent final : public juce::Component,
                                         private ParameterManager::Listener,
                                         public Playback::Transport::Observer,
-                                        private Core::WakingTimer
+                                        private Core::WakingTimer,
+                                        private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     static constexpr int numSketchRows = 7;
@@ -57,6 +59,7 @@ public:
 
 private:
     void parameterChanged(const juce::String& id, float value) override;
+    void handleAsyncUpdate() override;
     void applyParameter(const juce::String& id, float value);
     void timerCallback() override;
     void playingStateChanged(bool isPlaying) override;
@@ -81,6 +84,5 @@ private:
     int shownIndex = 0;
     Core::Sequencer::ScopedObserver<MainTrackContentComponent, Playback::Transport> transportObservation;
     // Made on the message thread, so that news from another thread only copies it.
-    juce::Component::SafePointer<MainTrackContentComponent> self { this };
 };
 } // namespace Orvanta::UI::Components

@@ -3,6 +3,7 @@
 #include "core/parameters/ParamData.h"
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/controls/ComboBoxAttachment.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "ui/components/buttons/IconButtons.h"
 #include "ui/components/controls/TextPillButton.h"
 #include "ui/components/lists/PopUpMenuComponent.h"
@@ -19,7 +20,7 @@ namespace Orvanta::UI::Layout
     the parameter "selected_settings_tab". Message thread only, except for the parameter callback. */
 class SettingsPopUpComponent final : public Components::PopUpComponent,
                                      private ParameterManager::Listener,
-                                     private juce::AsyncUpdater
+                                     private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     static constexpr int rowHeight = 44;

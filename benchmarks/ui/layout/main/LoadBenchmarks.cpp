@@ -1,0 +1,62 @@
+#include "support/BigSong.h"
+#include "support/MessageLoop.h"
+#include "support/ShownEditor.h"
+#include "support/Sizes.h"
+#include "support/Target.h"
+#include "support/TestProcessor.h"
+
+#include <chrono>
+
+namespace Orvanta::Plugin
+{
+namespace
+{
+using namespace Testing;
+
+/** The sizes of a long session's song, in chords on the main track. */
+const std::vector<int> loadedSizes { 256, 1024, 4096 };
+
+constexpr int loadedTracks = 8;
+
+/** A long song's state loaded again, as a preset or a host's restore hands it over, until the message thread has
+    nothing left to do: with no editor, and with the editor showing the Arrange page. */
+void BigSongLoad(benchmark::State& state)
+{
+    constexpr int runs = 3;
+    std::vector<AtSize> alone, withEditor;
+
+    for (auto _ : state)
+    {
+        for (const auto size : loadedSizes)
+        {
+            TestProcessor processor;
+            buildBigSong(processor, size, loadedTracks);
+
+            // The state keeps the page, which the editor turns to again after each load.
+            processor.set(ParameterIds::mainTabs, 2);
+            juce::MemoryBlock saved;
+            processor->getStateInformation(saved);
+
+            const auto load = [&]
+            {
+                processor->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+                pumpPendingMessages();
+            };
+
+            const auto label = std::to_string(size);
+            alone.push_back({ label, medianMilliseconds(runs, load) });
+
+            const ShownEditor shown(*processor);
+            withEditor.push_back({ label, medianMilliseconds(runs, load) });
+        }
+    }
+
+    reportFigureAtSizes(state, "load_ms", alone);
+    reportFigureAtSizes(state, "load_with_arrange_ms", withEditor);
+    setTarget(state, "under 1 s at 4096 with the Arrange page shown, and at most 4.4 times the figure at 1024, with "
+                     "and without the editor");
+}
+
+BENCHMARK(BigSongLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
+} // namespace
+} // namespace Orvanta::Plugin

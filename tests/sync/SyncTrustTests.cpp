@@ -1,0 +1,223 @@
+#include "SyncTestKit.h"
+
+#include "platform/PrivateFiles.h"
+#include "sync/FullState.h"
+#include "sync/Handshake.h"
+
+#include <gmock/gmock.h>
+
+#if !JUCE_WINDOWS
+#include <sys/stat.h>
+#endif
+
+namespace Orvanta::Sync
+{
+namespace
+{
+using FileStatus = struct stat;
+
+using namespace Testing;
+
+const Keys fMajor { 65, 69, 72 };
+
+std::optional<MessageType> typeOf(const juce::MemoryBlock& message)
+{
+    if (message.getSize() < sizeof(std::int32_t))
+        return std::nullopt;
+
+    return static_cast<MessageType>(juce::ByteOrder::littleEndianInt(message.getData()));
+}
+
+/** Runs both sides of a handshake; true when both say it is done. */
+bool shakeHands(Handshake& follower, Handshake& leader)
+{
+    const auto answer = leader.receive(follower.open());
+
+    if (answer.failed || !answer.reply)
+        return false;
+
+    const auto proof = follower.receive(*answer.reply);
+
+    if (proof.failed || !proof.done || !proof.reply)
+        return false;
+
+    return leader.receive(*proof.reply).done;
+}
+
+TEST(LiveSyncHandshake, SucceedsOnlyBetweenHoldersOfOneSecretOnOnePort)
+{
+    const auto secret = Secret::ofThisUser();
+    ASSERT_TRUE(secret);
+    constexpr int port = 50123;
+
+    const struct
+    {
+        const char* what;
+        Secret followerSecret, leaderSecret;
+        int followerPort, leaderPort;
+        bool succeeds;
+    } cases[] {
+        { "one user", *secret, *secret, port, port, true },
+        { "a leader of another user", *secret, strangersSecret(), port, port, false },
+        { "a follower of another user", strangersSecret(), *secret, port, port, false },
+        { "an answer passed on from another port", *secret, *secret, port, port + 1, false },
+    };
+
+    for (const auto& [what, followerSecret, leaderSecret, followerPort, leaderPort, succeeds] : cases)
+    {
+        SCOPED_TRACE(what);
+        Handshake follower(Handshake::Side::follower, followerSecret, followerPort);
+        Handshake leader(Handshake::Side::leader, leaderSecret, leaderPort);
+        EXPECT_EQ(shakeHands(follower, leader), succeeds);
+    }
+}
+
+TEST(LiveSyncHandshake, AnAnswerHeardOnceIsNoProofAgain)
+{
+    const auto secret = *Secret::ofThisUser();
+    Handshake follower(Handshake::Side::follower, secret, 1);
+    Handshake leader(Handshake::Side::leader, secret, 1);
+    const auto challenge = follower.open();
+    const auto answer = *leader.receive(challenge).reply;
+    ASSERT_TRUE(follower.receive(answer).done);
+
+    // Another follower's challenge is another, so the leader's old answer proves nothing to it.
+    Handshake nextFollower(Handshake::Side::follower, secret, 1);
+    nextFollower.open();
+    EXPECT_TRUE(nextFollower.receive(answer).failed);
+
+    // And a leader takes nothing but the steps in their order.
+    Handshake otherLeader(Handshake::Side::leader, secret, 1);
+    EXPECT_TRUE(otherLeader.receive(payloadOfType(MessageType::stateRequest)).failed);
+}
+
+TEST(LiveSyncTrust, APeerWithoutTheSecretGetsNoStateAndIsClosed)
+{
+    TestProcessor leader;
+    leader.addChords({ cMajor, gMajor });
+    ASSERT_TRUE(makeLeader(leader));
+    const auto port = syncOf(leader).getPort();
+
+    for (const auto proof : { Proof::none, Proof::strangersSecret })
+    {
+        SCOPED_TRACE(proof == Proof::none ? "no handshake" : "a stranger's secret");
+        RawFollower peer(port, proof);
+        ASSERT_TRUE(peer.hasAsked());
+
+        // The leader would answer on the message thread, which runs meanwhile.
+        EXPECT_TRUE(pumpUntil(
+            [&]
+            {
+                peer.receive();
+                return peer.wasClosedByPeer();
+            },
+            std::chrono::seconds(10)));
+
+        std::vector<std::optional<MessageType>> received;
+        std::ranges::transform(peer.receive(), std::back_inserter(received), typeOf);
+        EXPECT_THAT(received, testing::Not(testing::Contains(MessageType::fullState)));
+    }
+
+    // The same user's peer gets the state on the same port.
+    RawFollower own(port);
+    ASSERT_TRUE(own.hasAsked());
+    EXPECT_TRUE(pumpUntil([&] { return !own.receive().empty(); }));
+    EXPECT_EQ(typeOf(own.receive().front()), MessageType::fullState);
+}
+
+TEST(LiveSyncTrust, AListenerOnTheLeadersPortWithoutTheSecretIsNotFollowed)
+{
+    // Made by an instance that has gone, so that only the follower is left to follow.
+    const auto state = []
+    {
+        TestProcessor stranger;
+        stranger.addChords({ cMajor, gMajor, aMinor });
+        return frame(FullState::createMessage(stranger->getMainArrangement(), stranger->getBrowse()));
+    }();
+
+    for (const auto proof : { Proof::none, Proof::strangersSecret })
+    {
+        SCOPED_TRACE(static_cast<int>(proof));
+        TestProcessor follower;
+        follower.addChords({ fMajor });
+        const auto before = mainTrackNotes(follower);
+        auto& sync = syncOf(follower);
+
+        const FakeLeader peer(state, proof);
+        peer.registerAsLeader();
+
+        // The poll's probe comes first, then the follower, which then drops it.
+        ASSERT_TRUE(pumpUntil([&] { return peer.getNumConnections() == 2; }));
+        ASSERT_TRUE(pumpUntil([&] { return !sync.isFollowing(); }));
+        pumpPendingMessages();
+        EXPECT_EQ(mainTrackNotes(follower), before);
+
+        // Nor is it asked again for a while, though the registry still names it.
+        const auto connections = peer.getNumConnections();
+        EXPECT_FALSE(pumpUntil([&] { return sync.isFollowing(); }, std::chrono::seconds(2)));
+        EXPECT_EQ(peer.getNumConnections(), connections);
+        EXPECT_EQ(mainTrackNotes(follower), before);
+    }
+}
+
+#if !JUCE_WINDOWS
+mode_t permissionsOf(const juce::File& file)
+{
+    FileStatus status {};
+    ::stat(file.getFullPathName().toRawUTF8(), &status);
+    return status.st_mode & 0777;
+}
+
+juce::MemoryBlock contentsOf(const juce::File& file)
+{
+    juce::MemoryBlock contents;
+    file.loadFileAsData(contents);
+    return contents;
+}
+
+TEST(LiveSyncTrust, TheSecretIsMadeOnceForTheUserAloneAndAnewWhenOthersCouldReadIt)
+{
+    ASSERT_TRUE(Secret::ofThisUser());
+    const auto file = Secret::file();
+    const auto first = contentsOf(file);
+    EXPECT_EQ(first.getSize(), Secret::size);
+    EXPECT_EQ(permissionsOf(file), 0600u);
+    EXPECT_EQ(permissionsOf(file.getParentDirectory()), 0700u);
+
+    ASSERT_TRUE(Secret::ofThisUser());
+    EXPECT_EQ(contentsOf(file), first) << "made on first use only";
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+    } cases[] {
+        { "readable by others", [&] { ::chmod(file.getFullPathName().toRawUTF8(), 0644); } },
+        { "writable by the group", [&] { ::chmod(file.getFullPathName().toRawUTF8(), 0620); } },
+        { "too short", [&] { file.replaceWithText("12345"); } },
+    };
+
+    for (const auto& [what, change] : cases)
+    {
+        SCOPED_TRACE(what);
+        const auto previous = contentsOf(file);
+        change();
+        ::chmod(file.getParentDirectory().getFullPathName().toRawUTF8(), 0755);
+
+        ASSERT_TRUE(Secret::ofThisUser());
+        EXPECT_NE(contentsOf(file), previous);
+        EXPECT_EQ(contentsOf(file).getSize(), Secret::size);
+        EXPECT_EQ(permissionsOf(file), 0600u);
+        EXPECT_EQ(permissionsOf(file.getParentDirectory()), 0700u);
+    }
+
+    // Two instances of the user still follow each other with it.
+    TestProcessor leader;
+    leader.addChords({ cMajor, gMajor });
+    ASSERT_TRUE(makeLeader(leader));
+    TestProcessor follower;
+    EXPECT_TRUE(waitUntilFollowing(follower, leader));
+}
+#endif
+} // namespace
+} // namespace Orvanta::Sync

@@ -1,0 +1,83 @@
+#include "core/parameters/ParameterIds.h"
+#include "support/AllocationCounter.h"
+#include "support/MessageLoop.h"
+#include "support/TestProcessor.h"
+#include "ui/layout/main/PluginEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+using namespace Orvanta;
+using namespace Orvanta::Testing;
+namespace Ids = ParameterIds;
+
+// With the editor open, its views hear of every parameter they show on whatever thread it changes: the audio thread
+// among them, where the host's automation arrives and where each block hears again of what changed elsewhere. A host
+// automates every parameter that it sees, one before each block, while the user flips between the pages, whose
+// parameters the views follow too.
+TEST(OpenEditorAutomation, NoBlockAndNoWriteOfTheHostsOnTheAudioThreadAllocatesWhileTheEditorIsOpen)
+{
+    constexpr int blocks = 1500;
+
+    TestProcessor processor(RunBy::host);
+    processor.addChords({ cMajor, gMajor });
+    const std::unique_ptr<Plugin::PluginEditor> editor(
+        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+    ASSERT_NE(editor, nullptr);
+    processor.settle();
+
+    const auto& parameters = processor->getParameters();
+    std::atomic<int> numBlocks = 0;
+    int allocatingWrites = 0, allocatingBlocks = 0;
+
+    std::thread audio(
+        [&]
+        {
+            juce::Random random(49);
+            juce::MidiBuffer midi;
+            midi.ensureSize(4096);
+            juce::AudioBuffer<float> buffer(2, TestProcessor::defaultBlockSize);
+
+            while (numBlocks < blocks)
+            {
+                auto& parameter = *parameters[random.nextInt(parameters.size())];
+                const auto value = random.nextFloat();
+
+                // As JUCE's VST3 wrapper passes on the host's automation at the start of its process call.
+                if (countAllocations(
+                        [&]
+                        {
+                            parameter.setValue(value);
+                            parameter.sendValueChangedMessageToListeners(value);
+                        })
+                    > 0)
+                    ++allocatingWrites;
+
+                midi.clear();
+
+                if (countAllocations([&] { processor->processBlock(buffer, midi); }) > 0)
+                    ++allocatingBlocks;
+
+                ++numBlocks;
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+
+    auto page = 0;
+    const auto isDone = pumpUntil(
+        [&]
+        {
+            processor->getParameterManager().setValue(Ids::mainTabs, static_cast<float>(++page % 3));
+            return numBlocks >= blocks;
+        });
+    audio.join();
+    pumpPendingMessages();
+
+    ASSERT_TRUE(isDone);
+    EXPECT_EQ(allocatingWrites, 0) << "of " << blocks << " writes";
+    EXPECT_EQ(allocatingBlocks, 0) << "of " << blocks << " blocks";
+}
+} // namespace
