@@ -1393,7 +1393,17 @@ void setHostValuesBetween(TestProcessor& processor, const HandedOverSong& one, c
 // what each reads back after its call, what the processor holds and what it plays are one state's, whole.
 TEST(ProcessorState, HandoversOnTwoThreadsOneInsideTheHostsCallbackOfAParameterBothReturnWithOneStateWhole)
 {
+    // The thread sanitizer slows each round some tenfold and looks for races, which fewer rounds show as well; the
+    // build without it looks for the waits.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    constexpr int roundsEachWay = 10;
+#else
     constexpr int roundsEachWay = 50;
+#endif
+#else
+    constexpr int roundsEachWay = 50;
+#endif
 
     TwoInstances instances;
     const std::vector songs { songOf(instances.first), songOf(instances.second) };
