@@ -1,8 +1,11 @@
+#include "support/HeldUserLock.h"
 #include "support/Target.h"
 #include "support/TestProcessor.h"
 
 #include "sync/FullState.h"
+#include "sync/Registry.h"
 #include "sync/Retargeter.h"
+#include "sync/SyncManager.h"
 
 namespace Orvanta::Sync
 {
@@ -31,5 +34,23 @@ void applyingAStateOf64Chords(benchmark::State& state)
 }
 
 BENCHMARK(applyingAStateOf64Chords)->Unit(benchmark::kMillisecond);
+
+/** A request to lead, on the message thread, while another process of the user holds the registry's lock for good: it
+    gives up after its short wait, the program goes on, and the next poll tries again. */
+void leadingWhileAnotherHoldsTheRegistryLock(benchmark::State& state)
+{
+    TestProcessor instance;
+    HeldUserLock other(Registry::getLockName(), std::chrono::minutes(10));
+    auto& sync = instance->getSyncManager();
+
+    for (auto _ : state)
+        sync.setLeading(true);
+
+    state.counters["leads"] = sync.isLeader() ? 1.0 : 0.0;
+    state.counters["lock held"] = other.isStillHeld() ? 1.0 : 0.0;
+    setTarget(state, "under 20 ms, leads 0");
+}
+
+BENCHMARK(leadingWhileAnotherHoldsTheRegistryLock)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace Orvanta::Sync

@@ -122,6 +122,23 @@ TEST_F(MainTrackViewTest, ALongSongHasPadsForTheChordsInViewAndMakesTheOthersAsT
     EXPECT_NEAR(far->getX(), view().ticksToPixels(201 * bar), 1.0f);
     EXPECT_LE(pads(), 6 * viewBars + 6);
     EXPECT_EQ(strip->getDragHandle().collectClips().clips.size(), chords.size());
+
+    // Zoomed out, the view holds more bars than were made: every chord in it has its pad.
+    processor.set(ParameterIds::arrangeMainZoom, 0.1);
+    Testing::pumpPendingMessages();
+    const auto& viewport = view().getViewport();
+    const auto shownTicks = juce::Range { view().pixelsToTicks(static_cast<float>(viewport.getViewPositionX())),
+                                          view().pixelsToTicks(static_cast<float>(viewport.getViewArea().getRight())) };
+    auto inView = 0;
+
+    for (std::size_t index = 0; index < chords.size(); ++index)
+        if (shownTicks.intersects({ static_cast<double>(index) * bar, static_cast<double>(index + 1) * bar }))
+        {
+            ++inView;
+            EXPECT_NE(lane.findCellForClip(processor.arrangement().getClip(chords[index])), nullptr) << index;
+        }
+
+    EXPECT_GT(inView, 2 * viewBars);
 }
 
 TEST_F(MainTrackViewTest, CtrlWheelZoomsInWholeStepsAndOnlyStrictlyInsideItsRange)
