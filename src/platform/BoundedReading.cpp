@@ -1,5 +1,7 @@
 #include "platform/BoundedReading.h"
 
+#include <filesystem>
+
 namespace Orvanta::Platform
 {
 namespace
@@ -80,11 +82,20 @@ private:
     size_t position = 0;
     int depth = 0;
 };
+/** A pipe, whose opening waits for a writer for good, a device, which may have no end, or a socket: never a file
+    to read, whatever its name. */
+bool isSpecialFile(const juce::File& file)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(file.getFullPathName().toStdString(), error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)
+           && !std::filesystem::is_directory(status);
+}
 } // namespace
 
 std::optional<juce::MemoryBlock> readFileWithin(const juce::File& file, std::int64_t maxBytes)
 {
-    if (!file.existsAsFile() || file.getSize() > maxBytes)
+    if (!file.existsAsFile() || isSpecialFile(file) || file.getSize() > maxBytes)
         return std::nullopt;
 
     juce::FileInputStream stream(file);
@@ -104,7 +115,7 @@ std::optional<juce::MemoryBlock> readFileWithin(const juce::File& file, std::int
 
 bool isFileWithin(const juce::File& file, std::int64_t maxBytes)
 {
-    return file.getSize() <= maxBytes;
+    return !isSpecialFile(file) && file.getSize() <= maxBytes;
 }
 
 bool isXmlNestedWithin(std::string_view text, int maxDepth)

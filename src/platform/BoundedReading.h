@@ -53,7 +53,8 @@ inline constexpr int maxNesting = 64;
     more than that, whatever the file's size says or becomes meanwhile. */
 std::optional<juce::MemoryBlock> readFileWithin(const juce::File& file, std::int64_t maxBytes);
 
-/** Whether a file of this size is within the limit; it says nothing of whether it can be read. */
+/** Whether a file of this size is within the limit, and is no pipe or device; it says nothing of whether it can be
+ * read. */
 bool isFileWithin(const juce::File& file, std::int64_t maxBytes);
 
 /** Whether no element of the XML text lies deeper than `maxDepth`, counted without parsing. Texts that are not

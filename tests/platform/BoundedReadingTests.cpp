@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fcntl.h>
+#include <future>
+#include <unistd.h>
+
 namespace Orvanta::Platform
 {
 namespace
@@ -72,5 +78,34 @@ TEST(BoundedReading, ReadsAFileOnlyUpToItsLimit)
     EXPECT_EQ(readFileWithin(file, 10)->toString(), "0123456789");
     EXPECT_FALSE(readFileWithin(file, 9).has_value());
     EXPECT_FALSE(readFileWithin(file.getParentDirectory(), 1 << 20).has_value()) << "a folder";
+}
+
+TEST(BoundedReading, RefusesANamedPipeOrADeviceWithoutWaitingForIt)
+{
+    const juce::TemporaryFile temporary;
+    const auto pipe = temporary.getFile().getFullPathName();
+    ASSERT_EQ(::mkfifo(pipe.toRawUTF8(), 0600), 0);
+
+    // Opening a pipe waits for a writer, for good; a device has no end.
+    for (const auto& file : { juce::File(pipe), juce::File("/dev/zero") })
+    {
+        SCOPED_TRACE(file.getFullPathName().toStdString());
+        EXPECT_FALSE(isFileWithin(file, 1 << 20));
+
+        auto read = std::async(std::launch::async, [file] { return readFileWithin(file, 1 << 20); });
+
+        if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "the read waited";
+
+            // Lets the read of the pipe end, so that the test does.
+            if (const auto writer = ::open(pipe.toRawUTF8(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                ::close(writer);
+        }
+
+        EXPECT_FALSE(read.get().has_value());
+    }
+
+    ::unlink(pipe.toRawUTF8());
 }
 } // namespace Orvanta::Platform

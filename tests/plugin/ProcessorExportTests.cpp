@@ -473,9 +473,12 @@ TEST(AudioExport, EndsAsAFailureWhenTheRenderThrowsAndHandsTheEnginesBackWhole)
     {
         int renderThreads;
         std::function<void()> fail;
-    } cases[] { { 3, [] { throw std::runtime_error("A plug-in gave up"); } }, { 1, [] { throw 42; } } };
+        bool antiClip = false;
+    } cases[] { { 3, [] { throw std::runtime_error("A plug-in gave up"); } },
+                { 1, [] { throw 42; } },
+                { 1, [] { throw 42; }, true } };
 
-    for (const auto& [renderThreads, fail] : cases)
+    for (const auto& [renderThreads, fail, antiClip] : cases)
     {
         TestProcessor processor;
         processor.addChords({ cMajor, gMajor });
@@ -487,6 +490,7 @@ TEST(AudioExport, EndsAsAFailureWhenTheRenderThrowsAndHandsTheEnginesBackWhole)
         ASSERT_FALSE(before.empty());
         const auto file = target("song.wav");
         ASSERT_TRUE(Platform::replaceFileWithText(file, "precious").wasOk());
+        const auto filesBefore = file.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles);
 
         // Into the song, while the engines hold the export's workers.
         std::atomic<int> songBlocks = 0;
@@ -497,9 +501,11 @@ TEST(AudioExport, EndsAsAFailureWhenTheRenderThrowsAndHandsTheEnginesBackWhole)
                 fail();
         };
 
-        EXPECT_FALSE(exportAudio(processor, { .file = file, .renderThreads = renderThreads }));
+        EXPECT_FALSE(exportAudio(processor, { .file = file, .antiClip = antiClip, .renderThreads = renderThreads }));
         EXPECT_EQ(songBlocks, 20);
         EXPECT_EQ(file.loadFileAsString(), "precious");
+        EXPECT_EQ(file.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), filesBefore)
+            << "anti-clip " << antiClip;
         EXPECT_EQ(processor.warnings, juce::StringArray("Failed to export audio")) << renderThreads;
         EXPECT_FALSE(processor->isNonRealtime());
         EXPECT_FALSE(processor->getAudioExportProgress().has_value());
