@@ -41,8 +41,9 @@ std::optional<Secret> Secret::ofThisUser()
             return Secret(bytes);
         }
 
-        // What others could read, or what is not a secret at all, is no secret of this user's.
-        if (where.exists() && !where.deleteFile())
+        // What others could read, or what is not a secret at all, is no secret of this user's; nor is a link, even
+        // one that leads nowhere, which would stand in the way of a new file.
+        if ((where.exists() || where.isSymbolicLink()) && !where.deleteFile())
             return std::nullopt;
 
         std::array<unsigned char, size> bytes {};

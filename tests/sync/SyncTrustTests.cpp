@@ -218,6 +218,12 @@ TEST(LiveSyncTrust, TheSecretIsMadeOnceForTheUserAloneAndAnewWhenOthersCouldRead
         { "readable by others", [&] { ::chmod(file.getFullPathName().toRawUTF8(), 0644); } },
         { "writable by the group", [&] { ::chmod(file.getFullPathName().toRawUTF8(), 0620); } },
         { "too short", [&] { file.replaceWithText("12345"); } },
+        { "a link that leads nowhere",
+          [&]
+          {
+              file.deleteFile();
+              ::symlink("nowhere", file.getFullPathName().toRawUTF8());
+          } },
     };
 
     for (const auto& [what, change] : cases)
