@@ -19,6 +19,7 @@
 #include "ui/utility/TooltipTexts.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Orvanta::UI::Components
 {
@@ -100,6 +101,9 @@ CircleOfFifths::~CircleOfFifths()
     for (auto* list : { &majorButtons, &minorButtons })
         for (auto& button : *list)
             button->removeMouseListener(this);
+
+    // The editor's closing or a page's view made again takes the wheel away before a held key's release.
+    stopPreview();
 }
 
 //======================================================================================================================
@@ -240,6 +244,7 @@ void CircleOfFifths::insertChord(const MusicTheory::ChordPtr& chord)
 
     // A preview is no edit of the user's: it stays out of the undo history.
     const auto context = ActionContext::unrecorded();
+    stopPreview();
 
     for (const auto uid : track->getClipUidsSortedByStart())
     {
@@ -258,19 +263,14 @@ void CircleOfFifths::insertChord(const MusicTheory::ChordPtr& chord)
 
     track->attachClip(uid, 0.0, processor.getChordDurationInPpq() * Core::Sequencer::ticksPerQuarterNote,
                       context.withoutNotify());
-    processor.getLivePlaybackEngine().playClip(arrangement->getUid(), uid, false);
+    sounding = Sounding { arrangement->getUid(), uid };
+    processor.getLivePlaybackEngine().playClip(sounding->arrangementUid, sounding->clipUid, false);
 }
 
 void CircleOfFifths::stopPreview()
 {
-    const auto arrangement = processor.getCircleOfFifthsPreviewArrangement();
-    const auto track = arrangement != nullptr ? arrangement->getMasterTrack() : nullptr;
-
-    if (track == nullptr)
-        return;
-
-    if (const auto uids = track->getClipUidsSortedByStart(); uids.size() == 1)
-        processor.getLivePlaybackEngine().stopPreview(arrangement->getUid(), uids.front());
+    if (const auto started = std::exchange(sounding, std::nullopt))
+        processor.getLivePlaybackEngine().stopPreview(started->arrangementUid, started->clipUid);
 }
 
 //======================================================================================================================

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/music_theory/Handles.h"
+#include "core/sequencer/base/UidOwner.h"
 #include "ui/layout/create/circle/CircleOfFifthsButtons.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Orvanta::Plugin
@@ -76,6 +78,14 @@ private:
     std::vector<std::unique_ptr<CO5Button>> majorButtons;
     std::vector<std::unique_ptr<CO5Button>> minorButtons;
     CO5MultiToggleButton namingToggle;
+
+    /** The chord that a press started, which its release ends: by then the wheel may be going away. */
+    struct Sounding
+    {
+        Core::Sequencer::Uid arrangementUid;
+        Core::Sequencer::Uid clipUid;
+    };
+    std::optional<Sounding> sounding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CircleOfFifths)
 };

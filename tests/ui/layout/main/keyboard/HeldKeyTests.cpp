@@ -5,6 +5,8 @@
 #include "support/MessageLoop.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
+#include "ui/layout/create/CreateComponent.h"
+#include "ui/layout/create/circle/CircleFifthsComponent.h"
 #include "ui/layout/main/MainEditorComponent.h"
 #include "ui/layout/main/PluginEditor.h"
 #include "ui/layout/main/keyboard/KeyboardComponent.h"
@@ -40,7 +42,8 @@ enum class Hand
 {
     computerKey,
     mouseOnKeyboard,
-    mouseOnFretboard
+    mouseOnFretboard,
+    mouseOnCircleOfFifths
 };
 
 /** "u" is the eleventh letter of the row, A# above the C of octave 6. */
@@ -52,6 +55,9 @@ constexpr int clickedKey = 60;
 constexpr int clickedString = 0;
 constexpr int clickedFret = 0;
 constexpr int openHighE = 64;
+
+/** The wheel's C major key sounds its triad at octave 2. */
+const std::set cMajorAtOctave2 { 48, 52, 55 };
 
 /** A whole editor in a window, as a host shows it, with the piano keyboard open. */
 class Editor
@@ -75,6 +81,18 @@ public:
         {
             auto& keyboard = panel().getKeyboard();
             press.emplace(keyboard, keyboard.getRectangleForKey(clickedKey).getCentre().toInt());
+            return;
+        }
+
+        if (hand == Hand::mouseOnCircleOfFifths)
+        {
+            processor.set(Ids::mainTabs, 1);
+            processor.set(Ids::createMode, 0);
+            auto& create =
+                dynamic_cast<CreateComponent&>(*editor->getMainEditor().getPage(MainEditorComponent::Page::create));
+            auto& wheel = create.getCircleOfFifths()->getWheel();
+            auto& key = wheel.getMajorButton(0);
+            press.emplace(key, key.getLocalBounds().getCentre(), wheel);
             return;
         }
 
@@ -213,7 +231,8 @@ const char* nameOf(Change change)
 
 const char* nameOf(Hand hand)
 {
-    constexpr std::array names { "computer key", "mouse on the keyboard", "mouse on the fretboard" };
+    constexpr std::array names { "computer key", "mouse on the keyboard", "mouse on the fretboard",
+                                 "mouse on the circle of fifths" };
     return names[static_cast<std::size_t>(hand)];
 }
 
@@ -223,7 +242,8 @@ TEST(HeldKeys, EachReleaseEndsTheNoteItsPressStartedWhateverChangedMeanwhile)
                                    Change::keysLockOn, Change::presetLoaded, Change::hostRestored, Change::pageTurned,
                                    Change::viewHidden, Change::focusLost,    Change::editorClosed };
 
-    for (const auto hand : { Hand::computerKey, Hand::mouseOnKeyboard, Hand::mouseOnFretboard })
+    for (const auto hand :
+         { Hand::computerKey, Hand::mouseOnKeyboard, Hand::mouseOnFretboard, Hand::mouseOnCircleOfFifths })
         for (const auto change : changes)
         {
             const auto label = juce::String(nameOf(hand)) + ", " + nameOf(change);
@@ -236,9 +256,10 @@ TEST(HeldKeys, EachReleaseEndsTheNoteItsPressStartedWhateverChangedMeanwhile)
                 fixture.pressMouse(hand, press);
 
             fixture.processor.run(480.0);
-            const auto started = std::array { letterNote, clickedKey, openHighE }[static_cast<std::size_t>(hand)];
-            ASSERT_EQ(fixture.soundingKeys(), std::set { started }) << label;
-            ASSERT_EQ(fixture.notesLeftOnInOutput(), std::set { started }) << label;
+            const auto started = std::array { std::set { letterNote }, std::set { clickedKey }, std::set { openHighE },
+                                              cMajorAtOctave2 }[static_cast<std::size_t>(hand)];
+            ASSERT_EQ(fixture.soundingKeys(), started) << label;
+            ASSERT_EQ(fixture.notesLeftOnInOutput(), started) << label;
 
             fixture.apply(change);
             fixture.processor.run(480.0);

@@ -10,23 +10,30 @@ class HeldPress final
 {
 public:
     HeldPress(juce::Component& target, juce::Point<int> at)
-        : component(&target), position(at.toFloat()), pressedAt(position)
+        : component(&target), listener(&target), position(at.toFloat()), pressedAt(position)
     {
         target.mouseDown(eventWith(juce::ModifierKeys::leftButtonModifier));
     }
 
+    /** A press on a child that the owner hears as its mouse listener. */
+    HeldPress(juce::Component& target, juce::Point<int> at, juce::Component& heardBy)
+        : component(&target), listener(&heardBy), position(at.toFloat()), pressedAt(position)
+    {
+        heardBy.mouseDown(eventWith(juce::ModifierKeys::leftButtonModifier));
+    }
+
     ~HeldPress()
     {
-        if (component != nullptr)
-            component->mouseUp(eventWith(0));
+        if (component != nullptr && listener != nullptr)
+            listener->mouseUp(eventWith(0));
     }
 
     /** Drags on to another point, with the button still down. */
     void moveTo(juce::Point<int> at)
     {
         position = at.toFloat();
-        if (component != nullptr)
-            component->mouseDrag(eventWith(juce::ModifierKeys::leftButtonModifier));
+        if (component != nullptr && listener != nullptr)
+            listener->mouseDrag(eventWith(juce::ModifierKeys::leftButtonModifier));
     }
 
     /** For a component that goes away while the button is still down. */
@@ -54,6 +61,7 @@ private:
     }
 
     juce::Component::SafePointer<juce::Component> component;
+    juce::Component::SafePointer<juce::Component> listener;
     juce::Point<float> position;
     juce::Point<float> pressedAt;
 };
