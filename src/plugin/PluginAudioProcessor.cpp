@@ -54,6 +54,23 @@ bool isMonoOrStereo(const juce::AudioChannelSet& channels)
 }
 } // namespace
 
+struct PluginAudioProcessor::FretboardChoices final : State::FretboardModel::Observer
+{
+    explicit FretboardChoices(PluginAudioProcessor& owner) : processor(owner), observing(*this, *owner.fretboardModel)
+    {
+    }
+
+    void leftHandedChanged(bool) override { processor.publishAfterAChangeBesideTheSong(); }
+    void tuningChanged(const juce::Uuid&) override { processor.publishAfterAChangeBesideTheSong(); }
+    void viewModeChanged(State::FretboardModel::FretboardDisplayMode) override
+    {
+        processor.publishAfterAChangeBesideTheSong();
+    }
+
+    PluginAudioProcessor& processor;
+    const Core::Sequencer::ScopedObserver<FretboardChoices, State::FretboardModel> observing;
+};
+
 PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
     : AudioProcessor(BusesProperties()
                          .withOutput("Output", juce::AudioChannelSet::stereo())
@@ -145,6 +162,8 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
         fileWatcherThread.startThread();
         allScalesFilters->startTimer(State::AllScalesFilters::refreshIntervalMs);
         undoManager->onChange = [this] { publishAfterThisChange(); };
+        parameters->onHiddenValueSet = [this] { publishAfterAChangeBesideTheSong(); };
+        fretboardChoices = std::make_unique<FretboardChoices>(*this);
         publishedState.startPublishingRegularly();
         loadDefaultStatePreset();
     }
@@ -156,6 +175,8 @@ PluginAudioProcessor::~PluginAudioProcessor()
 {
     messageThreadPause.emplace();
     undoManager->onChange = nullptr;
+    parameters->onHiddenValueSet = nullptr;
+    fretboardChoices.reset();
     isPublishing = false;
     exportThread.reset();
     masterReference.clear();

@@ -481,6 +481,7 @@ private:
     juce::MemoryBlock serialize();
     std::shared_ptr<const PublishedState::Snapshot> makeSnapshot();
     void publishAfterThisChange();
+    void publishAfterAChangeBesideTheSong();
     void deserialize(const PendingRestores::Restore& restore);
     void letGoOfDocument();
     void restoreParameters(const juce::MemoryBlock& state, PendingRestores::Origin origin);
@@ -501,6 +502,8 @@ private:
     void installCreateRows();
     void applyChordDurationInPpq(double quarterNotes);
     void selectedScaleChanged(const State::Browse::ScalePtr& scale) override;
+    void selectedChordSetChanged(const State::Browse::ChordSetPtr&) override { publishAfterAChangeBesideTheSong(); }
+    void colourSettingsChanged(State::ColourSettings) override { publishAfterAChangeBesideTheSong(); }
     void timeSignatureChanged(Playback::Transport::TimeSignature) override;
 
     // PluginAudioProcessorSync.cpp
@@ -673,6 +676,10 @@ private:
 
     PublishedState publishedState;
     PendingRestores pendingRestores;
+
+    /** Publishes the fretboard's choices as they change. */
+    struct FretboardChoices;
+    std::unique_ptr<FretboardChoices> fretboardChoices;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PluginAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginAudioProcessor)

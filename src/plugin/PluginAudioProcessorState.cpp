@@ -130,6 +130,20 @@ void PluginAudioProcessor::publishAfterThisChange()
         });
 }
 
+/** A view's parameter or a choice of the workspace: one a user makes now and then, published as it is made, or as the
+    edit it belongs to ends, so that a save on another thread that begins after it holds it. One made elsewhere waits
+    for the regular publication. */
+void PluginAudioProcessor::publishAfterAChangeBesideTheSong()
+{
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+        return;
+
+    if (undoManager->isEditInProgress())
+        publishAfterThisChange();
+    else
+        publishedState.publishNow();
+}
+
 void PluginAudioProcessor::setStateInformation(const void* data, int size)
 {
     const auto numBytes = static_cast<size_t>(std::max(size, 0));

@@ -14,6 +14,7 @@
 #include "plugin/presets/StateBlock.h"
 #include "state/bind/Model.h"
 #include "state/bind/Zone.h"
+#include "state/fretboard/FretboardModel.h"
 #include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -1802,6 +1803,41 @@ TEST(ProcessorState, ASaveOnAHostsThreadHoldsTheSongBeforeOrAfterAChangeNeverAMi
         EXPECT_STREQ(songOf(meanwhile), "before") << "saved during the change, round " << round;
         EXPECT_STREQ(songOf(afterwards), "after") << "saved once it had returned, round " << round;
         processor.settle();
+    }
+}
+
+// What changes outside of the song on the message thread, a view's parameter or a choice of the workspace, is held
+// by a save on a host's thread that begins once the change has returned, before the message loop runs again.
+TEST(ProcessorState, ASaveOnAHostsThreadHoldsAViewsParameterAndTheWorkspaceAsTheyWereChangedLast)
+{
+    const auto dMajor = Core::MusicTheory::ScalesData::getInstance()->getScale("D Major scale");
+
+    const struct
+    {
+        const char* change;
+        std::function<void(TestProcessor&)> make;
+        std::function<bool(TestProcessor&)> isHeld;
+    } changes[] {
+        { "a view's parameter", [](auto& p) { p->getParameterManager().setValue(Ids::suggestLive, 1.0f); },
+          [](auto& p) { return p.get(Ids::suggestLive) > 0.5f; } },
+        { "the fretboard's hand", [](auto& p) { p->getFretboardModel().setLeftHanded(true); },
+          [](auto& p) { return p->getFretboardModel().isLeftHanded(); } },
+        { "the chosen scale", [&](auto& p) { p->getBrowse().setSelectedScale(dMajor->getId()); },
+          [&](auto& p) { return p->getBrowse().getSelectedScale() == dMajor; } },
+    };
+
+    for (const auto& [change, make, isHeld] : changes)
+    {
+        TestProcessor processor(RunBy::host);
+        processor.settle();
+        ASSERT_FALSE(isHeld(processor)) << change;
+
+        make(processor);
+        const auto saved = saveOnAHostsThread(processor);
+
+        TestProcessor reader(RunBy::host);
+        reader.restore(saved);
+        EXPECT_TRUE(isHeld(reader)) << change << " saved on a host's thread once it had returned";
     }
 }
 

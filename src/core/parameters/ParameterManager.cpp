@@ -189,7 +189,13 @@ void ParameterManager::setValue(juce::StringRef id, float value, NotifyHost noti
     if (entry->hostParameter != nullptr)
         setHostValue(*entry, entry->hostParameter->convertTo0to1(value), notifyHost);
     else if (entry->isHidden())
+    {
+        const auto before = entry->load();
         dispatch(*entry, value);
+
+        if (onHiddenValueSet && before != value)
+            onHiddenValueSet();
+    }
 }
 
 void ParameterManager::setHostValue(Entry& entry, float normalised, NotifyHost notifyHost)

@@ -94,6 +94,10 @@ public:
     */
     std::function<void(const juce::String& id, float before, float after)> onEdited;
 
+    /** Told on the thread that made it of each change of the value of a parameter that the host does not see, after
+        its listeners. Set it while the owner is built. */
+    std::function<void()> onHiddenValueSet;
+
     void addListener(juce::StringRef id, Listener* listener);
 
     /** When this returns, no other thread is inside a call to the listener for this id. */

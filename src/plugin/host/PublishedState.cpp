@@ -25,6 +25,12 @@ void PublishedState::publishNow()
 {
     cancelPendingUpdate();
 
+    // A change that making it causes, while it is being made, is in it.
+    if (isMaking)
+        return;
+
+    const juce::ScopedValueSetter making(isMaking, true);
+
     if (auto made = make())
     {
         // The one it replaces is freed here, on the message thread, unless a save still holds it.

@@ -14,9 +14,10 @@ namespace Orvanta::Plugin
     on any thread copies the newest under a lock held only for that copy, and never reads the document, which the
     message thread may be changing. Nothing published is changed afterwards.
 
-    The document is published after every action on it, at the next turn of the message loop, and all of it once a
-    second for what changes outside of the document's actions (the workspace, the views' parameters). The message
-    thread's own saves publish first, so they hold everything up to that moment.
+    The document is published after every action on it, at the next turn of the message loop; a view's parameter or a
+    choice of the workspace as it changes, or as the edit it is part of ends; and all of it once a second for anything
+    else that changes outside of the document's actions. The message thread's own saves publish first, so they hold
+    everything up to that moment.
 */
 class PublishedState final : private juce::AsyncUpdater, private juce::Timer
 {
@@ -57,6 +58,8 @@ private:
     void timerCallback() override { publishNow(); }
 
     const std::function<std::shared_ptr<const Snapshot>()> make;
+
+    bool isMaking = false;
 
     mutable std::mutex lock;
     std::shared_ptr<const Snapshot> newest;
