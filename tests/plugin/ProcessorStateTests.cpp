@@ -1393,7 +1393,17 @@ void setHostValuesBetween(TestProcessor& processor, const HandedOverSong& one, c
 // what each reads back after its call, what the processor holds and what it plays are one state's, whole.
 TEST(ProcessorState, HandoversOnTwoThreadsOneInsideTheHostsCallbackOfAParameterBothReturnWithOneStateWhole)
 {
+    // The thread sanitizer slows each round some tenfold and looks for races, which fewer rounds show as well; the
+    // build without it looks for the waits.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    constexpr int roundsEachWay = 10;
+#else
     constexpr int roundsEachWay = 50;
+#endif
+#else
+    constexpr int roundsEachWay = 50;
+#endif
 
     TwoInstances instances;
     const std::vector songs { songOf(instances.first), songOf(instances.second) };
@@ -1729,7 +1739,7 @@ TEST(ProcessorState, AHostsWorkerThatSavesHoldingALockOfTheHostsKeepsTheMessageT
 
     for (auto round = 0; round < rounds; ++round)
     {
-        std::timed_mutex hostsLock;
+        std::mutex hostsLock;
         juce::WaitableEvent holding;
         juce::MemoryBlock saved;
 
@@ -1742,7 +1752,17 @@ TEST(ProcessorState, AHostsWorkerThatSavesHoldingALockOfTheHostsKeepsTheMessageT
             });
 
         ASSERT_TRUE(holding.wait(longestWaitForTheSaveMs * 5));
-        const auto isGot = hostsLock.try_lock_for(std::chrono::milliseconds(longestWaitForTheSaveMs));
+        // As the host's message thread takes it, trying until it is free: no timed wait, which the thread sanitizer
+        // cannot follow.
+        const auto isGot = [&]
+        {
+            for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(longestWaitForTheSaveMs);
+                 std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(1)))
+                if (hostsLock.try_lock())
+                    return true;
+
+            return false;
+        }();
         EXPECT_TRUE(isGot) << "the host's message thread waited for the save, which waited for it, round " << round;
 
         if (isGot)

@@ -165,7 +165,24 @@ RawFollower::RawFollower(int leaderPort, Proof proof)
     if (!socket.connect(Sync::localHost, leaderPort, 1000))
         return;
 
-    if (proof != Proof::none)
+    if (proof == Proof::reflected)
+    {
+        Sync::Handshake ownChallenge(Sync::Handshake::Side::follower, strangersSecret(), leaderPort);
+        const auto answer =
+            write(socket, frame(ownChallenge.open())) ? readMessage(socket, handshakeWaitMs) : std::nullopt;
+
+        if (!answer || answer->getSize() < 4 + Sync::Handshake::challengeSize)
+            return;
+
+        juce::MemoryOutputStream reflection;
+        reflection.writeInt(static_cast<int>(Sync::MessageType::followerProof));
+        reflection.write(static_cast<const char*>(answer->getData()) + 4 + Sync::Handshake::challengeSize,
+                         answer->getSize() - 4 - Sync::Handshake::challengeSize);
+
+        if (!write(socket, frame(reflection.getMemoryBlock())))
+            return;
+    }
+    else if (proof != Proof::none)
     {
         const auto secret = proof == Proof::usersSecret ? Sync::Secret::ofThisUser() : strangersSecret();
 

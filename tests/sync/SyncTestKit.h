@@ -49,7 +49,10 @@ enum class Proof
     strangersSecret,
 
     /** No handshake at all. */
-    none
+    none,
+
+    /** Without the secret, the follower's part of the handshake: the leader's own proof sent back as the follower's. */
+    reflected
 };
 
 /** A peer that talks to a leader through a bare socket: it proves itself as asked, asks for the state once, whether

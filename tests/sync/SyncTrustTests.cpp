@@ -91,6 +91,29 @@ TEST(LiveSyncHandshake, AnAnswerHeardOnceIsNoProofAgain)
     EXPECT_TRUE(otherLeader.receive(payloadOfType(MessageType::stateRequest)).failed);
 }
 
+TEST(LiveSyncHandshake, AProofSentBackToTheSideThatMadeItProvesNothing)
+{
+    const auto secret = *Secret::ofThisUser();
+    constexpr auto typeSize = sizeof(std::int32_t);
+    const auto withType = [](MessageType type, const void* data, size_t size)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt(static_cast<int>(type));
+        out.write(data, size);
+        return out.getMemoryBlock();
+    };
+
+    // A peer without the secret opens with a challenge and hands the leader's own proof back as the follower's.
+    Handshake leader(Handshake::Side::leader, secret, 1);
+    const auto challenge = juce::MemoryBlock(Handshake::challengeSize, true);
+    const auto answer =
+        *leader.receive(withType(MessageType::challenge, challenge.getData(), challenge.getSize())).reply;
+    const auto proofOffset = typeSize + Handshake::challengeSize;
+    const auto* leadersProof = static_cast<const char*>(answer.getData()) + proofOffset;
+    const auto reflected = withType(MessageType::followerProof, leadersProof, answer.getSize() - proofOffset);
+    EXPECT_TRUE(leader.receive(reflected).failed);
+}
+
 TEST(LiveSyncTrust, APeerWithoutTheSecretGetsNoStateAndIsClosed)
 {
     TestProcessor leader;
@@ -98,9 +121,9 @@ TEST(LiveSyncTrust, APeerWithoutTheSecretGetsNoStateAndIsClosed)
     ASSERT_TRUE(makeLeader(leader));
     const auto port = syncOf(leader).getPort();
 
-    for (const auto proof : { Proof::none, Proof::strangersSecret })
+    for (const auto proof : { Proof::none, Proof::strangersSecret, Proof::reflected })
     {
-        SCOPED_TRACE(proof == Proof::none ? "no handshake" : "a stranger's secret");
+        SCOPED_TRACE(static_cast<int>(proof));
         RawFollower peer(port, proof);
         ASSERT_TRUE(peer.hasAsked());
 

@@ -38,22 +38,15 @@ juce::Result SessionKeeper::writeDurably(const juce::File& file, const juce::Mem
 
 SessionKeeper::~SessionKeeper()
 {
-    stopTimer();
     signalThreadShouldExit();
     notify();
 
     // A write under way is let finish: cut off, it would leave the session as it was, but the thread with it.
     stopThread(-1);
 
-    if (!isKeeping)
-        return;
-
-    {
-        const juce::ScopedLock handingOver(handOverLock);
-        handedOver = takeState();
-    }
-
-    writeHandedOver();
+    // On the message thread the save publishes first, so the last write holds everything up to now.
+    if (isKeeping)
+        keep();
 }
 
 juce::String SessionKeeper::restoreAndStart()
@@ -70,7 +63,6 @@ void SessionKeeper::start()
 
     isKeeping = true;
     startThread(Priority::low);
-    startTimer(static_cast<int>(interval.count()));
 }
 
 juce::String SessionKeeper::restore()
@@ -93,48 +85,25 @@ juce::String SessionKeeper::restore()
            + "\". It stays as it is, and this session will not be kept.";
 }
 
-void SessionKeeper::timerCallback()
-{
-    auto state = takeState();
-
-    {
-        const juce::ScopedLock handingOver(handOverLock);
-        handedOver = std::move(state);
-    }
-
-    notify();
-}
-
-juce::MemoryBlock SessionKeeper::takeState()
-{
-    // On the message thread the save reads the song directly, and no other thread changes it meanwhile.
-    juce::MemoryBlock state;
-    processor.getStateInformation(state);
-    return state;
-}
-
 void SessionKeeper::run()
 {
     while (!threadShouldExit())
     {
-        wait(-1);
+        wait(static_cast<int>(interval.count()));
 
         if (!threadShouldExit())
-            writeHandedOver();
+            keep();
     }
 }
 
-void SessionKeeper::writeHandedOver()
+void SessionKeeper::keep()
 {
-    std::optional<juce::MemoryBlock> state;
+    juce::MemoryBlock state;
+    processor.getStateInformation(state);
 
-    {
-        const juce::ScopedLock handingOver(handOverLock);
-        std::swap(state, handedOver);
-    }
-
-    // A write that failed, on a full disk say, is tried again with the next state.
-    if (state && *state != written && write(file, *state).wasOk())
-        written = std::move(*state);
+    // Empty before the processor has published a state, which is no session to write over the last one. A write that
+    // failed, on a full disk say, is tried again with the next state.
+    if (!state.isEmpty() && state != written && write(file, state).wasOk())
+        written = std::move(state);
 }
 } // namespace Orvanta::Standalone

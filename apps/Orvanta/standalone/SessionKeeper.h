@@ -4,19 +4,19 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
 
 namespace Orvanta::Standalone
 {
 /** Keeps the standalone program's session in a file of its own, so that a hard end (a crash, a power cut, a kill)
-    loses no more than the last few seconds. Every few seconds it takes the processor's state, through the processor's
-    own save; when that differs from what the file holds, a thread of its own writes it to a new file, which reaches
-    the disk before it takes the old one's place. The message thread only takes the state and hands it over: it never
-    waits for the disk. A session file that cannot be read is moved aside under a name that says so, never written
-    over.
+    loses no more than the last few seconds. Every few seconds a thread of its own takes the processor's state,
+    through the processor's own save as a host's worker thread does: off the message thread, the save copies the state
+    that the message thread last published and never waits for it. When that differs from what the file holds, the
+    thread writes it to a new file, which reaches the disk before it takes the old one's place. The message thread
+    neither takes the state nor waits for the disk, but for a last write as the keeper goes. A session file that cannot
+    be read is moved aside under a name that says so, never written over.
 
     Made, used and destroyed on the message thread. */
-class SessionKeeper final : private juce::Thread, private juce::Timer
+class SessionKeeper final : private juce::Thread
 {
 public:
     static constexpr std::chrono::milliseconds usualInterval { 2000 };
@@ -42,15 +42,11 @@ public:
     void start();
 
 private:
-    void timerCallback() override;
     void run() override;
 
-    /** The processor's state as a save gives it. */
-    juce::MemoryBlock takeState();
-
-    /** Writes the newest state handed over, unless the file holds it already. On the keeper's thread, or on the
-        message thread once the thread has stopped. */
-    void writeHandedOver();
+    /** Takes the processor's state as a save gives it, and writes it unless the file holds it already. On the keeper's
+        thread, or on the message thread once the thread has stopped. */
+    void keep();
 
     juce::String restore();
 
@@ -58,10 +54,6 @@ private:
     const juce::File file;
     const std::chrono::milliseconds interval;
     const Write write;
-
-    /** The newest state taken and not yet written; guarded by `handOverLock`, which is held only to move it. */
-    std::optional<juce::MemoryBlock> handedOver;
-    juce::CriticalSection handOverLock;
 
     /** What the file holds; only the writer touches it. */
     juce::MemoryBlock written;

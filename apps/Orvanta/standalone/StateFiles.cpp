@@ -84,6 +84,10 @@ void takeOverSessionFromSettings(juce::PropertySet& settings, const juce::File& 
 
 bool loadState(const juce::File& file, juce::AudioProcessor& processor)
 {
+    // Opening a pipe would wait for a writer for good; whatever the size, the processor refuses what is too large.
+    if (!Platform::isFileWithin(file, std::numeric_limits<std::int64_t>::max()))
+        return false;
+
     const juce::MemoryMappedFile mapped(file, juce::MemoryMappedFile::readOnly);
 
     if (mapped.getData() == nullptr)

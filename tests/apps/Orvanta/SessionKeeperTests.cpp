@@ -202,6 +202,40 @@ TEST(StandaloneSession, TakesEachChangeWhileTheDiskHoldsUpAWrite)
     EXPECT_TRUE(wasLetGo);
 }
 
+TEST(StandaloneSession, KeepsTheNewestPublishedChangeWhileTheMessageThreadIsHeld)
+{
+    constexpr std::chrono::milliseconds interval { 20 };
+    constexpr int guardMs = 10'000;
+    sessionFile().getParentDirectory().deleteRecursively();
+
+    TestProcessor processor;
+    processor.addChords({ cMajor, gMajor });
+    processor.settle();
+    const auto changed = processor.save();
+
+    juce::WaitableEvent keptTheChange;
+    const auto watchedWrite = [&](const juce::File& file, const juce::MemoryBlock& state)
+    {
+        const auto result = SessionKeeper::writeDurably(file, state);
+
+        if (state == changed)
+            keptTheChange.signal();
+
+        return result;
+    };
+
+    SessionKeeper keeper(*processor, sessionFile(), interval, watchedWrite);
+    EXPECT_EQ(keeper.restoreAndStart(), juce::String());
+
+    // The message thread is held here, and delivers nothing, until the keep has happened: the keeper's thread takes
+    // the state without it.
+    EXPECT_TRUE(keptTheChange.wait(guardMs));
+
+    juce::MemoryBlock inFile;
+    EXPECT_TRUE(sessionFile().loadFileAsData(inFile));
+    EXPECT_EQ(inFile, changed);
+}
+
 TEST(StandaloneSession, KeepsAFileItCannotReadAsideAndStartsANewSession)
 {
     juce::MemoryBlock whole;

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fcntl.h>
+#include <future>
+#include <unistd.h>
+
 namespace Orvanta::Standalone
 {
 namespace
@@ -87,6 +93,22 @@ TEST(StateFiles, ASavedStateLoadsBackAndAFileThatCannotBeOpenedSaysSo)
     EXPECT_TRUE(loaded.warnings.isEmpty());
 
     EXPECT_FALSE(StateFiles::loadState(Testing::testHome().getChildFile("Missing.state"), *loaded));
+
+    // A pipe chosen in the dialog: opening it would wait for a writer, with the message thread, for good.
+    const auto pipe = Testing::testHome().getChildFile("Pipe.state").getFullPathName();
+    ASSERT_EQ(::mkfifo(pipe.toRawUTF8(), 0600), 0);
+    auto load = std::async(std::launch::async, [&] { return StateFiles::loadState(juce::File(pipe), *loaded); });
+
+    if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+    {
+        ADD_FAILURE() << "the load waited";
+
+        if (const auto writer = ::open(pipe.toRawUTF8(), O_WRONLY | O_NONBLOCK); writer >= 0)
+            ::close(writer);
+    }
+
+    EXPECT_FALSE(load.get());
+    ::unlink(pipe.toRawUTF8());
 }
 } // namespace
 } // namespace Orvanta::Standalone

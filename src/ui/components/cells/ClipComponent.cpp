@@ -14,6 +14,8 @@
 
 #include <ArtworkResources.h>
 
+#include <utility>
+
 namespace Orvanta::UI::Components
 {
 namespace
@@ -140,6 +142,15 @@ ClipComponent::ClipComponent(Plugin::PluginAudioProcessor& processorToUse, const
 ClipComponent::~ClipComponent()
 {
     closeButton.removeMouseListener(this);
+
+    // A lane that is made again under a held press takes the cell away before the release.
+    stopSounding();
+}
+
+void ClipComponent::stopSounding()
+{
+    if (const auto started = std::exchange(sounding, std::nullopt))
+        processor.getLivePlaybackEngine().stopPreview(started->arrangementUid, started->clipUid);
 }
 
 Track* ClipComponent::findTrack() const
@@ -374,7 +385,10 @@ void ClipComponent::mouseDown(const juce::MouseEvent& event)
 
     // The sound comes first: the snapshot below takes a moment, and a pad is played far more often than dragged.
     if (shown != nullptr)
-        processor.getLivePlaybackEngine().playClip(shown->getArrangement().getUid(), shown->getUid(), false);
+    {
+        sounding = Sounding { shown->getArrangement().getUid(), shown->getUid() };
+        processor.getLivePlaybackEngine().playClip(sounding->arrangementUid, sounding->clipUid, false);
+    }
 
     const auto bounds = getLocalBounds();
     const auto area = juce::Rectangle<int>(bounds.getX(), bounds.getY(), bounds.getWidth(), rowHeight);
@@ -491,9 +505,7 @@ void ClipComponent::mouseUp(const juce::MouseEvent& event)
     if ((!isDragging || event.getDistanceFromDragStart() < longestMuteClick) && isMuteGesture())
         toggleMuteOfSelection();
 
-    if (const auto shown = getClip())
-        processor.getLivePlaybackEngine().stopPreview(shown->getArrangement().getUid(), shown->getUid());
-
+    stopSounding();
     isDragging = dragStarted = false;
     setVisible(true);
     setSelectedCellsVisible(true);

@@ -122,6 +122,7 @@ private:
     void beginDrag();
     void toggleMuteOfSelection();
     bool isMuteGesture() const;
+    void stopSounding();
 
     juce::ScaledImage dragImage;
     juce::Point<float> dragImageOffset;
@@ -140,6 +141,14 @@ private:
     bool isDragging = false;
     bool dragStarted = false;
     bool isDetached = false;
+
+    /** The preview that a press started, which its release ends: by then the clip may be gone, or the cell with it. */
+    struct Sounding
+    {
+        Core::Sequencer::Uid arrangementUid;
+        Core::Sequencer::Uid clipUid;
+    };
+    std::optional<Sounding> sounding;
     int editTool = 0;
 
     std::optional<Core::Sequencer::ScopedObserver<ClipComponent, Clip>> clipObserver;

@@ -31,7 +31,9 @@ enum class Change
     presetLoaded,
     hostRestored,
     pageTurned,
-    viewHidden
+    viewHidden,
+    focusLost,
+    editorClosed
 };
 
 enum class Hand
@@ -87,6 +89,10 @@ public:
     void holdLetter(bool isHeld)
     {
         letterDown = isHeld;
+
+        if (editor == nullptr)
+            return;
+
         auto& keyboard = panel().getKeyboard();
         keyboard.isKeyDown = [this](const juce::KeyPress& key)
         { return letterDown && key == juce::KeyPress(heldLetter, {}, 0); };
@@ -143,6 +149,16 @@ public:
             case Change::viewHidden:
                 processor.set(Ids::keyFretMode, processor.get(Ids::keyFretMode) == 1 ? 2 : 1);
                 break;
+            case Change::focusLost:
+                // Another program's window comes to the front.
+                editor->getPeer()->handleFocusLoss();
+                Testing::pumpPendingMessages();
+                break;
+            case Change::editorClosed:
+                window.reset();
+                editor.reset();
+                Testing::pumpPendingMessages();
+                break;
         }
     }
 
@@ -189,8 +205,9 @@ public:
 
 const char* nameOf(Change change)
 {
-    constexpr std::array names { "nothing",       "octave up",     "octave down", "transposed", "keys lock on",
-                                 "preset loaded", "host restored", "page turned", "view hidden" };
+    constexpr std::array names { "nothing",      "octave up",     "octave down",   "transposed",
+                                 "keys lock on", "preset loaded", "host restored", "page turned",
+                                 "view hidden",  "focus lost",    "editor closed" };
     return names[static_cast<std::size_t>(change)];
 }
 
@@ -202,9 +219,9 @@ const char* nameOf(Hand hand)
 
 TEST(HeldKeys, EachReleaseEndsTheNoteItsPressStartedWhateverChangedMeanwhile)
 {
-    constexpr std::array changes { Change::nothing,      Change::octaveUp,   Change::octaveDown,
-                                   Change::transposed,   Change::keysLockOn, Change::presetLoaded,
-                                   Change::hostRestored, Change::pageTurned, Change::viewHidden };
+    constexpr std::array changes { Change::nothing,    Change::octaveUp,     Change::octaveDown,   Change::transposed,
+                                   Change::keysLockOn, Change::presetLoaded, Change::hostRestored, Change::pageTurned,
+                                   Change::viewHidden, Change::focusLost,    Change::editorClosed };
 
     for (const auto hand : { Hand::computerKey, Hand::mouseOnKeyboard, Hand::mouseOnFretboard })
         for (const auto change : changes)
@@ -239,6 +256,29 @@ TEST(HeldKeys, EachReleaseEndsTheNoteItsPressStartedWhateverChangedMeanwhile)
                 EXPECT_FALSE(fixture.processor->getKeyboardState().isNoteOnForChannels(0xffff, key))
                     << label << ": " << key;
         }
+}
+
+TEST(HeldKeys, AMidiKeyboardsNoteEndsOnlyWithItsOwnRelease)
+{
+    constexpr int key = 50;
+    Editor fixture;
+    fixture.processor.runBlock(juce::MidiMessage::noteOn(1, key, 0.8f));
+    fixture.processor.run(480.0);
+    ASSERT_EQ(fixture.soundingKeys(), std::set { key });
+
+    // What ends the notes of the program's own keys leaves those of a MIDI keyboard alone.
+    for (const auto change : { Change::octaveUp, Change::viewHidden, Change::focusLost, Change::editorClosed })
+    {
+        fixture.apply(change);
+        fixture.processor.run(240.0);
+        EXPECT_EQ(fixture.soundingKeys(), std::set { key }) << nameOf(change);
+        EXPECT_EQ(fixture.notesLeftOnInOutput(), std::set { key }) << nameOf(change);
+    }
+
+    fixture.processor.runBlock(juce::MidiMessage::noteOff(1, key));
+    fixture.processor.run(480.0);
+    EXPECT_EQ(fixture.soundingKeys(), std::set<int> {});
+    EXPECT_EQ(fixture.notesLeftOnInOutput(), std::set<int> {});
 }
 } // namespace
 } // namespace Orvanta::UI::Layout

@@ -1,0 +1,126 @@
+#include "Orvanta/standalone/SessionKeeper.h"
+#include "support/BigSong.h"
+#include "support/Sizes.h"
+#include "support/Target.h"
+#include "support/TestProcessor.h"
+
+#include <chrono>
+
+namespace Orvanta::Standalone
+{
+namespace
+{
+using namespace Testing;
+using Clock = std::chrono::steady_clock;
+
+constexpr int numTracks = 8;
+constexpr int numKeeps = 11;
+constexpr int guardMs = 60'000;
+const std::vector<int> songSizes { 256, 1024, 4096 };
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Figures
+{
+    /** What the message thread paid for one keep when it took the state itself: the publication after the edit, and
+        the save. */
+    double messageThreadBefore = 0.0;
+
+    /** What it pays now: the publication after the edit, which it pays for every edit whether the session is kept
+        or not. The keeper's thread takes the state. */
+    double messageThreadNow = 0.0;
+
+    /** The keeper's take of the state on its own thread. */
+    double takeOnTheKeepersThread = 0.0;
+};
+
+Figures measure(int numChords)
+{
+    TestProcessor processor;
+    buildBigSong(processor, numChords, numTracks);
+
+    auto& lastTrack = *processor.arrangement().getTracks().back();
+    const auto moved = lastTrack.getClipUidsSortedByStart().back();
+    const auto start = lastTrack.getClipStart(moved);
+
+    const auto file = juce::File::createTempFile(".session");
+    juce::WaitableEvent kept;
+    std::vector<double> before, now, takes;
+
+    SessionKeeper keeper(*processor, file, std::chrono::milliseconds(20),
+                         [&](const juce::File& to, const juce::MemoryBlock& state)
+                         {
+                             const auto taken = Clock::now();
+                             juce::MemoryBlock again;
+                             processor->getStateInformation(again);
+                             takes.push_back(millisecondsSince(taken));
+                             const auto result = SessionKeeper::writeDurably(to, state);
+                             kept.signal();
+                             return result;
+                         });
+    keeper.start();
+    kept.wait(guardMs);
+
+    for (int round = 0; round < numKeeps; ++round)
+    {
+        kept.reset();
+
+        // Outside of any edit scope, so that the publication waits for the message loop and can be timed.
+        lastTrack.setClipStart(moved, start + (round % 2 == 0 ? beat : 0.0), {});
+        const auto published = Clock::now();
+        pumpPendingMessages();
+        const auto publication = millisecondsSince(published);
+        now.push_back(publication);
+
+        // The message thread does nothing more until the keeper's thread has written the change.
+        kept.wait(guardMs);
+
+        juce::MemoryBlock saved;
+        const auto saveStarted = Clock::now();
+        processor->getStateInformation(saved);
+        before.push_back(publication + millisecondsSince(saveStarted));
+    }
+
+    file.deleteFile();
+    return { median(before), median(now), median(takes) };
+}
+
+/** The message thread's cost of one keep of the standalone program's session, as it was when the message thread took
+    the state and as it is now that the keeper's thread takes the published state, at three sizes of song on eight
+    tracks. */
+void BigSongSessionKeep(benchmark::State& state)
+{
+    std::vector<Figures> figures;
+
+    for (auto _ : state)
+    {
+        figures.clear();
+
+        for (const auto size : songSizes)
+            figures.push_back(measure(size));
+    }
+
+    const auto report = [&](const std::string& name, double Figures::*figure)
+    {
+        std::vector<AtSize> atSizes;
+
+        for (std::size_t index = 0; index < songSizes.size(); ++index)
+            atSizes.push_back({ std::to_string(songSizes[index]), figures[index].*figure });
+
+        reportFigureAtSizes(state, name, atSizes);
+        state.counters[name + "_" + atSizes.back().size + "_over_" + atSizes.front().size] =
+            atSizes.back().value / std::max(1e-9, atSizes.front().value);
+    };
+
+    report("message_thread_before_ms", &Figures::messageThreadBefore);
+    report("message_thread_now_ms", &Figures::messageThreadNow);
+    report("keepers_take_ms", &Figures::takeOnTheKeepersThread);
+    setTarget(state, "the message thread under a few ms per keep at 4096 chords");
+}
+
+BENCHMARK(BigSongSessionKeep)->Unit(benchmark::kSecond)->Iterations(1);
+} // namespace
+} // namespace Orvanta::Standalone
