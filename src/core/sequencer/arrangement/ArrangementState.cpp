@@ -67,8 +67,7 @@ PropertyArchive::Payload Arrangement::serializeToPayload(PayloadCache& cache) co
             factoryTemplate != nullptr ? factoryTemplate->getRevision() : 0,
             factoryTemplate != nullptr ? factoryTemplate->getProperties().getRevision() : 0,
         };
-        savedTracks.add(*cache.get(track.get(), signature,
-                                   [&track = track] { return std::optional<SerializedData>(track->serialize()); }));
+        savedTracks.add(track->serializeToPayload(cache, signature));
     }
 
     for (const auto& [uid, scene] : scenes)

@@ -33,22 +33,36 @@ public:
     template <typename Serialize>
     const PropertyArchive::Payload* get(const void* object, const Signature& signature, Serialize&& serialize)
     {
-        auto& entry = kept[object];
+        return getPayload(object, signature,
+                          [&]() -> std::optional<PropertyArchive::Payload>
+                          {
+                              std::optional<SerializedData> made = serialize();
+                              return made ? std::optional(PropertyArchive::Payload::of(*made)) : std::nullopt;
+                          });
+    }
 
-        if (!entry.isMade || entry.signature != signature)
+    /** The same for an object whose binary form `write` makes from parts, some perhaps kept here too. */
+    template <typename Write>
+    const PropertyArchive::Payload* getPayload(const void* object, const Signature& signature, Write&& write)
+    {
+        auto* entry = &kept[object];
+
+        if (!entry->isMade || entry->signature != signature)
         {
-            std::optional<SerializedData> made = serialize();
-            entry.signature = signature;
-            entry.isMade = true;
-            entry.isWritten = made.has_value();
-            entry.payload = made ? PropertyArchive::Payload::of(*made) : PropertyArchive::Payload {};
+            // What it writes may be kept here as well, which leaves the entry where it is.
+            std::optional<PropertyArchive::Payload> made = write();
+            entry->signature = signature;
+            entry->isMade = true;
+            entry->isWritten = made.has_value();
+            entry->payload = made ? std::move(*made) : PropertyArchive::Payload {};
             ++numberMade;
+            bytesMade += entry->payload.getSize();
         }
 
-        if (std::exchange(entry.lastUsed, generation) != generation)
+        if (std::exchange(entry->lastUsed, generation) != generation)
             ++numUsed;
 
-        return entry.isWritten ? &entry.payload : nullptr;
+        return entry->isWritten ? &entry->payload : nullptr;
     }
 
     /** The order in which the document writes its transforms, kept while the document's own revision and their number
@@ -82,6 +96,9 @@ public:
     /** How many binary forms were made since the last call, for those who measure. */
     int takeNumberMade() { return std::exchange(numberMade, 0); }
 
+    /** How many bytes the binary forms made since the last call hold, for those who measure. */
+    std::size_t takeBytesMade() { return std::exchange(bytesMade, 0); }
+
 private:
     struct Kept
     {
@@ -98,6 +115,7 @@ private:
     std::size_t numUsed = 0;
     Revision::Stamp lastUnattributedChanges = 0;
     int numberMade = 0;
+    std::size_t bytesMade = 0;
 };
 
 } // namespace Orvanta::Core::Sequencer

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sequencer/arrangement/PayloadCache.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "core/sequencer/clips/Clip.h"
 #include "core/sequencer/clips/NoteSequence.h"
@@ -226,6 +227,10 @@ public:
 
     SerializedData serialize() const override;
     DeferredStep deserialize(const SerializedData& data) override;
+
+    /** The binary form of serialize(), from the parts kept in the cache that did not change: each placement's, and the
+        rest of the track's while `signature` stays as it is. */
+    PropertyArchive::Payload serializeToPayload(PayloadCache& cache, const PayloadCache::Signature& signature) const;
 
 private:
     friend class TrackAddClipAction;

@@ -3,6 +3,8 @@
 #include "core/sequencer/arrangement/Track.h"
 #include "core/sequencer/transforms/TransformFactory.h"
 
+#include <bit>
+
 namespace Orvanta::Core::Sequencer
 {
 
@@ -44,6 +46,47 @@ SerializedData Track::serialize() const
         data.set(factoryKey, defaultTransformFactory->serialize());
 
     return data;
+}
+
+PropertyArchive::Payload Track::serializeToPayload(PayloadCache& cache, const PayloadCache::Signature& signature) const
+{
+    using Payload = PropertyArchive::Payload;
+
+    // A track holds every placement of its row, and a long row grows by one at a time: each placement is kept apart,
+    // known by all that it writes.
+    Payload::ListOfMaps attachedClips;
+    attachedClips.parts.reserve(placements.size());
+
+    for (const auto& [uid, slot] : placements)
+    {
+        const auto& meta = slot.meta;
+        const PayloadCache::Signature written { uid, std::bit_cast<Revision::Stamp>(meta.timeInterval.start),
+                                                std::bit_cast<Revision::Stamp>(meta.timeInterval.length),
+                                                std::bit_cast<Revision::Stamp>(meta.contentOffset) };
+        attachedClips.add(*cache.get(&slot, written,
+                                     [uid = uid, &meta]
+                                     {
+                                         return std::optional<SerializedData>(SerializedData {
+                                             { SerializedKeys::uid, uid }, { clipMetaKey, meta.serialize() } });
+                                     }));
+    }
+
+    const std::pair<std::string, Payload::ListOfMaps> lists[] { { attachedClipsKey, std::move(attachedClips) } };
+
+    const auto* head = cache.getPayload(
+        this, signature,
+        [&]
+        {
+            SerializedData data { { SerializedKeys::type, typeName }, { SerializedKeys::uid, getUid() } };
+            data.set(SerializedKeys::properties, properties.serialize());
+
+            if (defaultTransformFactory != nullptr)
+                data.set(factoryKey, defaultTransformFactory->serialize());
+
+            return std::optional(Payload { { Payload::headOfMapWithLists(data, std::size(lists)) } });
+        });
+
+    return Payload::ofMapWithLists(head->parts.front(), lists);
 }
 
 DeferredStep Track::deserialize(const SerializedData& data)

@@ -406,6 +406,21 @@ Payload Payload::of(const SerializedData& data)
 
 Payload Payload::ofMapWithLists(const SerializedData& plain, std::span<const std::pair<std::string, ListOfMaps>> lists)
 {
+    return ofMapWithLists(headOfMapWithLists(plain, lists.size()), lists);
+}
+
+Payload::Part Payload::headOfMapWithLists(const SerializedData& plain, std::size_t numLists)
+{
+    return writeBinary(
+        [&](auto& writer)
+        {
+            writer.writeNumberOfEntries(plain.getEntries().size() + numLists);
+            writer.writeEntries(plain);
+        });
+}
+
+Payload Payload::ofMapWithLists(Part head, std::span<const std::pair<std::string, ListOfMaps>> lists)
+{
     std::size_t numParts = 1;
 
     for (const auto& [key, maps] : lists)
@@ -413,12 +428,7 @@ Payload Payload::ofMapWithLists(const SerializedData& plain, std::span<const std
 
     Payload payload;
     payload.parts.reserve(numParts);
-    payload.parts.push_back(writeBinary(
-        [&](auto& writer)
-        {
-            writer.writeNumberOfEntries(plain.getEntries().size() + lists.size());
-            writer.writeEntries(plain);
-        }));
+    payload.parts.push_back(std::move(head));
 
     for (const auto& [key, maps] : lists)
     {

@@ -50,6 +50,13 @@ struct Payload
     static Payload ofMapWithLists(const SerializedData& plain,
                                   std::span<const std::pair<std::string, ListOfMaps>> lists);
 
+    /** The first part of what ofMapWithLists() makes of `plain` and `numLists` lists, which can be kept while `plain`
+        and the number of lists stay as they are. */
+    static Part headOfMapWithLists(const SerializedData& plain, std::size_t numLists);
+
+    /** The same as ofMapWithLists(), from the first part that headOfMapWithLists() made. */
+    static Payload ofMapWithLists(Part head, std::span<const std::pair<std::string, ListOfMaps>> lists);
+
     std::size_t getSize() const;
 
     /** The binary form, with its digest in front as toBinary() writes it. */

@@ -1,3 +1,5 @@
+#include "core/sequencer/arrangement/PayloadCache.h"
+#include "core/sequencer/base/PropertyArchive.h"
 #include "core/sequencer/transforms/TransformFactory.h"
 #include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
 #include "core/sequencer/transforms/modifiers/Octaves.h"
@@ -215,4 +217,35 @@ TEST_F(ProjectTest, ARestoredProjectFollowsItsChordsAndHandsOutFreshUids)
     EXPECT_GT(restored.createScene(bar, bar, {}, {}), scene);
     EXPECT_GT(copy.project.reserveTransformUid(), global);
 }
+// A row that grows by a chord at a time, as detection fills it, must not be written anew with each one.
+TEST_F(ProjectTest, AChordAddedToALongRowIsWrittenFromTheKeptFormsOfTheOthers)
+{
+    PayloadCache cache;
+
+    const auto bytesWritten = [&]
+    {
+        const auto payload = project.serializeToPayload(cache);
+        cache.forgetUnused();
+        EXPECT_TRUE(PropertyArchive::fromBinary(payload.toBinary()) == project.serialize());
+        return cache.takeBytesMade();
+    };
+
+    const auto bytesForOneMore = [&]
+    {
+        addChords({ gMajor });
+        return bytesWritten();
+    };
+
+    addChords(std::vector<Keys>(4, cMajor));
+    bytesWritten();
+    const auto shortRow = bytesForOneMore();
+
+    addChords(std::vector<Keys>(1000, cMajor));
+    bytesWritten();
+    const auto longRow = bytesForOneMore();
+
+    EXPECT_GT(shortRow, 0u);
+    EXPECT_LT(longRow, shortRow + shortRow / 2);
+}
+
 } // namespace Orvanta::Testing
