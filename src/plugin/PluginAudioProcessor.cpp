@@ -114,13 +114,27 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
       metronome(std::make_unique<Playback::Metronome>()),
       payloadCache(std::make_unique<Core::Sequencer::PayloadCache>()),
       publishedState([this] { return makeSnapshot(); }),
-      pendingRestores(
-          [this](const auto& restore) { deserialize(restore); },
-          { .take = [this](const juce::ValueTree& tree)
-            { return [this, untold = parameters->takeHostValues(tree)] { parameters->tellTheHostOf(untold); }; },
-            .read = [this] { return parameters->getHostValues(); },
-            .store = [this](juce::ValueTree& tree, const std::vector<float>& values)
-            { parameters->storeHostValuesIn(tree, values); } })
+      pendingRestores([this](const auto& restore) { deserialize(restore); },
+                      { .take = [this](const juce::ValueTree& tree) -> std::function<void()>
+                        {
+                            auto untold = parameters->takeHostValues(tree);
+
+                            // A VST3 host reads every value back once it has handed a state over, and JUCE's wrapper
+                            // drops what it is told meanwhile. Told from the message loop, after the handover has
+                            // returned, the wrapper would report the values to the host as the user's edits, which a
+                            // host that records automation records, and which may be older than a value the host set
+                            // since.
+                            const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+                            if (wrapperType == wrapperType_VST3 && messageManager != nullptr
+                                && !messageManager->isThisTheMessageThread())
+                                return {};
+
+                            return [this, untold = std::move(untold)] { parameters->tellTheHostOf(untold); };
+                        },
+                        .read = [this] { return parameters->getHostValues(); },
+                        .store = [this](juce::ValueTree& tree, const std::vector<float>& values)
+                        { parameters->storeHostValuesIn(tree, values); } })
 {
     preferences->setKeptAsideHandler(
         [weak = juce::WeakReference<PluginAudioProcessor>(this)](const auto& title, const auto& message)
