@@ -61,8 +61,17 @@ juce::MemoryBlock PluginAudioProcessor::serialize()
 {
     // The message thread holds everything up to now. Elsewhere the message thread may be changing the document, or
     // busy for long, and the newest published state is as new as a save can be without waiting for it.
+    // A save here first has the Create rows catch up with the Browse scale, which they put off while another page is
+    // shown; a publication leaves them as the user sees them.
     if (juce::MessageManager::existsAndIsLockedByCurrentThread())
+    {
+        {
+            const UndoManager::ScopedSuspend unrecorded(*undoManager);
+            createRows->applyPendingBrowseScale();
+        }
+
         publishedState.publishNow();
+    }
 
     return pendingRestores.getStateToSave(
         [this]() -> PendingRestores::Writer
@@ -90,7 +99,6 @@ std::shared_ptr<const PublishedState::Snapshot> PluginAudioProcessor::makeSnapsh
 
     tree.setProperty(Keys::onboardingShown, onboardingShown, nullptr);
     writeLiveSyncRole(tree);
-    createRows->applyPendingBrowseScale();
     browse->serialize(tree);
     fretboardModel->serialize(tree);
     create->serialize(tree);
