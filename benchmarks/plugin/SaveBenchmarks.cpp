@@ -1,5 +1,5 @@
 #include "core/sequencer/base/PropertyArchive.h"
-#include "support/Sizes.h"
+#include "support/FiguresAtSizes.h"
 #include "support/Target.h"
 #include "support/TestProcessor.h"
 
@@ -111,32 +111,11 @@ Figures measure(int numChords)
     eight tracks. */
 void BigSongSave(benchmark::State& state)
 {
-    std::vector<Figures> figures;
-
-    for (auto _ : state)
-    {
-        figures.clear();
-
-        for (const auto size : songSizes)
-            figures.push_back(measure(size));
-    }
-
-    const auto report = [&](const std::string& name, double Figures::*figure)
-    {
-        std::vector<AtSize> atSizes;
-
-        for (std::size_t index = 0; index < songSizes.size(); ++index)
-            atSizes.push_back({ std::to_string(songSizes[index]), figures[index].*figure });
-
-        reportFigureAtSizes(state, name, atSizes);
-        state.counters[name + "_" + atSizes.back().size + "_over_" + atSizes.front().size] =
-            atSizes.back().value / std::max(1e-9, atSizes.front().value);
-    };
-
-    report("publish_ms", &Figures::publication);
-    report("save_elsewhere_ms", &Figures::saveElsewhere);
-    report("save_here_ms", &Figures::saveOnTheMessageThread);
-    report("whole_song_ms", &Figures::wholeSong);
+    const FiguresAtSizes<Figures> figures(state, songSizes, measure);
+    figures.report("publish_ms", &Figures::publication);
+    figures.report("save_elsewhere_ms", &Figures::saveElsewhere);
+    figures.report("save_here_ms", &Figures::saveOnTheMessageThread);
+    figures.report("whole_song_ms", &Figures::wholeSong);
     setTarget(state, "publication under 2 ms per edit at 4096 chords, a save elsewhere under 5 ms");
 }
 

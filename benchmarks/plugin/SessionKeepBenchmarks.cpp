@@ -1,6 +1,6 @@
 #include "Orvanta/standalone/SessionKeeper.h"
 #include "support/BigSong.h"
-#include "support/Sizes.h"
+#include "support/FiguresAtSizes.h"
 #include "support/Target.h"
 #include "support/TestProcessor.h"
 
@@ -93,31 +93,10 @@ Figures measure(int numChords)
     tracks. */
 void BigSongSessionKeep(benchmark::State& state)
 {
-    std::vector<Figures> figures;
-
-    for (auto _ : state)
-    {
-        figures.clear();
-
-        for (const auto size : songSizes)
-            figures.push_back(measure(size));
-    }
-
-    const auto report = [&](const std::string& name, double Figures::*figure)
-    {
-        std::vector<AtSize> atSizes;
-
-        for (std::size_t index = 0; index < songSizes.size(); ++index)
-            atSizes.push_back({ std::to_string(songSizes[index]), figures[index].*figure });
-
-        reportFigureAtSizes(state, name, atSizes);
-        state.counters[name + "_" + atSizes.back().size + "_over_" + atSizes.front().size] =
-            atSizes.back().value / std::max(1e-9, atSizes.front().value);
-    };
-
-    report("message_thread_before_ms", &Figures::messageThreadBefore);
-    report("message_thread_now_ms", &Figures::messageThreadNow);
-    report("keepers_take_ms", &Figures::takeOnTheKeepersThread);
+    const FiguresAtSizes<Figures> figures(state, songSizes, measure);
+    figures.report("message_thread_before_ms", &Figures::messageThreadBefore);
+    figures.report("message_thread_now_ms", &Figures::messageThreadNow);
+    figures.report("keepers_take_ms", &Figures::takeOnTheKeepersThread);
     setTarget(state, "the message thread under a few ms per keep at 4096 chords");
 }
 

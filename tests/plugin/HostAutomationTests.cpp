@@ -3,7 +3,7 @@
 #include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
 #include "core/sequencer/transforms/motions/MotionTransform.h"
 #include "playback/keyboard/KeyboardStateManager.h"
-#include "support/AllocationCounter.h"
+#include "support/AutomatingHost.h"
 #include "support/TestProcessor.h"
 
 #include <gmock/gmock.h>
@@ -18,14 +18,6 @@ namespace Ids = ParameterIds;
 
 namespace
 {
-/** As JUCE's VST3 wrapper passes on what the host sets: its automation at the start of its process call, on the audio
-    thread, and its edits on its message thread. */
-void writeAsTheHost(juce::AudioProcessorParameter& parameter, float normalised)
-{
-    parameter.setValue(normalised);
-    parameter.sendValueChangedMessageToListeners(normalised);
-}
-
 /** A key that switches the bound zone, which is a host parameter, on the audio thread. */
 constexpr int keyswitch = 38;
 
@@ -64,38 +56,28 @@ TEST(HostAutomation, NoBlockAndNoWriteOfTheHostsOnTheAudioThreadAllocatesWhileSt
     processor->startPlayback();
     processor.settle();
 
-    const auto& parameters = processor->getParameters();
+    AutomatingHost host(processor);
     std::atomic<int> numBlocks = 0, numHandedOver = 0;
     std::atomic<bool> isDone = false;
-    int allocatingWrites = 0, allocatingBlocks = 0, numZoneChanges = 0;
+    int numZoneChanges = 0;
 
     std::thread audio(
         [&]
         {
-            juce::Random random(49);
-            juce::MidiBuffer midi;
-            midi.ensureSize(4096);
-            juce::AudioBuffer<float> buffer(2, TestProcessor::defaultBlockSize);
             auto zone = processor.get(Ids::bindZone);
 
             while (!isDone)
             {
-                auto& parameter = *parameters[random.nextInt(parameters.size())];
-                const auto value = random.nextFloat();
-
-                if (countAllocations([&] { writeAsTheHost(parameter, value); }) > 0)
-                    ++allocatingWrites;
-
-                midi.clear();
+                host.automate();
+                host.midi.clear();
 
                 if (numBlocks % blocksBetweenKeyswitches == 0)
                 {
-                    midi.addEvent(juce::MidiMessage::noteOn(1, keyswitch, 1.0f), 0);
-                    midi.addEvent(juce::MidiMessage::noteOff(1, keyswitch), 1);
+                    host.midi.addEvent(juce::MidiMessage::noteOn(1, keyswitch, 1.0f), 0);
+                    host.midi.addEvent(juce::MidiMessage::noteOff(1, keyswitch), 1);
                 }
 
-                if (countAllocations([&] { processor->processBlock(buffer, midi); }) > 0)
-                    ++allocatingBlocks;
+                host.processBlock();
 
                 numZoneChanges += std::exchange(zone, processor.get(Ids::bindZone)) != zone ? 1 : 0;
                 ++numBlocks;
@@ -143,8 +125,8 @@ TEST(HostAutomation, NoBlockAndNoWriteOfTheHostsOnTheAudioThreadAllocatesWhileSt
 
     ASSERT_TRUE(isHandedOver);
     EXPECT_GT(numZoneChanges, 0);
-    EXPECT_EQ(allocatingWrites, 0) << "of " << numBlocks << " writes";
-    EXPECT_EQ(allocatingBlocks, 0) << "of " << numBlocks << " blocks";
+    EXPECT_EQ(host.allocatingWrites, 0) << "of " << numBlocks << " writes";
+    EXPECT_EQ(host.allocatingBlocks, 0) << "of " << numBlocks << " blocks";
 }
 } // namespace Orvanta::Plugin
 

@@ -1,8 +1,7 @@
 #include "BrowseFixture.h"
 
 #include "core/parameters/ParameterIds.h"
-#include "plugin/DataFolders.h"
-#include "plugin/presets/PresetManager.h"
+#include "support/HeldNotes.h"
 #include "ui/base/tracks/TrackComponent.h"
 #include "ui/base/tracks/TrackViewComponent.h"
 #include "ui/components/cells/ClipComponent.h"
@@ -49,14 +48,8 @@ protected:
                 processor.set(Ids::mainTabs, 2);
                 break;
             case Change::presetLoaded:
-            {
-                auto& presets = processor->getPresetManager();
-                const auto file = Plugin::getUserPresetsFolder().getChildFile("Held pad.o3p");
-                ASSERT_TRUE(presets.savePreset(file, PresetManager::MakeCurrent::no));
-                ASSERT_TRUE(presets.loadPreset(presets.makePreset(file), PresetManager::Load::direct));
-                processor.settle();
+                Testing::reloadThroughUserPreset(processor, "Held pad.o3p");
                 break;
-            }
             case Change::hostRestored:
                 processor.restore(processor.save());
                 break;
@@ -66,36 +59,6 @@ protected:
                 Testing::pumpPendingMessages();
                 break;
         }
-    }
-
-    /** Keys that the engines hold. */
-    std::set<int> soundingKeys() const
-    {
-        std::set<int> keys;
-
-        for (int key = 0; key < 128; ++key)
-            if (processor->getKeyboardStateManager().isKeyOn(KeyLayer::arrangementPlayback, key))
-                keys.insert(key);
-
-        return keys;
-    }
-
-    /** Notes that the MIDI output started and has not ended. */
-    std::set<int> notesLeftOnInOutput() const
-    {
-        std::set<int> on;
-
-        for (const auto* event : processor.sentMidi)
-        {
-            const auto& message = event->message;
-
-            if (message.isNoteOn())
-                on.insert(message.getNoteNumber());
-            else if (message.isNoteOff())
-                on.erase(message.getNoteNumber());
-        }
-
-        return on;
     }
 };
 
@@ -123,8 +86,8 @@ TEST_F(HeldPad, ItsReleaseEndsTheChordItStartedWhateverChangedMeanwhile)
         std::optional<Testing::HeldPress> press;
         press.emplace(*pad, pad->getLocalBounds().getCentre());
         processor.run(480.0);
-        ASSERT_FALSE(soundingKeys().empty()) << label;
-        ASSERT_FALSE(notesLeftOnInOutput().empty()) << label;
+        ASSERT_FALSE(Testing::soundingKeys(processor).empty()) << label;
+        ASSERT_FALSE(Testing::notesLeftOnInOutput(processor, Testing::AllNotesOff::ignored).empty()) << label;
 
         apply(change);
         processor.run(480.0);
@@ -132,8 +95,8 @@ TEST_F(HeldPad, ItsReleaseEndsTheChordItStartedWhateverChangedMeanwhile)
 
         // Longer than the chord lasts when played once.
         processor.run(8 * 960.0);
-        EXPECT_EQ(soundingKeys(), std::set<int> {}) << label;
-        EXPECT_EQ(notesLeftOnInOutput(), std::set<int> {}) << label;
+        EXPECT_EQ(Testing::soundingKeys(processor), std::set<int> {}) << label;
+        EXPECT_EQ(Testing::notesLeftOnInOutput(processor, Testing::AllNotesOff::ignored), std::set<int> {}) << label;
     }
 }
 } // namespace

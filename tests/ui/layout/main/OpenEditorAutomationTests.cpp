@@ -1,5 +1,5 @@
 #include "core/parameters/ParameterIds.h"
-#include "support/AllocationCounter.h"
+#include "support/AutomatingHost.h"
 #include "support/MessageLoop.h"
 #include "support/TestProcessor.h"
 #include "ui/layout/main/PluginEditor.h"
@@ -29,37 +29,17 @@ TEST(OpenEditorAutomation, NoBlockAndNoWriteOfTheHostsOnTheAudioThreadAllocatesW
     ASSERT_NE(editor, nullptr);
     processor.settle();
 
-    const auto& parameters = processor->getParameters();
+    AutomatingHost host(processor);
     std::atomic<int> numBlocks = 0;
-    int allocatingWrites = 0, allocatingBlocks = 0;
 
     std::thread audio(
         [&]
         {
-            juce::Random random(49);
-            juce::MidiBuffer midi;
-            midi.ensureSize(4096);
-            juce::AudioBuffer<float> buffer(2, TestProcessor::defaultBlockSize);
-
             while (numBlocks < blocks)
             {
-                auto& parameter = *parameters[random.nextInt(parameters.size())];
-                const auto value = random.nextFloat();
-
-                // As JUCE's VST3 wrapper passes on the host's automation at the start of its process call.
-                if (countAllocations(
-                        [&]
-                        {
-                            parameter.setValue(value);
-                            parameter.sendValueChangedMessageToListeners(value);
-                        })
-                    > 0)
-                    ++allocatingWrites;
-
-                midi.clear();
-
-                if (countAllocations([&] { processor->processBlock(buffer, midi); }) > 0)
-                    ++allocatingBlocks;
+                host.automate();
+                host.midi.clear();
+                host.processBlock();
 
                 ++numBlocks;
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -77,7 +57,7 @@ TEST(OpenEditorAutomation, NoBlockAndNoWriteOfTheHostsOnTheAudioThreadAllocatesW
     pumpPendingMessages();
 
     ASSERT_TRUE(isDone);
-    EXPECT_EQ(allocatingWrites, 0) << "of " << blocks << " writes";
-    EXPECT_EQ(allocatingBlocks, 0) << "of " << blocks << " blocks";
+    EXPECT_EQ(host.allocatingWrites, 0) << "of " << blocks << " writes";
+    EXPECT_EQ(host.allocatingBlocks, 0) << "of " << blocks << " blocks";
 }
 } // namespace

@@ -1,7 +1,6 @@
 #include "HeldPress.h"
 #include "core/parameters/ParameterIds.h"
-#include "plugin/DataFolders.h"
-#include "plugin/presets/PresetManager.h"
+#include "support/HeldNotes.h"
 #include "support/MessageLoop.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
@@ -150,14 +149,8 @@ public:
                 processor.set(Ids::globalKeysLockPower, 1);
                 break;
             case Change::presetLoaded:
-            {
-                auto& presets = processor->getPresetManager();
-                const auto file = Plugin::getUserPresetsFolder().getChildFile("Held.o3p");
-                ASSERT_TRUE(presets.savePreset(file, PresetManager::MakeCurrent::no));
-                ASSERT_TRUE(presets.loadPreset(presets.makePreset(file), PresetManager::Load::direct));
-                processor.settle();
+                Testing::reloadThroughUserPreset(processor, "Held.o3p");
                 break;
-            }
             case Change::hostRestored:
                 processor.restore(processor.save());
                 break;
@@ -178,38 +171,6 @@ public:
                 Testing::pumpPendingMessages();
                 break;
         }
-    }
-
-    /** Keys that the engines hold, as the keyboard marks them. */
-    std::set<int> soundingKeys() const
-    {
-        std::set<int> keys;
-
-        for (int key = 0; key < 128; ++key)
-            if (processor->getKeyboardStateManager().isKeyOn(KeyLayer::arrangementPlayback, key))
-                keys.insert(key);
-
-        return keys;
-    }
-
-    /** Notes that the MIDI output started and has not ended. */
-    std::set<int> notesLeftOnInOutput() const
-    {
-        std::set<int> on;
-
-        for (const auto* event : processor.sentMidi)
-        {
-            const auto& message = event->message;
-
-            if (message.isNoteOn())
-                on.insert(message.getNoteNumber());
-            else if (message.isNoteOff())
-                on.erase(message.getNoteNumber());
-            else if (message.isAllNotesOff())
-                on.clear();
-        }
-
-        return on;
     }
 
     TestProcessor processor;
@@ -258,8 +219,9 @@ TEST(HeldKeys, EachReleaseEndsTheNoteItsPressStartedWhateverChangedMeanwhile)
             fixture.processor.run(480.0);
             const auto started = std::array { std::set { letterNote }, std::set { clickedKey }, std::set { openHighE },
                                               cMajorAtOctave2 }[static_cast<std::size_t>(hand)];
-            ASSERT_EQ(fixture.soundingKeys(), started) << label;
-            ASSERT_EQ(fixture.notesLeftOnInOutput(), started) << label;
+            ASSERT_EQ(Testing::soundingKeys(fixture.processor), started) << label;
+            ASSERT_EQ(Testing::notesLeftOnInOutput(fixture.processor, Testing::AllNotesOff::endsThem), started)
+                << label;
 
             fixture.apply(change);
             fixture.processor.run(480.0);
@@ -270,8 +232,9 @@ TEST(HeldKeys, EachReleaseEndsTheNoteItsPressStartedWhateverChangedMeanwhile)
                 press.reset();
 
             fixture.processor.run(960.0);
-            EXPECT_EQ(fixture.soundingKeys(), std::set<int> {}) << label;
-            EXPECT_EQ(fixture.notesLeftOnInOutput(), std::set<int> {}) << label;
+            EXPECT_EQ(Testing::soundingKeys(fixture.processor), std::set<int> {}) << label;
+            EXPECT_EQ(Testing::notesLeftOnInOutput(fixture.processor, Testing::AllNotesOff::endsThem), std::set<int> {})
+                << label;
 
             for (int key = 0; key < 128; ++key)
                 EXPECT_FALSE(fixture.processor->getKeyboardState().isNoteOnForChannels(0xffff, key))
@@ -285,21 +248,22 @@ TEST(HeldKeys, AMidiKeyboardsNoteEndsOnlyWithItsOwnRelease)
     Editor fixture;
     fixture.processor.runBlock(juce::MidiMessage::noteOn(1, key, 0.8f));
     fixture.processor.run(480.0);
-    ASSERT_EQ(fixture.soundingKeys(), std::set { key });
+    ASSERT_EQ(Testing::soundingKeys(fixture.processor), std::set { key });
 
     // What ends the notes of the program's own keys leaves those of a MIDI keyboard alone.
     for (const auto change : { Change::octaveUp, Change::viewHidden, Change::focusLost, Change::editorClosed })
     {
         fixture.apply(change);
         fixture.processor.run(240.0);
-        EXPECT_EQ(fixture.soundingKeys(), std::set { key }) << nameOf(change);
-        EXPECT_EQ(fixture.notesLeftOnInOutput(), std::set { key }) << nameOf(change);
+        EXPECT_EQ(Testing::soundingKeys(fixture.processor), std::set { key }) << nameOf(change);
+        EXPECT_EQ(Testing::notesLeftOnInOutput(fixture.processor, Testing::AllNotesOff::endsThem), std::set { key })
+            << nameOf(change);
     }
 
     fixture.processor.runBlock(juce::MidiMessage::noteOff(1, key));
     fixture.processor.run(480.0);
-    EXPECT_EQ(fixture.soundingKeys(), std::set<int> {});
-    EXPECT_EQ(fixture.notesLeftOnInOutput(), std::set<int> {});
+    EXPECT_EQ(Testing::soundingKeys(fixture.processor), std::set<int> {});
+    EXPECT_EQ(Testing::notesLeftOnInOutput(fixture.processor, Testing::AllNotesOff::endsThem), std::set<int> {});
 }
 } // namespace
 } // namespace Orvanta::UI::Layout
