@@ -555,12 +555,8 @@ void TrackComponent::onClipAttached(Track& shown, Uid clipUid)
     if (ignoreTrackNotifications)
         return;
 
-    // A clip placed after all the others, as detection adds them, leaves the cells in order: the new one goes last.
-    const auto& placed = shown.getPlacedClips();
-    const auto goesLast = !cellsByUid.contains(clipUid) && !placed.empty() && placed.back().clipUid == clipUid;
-
     addCellFor(shown, clipUid);
-    scheduleSettle(!goesLast);
+    scheduleSettle(true);
 }
 
 void TrackComponent::onClipDetached(Track&, Uid clipUid)
@@ -577,13 +573,8 @@ void TrackComponent::onClipChanged(Track& shown, Uid clipUid)
     if (ignoreTrackNotifications)
         return;
 
-    // A clip that keeps its cell keeps its place among the cells: only a cell made anew can upset their order.
-    const auto found = cellsByUid.find(clipUid);
-    const auto keepsCell =
-        found != cellsByUid.end() && found->second->getClip() == shown.getArrangement().getClip(clipUid);
-
     addCellFor(shown, clipUid);
-    scheduleSettle(!keepsCell);
+    scheduleSettle(true);
 }
 
 void TrackComponent::onClipMoved(Track& shown, Uid clipUid)
