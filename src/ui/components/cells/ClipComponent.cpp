@@ -505,7 +505,15 @@ void ClipComponent::mouseUp(const juce::MouseEvent& event)
     if ((!isDragging || event.getDistanceFromDragStart() < longestMuteClick) && isMuteGesture())
         toggleMuteOfSelection();
 
-    stopSounding();
+    // The release also ends what the clip it shows now sounds, as a press of another way may have started it.
+    const auto started = std::exchange(sounding, std::nullopt);
+    if (started)
+        processor.getLivePlaybackEngine().stopPreview(started->arrangementUid, started->clipUid);
+    if (const auto shown = getClip(); shown != nullptr
+                                      && !(started && started->arrangementUid == shown->getArrangement().getUid()
+                                           && started->clipUid == shown->getUid()))
+        processor.getLivePlaybackEngine().stopPreview(shown->getArrangement().getUid(), shown->getUid());
+
     isDragging = dragStarted = false;
     setVisible(true);
     setSelectedCellsVisible(true);
