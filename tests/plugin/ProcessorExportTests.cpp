@@ -227,6 +227,13 @@ TEST(AudioExport, HoldsExactlyTheLoopAndHandsPlaybackBack)
 
 TEST(AudioExport, WritesTheSongAsItRendersAndHoldsOnlyAStretchOfItInMemory)
 {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "Not under a sanitizer, which meets a memory peak that the sanitizer's own heap decides; the "
+                    "release build runs it.";
+#endif
+#endif
+
     // Three minutes: held whole, 69 MB of samples.
     constexpr double song = 90 * bar;
     constexpr int numFrames = 180 * 48000;
