@@ -506,13 +506,12 @@ void ClipComponent::mouseUp(const juce::MouseEvent& event)
         toggleMuteOfSelection();
 
     // The release also ends what the clip it shows now sounds, as a press of another way may have started it.
-    const auto started = std::exchange(sounding, std::nullopt);
-    if (started)
-        processor.getLivePlaybackEngine().stopPreview(started->arrangementUid, started->clipUid);
-    if (const auto shown = getClip(); shown != nullptr
-                                      && !(started && started->arrangementUid == shown->getArrangement().getUid()
-                                           && started->clipUid == shown->getUid()))
-        processor.getLivePlaybackEngine().stopPreview(shown->getArrangement().getUid(), shown->getUid());
+    const auto started = sounding;
+    stopSounding();
+
+    if (const auto shown = getClip())
+        if (const Sounding showing { shown->getArrangement().getUid(), shown->getUid() }; showing != started)
+            processor.getLivePlaybackEngine().stopPreview(showing.arrangementUid, showing.clipUid);
 
     isDragging = dragStarted = false;
     setVisible(true);

@@ -147,6 +147,8 @@ private:
     {
         Core::Sequencer::Uid arrangementUid;
         Core::Sequencer::Uid clipUid;
+
+        bool operator==(const Sounding&) const = default;
     };
     std::optional<Sounding> sounding;
     int editTool = 0;
