@@ -214,8 +214,7 @@ void BigSongPianoRollOpens(benchmark::State& state)
                 opened.flushUpdate();
                 juce::Graphics g(frame);
                 opened.paintEntireComponent(g, true);
-                times.push_back(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                times.push_back(millisecondsSince(start));
                 opened.removeFromDesktop();
             }
 
