@@ -18,11 +18,12 @@ namespace Orvanta::Platform
     deleted when the object goes, unless it has been moved into the target's place. */
 juce::TemporaryFile newFileBeside(const juce::File& target);
 
+/** The bytes are on the disk before the new file takes the old one's place: JUCE's stream waits for the disk as it
+    flushes. */
 [[nodiscard]] juce::Result replaceFileWithData(const juce::File& target, const void* data, size_t size);
 
-/** As replaceFileWithData(), and the bytes are on the disk before the new file takes the old one's place, and the
-    rename before it returns: not even a power cut then leaves an empty or a partial file. Slower, for files that must
-    survive a hard end. */
+/** As replaceFileWithData(), and the rename is on the disk too before it returns: not even a power cut then leaves an
+    empty or a partial file. Slower, for files that must survive a hard end. */
 [[nodiscard]] juce::Result replaceFileWithDataDurably(const juce::File& target, const void* data, size_t size);
 
 /** Writes the text as UTF-8, with its line ends as they are. */
