@@ -24,7 +24,6 @@ AudioAnalyser::AudioAnalyser()
 AudioAnalyser::~AudioAnalyser()
 {
     stopTimer();
-    cancelPendingUpdate();
     thread.stopThread(stopTimeoutMs);
 }
 
@@ -93,6 +92,13 @@ void AudioAnalyser::startDelivering()
         startTimer(deliveryIntervalMs);
 }
 
+void AudioAnalyser::deliverRestSoon()
+{
+    // From the end of this step, so that the messages that came meanwhile, the user's among them, have their turn
+    // first: one that is posted at once would run before them, in the same pass of the message loop.
+    startTimer(static_cast<int>(deliveryBudget.count()));
+}
+
 void AudioAnalyser::wakeAnalysisThread()
 {
     if (!thread.isThreadRunning())
@@ -135,11 +141,6 @@ void AudioAnalyser::timerCallback()
     deliverChords();
 }
 
-void AudioAnalyser::handleAsyncUpdate()
-{
-    deliverChords();
-}
-
 void AudioAnalyser::deliverChords()
 {
     // Read before draining, so that no chord of the file can come after the notice of its end.
@@ -165,12 +166,14 @@ void AudioAnalyser::deliverChords()
     if (!liveChords.empty() && !deliversFileChords)
         chordsDetected(Batch::live, liveChords);
 
-    // The rest of a file's chords follow as soon as the messages that wait meanwhile have had their turn.
     if (!fileChordsToDeliver.empty())
     {
-        triggerAsyncUpdate();
+        deliverRestSoon();
         return;
     }
+
+    if (getTimerInterval() != deliveryIntervalMs)
+        startTimer(deliveryIntervalMs);
 
     // With nothing to analyse the delivery sleeps, until detection is switched on or a file is asked for.
     if (!liveDetectionWanted && fileState == FileState::idle && !deliversFileChords && liveChords.empty()

@@ -21,7 +21,7 @@ class AnalysisEngine;
 
     A file is analysed far faster than it plays, and its chords are handed over a few at a time, in steps that each
     take about `deliveryBudget`, however long the file: the chords found meanwhile wait, as many as there are. */
-class AudioAnalyser : private juce::Timer, private juce::AsyncUpdater
+class AudioAnalyser : private juce::Timer
 {
 public:
     /** A file's chords arrive in batches: the first replaces the previous detection and the later ones add to it. */
@@ -69,6 +69,9 @@ protected:
     /** Live detection has been asked to start or to stop: the chords after it belong to another run. */
     virtual void liveDetectionSwitched() {}
 
+    /** Whether the file asked for has been read to its end, while some of its chords may still wait for delivery. */
+    bool hasReadRequestedFile() const { return fileState == FileState::finished; }
+
 private:
     enum class LiveRequest
     {
@@ -99,12 +102,12 @@ private:
 
     void run();
     void timerCallback() final;
-    void handleAsyncUpdate() final;
     void deliverChords();
     void deliverFileChords();
     void processFileRequest();
     void wakeAnalysisThread();
     void startDelivering();
+    void deliverRestSoon();
 
     const std::unique_ptr<AudioAnalysis::AnalysisEngine> liveEngine, fileEngine;
 

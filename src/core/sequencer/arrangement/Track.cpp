@@ -226,6 +226,7 @@ void Track::addClip(const ActionContext& context, Uid clipUid, const ClipPlaceme
         return;
 
     unlistPlacement(clipUid);
+    ++numPlacementChanges;
     auto& slot = placements[clipUid];
     slot.meta.timeInterval = { placement.start, placement.length };
     slot.meta.contentOffset = placement.contentOffset;
@@ -246,6 +247,8 @@ void Track::removeClip(const ActionContext& context, Uid clipUid)
 
     if (placements.erase(clipUid) == 0)
         return;
+
+    ++numPlacementChanges;
     arrangement.getProject().removeMasterTransforms(arrangement.getUid(), clipUid);
 
     if (const auto otherTrack = arrangement.getTrack(arrangement.getTrackUidOfClip(clipUid)))
@@ -290,6 +293,7 @@ bool Track::changePlacement(Uid clipUid, const std::function<void(ClipMeta&)>& c
         return false;
 
     unlistPlacement(clipUid);
+    ++numPlacementChanges;
     change(found->second.meta);
     listPlacement(clipUid, found->second.meta);
     return true;

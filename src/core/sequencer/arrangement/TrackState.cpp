@@ -93,6 +93,7 @@ DeferredStep Track::deserialize(const SerializedData& data)
 {
     placements.clear();
     sortedPlacements.reset();
+    ++numPlacementChanges;
 
     if (!data.contains(SerializedKeys::uid))
         return {};
