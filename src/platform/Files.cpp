@@ -106,13 +106,14 @@ juce::Result replaceFileWithText(const juce::File& target, const juce::String& t
 
 std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file, std::int64_t maxBytes)
 {
+    // The bytes that were looked at: reading the file again could find another version of it, which another process
+    // has renamed into its place meanwhile.
     const auto read = readFileWithin(file, maxBytes);
+    return read.has_value() ? parseXmlBytes(*read) : nullptr;
+}
 
-    if (!read.has_value())
-        return nullptr;
-
-    const auto& bytes = *read;
-
+std::unique_ptr<juce::XmlElement> parseXmlBytes(const juce::MemoryBlock& bytes)
+{
     const auto* text = static_cast<const char*>(bytes.getData());
     const auto isUtf16 = bytes.getSize() >= 2
                          && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian(text)
@@ -121,8 +122,6 @@ std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file, std::int6
     if (!isUtf16 && !juce::CharPointer_UTF8::isValidString(text, static_cast<int>(bytes.getSize())))
         return nullptr;
 
-    // The bytes that were looked at: reading the file again could find another version of it, which another process
-    // has renamed into its place meanwhile.
     return parseXmlText(juce::String::createStringFromData(bytes.getData(), static_cast<int>(bytes.getSize())));
 }
 

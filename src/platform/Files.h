@@ -35,6 +35,9 @@ juce::TemporaryFile newFileBeside(const juce::File& target);
     Nor does one larger than `maxBytes` (one of `ReadLimits`), or nested deeper than any file of ours. */
 std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file, std::int64_t maxBytes);
 
+/** The XML document in bytes read already, or nothing when there is none, by the same rules as parseXmlFile(). */
+std::unique_ptr<juce::XmlElement> parseXmlBytes(const juce::MemoryBlock& bytes);
+
 /** Moves a file that could not be read out of the way of a new one, beside it under a name that says so, and gives
     the name it took; nothing when it could not be moved. Settings that exist but cannot be read are kept this way
     rather than written over. */
