@@ -129,7 +129,7 @@ void SyncServer::pollRegistry()
 {
     catchUpWithWhatTheLockHeldUp();
 
-    if (Registry::readText() == lastRegistryText)
+    if (Registry::readBytes() == lastRegistryBytes)
         return;
 
     const Platform::UserLock::Scoped locked(registryLock, lockWaitMs);
@@ -138,7 +138,7 @@ void SyncServer::pollRegistry()
         return;
 
     // Every writer holds the lock, and so the file stays what this reads.
-    lastRegistryText = Registry::readText();
+    lastRegistryBytes = Registry::readBytes();
     auto registry = Registry::read();
 
     if (!registry.isValid())

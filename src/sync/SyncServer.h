@@ -105,7 +105,7 @@ private:
     std::optional<bool> pendingLeading;
 
     /** What the registry held when it was last read. Its contents tell a change, as its time cannot within a second. */
-    juce::String lastRegistryText;
+    juce::MemoryBlock lastRegistryBytes;
 
     juce::ListenerList<Observer> observers;
 

@@ -502,7 +502,14 @@ std::vector<TrackComponent::Cell*> TrackComponent::cellsInArea(juce::Rectangle<i
 
 void TrackComponent::parentHierarchyChanged()
 {
+    const auto wasInViewport = watchedViewport != nullptr;
     watchViewport();
+
+    // Taken out of its viewport, as when the page is taken apart, the lane has no view to fill: outside of one it
+    // would make a cell for every clip.
+    if (wasInViewport && watchedViewport == nullptr)
+        return;
+
     followView();
 }
 
