@@ -24,6 +24,7 @@ AudioAnalyser::AudioAnalyser()
 AudioAnalyser::~AudioAnalyser()
 {
     stopTimer();
+    batchEnd.cancelPendingUpdate();
     thread.stopThread(stopTimeoutMs);
 }
 
@@ -92,10 +93,17 @@ void AudioAnalyser::startDelivering()
         startTimer(deliveryIntervalMs);
 }
 
-void AudioAnalyser::deliverRestSoon()
+void AudioAnalyser::deliverRestSoon(bool afterBatch)
 {
-    // From the end of this step, so that the messages that came meanwhile, the user's among them, have their turn
-    // first: one that is posted at once would run before them, in the same pass of the message loop.
+    // A while after the messages that this batch's changes posted have run, so that those that come meanwhile, the
+    // user's among them, have their turn first. A batch posted at once would run before them, in the same pass of the
+    // message loop, and so would a timer's call that came during that pass.
+    if (afterBatch)
+    {
+        nextBatchNotBefore = std::chrono::steady_clock::time_point::max();
+        batchEnd.triggerAsyncUpdate();
+    }
+
     startTimer(static_cast<int>(deliveryBudget.count()));
 }
 
@@ -150,7 +158,10 @@ void AudioAnalyser::deliverChords()
         fileChordsToDeliver.push_back(std::move(chord));
 
     const auto deliversFileChords = !fileChordsToDeliver.empty();
-    deliverFileChords();
+    const auto isBatchDue = std::chrono::steady_clock::now() >= nextBatchNotBefore;
+
+    if (isBatchDue)
+        deliverFileChords();
 
     if (fileHasFinished && fileChordsToDeliver.empty())
     {
@@ -168,7 +179,7 @@ void AudioAnalyser::deliverChords()
 
     if (!fileChordsToDeliver.empty())
     {
-        deliverRestSoon();
+        deliverRestSoon(isBatchDue);
         return;
     }
 

@@ -107,7 +107,7 @@ private:
     void processFileRequest();
     void wakeAnalysisThread();
     void startDelivering();
-    void deliverRestSoon();
+    void deliverRestSoon(bool afterBatch);
 
     const std::unique_ptr<AudioAnalysis::AnalysisEngine> liveEngine, fileEngine;
 
@@ -128,6 +128,22 @@ private:
 
     /** How many chords the next step of the delivery hands over, from what the last ones took. */
     std::size_t fileChordsPerStep = 16;
+
+    /** Runs after the messages that a batch's changes posted; the next batch waits from then. */
+    struct BatchEnd final : juce::AsyncUpdater
+    {
+        explicit BatchEnd(AudioAnalyser& owner) : analyser(owner) {}
+
+        void handleAsyncUpdate() override
+        {
+            analyser.nextBatchNotBefore = std::chrono::steady_clock::now() + deliveryBudget;
+        }
+
+        AudioAnalyser& analyser;
+    };
+
+    std::chrono::steady_clock::time_point nextBatchNotBefore {};
+    BatchEnd batchEnd { *this };
 
     AnalysisThread thread { *this };
 };

@@ -9,21 +9,7 @@
 
 namespace Orvanta::Core::Sequencer
 {
-namespace
-{
-constexpr int midiChannel = 1;
-
-/** A note in the time of the output. */
-struct PlayedNote
-{
-    std::uint8_t key;
-    float velocity;
-    double on;
-    std::optional<double> off;
-};
-
-/** Nothing when no part of the note is played. */
-std::optional<PlayedNote> play(const TransformedNote& note, const MidiRenderOptions& options, NoteEnding ending)
+std::optional<RenderedNote> renderNote(const TransformedNote& note, const MidiRenderOptions& options, NoteEnding ending)
 {
     if ((options.skipRepeats && note.isRepeat) || note.start < options.startOffset
         || note.key > MusicTheory::highestMidiPitch)
@@ -32,7 +18,7 @@ std::optional<PlayedNote> play(const TransformedNote& note, const MidiRenderOpti
     const auto origin = options.startOffset + options.skip;
     const auto on = std::max(note.start - origin, 0.0);
     const auto velocity = options.velocity >= 0.0f ? options.velocity : note.velocity / float { highestVelocity };
-    PlayedNote played { note.key, std::min(velocity, 1.0f), on, std::nullopt };
+    RenderedNote played { note.key, std::min(velocity, 1.0f), on, std::nullopt };
 
     if (ending == NoteEnding::hold)
         return played;
@@ -41,11 +27,14 @@ std::optional<PlayedNote> play(const TransformedNote& note, const MidiRenderOpti
     played.off = std::min(end, options.endLimit.value_or(end));
     return on < *played.off ? std::optional(played) : std::nullopt;
 }
+
+namespace
+{
 /** Keeps the first of identical notes, which start together: in each run of notes that start at one time, in their
     order. */
-void dropRepeatedNotes(std::vector<PlayedNote>& playedNotes)
+void dropRepeatedNotes(std::vector<RenderedNote>& playedNotes)
 {
-    const auto isSame = [](const PlayedNote& a, const PlayedNote& b) { return a.key == b.key && a.off == b.off; };
+    const auto isSame = [](const RenderedNote& a, const RenderedNote& b) { return a.key == b.key && a.off == b.off; };
     std::size_t kept = 0;
 
     for (std::size_t runStart = 0; runStart < playedNotes.size();)
@@ -62,7 +51,7 @@ void dropRepeatedNotes(std::vector<PlayedNote>& playedNotes)
             const auto& note = playedNotes[index];
             const auto keptRun = std::span(playedNotes).subspan(keptRunStart, kept - keptRunStart);
 
-            if (std::ranges::none_of(keptRun, [&](const PlayedNote& other) { return isSame(note, other); }))
+            if (std::ranges::none_of(keptRun, [&](const RenderedNote& other) { return isSame(note, other); }))
                 playedNotes[kept++] = note;
         }
 
@@ -76,23 +65,23 @@ void dropRepeatedNotes(std::vector<PlayedNote>& playedNotes)
 void renderNotes(const TransformedNotes& notes, const MidiRenderOptions& options, NoteEnding ending,
                  juce::MidiMessageSequence& midi)
 {
-    std::vector<PlayedNote> playedNotes;
+    std::vector<RenderedNote> playedNotes;
     playedNotes.reserve(notes.size());
 
     for (const auto& note : notes)
-        if (const auto played = play(note, options, ending))
+        if (const auto played = renderNote(note, options, ending))
             playedNotes.push_back(*played);
 
     // Events at one time stay in the order they were added. A note-off that came after the note-on of the next note
     // on its key would silence that note.
-    std::ranges::stable_sort(playedNotes, {}, &PlayedNote::on);
+    std::ranges::stable_sort(playedNotes, {}, &RenderedNote::on);
     dropRepeatedNotes(playedNotes);
 
     for (const auto& [key, velocity, on, off] : playedNotes)
     {
-        midi.addEvent(juce::MidiMessage::noteOn(midiChannel, key, velocity), on);
+        midi.addEvent(juce::MidiMessage::noteOn(renderedChannel, key, velocity), on);
         if (off)
-            midi.addEvent(juce::MidiMessage::noteOff(midiChannel, key, velocity), *off);
+            midi.addEvent(juce::MidiMessage::noteOff(renderedChannel, key, velocity), *off);
     }
 
     midi.updateMatchedPairs();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sequencer/clips/TransformedNote.h"
+#include "platform/StableSort.h"
 
 #include <cstdint>
 #include <vector>
@@ -8,6 +9,8 @@
 /** What the transforms share for working on their notes. Any thread. */
 namespace Orvanta::Core::Sequencer
 {
+using Platform::stableSort;
+
 /** The order of every sort here: by start, then by key. */
 bool noteStartsBefore(const TransformedNote& a, const TransformedNote& b);
 
@@ -22,6 +25,9 @@ enum class SortDirection
 
 /** Equal notes keep their order in both directions. */
 void sortNotes(TransformedNotes& notes, SortDirection direction = SortDirection::ascending);
+
+/** The same as sortNotes, ascending, with room from `scratch`. */
+void sortNotes(TransformedNotes& notes, TransformedNotes& scratch);
 
 /** Sorts ascending and keeps the first of the notes that share a start and a key. */
 void sortAndRemoveDuplicates(TransformedNotes& notes);
