@@ -227,6 +227,7 @@ void Track::addClip(const ActionContext& context, Uid clipUid, const ClipPlaceme
 
     unlistPlacement(clipUid);
     auto& slot = placements[clipUid];
+    ++placementChanges;
     slot.meta.timeInterval = { placement.start, placement.length };
     slot.meta.contentOffset = placement.contentOffset;
     listPlacement(clipUid, slot.meta);
@@ -246,6 +247,8 @@ void Track::removeClip(const ActionContext& context, Uid clipUid)
 
     if (placements.erase(clipUid) == 0)
         return;
+
+    ++placementChanges;
     arrangement.getProject().removeMasterTransforms(arrangement.getUid(), clipUid);
 
     if (const auto otherTrack = arrangement.getTrack(arrangement.getTrackUidOfClip(clipUid)))
@@ -291,6 +294,7 @@ bool Track::changePlacement(Uid clipUid, const std::function<void(ClipMeta&)>& c
 
     unlistPlacement(clipUid);
     change(found->second.meta);
+    ++placementChanges;
     listPlacement(clipUid, found->second.meta);
     return true;
 }

@@ -276,6 +276,9 @@ private:
     std::unique_ptr<TransformFactory> defaultTransformFactory;
 
     std::map<Uid, Slot> placements;
+
+    /** Counts every change of the placements, for those who keep something made of each. */
+    std::uint64_t placementChanges = 0;
     mutable std::optional<std::vector<PlacedClip>> sortedPlacements;
     mutable double longestPlacement = 0.0;
 
