@@ -3,7 +3,6 @@
 #include "support/Target.h"
 #include "support/TestProcessor.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -17,17 +16,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int numTracks = 8;
 constexpr int numEdits = 21;
 const std::vector<int> songSizes { 256, 1024, 4096 };
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::ranges::sort(values);
-    return values[values.size() / 2];
-}
 
 /** A chord a bar on each of eight tracks: the main track's chords, and a phrase of three notes in each clip of the
     others. */

@@ -18,11 +18,6 @@ constexpr int numKeeps = 11;
 constexpr int guardMs = 60'000;
 const std::vector<int> songSizes { 256, 1024, 4096 };
 
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 struct Figures
 {
     /** What the message thread paid for one keep when it took the state itself: the publication after the edit, and

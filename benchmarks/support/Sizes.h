@@ -45,6 +45,12 @@ inline double median(std::vector<double> figures)
     return figures[figures.size() / 2];
 }
 
+/** The milliseconds since then, by the steady clock. */
+inline double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 /** The median time of `runs` calls of `step`, in milliseconds. */
 inline double medianMilliseconds(int runs, const std::function<void()>& step)
 {
@@ -54,7 +60,7 @@ inline double medianMilliseconds(int runs, const std::function<void()>& step)
     {
         const auto start = std::chrono::steady_clock::now();
         step();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(millisecondsSince(start));
     }
 
     return median(std::move(times));

@@ -2,9 +2,7 @@
 
 #include "platform/BoundedReading.h"
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -37,38 +35,6 @@ juce::Result writeData(const juce::File& file, const void* data, size_t size)
         return juce::Result::fail("The disk is full");
 
     return stream.getStatus();
-}
-
-juce::Result failureOfErrno()
-{
-    return juce::Result::fail(std::strerror(errno));
-}
-
-/** Writes every byte and waits until the disk holds them. */
-juce::Result writeDataToDisk(const juce::File& file, const void* data, size_t size)
-{
-    const auto descriptor = ::open(file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-
-    if (descriptor < 0)
-        return failureOfErrno();
-
-    auto result = juce::Result::ok();
-
-    for (size_t written = 0; written < size && result.wasOk();)
-    {
-        const auto count = ::write(descriptor, static_cast<const char*>(data) + written, size - written);
-
-        if (count >= 0)
-            written += static_cast<size_t>(count);
-        else if (errno != EINTR)
-            result = failureOfErrno();
-    }
-
-    if (result.wasOk() && ::fsync(descriptor) != 0)
-        result = failureOfErrno();
-
-    ::close(descriptor);
-    return result;
 }
 
 /** So that a rename in the folder is on the disk. */
@@ -125,8 +91,7 @@ juce::Result replaceFileWithData(const juce::File& target, const void* data, siz
 
 juce::Result replaceFileWithDataDurably(const juce::File& target, const void* data, size_t size)
 {
-    const auto result =
-        replaceFile(target, [&](const juce::File& newFile) { return writeDataToDisk(newFile, data, size); });
+    const auto result = replaceFileWithData(target, data, size);
 
     if (result.wasOk())
         syncFolder(target.getParentDirectory());
@@ -141,13 +106,14 @@ juce::Result replaceFileWithText(const juce::File& target, const juce::String& t
 
 std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file, std::int64_t maxBytes)
 {
+    // The bytes that were looked at: reading the file again could find another version of it, which another process
+    // has renamed into its place meanwhile.
     const auto read = readFileWithin(file, maxBytes);
+    return read.has_value() ? parseXmlBytes(*read) : nullptr;
+}
 
-    if (!read.has_value())
-        return nullptr;
-
-    const auto& bytes = *read;
-
+std::unique_ptr<juce::XmlElement> parseXmlBytes(const juce::MemoryBlock& bytes)
+{
     const auto* text = static_cast<const char*>(bytes.getData());
     const auto isUtf16 = bytes.getSize() >= 2
                          && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian(text)
@@ -156,8 +122,6 @@ std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file, std::int6
     if (!isUtf16 && !juce::CharPointer_UTF8::isValidString(text, static_cast<int>(bytes.getSize())))
         return nullptr;
 
-    // The bytes that were looked at: reading the file again could find another version of it, which another process
-    // has renamed into its place meanwhile.
     return parseXmlText(juce::String::createStringFromData(bytes.getData(), static_cast<int>(bytes.getSize())));
 }
 

@@ -18,11 +18,12 @@ namespace Orvanta::Platform
     deleted when the object goes, unless it has been moved into the target's place. */
 juce::TemporaryFile newFileBeside(const juce::File& target);
 
+/** The bytes are on the disk before the new file takes the old one's place: JUCE's stream waits for the disk as it
+    flushes. */
 [[nodiscard]] juce::Result replaceFileWithData(const juce::File& target, const void* data, size_t size);
 
-/** As replaceFileWithData(), and the bytes are on the disk before the new file takes the old one's place, and the
-    rename before it returns: not even a power cut then leaves an empty or a partial file. Slower, for files that must
-    survive a hard end. */
+/** As replaceFileWithData(), and the rename is on the disk too before it returns: not even a power cut then leaves an
+    empty or a partial file. Slower, for files that must survive a hard end. */
 [[nodiscard]] juce::Result replaceFileWithDataDurably(const juce::File& target, const void* data, size_t size);
 
 /** Writes the text as UTF-8, with its line ends as they are. */
@@ -33,6 +34,9 @@ juce::TemporaryFile newFileBeside(const juce::File& target);
     past the end of a damaged file, and it would read the numbers of such a file otherwise than it writes its text.
     Nor does one larger than `maxBytes` (one of `ReadLimits`), or nested deeper than any file of ours. */
 std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file, std::int64_t maxBytes);
+
+/** The XML document in bytes read already, or nothing when there is none, by the same rules as parseXmlFile(). */
+std::unique_ptr<juce::XmlElement> parseXmlBytes(const juce::MemoryBlock& bytes);
 
 /** Moves a file that could not be read out of the way of a new one, beside it under a name that says so, and gives
     the name it took; nothing when it could not be moved. Settings that exist but cannot be read are kept this way

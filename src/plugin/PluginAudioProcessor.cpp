@@ -177,7 +177,7 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
         pluginManager->showWarning = [this](const auto& title, const auto& message) { showWarning(title, message); };
         pluginManager->buildPluginList();
         globalTransforms->createMissing();
-        createDefaultArrangements({});
+        createDefaultArrangements({}, Playback::EngineSequences::renderedAtOnce);
         createBrowseTrackManagers();
 
         // After the default arrangements, which keep the lowest uids.
@@ -233,18 +233,18 @@ void PluginAudioProcessor::createPresetsAndFavorites()
         favoriteMotions->migrateIds(MotionFavorites::getLegacyMotionFavoriteAliases(*expressions));
 }
 
-void PluginAudioProcessor::createDefaultArrangements(DefaultArrangements existing)
+void PluginAudioProcessor::createDefaultArrangements(DefaultArrangements existing, Playback::EngineSequences sequences)
 {
     existing.createMissing(*project);
-    installArrangements(std::move(existing));
+    installArrangements(std::move(existing), sequences);
 }
 
-void PluginAudioProcessor::installArrangements(DefaultArrangements complete)
+void PluginAudioProcessor::installArrangements(DefaultArrangements complete, Playback::EngineSequences sequences)
 {
     releaseArrangements();
     arrangements = std::move(complete);
     livePlayback->setArrangement(*arrangements.main);
-    createEngines();
+    createEngines(sequences);
     installCreateRows();
     connectKeysToArrangements();
     connectAnalysersToArrangements();
@@ -273,7 +273,7 @@ void PluginAudioProcessor::releaseArrangements()
     arrangements = {};
 }
 
-void PluginAudioProcessor::createEngines()
+void PluginAudioProcessor::createEngines(Playback::EngineSequences sequences)
 {
     const Playback::EngineServices services {
         .undoManager = *undoManager,
@@ -285,7 +285,7 @@ void PluginAudioProcessor::createEngines()
         .isExternalMidiOutputDisabled = [this] { return parameters->isOn(ParameterIds::disableExternalMidiOutput); },
     };
 
-    auto manager = std::make_shared<Playback::PlaybackEngineManager>(services, arrangements.main);
+    auto manager = std::make_shared<Playback::PlaybackEngineManager>(services, arrangements.main, sequences);
     const std::scoped_lock lock(engineMutex);
 
     if (preparedSampleRate > 0.0 && preparedBlockSize > 0)

@@ -95,6 +95,7 @@ class Metronome;
 class MidiInbox;
 class ParamSet;
 class PlaybackEngineManager;
+enum class EngineSequences;
 } // namespace Playback
 
 namespace Suggest
@@ -436,10 +437,10 @@ private:
 
     // PluginAudioProcessor.cpp
     void createPresetsAndFavorites();
-    void createDefaultArrangements(DefaultArrangements existing);
-    void installArrangements(DefaultArrangements complete);
+    void createDefaultArrangements(DefaultArrangements existing, Playback::EngineSequences sequences);
+    void installArrangements(DefaultArrangements complete, Playback::EngineSequences sequences);
     void releaseArrangements();
-    void createEngines();
+    void createEngines(Playback::EngineSequences sequences);
 
     // PluginAudioProcessorParameters.cpp
     void registerParameters();

@@ -175,8 +175,13 @@ void PluginAudioProcessor::createPlaybackJumpTable()
 
     const auto applyDefaultVelocity = [this, updateSequences](float velocity)
     {
+        const auto previous = project->getDefaultVelocity();
         project->setDefaultVelocity(velocity / Core::Sequencer::highestVelocity);
-        updateSequences(velocity);
+
+        // Every restore gives each parameter its value again: the tracks, rendered once there, are rendered anew only
+        // for another velocity.
+        if (project->getDefaultVelocity() != previous)
+            updateSequences(velocity);
     };
 
     const auto applyChordDuration = [this](float) { applyChordDurationInPpq(getChordDurationInPpq()); };

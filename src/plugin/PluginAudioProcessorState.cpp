@@ -272,9 +272,16 @@ PluginAudioProcessor::SequencerRestore PluginAudioProcessor::restoreSequencer(co
         isDocumentReplaced = true;
     };
 
-    if (readText(texts, Keys::project, replaceDocument)
+    const auto isComplete =
+        readText(texts, Keys::project, replaceDocument)
         && readText(texts, Keys::playback, [this](const auto& data) { runStep(engines->deserialize(data)); })
-        && readText(texts, Keys::transport, [this](const auto& data) { runStep(transport->deserialize(data)); }))
+        && readText(texts, Keys::transport, [this](const auto& data) { runStep(transport->deserialize(data)); });
+
+    // The engines of a replaced document render their tracks here, once, whether the stored ones replaced them or not.
+    if (engines != nullptr)
+        engines->renderHeldBackSequences();
+
+    if (isComplete)
         return SequencerRestore::complete;
 
     return isDocumentReplaced ? SequencerRestore::failedWithTheDocumentReplaced
@@ -298,7 +305,7 @@ void PluginAudioProcessor::restoreProject(const SerializedData& data)
     for (const auto& [uid, arrangement] : project->getArrangements())
         arrangement->refreshChords();
 
-    createDefaultArrangements(std::move(restored));
+    createDefaultArrangements(std::move(restored), Playback::EngineSequences::heldBack);
     replaceSuggestModel();
     createAutoDetectMode();
 }

@@ -55,10 +55,9 @@ juce::ValueTree read()
     return juce::ValueTree::fromXml(*xml);
 }
 
-juce::String readText()
+juce::MemoryBlock readBytes()
 {
-    const auto bytes = Platform::readFileWithin(getFile(), Platform::ReadLimits::registry);
-    return bytes.has_value() ? bytes->toString() : juce::String();
+    return Platform::readFileWithin(getFile(), Platform::ReadLimits::registry).value_or(juce::MemoryBlock());
 }
 
 juce::ValueTree makeEmpty()

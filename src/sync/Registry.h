@@ -18,8 +18,9 @@ juce::String getLockName();
 /** The registry as it is on disk; an invalid tree when it is missing or damaged. */
 juce::ValueTree read();
 
-/** The file's text, to tell whether it changed; empty when it is missing or larger than any registry. */
-juce::String readText();
+/** The file's bytes, to tell whether it changed, whatever they hold; none when it is missing or larger than any
+    registry. */
+juce::MemoryBlock readBytes();
 
 juce::ValueTree makeEmpty();
 

@@ -218,18 +218,12 @@ private:
         // Grows with what has arrived, never by what the header claims.
         juce::MemoryBlock payload;
 
-        for (size_t filled = 0; filled < length;)
+        for (size_t filled = 0; filled < length; filled = payload.getSize())
         {
-            if (filled == payload.getSize())
-                payload.setSize(std::min(length, std::max(filled * 2, growthStep)));
+            payload.setSize(std::min(length, std::max(filled * 2, growthStep)));
 
-            const auto numRead =
-                readSome(static_cast<char*>(payload.getData()) + filled, payload.getSize() - filled, deadline);
-
-            if (numRead <= 0)
+            if (!readExactly(static_cast<char*>(payload.getData()) + filled, payload.getSize() - filled, deadline))
                 return std::nullopt;
-
-            filled += static_cast<size_t>(numRead);
         }
 
         return payload;
@@ -345,8 +339,14 @@ juce::MemoryBlock SyncConnection::createMessage(MessageType type) const
 
 void SyncConnection::sendMessageOfType(MessageType type)
 {
-    if (trusted && isConnected())
+    if (canSend())
         sender->send(createMessage(type));
+}
+
+void SyncConnection::sendMessage(const juce::MemoryBlock& message)
+{
+    if (canSend())
+        sender->send(message);
 }
 
 void SyncConnection::handshakeDone()

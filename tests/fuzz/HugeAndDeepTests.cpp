@@ -342,10 +342,10 @@ TEST(HugeAndDeepFiles, AreRefusedOrReadForWhatTheyHoldAndKeptAsTheyAre)
           .read =
               [](TestProcessor&)
           {
-              // Another instance starts, registers and leaves; every poll first reads the text to tell a change.
+              // Another instance starts, registers and leaves; every poll first reads the bytes to tell a change.
               TestProcessor other;
               other.settle();
-              Sync::Registry::readText();
+              Sync::Registry::readBytes();
               EXPECT_FALSE(Sync::Registry::read().isValid());
           },
           .expectRefused = expectNothing },

@@ -43,20 +43,24 @@ juce::File linkAround(const juce::File& folder)
     return sibling;
 }
 
-/** Runs the search on a thread of its own: one that does not end within the limit cannot be stopped, and so ends
-    the test program, as a failure. */
-template <typename Search>
-void expectToEnd(const char* what, Search&& search)
+/** Runs the message loop until the search has ended: one that does not end within the limit cannot be stopped, and
+    so ends the test program, as a failure. */
+void waitForTheEnd(const char* what, const std::function<bool()>& hasEnded)
 {
-    auto done = std::async(std::launch::async, std::forward<Search>(search));
-
-    if (!pumpUntil([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, walkLimit))
+    if (!pumpUntil(hasEnded, walkLimit))
     {
         std::fprintf(stderr, "The search of the %s did not end within %lld s\n", what,
                      static_cast<long long>(walkLimit.count()));
         std::_Exit(EXIT_FAILURE);
     }
+}
 
+/** Runs a search that returns only once it has ended on a thread of its own, as the message loop runs on this one. */
+template <typename Search>
+void expectToEnd(const char* what, Search&& search)
+{
+    auto done = std::async(std::launch::async, std::forward<Search>(search));
+    waitForTheEnd(what, [&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     done.get();
 }
 
@@ -83,19 +87,15 @@ juce::StringArray namesOf(const Core::Data::ChordSetPtrs& sets)
 
 TEST(LinkedFolders, ThePluginScanEndsFindsTheSiblingsPluginAndLogsWhatItSkipped)
 {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    GTEST_SKIP() << "Not under a sanitizer, which meets a message loop that JUCE asserts on, run off its thread by "
-                    "this scan; the release build runs it.";
-#endif
-#endif
-
     installProbe();
     const auto folder = testHome().getChildFile("Plugins");
     placePlugin(TestPlugin::instrument, linkAround(folder));
     ScanWatcher watcher(folder);
 
-    expectToEnd("plug-in folder", [&] { EXPECT_TRUE(watcher.scan()); });
+    // The scanner searches on a thread of its own, and reports on the message thread.
+    ASSERT_TRUE(watcher.start());
+    waitForTheEnd("plug-in folder", [&] { return watcher.outcome().has_value(); });
+    EXPECT_EQ(watcher.outcome(), true);
 
     ASSERT_EQ(watcher.found.size(), 1);
     EXPECT_EQ(watcher.found[0].name, "Test Instrument");

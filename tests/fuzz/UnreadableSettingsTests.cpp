@@ -159,13 +159,6 @@ TEST(UnreadableSettings, ThePreferencesAreKeptThroughAStartAndAQuitAndTheUserIsT
 
 TEST(UnreadableSettings, TheStandaloneSettingsAreKeptThroughAStartAndAQuitAndTheUserIsToldOnce)
 {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    GTEST_SKIP() << "Not under a sanitizer, which meets damaged text that JUCE asserts on as it reads it; the release "
-                    "build runs it.";
-#endif
-#endif
-
     const auto file = testHome().getChildFile("Standalone").getChildFile("Orvanta 3.settings");
     juce::MemoryBlock whole;
 

@@ -39,6 +39,16 @@ TEST(HostAutomation, NoBlockAndNoWriteOfTheHostsOnTheAudioThreadAllocatesWhileSt
     constexpr int handovers = 500;
     constexpr int blocksBetweenHandovers = 2;
     constexpr int blocksBetweenKeyswitches = 7;
+    constexpr int blocksBetweenChords = 10;
+    constexpr int blocksAChordIsHeld = 4;
+
+    // Played in through the global motion, while it is on: chords of one to twelve keys, each held over a few blocks.
+    const std::vector<std::vector<int>> chords { { 60, 64, 67 },
+                                                 { 62 },
+                                                 { 57, 60, 64, 67, 71 },
+                                                 { 48, 55, 60, 64, 67, 72, 76, 79 },
+                                                 { 65, 69 },
+                                                 { 48, 50, 52, 53, 55, 57, 59, 60, 62, 64, 65, 67 } };
 
     installDefaultSound();
     TestProcessor processor(RunBy::host);
@@ -76,6 +86,15 @@ TEST(HostAutomation, NoBlockAndNoWriteOfTheHostsOnTheAudioThreadAllocatesWhileSt
                     host.midi.addEvent(juce::MidiMessage::noteOn(1, keyswitch, 1.0f), 0);
                     host.midi.addEvent(juce::MidiMessage::noteOff(1, keyswitch), 1);
                 }
+
+                const auto& chord = chords[static_cast<std::size_t>(numBlocks / blocksBetweenChords) % chords.size()];
+
+                if (numBlocks % blocksBetweenChords == 0)
+                    for (const auto key : chord)
+                        host.midi.addEvent(juce::MidiMessage::noteOn(1, key, 0.8f), 8);
+                else if (numBlocks % blocksBetweenChords == blocksAChordIsHeld)
+                    for (const auto key : chord)
+                        host.midi.addEvent(juce::MidiMessage::noteOff(1, key), 16);
 
                 host.processBlock();
 

@@ -6,9 +6,9 @@
 #include "plugin/DataFolders.h"
 #include "plugin/export/ExportThread.h"
 #include "plugin/export/RenderWorkers.h"
+#include "support/AllocationCounter.h"
 #include "support/FullDisk.h"
 #include "support/NarrowedAffinity.h"
-#include "support/ProcessMemory.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
 
@@ -22,6 +22,17 @@ using testing::IsEmpty;
 
 namespace
 {
+// Code built with a sanitizer renders several times slower.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
 juce::File target(const char* name)
 {
     return testHome().getChildFile(name);
@@ -227,18 +238,12 @@ TEST(AudioExport, HoldsExactlyTheLoopAndHandsPlaybackBack)
 
 TEST(AudioExport, WritesTheSongAsItRendersAndHoldsOnlyAStretchOfItInMemory)
 {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    GTEST_SKIP() << "Not under a sanitizer, which meets a memory peak that the sanitizer's own heap decides; the "
-                    "release build runs it.";
-#endif
-#endif
-
-    // Three minutes: held whole, 69 MB of samples.
-    constexpr double song = 90 * bar;
-    constexpr int numFrames = 180 * 48000;
+    // Held whole, a song's samples take 23 MB a minute; the export holds a stretch of a megabyte or two.
+    constexpr std::int64_t mostBytes = 8 << 20;
+    constexpr int minutes = sanitized ? 1 : 3;
+    constexpr double song = minutes * 30 * bar;
+    constexpr int numFrames = minutes * 60 * 48000;
     constexpr int lastBar = numFrames - 96000;
-    constexpr double mostMegabytes = 10.0;
     const auto file = target("exports/song.wav");
 
     installDefaultSound();
@@ -249,12 +254,10 @@ TEST(AudioExport, WritesTheSongAsItRendersAndHoldsOnlyAStretchOfItInMemory)
 
     for (const auto antiClip : { false, true })
     {
-        if (!ProcessMemory::resetPeak())
-            GTEST_SKIP() << "The kernel keeps no peak of the memory that can be reset.";
-
-        const auto before = ProcessMemory::resident();
+        resetHeapPeak();
+        const auto before = heapBytesInUse();
         ASSERT_TRUE(exportAudio(processor, { .file = file, .antiClip = antiClip }));
-        EXPECT_LT(ProcessMemory::peak() - before, mostMegabytes) << "anti-clip " << antiClip;
+        EXPECT_LT(heapPeakBytes() - before, mostBytes) << "anti-clip " << antiClip;
 
         const auto audio = readWav(file);
         ASSERT_EQ(audio.getNumSamples(), numFrames);

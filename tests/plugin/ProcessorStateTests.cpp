@@ -533,6 +533,7 @@ TEST(ProcessorState, DamageKeepsWhatItCannotReplaceAndIsReported)
         { "damaged project", withText(good, StateIds::Host::project, "garbage"), aMinor, 5, false, 1 },
         { "damaged engines", withText(good, StateIds::Host::playback, "garbage"), cMajor, 5, false, 1 },
         { "no project", withText(good, StateIds::Host::project, {}), aMinor, 5, true, 0 },
+        { "no engines", withText(good, StateIds::Host::playback, {}), cMajor, 5, true, 0 },
         { "a name in an overlong form", withOverlongName(good), aMinor, 0, false, 1 },
     };
 

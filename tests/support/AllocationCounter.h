@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace Orvanta::Testing
 {
@@ -16,4 +17,14 @@ std::size_t countAllocations(Work&& work)
     work();
     return allocationsOfThisThread() - before;
 }
+
+/** How many bytes the program holds on the heap now, on every thread, as it asked for them. Unlike the memory that
+    the kernel counts, this is the same with a sanitizer's heap as with the system's. */
+std::int64_t heapBytesInUse();
+
+/** The most that `heapBytesInUse()` has been since the last call of `resetHeapPeak()`. */
+std::int64_t heapPeakBytes();
+
+/** From now on `heapPeakBytes()` counts from what the heap holds now. */
+void resetHeapPeak();
 } // namespace Orvanta::Testing

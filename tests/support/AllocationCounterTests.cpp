@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <optional>
+#include <thread>
+
 namespace Orvanta::Testing
 {
 TEST(AllocationCounter, SeesBothNewAndMalloc)
@@ -16,5 +19,31 @@ TEST(AllocationCounter, SeesBothNewAndMalloc)
 
     midi.clear();
     EXPECT_EQ(countAllocations(addNote), 0u);
+}
+
+TEST(AllocationCounter, KeepsTheHeapsPeakOfEveryThreadAndWhatIsFreedAgain)
+{
+    constexpr std::int64_t megabyte = 1 << 20;
+    std::optional<juce::MemoryBlock> block;
+    resetHeapPeak();
+    const auto before = heapBytesInUse();
+
+    // Grown in place or moved, by realloc.
+    std::thread(
+        [&]
+        {
+            block.emplace(megabyte);
+            block->setSize(4 * megabyte);
+        })
+        .join();
+
+    EXPECT_GE(heapBytesInUse() - before, 4 * megabyte);
+    block.reset();
+    EXPECT_LT(heapBytesInUse() - before, megabyte);
+    EXPECT_GE(heapPeakBytes() - before, 4 * megabyte);
+    EXPECT_LT(heapPeakBytes() - before, 6 * megabyte);
+
+    resetHeapPeak();
+    EXPECT_LT(heapPeakBytes() - before, megabyte);
 }
 } // namespace Orvanta::Testing

@@ -12,9 +12,14 @@ std::ostream& operator<<(std::ostream& stream, const PlayedNote& note)
 
 PlayedNotes toPlayedNotes(const juce::MidiMessageSequence& midi)
 {
+    return toPlayedNotes({ midi.begin(), midi.end() });
+}
+
+PlayedNotes toPlayedNotes(std::span<const juce::MidiMessageSequence::MidiEventHolder* const> events)
+{
     PlayedNotes notes;
 
-    for (const auto* event : midi)
+    for (const auto* event : events)
     {
         if (!event->message.isNoteOn())
             continue;

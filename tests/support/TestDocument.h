@@ -4,6 +4,7 @@
 #include "core/sequencer/base/Ticks.h"
 
 #include <ostream>
+#include <span>
 
 namespace Orvanta::Testing
 {
@@ -36,6 +37,7 @@ std::ostream& operator<<(std::ostream& stream, const PlayedNote& note);
 
 /** A note-on without a note-off has a length of -1. */
 PlayedNotes toPlayedNotes(const juce::MidiMessageSequence& midi);
+PlayedNotes toPlayedNotes(std::span<const juce::MidiMessageSequence::MidiEventHolder* const> events);
 
 /** The MIDI of a track, with times counted from the start of the range. */
 PlayedNotes render(const Core::Sequencer::Track& track, double from = 0.0,

@@ -79,7 +79,10 @@ TEST(LiveSyncRegistry, ADamagedFileLeavesAFollowerWithItsLeader)
 
     TestProcessor follower;
     ASSERT_TRUE(waitUntilFollowing(follower, leader));
-    ASSERT_TRUE(Registry::getFile().replaceWithText("no registry at all"));
+
+    // Not even text.
+    const juce::MemoryBlock damaged("no registry \xff at all", 20);
+    ASSERT_TRUE(Registry::getFile().replaceWithData(damaged.getData(), damaged.getSize()));
 
     // Each edit reaches the follower at least 200 ms after the one before, so the follower has read the file by the
     // third.
@@ -90,7 +93,9 @@ TEST(LiveSyncRegistry, ADamagedFileLeavesAFollowerWithItsLeader)
     }
 
     EXPECT_TRUE(syncOf(follower).isFollowing());
-    EXPECT_EQ(Registry::getFile().loadFileAsString(), "no registry at all");
+    juce::MemoryBlock left;
+    EXPECT_TRUE(Registry::getFile().loadFileAsData(left));
+    EXPECT_EQ(left, damaged);
 }
 
 TEST(LiveSyncRegistry, ALeaderThatIsGoneIsProbedOutOfTheRegistry)

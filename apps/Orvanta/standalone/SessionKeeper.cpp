@@ -52,7 +52,11 @@ SessionKeeper::~SessionKeeper()
 juce::String SessionKeeper::restoreAndStart()
 {
     const auto messageForUser = restore();
-    start();
+
+    // Either there is no file now, or the one restored, or one that could not be read and stays in the way.
+    if (!file.exists() || !written.isEmpty())
+        keepFromNowOn();
+
     return messageForUser;
 }
 
@@ -61,6 +65,11 @@ void SessionKeeper::start()
     if (file.exists() && !readSession(file))
         return;
 
+    keepFromNowOn();
+}
+
+void SessionKeeper::keepFromNowOn()
+{
     isKeeping = true;
     startThread(Priority::low);
 }

@@ -43,6 +43,7 @@ public:
 
 private:
     void run() override;
+    void keepFromNowOn();
 
     /** Takes the processor's state as a save gives it, and writes it unless the file holds it already. On the keeper's
         thread, or on the message thread once the thread has stopped. */

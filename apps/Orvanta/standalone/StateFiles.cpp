@@ -39,7 +39,7 @@ std::optional<juce::String> whyUnreadable(const juce::File& file)
     if (bytes->isEmpty())
         return std::nullopt;
 
-    const auto xml = Platform::parseXmlText(bytes->toString());
+    const auto xml = Platform::parseXmlBytes(*bytes);
     return xml != nullptr && xml->getTagName() == "PROPERTIES" ? std::nullopt
                                                                : std::optional<juce::String>("it is damaged");
 }

@@ -24,7 +24,7 @@ AudioAnalyser::AudioAnalyser()
 AudioAnalyser::~AudioAnalyser()
 {
     stopTimer();
-    cancelPendingUpdate();
+    batchEnd.cancelPendingUpdate();
     thread.stopThread(stopTimeoutMs);
 }
 
@@ -93,6 +93,20 @@ void AudioAnalyser::startDelivering()
         startTimer(deliveryIntervalMs);
 }
 
+void AudioAnalyser::deliverRestSoon(bool afterBatch)
+{
+    // A while after the messages that this batch's changes posted have run, so that those that come meanwhile, the
+    // user's among them, have their turn first. A batch posted at once would run before them, in the same pass of the
+    // message loop, and so would a timer's call that came during that pass.
+    if (afterBatch)
+    {
+        nextBatchNotBefore = std::chrono::steady_clock::time_point::max();
+        batchEnd.triggerAsyncUpdate();
+    }
+
+    startTimer(static_cast<int>(deliveryBudget.count()));
+}
+
 void AudioAnalyser::wakeAnalysisThread()
 {
     if (!thread.isThreadRunning())
@@ -135,11 +149,6 @@ void AudioAnalyser::timerCallback()
     deliverChords();
 }
 
-void AudioAnalyser::handleAsyncUpdate()
-{
-    deliverChords();
-}
-
 void AudioAnalyser::deliverChords()
 {
     // Read before draining, so that no chord of the file can come after the notice of its end.
@@ -149,7 +158,10 @@ void AudioAnalyser::deliverChords()
         fileChordsToDeliver.push_back(std::move(chord));
 
     const auto deliversFileChords = !fileChordsToDeliver.empty();
-    deliverFileChords();
+    const auto isBatchDue = std::chrono::steady_clock::now() >= nextBatchNotBefore;
+
+    if (isBatchDue)
+        deliverFileChords();
 
     if (fileHasFinished && fileChordsToDeliver.empty())
     {
@@ -165,12 +177,14 @@ void AudioAnalyser::deliverChords()
     if (!liveChords.empty() && !deliversFileChords)
         chordsDetected(Batch::live, liveChords);
 
-    // The rest of a file's chords follow as soon as the messages that wait meanwhile have had their turn.
     if (!fileChordsToDeliver.empty())
     {
-        triggerAsyncUpdate();
+        deliverRestSoon(isBatchDue);
         return;
     }
+
+    if (getTimerInterval() != deliveryIntervalMs)
+        startTimer(deliveryIntervalMs);
 
     // With nothing to analyse the delivery sleeps, until detection is switched on or a file is asked for.
     if (!liveDetectionWanted && fileState == FileState::idle && !deliversFileChords && liveChords.empty()

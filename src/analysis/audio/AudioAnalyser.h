@@ -21,7 +21,7 @@ class AnalysisEngine;
 
     A file is analysed far faster than it plays, and its chords are handed over a few at a time, in steps that each
     take about `deliveryBudget`, however long the file: the chords found meanwhile wait, as many as there are. */
-class AudioAnalyser : private juce::Timer, private juce::AsyncUpdater
+class AudioAnalyser : private juce::Timer
 {
 public:
     /** A file's chords arrive in batches: the first replaces the previous detection and the later ones add to it. */
@@ -69,6 +69,9 @@ protected:
     /** Live detection has been asked to start or to stop: the chords after it belong to another run. */
     virtual void liveDetectionSwitched() {}
 
+    /** Whether the file asked for has been read to its end, while some of its chords may still wait for delivery. */
+    bool hasReadRequestedFile() const { return fileState == FileState::finished; }
+
 private:
     enum class LiveRequest
     {
@@ -99,12 +102,12 @@ private:
 
     void run();
     void timerCallback() final;
-    void handleAsyncUpdate() final;
     void deliverChords();
     void deliverFileChords();
     void processFileRequest();
     void wakeAnalysisThread();
     void startDelivering();
+    void deliverRestSoon(bool afterBatch);
 
     const std::unique_ptr<AudioAnalysis::AnalysisEngine> liveEngine, fileEngine;
 
@@ -125,6 +128,22 @@ private:
 
     /** How many chords the next step of the delivery hands over, from what the last ones took. */
     std::size_t fileChordsPerStep = 16;
+
+    /** Runs after the messages that a batch's changes posted; the next batch waits from then. */
+    struct BatchEnd final : juce::AsyncUpdater
+    {
+        explicit BatchEnd(AudioAnalyser& owner) : analyser(owner) {}
+
+        void handleAsyncUpdate() override
+        {
+            analyser.nextBatchNotBefore = std::chrono::steady_clock::now() + deliveryBudget;
+        }
+
+        AudioAnalyser& analyser;
+    };
+
+    std::chrono::steady_clock::time_point nextBatchNotBefore {};
+    BatchEnd batchEnd { *this };
 
     AnalysisThread thread { *this };
 };

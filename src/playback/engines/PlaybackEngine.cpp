@@ -62,7 +62,11 @@ void PlaybackEngine::attachTrack(std::shared_ptr<Track> newTrack)
     track = std::move(newTrack);
     trackObserver.emplace(*this, *track);
     properties.set(Keys::attachedTrack, track->getUid(), ActionContext::silent());
-    updateSequence();
+
+    if (manager.holdsSequencesBack())
+        sequenceIsStale = true;
+    else
+        updateSequence();
 }
 
 void PlaybackEngine::updateSequence()
@@ -78,10 +82,22 @@ void PlaybackEngine::updateSequence()
     midi.setSequence(sequence);
 }
 
+void PlaybackEngine::updateSequenceIfStale()
+{
+    if (sequenceIsStale)
+        updateSequence();
+}
+
 void PlaybackEngine::requestSequenceUpdate()
 {
     if (track == nullptr)
         return;
+
+    if (manager.holdsSequencesBack())
+    {
+        sequenceIsStale = true;
+        return;
+    }
 
     auto& undoManager = track->getUndoManager();
 
@@ -107,8 +123,7 @@ void PlaybackEngine::requestSequenceUpdate()
 
 void PlaybackEngine::handleAsyncUpdate()
 {
-    if (sequenceIsStale)
-        updateSequence();
+    updateSequenceIfStale();
 }
 
 void PlaybackEngine::loadDefaultSound()

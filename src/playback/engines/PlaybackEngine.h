@@ -129,6 +129,9 @@ public:
     /** Renders the track for the audio thread to play, at once. */
     void updateSequence();
 
+    /** Renders the track if it has changed since it was last rendered. */
+    void updateSequenceIfStale();
+
     /** For an engine that is no longer rendered because its track is deleted. It lets go of the track, its devices and
         its port, but keeps its settings and plug-in states, and the undo steps that refer to them stay good. */
     void retire();
@@ -254,7 +257,8 @@ private:
     std::shared_ptr<Track> track;
     std::optional<Observation<Track>> trackObserver;
 
-    /** The track has changed since it was last rendered, and a render is on its way. */
+    /** The track has changed since it was last rendered, and a render is on its way (or waits for the manager to stop
+        holding sequences back). */
     bool sequenceIsStale = false;
 
     std::atomic<bool> soloed { false };

@@ -23,10 +23,12 @@ PlaybackEngine* findEngine(const Engines& engines, Predicate&& matches)
 }
 } // namespace
 
-PlaybackEngineManager::PlaybackEngineManager(EngineServices servicesToUse, std::shared_ptr<Arrangement> mainArrangement)
+PlaybackEngineManager::PlaybackEngineManager(EngineServices servicesToUse, std::shared_ptr<Arrangement> mainArrangement,
+                                             EngineSequences sequencesToRender)
     : services(std::move(servicesToUse)),
       arrangement(std::move(mainArrangement)),
-      availableMidiOutputs(Platform::MidiOutputPort::getAvailableDevices())
+      availableMidiOutputs(Platform::MidiOutputPort::getAvailableDevices()),
+      sequences(sequencesToRender)
 {
     // An earlier manager may have left marks there.
     services.keyboard.setAllKeys(KeyLayer::arrangementPlayback, false);
@@ -84,6 +86,14 @@ void PlaybackEngineManager::updateAllSequences()
 {
     for (const auto& [uid, engine] : engines)
         engine->updateSequence();
+}
+
+void PlaybackEngineManager::renderHeldBackSequences()
+{
+    sequences = EngineSequences::renderedAtOnce;
+
+    for (const auto& [uid, engine] : engines)
+        engine->updateSequenceIfStale();
 }
 
 //======================================================================================================================

@@ -18,6 +18,14 @@ public:
     virtual void runTasks(int count, const std::function<void(int)>& task) = 0;
 };
 
+/** Whether an engine renders its track as soon as it takes it, or leaves that to
+    PlaybackEngineManager::renderHeldBackSequences(). */
+enum class EngineSequences
+{
+    renderedAtOnce,
+    heldBack
+};
+
 /** Owns one engine for each track of the main arrangement, and the master. It follows the arrangement's tracks, mixes
     the engines, hands the block's MIDI to one of them and gathers the MIDI that they send out.
 
@@ -37,7 +45,10 @@ public:
         replace
     };
 
-    PlaybackEngineManager(EngineServices servicesToUse, std::shared_ptr<Arrangement> mainArrangement);
+    /** Held back, the engines made here for the arrangement's tracks render nothing until renderHeldBackSequences():
+        a restore that replaces them by stored ones then renders each track once. */
+    PlaybackEngineManager(EngineServices servicesToUse, std::shared_ptr<Arrangement> mainArrangement,
+                          EngineSequences sequences = EngineSequences::renderedAtOnce);
     ~PlaybackEngineManager() override;
 
     const EngineServices& getServices() const { return services; }
@@ -51,6 +62,12 @@ public:
     std::vector<PlaybackEngine*> getBusEngines() const;
 
     void updateAllSequences();
+
+    bool holdsSequencesBack() const { return sequences == EngineSequences::heldBack; }
+
+    /** Renders, once, each track that changed or that an engine took while sequences were held back, and renders at
+        once from then on. */
+    void renderHeldBackSequences();
 
     /** Copies the instrument with its plug-in state and its sound settings, as one undo step. */
     void copyInstrument(Uid fromEngineUid, Uid toEngineUid);
@@ -143,6 +160,7 @@ private:
     const std::shared_ptr<Arrangement> arrangement;
     const juce::Array<juce::MidiDeviceInfo> availableMidiOutputs;
     Uid nextEngineUid = 1;
+    EngineSequences sequences;
 
     /** Guards the next three. The message thread, which alone changes the maps, reads them without it. */
     juce::SpinLock lock;

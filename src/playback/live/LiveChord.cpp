@@ -3,18 +3,203 @@
 #include "core/sequencer/base/Ticks.h"
 #include "core/sequencer/clips/Chord.h"
 #include "core/sequencer/clips/MidiRendering.h"
-
-#include <functional>
+#include "core/sequencer/transforms/NoteUtilities.h"
 
 namespace Orvanta::Playback
 {
 namespace Sequencer = Core::Sequencer;
 
+/** Room for the MIDI of a few cycles: the one that plays, the one that waits to, and the one being made. Each is
+    written as renderNotes writes a sequence, into events made once; a slot is written again only once no request
+    holds it any more. */
+class LiveChord::Events
+{
+public:
+    using Event = juce::MidiMessageSequence::MidiEventHolder;
+
+    /** The most notes that one cycle plays; those after them are left out. */
+    static constexpr std::size_t mostPlayedNotes = 1024;
+
+    Events()
+    {
+        played.reserve(mostPlayedNotes);
+        sortRoom.reserve(mostPlayedNotes);
+
+        for (auto& slot : slots)
+        {
+            slot = std::make_shared<Slot>();
+
+            for (std::size_t event = 0; event < eventsPerSlot; ++event)
+                slot->stock.addEvent(juce::MidiMessage::noteOff(Sequencer::renderedChannel, 0));
+
+            slot->order.reserve(eventsPerSlot);
+        }
+    }
+
+    /** Starts a new sequence; false when every slot is still held. */
+    bool begin()
+    {
+        const auto free = std::ranges::find_if(slots, [](const auto& slot) { return slot.use_count() == 1; });
+
+        if (free == slots.end())
+            return false;
+
+        writing = free->get();
+        writing->order.clear();
+        numUsed = 0;
+        numPlayed = 0;
+        return true;
+    }
+
+    /** As renderNotes does into the sequence begun. */
+    void render(const Sequencer::TransformedNotes& notes, Sequencer::NoteEnding ending)
+    {
+        played.clear();
+
+        for (const auto& note : notes)
+            if (numPlayed + played.size() < mostPlayedNotes)
+                if (const auto rendered = Sequencer::renderNote(note, {}, ending))
+                    played.push_back(*rendered);
+
+        // Identical notes start together, so sorting first and then keeping the first of each among the notes of one
+        // start leaves what keeping the first and then sorting does.
+        Sequencer::stableSort(played, sortRoom, std::ranges::less {}, &Sequencer::RenderedNote::on);
+        removeRepeatedNotes();
+        numPlayed += played.size();
+
+        for (const auto& [key, velocity, on, off] : played)
+        {
+            add(juce::MidiMessage::noteOn(Sequencer::renderedChannel, key, velocity), on);
+
+            if (off)
+                add(juce::MidiMessage::noteOff(Sequencer::renderedChannel, key, velocity), *off);
+        }
+
+        matchPairs();
+    }
+
+    /** What was rendered since begin(), shared with whoever plays it. */
+    PlayableNotes finish() const
+    {
+        const auto held = std::ranges::find(slots, writing, &std::shared_ptr<Slot>::get);
+        return { *held, std::span<const Event* const>(writing->order.data(), writing->order.size()) };
+    }
+
+private:
+    struct Slot
+    {
+        /** Holds the events; `order` gives the sequence. */
+        juce::MidiMessageSequence stock;
+        std::vector<Event*> order;
+    };
+
+    /** A note-on and a note-off for each note, and a note-off that matching the pairs can add before each note-on. */
+    static constexpr std::size_t eventsPerSlot = 3 * mostPlayedNotes;
+    static constexpr std::size_t numSlots = 3;
+
+    void removeRepeatedNotes()
+    {
+        const auto isSame = [](const auto& a, const auto& b)
+        { return a.key == b.key && a.on == b.on && a.off == b.off; };
+        std::size_t kept = 0;
+
+        for (std::size_t index = 0, groupStart = 0; index < played.size(); ++index)
+        {
+            if (played[index].on != played[groupStart].on)
+                groupStart = kept;
+
+            const auto group = std::span(played).subspan(groupStart, kept - groupStart);
+
+            if (std::ranges::none_of(group, [&](const auto& earlier) { return isSame(earlier, played[index]); }))
+                played[kept++] = played[index];
+        }
+
+        played.resize(kept);
+    }
+
+    /** As juce::MidiMessageSequence::addEvent: after the events that are not later. */
+    Event* add(const juce::MidiMessage& message, double time)
+    {
+        if (numUsed == eventsPerSlot)
+            return nullptr;
+
+        auto* event = writing->stock.getEventPointer(static_cast<int>(numUsed++));
+        event->message = message;
+        event->message.setTimeStamp(message.getTimeStamp() + time);
+        event->noteOffObject = nullptr;
+
+        auto position = writing->order.end();
+
+        while (position != writing->order.begin() && (*std::prev(position))->message.getTimeStamp() > time)
+            --position;
+
+        writing->order.insert(position, event);
+        return event;
+    }
+
+    /** As juce::MidiMessageSequence::updateMatchedPairs: a note-on that is followed by another of its key before its
+        own note-off gets one there. */
+    void matchPairs()
+    {
+        auto& order = writing->order;
+
+        for (std::size_t index = 0; index < order.size(); ++index)
+        {
+            auto* noteOn = order[index];
+            const auto& message = noteOn->message;
+
+            if (!message.isNoteOn())
+                continue;
+
+            noteOn->noteOffObject = nullptr;
+
+            for (auto later = index + 1; later < order.size(); ++later)
+            {
+                const auto& next = order[later]->message;
+
+                if (next.getNoteNumber() != message.getNoteNumber() || next.getChannel() != message.getChannel())
+                    continue;
+
+                if (next.isNoteOff())
+                {
+                    noteOn->noteOffObject = order[later];
+                    break;
+                }
+
+                if (next.isNoteOn())
+                {
+                    if (numUsed == eventsPerSlot)
+                        break;
+
+                    auto* noteOff = writing->stock.getEventPointer(static_cast<int>(numUsed++));
+                    noteOff->message = juce::MidiMessage::noteOff(message.getChannel(), message.getNoteNumber());
+                    noteOff->message.setTimeStamp(next.getTimeStamp());
+                    noteOff->noteOffObject = nullptr;
+                    order.insert(order.begin() + static_cast<std::ptrdiff_t>(later), noteOff);
+                    noteOn->noteOffObject = noteOff;
+                    break;
+                }
+            }
+        }
+    }
+
+    std::array<std::shared_ptr<Slot>, numSlots> slots;
+    Slot* writing = nullptr;
+    std::size_t numUsed = 0, numPlayed = 0;
+    std::vector<Sequencer::RenderedNote> played, sortRoom;
+};
+
 LiveChord::LiveChord()
+    : chord(std::make_shared<Sequencer::Chord>(Core::MusicTheory::ChordPtr())), events(std::make_unique<Events>())
 {
     heldNotes.reserve(MidiEvents::numKeys);
     latchedNotes.reserve(MidiEvents::numKeys);
+    keys.reserve(MidiEvents::numKeys);
+    cycle.reserve(mostCycleNotes);
+    openNotes.reserve(mostCycleNotes);
 }
+
+LiveChord::~LiveChord() = default;
 
 void LiveChord::press(std::uint8_t key, std::uint8_t velocity)
 {
@@ -42,7 +227,7 @@ void LiveChord::clear()
     heldKeyCounts.fill(0);
 }
 
-std::optional<PendingRequest> LiveChord::render(Sequencer::Transform& motion, bool isLatched) const
+std::optional<PendingRequest> LiveChord::render(Sequencer::Transform& motion, bool isLatched)
 {
     constexpr Sequencer::Uid noteUid = 1;
     constexpr auto belongsToChord = true;
@@ -52,33 +237,41 @@ std::optional<PendingRequest> LiveChord::render(Sequencer::Transform& motion, bo
     if (notes.empty())
         return std::nullopt;
 
-    std::vector<std::uint8_t> keys;
-    std::ranges::transform(notes, std::back_inserter(keys), &Note::key);
+    // Naming the chord takes time and memory, so it is done only for the motions that read what it is.
+    if (motion.readsChordIdentity())
+    {
+        keys.clear();
+        std::ranges::transform(notes, std::back_inserter(keys), &Note::key);
+        *chord = Sequencer::Chord(keys);
+    }
+    else
+    {
+        *chord = Sequencer::Chord(Core::MusicTheory::ChordPtr());
+    }
 
-    const auto chord = std::make_shared<Sequencer::Chord>(keys);
-    Sequencer::TransformedNotes pattern;
+    cycle.clear();
 
     for (const auto& [key, velocity] : notes)
     {
         const Sequencer::Note note(noteUid, { 0.0, Sequencer::openEndedLength }, key, velocity);
-        pattern.emplace_back(note, belongsToChord).link = chord;
+        cycle.emplace_back(note, belongsToChord).link = chord;
     }
 
-    if (!motion.applyIfActive(pattern))
+    if (!motion.applyIfActive(cycle) || !events->begin())
         return std::nullopt;
 
     // Each note decides whether it ends. The open ones are added last, so that a note ending where an open one of the
     // same key begins does not silence it.
-    const auto open = std::ranges::stable_partition(pattern, std::not_fn(&Sequencer::TransformedNote::isOpenEnded));
-    const Sequencer::TransformedNotes openNotes(open.begin(), open.end());
-    pattern.erase(open.begin(), open.end());
+    openNotes.clear();
+    std::ranges::copy_if(cycle, std::back_inserter(openNotes), &Sequencer::TransformedNote::isOpenEnded);
+    std::erase_if(cycle, &Sequencer::TransformedNote::isOpenEnded);
 
-    auto sequence = std::make_shared<juce::MidiMessageSequence>();
-    renderNotes(pattern, {}, Sequencer::NoteEnding::noteOff, *sequence);
-    renderNotes(openNotes, {}, Sequencer::NoteEnding::hold, *sequence);
+    events->render(cycle, Sequencer::NoteEnding::noteOff);
+    events->render(openNotes, Sequencer::NoteEnding::hold);
+    auto sequence = events->finish();
 
     return PendingRequest { .loopLength = motion.getResolution(),
                             .sequence = sequence,
-                            .sustained = Bind::hasNoNoteOff(*sequence) };
+                            .sustained = hasNoNoteOff(sequence) };
 }
 } // namespace Orvanta::Playback

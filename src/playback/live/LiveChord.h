@@ -4,13 +4,24 @@
 #include "playback/engines/midi/MidiEvents.h"
 #include "playback/live/PlayRequest.h"
 
+namespace Orvanta::Core::Sequencer
+{
+class Chord;
+}
+
 namespace Orvanta::Playback
 {
-/** The chord that the player holds for the global motion to play. Audio thread only; render() allocates. */
+/** The chord that the player holds for the global motion to play. Made on the message thread, which reserves all the
+    room that render() uses; the audio thread's after that. render() allocates nothing, provided the motion's cycles
+    do not either (see MotionTransform::reserveWorkspace): what would not fit in that room is left out. */
 class LiveChord final
 {
 public:
+    /** The most notes of one cycle that are played. */
+    static constexpr std::size_t mostCycleNotes = 4096;
+
     LiveChord();
+    ~LiveChord();
 
     void press(std::uint8_t key, std::uint8_t velocity);
     void release(std::uint8_t key);
@@ -19,8 +30,8 @@ public:
     bool isHeld() const { return !heldNotes.empty(); }
 
     /** One cycle of the motion's pattern, or nothing when it has none for these notes. A latched chord still has the
-        keys that were released since it began. */
-    std::optional<PendingRequest> render(Core::Sequencer::Transform& motion, bool isLatched) const;
+        keys that were released since it began. What it returns stays valid while it is kept, whatever comes later. */
+    std::optional<PendingRequest> render(Core::Sequencer::Transform& motion, bool isLatched);
 
 private:
     struct Note
@@ -29,7 +40,15 @@ private:
         std::uint8_t velocity;
     };
 
+    class Events;
+
     std::vector<Note> heldNotes, latchedNotes;
     std::array<int, MidiEvents::numKeys> heldKeyCounts {};
+
+    /** The chord that the notes of a cycle link to. */
+    std::shared_ptr<Core::Sequencer::Chord> chord;
+    std::vector<std::uint8_t> keys;
+    Core::Sequencer::TransformedNotes cycle, openNotes;
+    std::unique_ptr<Events> events;
 };
 } // namespace Orvanta::Playback

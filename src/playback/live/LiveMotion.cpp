@@ -2,6 +2,7 @@
 
 #include "core/sequencer/transforms/TransformMakers.h"
 #include "core/sequencer/transforms/motions/MotionTransform.h"
+#include "playback/live/LiveChord.h"
 
 namespace Orvanta::Playback
 {
@@ -51,6 +52,11 @@ std::shared_ptr<Transform> LiveMotion::makeCopy(const Transform& motion) const
 
     motion.getProperties().copyTo(copy->getProperties(), ActionContext::silent());
     copy->initialise();
+
+    // The audio thread plays it, which may not allocate.
+    if (auto* moving = dynamic_cast<MotionTransform*>(copy.get()))
+        moving->reserveWorkspace(MidiEvents::numKeys, LiveChord::mostCycleNotes);
+
     return copy;
 }
 } // namespace Orvanta::Playback

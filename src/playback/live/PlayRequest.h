@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playback/bindings/Snapshot.h"
+#include "playback/transport/PlayableNotes.h"
 
 // What live playing is asked to play, and what it reports back. Times are in ticks.
 
@@ -40,7 +41,7 @@ struct PendingRequest
     bool asWritten = false;
 
     /** Null asks for a stop. */
-    Bind::SharedNotes sequence {};
+    PlayableNotes sequence {};
 
     /** No note ends, so it sounds until it is stopped. */
     bool sustained = false;

@@ -29,12 +29,12 @@ bool isUnderWay(const Event* noteOn, double tick)
     return noteOn != nullptr && timeOf(noteOn) < tick - tolerance && endOf(noteOn) > tick + tolerance;
 }
 
-std::span<const Event* const> eventsOf(const juce::MidiMessageSequence& sequence)
+std::span<const Event* const> eventsOf(const PlayableNotes& sequence)
 {
-    return { sequence.begin(), sequence.end() };
+    return sequence.getEvents();
 }
 
-std::size_t firstIndexAt(const juce::MidiMessageSequence& sequence, double tick)
+std::size_t firstIndexAt(const PlayableNotes& sequence, double tick)
 {
     const auto events = eventsOf(sequence);
     return static_cast<std::size_t>(std::ranges::lower_bound(events, tick, {}, timeOf) - events.begin());
@@ -46,11 +46,11 @@ std::size_t keyOf(const juce::MidiMessage& message)
 }
 
 /** For each key its latest note-on that sounds at the tick, or null. */
-auto notesSoundingAt(const juce::MidiMessageSequence& sequence, double tick)
+auto notesSoundingAt(const PlayableNotes& sequence, double tick)
 {
     std::array<const Event*, SequencePlayer::numKeys> notes {};
 
-    for (const auto* event : sequence)
+    for (const auto* event : eventsOf(sequence))
     {
         if (timeOf(event) > tick)
             break;
@@ -87,14 +87,13 @@ struct SequencePlayer::Output
     }
 };
 
-void SequencePlayer::setSequence(std::shared_ptr<const juce::MidiMessageSequence> newSequence, float newVelocityScale,
-                                 const SwitchOptions& options)
+void SequencePlayer::setSequence(PlayableNotes newSequence, float newVelocityScale, const SwitchOptions& options)
 {
     const auto oldSequence = std::exchange(sequence, std::move(newSequence));
     const auto continues = sequence != nullptr && !options.restart;
 
     velocityScale = std::clamp(newVelocityScale, 0.0f, 1.0f);
-    length = sequence != nullptr ? sequence->getEndTime() : 0.0;
+    length = sequence != nullptr ? sequence.getEndTime() : 0.0;
     seek(continues ? wrapIntoLength(position, length) : 0.0);
     chaseMinimum = continues ? options.chaseMinimum : std::nullopt;
     switchPending = true;
@@ -114,7 +113,7 @@ void SequencePlayer::setSequence(std::shared_ptr<const juce::MidiMessageSequence
         keepContinuingNotes();
 
     if (options.legato && chaseMinimum && oldSequence != nullptr)
-        letEndingNotesRing(*oldSequence, *chaseMinimum);
+        letEndingNotesRing(oldSequence, *chaseMinimum);
 
     publishProgress();
 }
@@ -122,19 +121,19 @@ void SequencePlayer::setSequence(std::shared_ptr<const juce::MidiMessageSequence
 void SequencePlayer::seek(double tick)
 {
     position = tick;
-    cursor = sequence != nullptr ? firstIndexAt(*sequence, tick) : 0;
+    cursor = sequence != nullptr ? firstIndexAt(sequence, tick) : 0;
 }
 
 void SequencePlayer::keepContinuingNotes()
 {
-    const auto newNotes = notesSoundingAt(*sequence, position);
+    const auto newNotes = notesSoundingAt(sequence, position);
 
     for (std::size_t key = 0; key < numKeys; ++key)
         if (soundingNotes[key] && isUnderWay(newNotes[key], position))
             soundingNotes[key]->survivesSwitch = true;
 }
 
-void SequencePlayer::letEndingNotesRing(const juce::MidiMessageSequence& oldSequence, double longestRest)
+void SequencePlayer::letEndingNotesRing(const PlayableNotes& oldSequence, double longestRest)
 {
     const auto oldNotes = notesSoundingAt(oldSequence, position);
 
@@ -158,7 +157,7 @@ void SequencePlayer::letEndingNotesRing(const juce::MidiMessageSequence& oldSequ
 
 bool SequencePlayer::startsNoteBefore(int channel, std::size_t key, double tick) const
 {
-    for (const auto* event : eventsOf(*sequence).subspan(firstIndexAt(*sequence, position - tolerance)))
+    for (const auto* event : eventsOf(sequence).subspan(firstIndexAt(sequence, position - tolerance)))
     {
         if (timeOf(event) >= tick - tolerance)
             break;
@@ -223,7 +222,7 @@ void SequencePlayer::endRingingNotes(const Output& output)
 
 void SequencePlayer::chaseNotes(const Output& output, double shortestRest)
 {
-    for (const auto* noteOn : notesSoundingAt(*sequence, position))
+    for (const auto* noteOn : notesSoundingAt(sequence, position))
         if (isUnderWay(noteOn, position) && !soundingNotes[keyOf(noteOn->message)]
             && endOf(noteOn) - position >= shortestRest)
             send(noteOn->message, output.buffer, output.startSample);
@@ -232,7 +231,7 @@ void SequencePlayer::chaseNotes(const Output& output, double shortestRest)
 /** `tickOffset` is how much of the block has passed at `position`. */
 void SequencePlayer::playUntil(double endTick, const Output& output, double tickOffset)
 {
-    const auto events = eventsOf(*sequence);
+    const auto events = eventsOf(sequence);
 
     while (cursor < events.size() && timeOf(events[cursor]) < endTick)
     {
@@ -259,7 +258,7 @@ void SequencePlayer::wrapAround(double loopEnd, const Output& output)
     const auto ticksBeforeWrap = output.numTicks - overshoot;
 
     // A block that ends exactly on the loop's end has not reached the note-offs there.
-    for (const auto* event : eventsOf(*sequence).subspan(cursor))
+    for (const auto* event : eventsOf(sequence).subspan(cursor))
         if (event->message.isNoteOff())
             send(event->message, output.buffer, output.sampleAt(ticksBeforeWrap));
 
@@ -302,7 +301,7 @@ std::optional<double> SequencePlayer::getLoopEnd() const
 bool SequencePlayer::publishProgress()
 {
     const auto playableLength = std::max(length, getLoopEnd().value_or(0.0));
-    const auto hasMore = sequence != nullptr && sequence->getNumEvents() > 0 && position <= playableLength;
+    const auto hasMore = sequence != nullptr && sequence.getNumEvents() > 0 && position <= playableLength;
 
     if (hasMore)
         progress = playableLength > 0.0 ? static_cast<float>(position / playableLength) : 0.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sequencer/base/Ticks.h"
+#include "playback/transport/PlayableNotes.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -52,8 +53,7 @@ public:
     /** The sequence has its pairs matched and does not change while it is set; null stops the player. The notes that
         the switch ends get their note-offs in the next renderBlock().
     */
-    void setSequence(std::shared_ptr<const juce::MidiMessageSequence> newSequence, float newVelocityScale,
-                     const SwitchOptions& options);
+    void setSequence(PlayableNotes newSequence, float newVelocityScale, const SwitchOptions& options);
 
     /** Adds the events of the next `numSamples` to `out`, from `startSample` on. The note-offs of a switch go to
         `switchTarget` when there is one. False once the sequence has ended, or when there is none.
@@ -81,7 +81,7 @@ private:
 
     void seek(double tick);
     void keepContinuingNotes();
-    void letEndingNotesRing(const juce::MidiMessageSequence& oldSequence, double longestRest);
+    void letEndingNotesRing(const PlayableNotes& oldSequence, double longestRest);
     bool startsNoteBefore(int channel, std::size_t key, double tick) const;
 
     void endSwitchedNotes(juce::MidiBuffer& out, int sample);
@@ -95,7 +95,7 @@ private:
     bool publishProgress();
 
     Timing timing;
-    std::shared_ptr<const juce::MidiMessageSequence> sequence;
+    PlayableNotes sequence;
     float velocityScale = 1.0f;
     double length = 0.0;
     double position = 0.0;

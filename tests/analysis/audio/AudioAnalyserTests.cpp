@@ -7,6 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+namespace juce
+{
+// One pass of JUCE's message loop: every message posted by then, and those that they post meanwhile.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace Orvanta::Core
 {
 namespace
@@ -31,11 +39,17 @@ public:
         pushLiveAudio(juce::AudioBuffer<float>(&channel, 1, static_cast<int>(samples.size())));
     }
 
+    using AudioAnalyser::hasReadRequestedFile;
+
     MusicTheory::ChordList track;
+    int numBatches = 0;
+    int numFinished = 0;
 
 private:
     void chordsDetected(Batch batch, const MusicTheory::ChordList& chords) override
     {
+        ++numBatches;
+
         if (batch == Batch::firstOfFile)
             track.clear();
 
@@ -49,7 +63,6 @@ private:
     }
 
     juce::String namesWhenFinished;
-    int numFinished = 0;
 };
 
 class AudioDetection : public testing::Test
@@ -86,6 +99,38 @@ TEST_F(AudioDetection, ALongFileReplacesTheDetectionOnceAndKeepsAllItsChords)
 
     writeWav(file, samples, 44100.0, 1, repeats);
     EXPECT_EQ(detection.analyse(file), juce::String::repeatedString(progressionNames + " ", repeats).trim());
+}
+
+TEST_F(AudioDetection, HandsALongFileOverABatchAtATimeBetweenTheOtherMessages)
+{
+    constexpr int repeats = 18;
+    writeWav(file, sineProgression(44100.0), 44100.0, 1, repeats);
+    detection.requestFileAnalysis(file);
+
+    // Read whole before the first delivery, so that every chord of the file waits: several batches' worth.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+
+    while (!detection.hasReadRequestedFile() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    ASSERT_TRUE(detection.hasReadRequestedFile());
+
+    // A batch that posted the next one at once had it run in the same pass, and the whole file in one.
+    int mostBatchesInAPass = 0;
+
+    while (detection.numFinished == 0 && std::chrono::steady_clock::now() < giveUp)
+    {
+        const auto before = detection.numBatches;
+
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+
+        mostBatchesInAPass = std::max(mostBatchesInAPass, detection.numBatches - before);
+    }
+
+    EXPECT_GT(detection.numBatches, 2);
+    EXPECT_EQ(mostBatchesInAPass, 1);
+    EXPECT_EQ(namesOf(detection.track), juce::String::repeatedString(progressionNames + " ", repeats).trim());
 }
 
 TEST_F(AudioDetection, AnUnusableFileFinishesAndLeavesTheDetection)

@@ -62,6 +62,22 @@ TEST_F(EngineMidi, PlaysNotesOnTheirSamplesAndEndsAKeyBeforeStrikingItAgain)
                 ElementsAre("0 on 60", "750 on 64", "750 off 64", "2500 off 60", "2500 on 60", "3750 off 60"));
 }
 
+TEST_F(EngineMidi, EnginesThatHoldTheirSequencesBackPlayNothingUntilTheyRenderEachTrackOnce)
+{
+    startPlaying({ { 10, 60, 100 }, { 200, 62, 20 } });
+    replaceManager(EngineSequences::heldBack);
+    const auto saved = manager->serialize();
+
+    // A restore into a manager that holds back, and an edit meanwhile, wait for the render too.
+    manager->deserialize(saved)();
+    addPhrase(track, 0.0, bar, { { 240, 64, 100 } });
+    EXPECT_THAT(play(500), IsEmpty());
+
+    manager->renderHeldBackSequences();
+    EXPECT_FALSE(manager->holdsSequencesBack());
+    EXPECT_THAT(play(6000), ElementsAre("4500 on 62", "5000 off 62", "5500 on 64"));
+}
+
 TEST_F(EngineMidi, ALoopWrapCutsWhatReachesOverItAndGoesOnFromTheLoopStart)
 {
     transport.setLoopPointsInTicks(0, 60);

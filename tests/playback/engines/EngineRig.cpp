@@ -13,12 +13,12 @@ EngineRig::EngineRig(std::unique_ptr<Core::Sampler::SoundLibrary> sounds)
     replaceManager();
 }
 
-void EngineRig::replaceManager()
+void EngineRig::replaceManager(Playback::EngineSequences sequences)
 {
     manager.emplace(Playback::EngineServices { undoManager, *library, plugins, keyboard, hostNoteOffs,
                                                [this] { return startsWithoutSound; },
                                                [this] { return isExternalMidiOutputDisabled; } },
-                    arrangement().shared_from_this());
+                    arrangement().shared_from_this(), sequences);
 
     manager->prepareToPlay(sampleRate, maxBlockSize, audio.getNumChannels());
 }

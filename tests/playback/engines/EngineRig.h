@@ -24,7 +24,7 @@ public:
     explicit EngineRig(std::unique_ptr<Core::Sampler::SoundLibrary> sounds);
 
     /** Makes a new manager, as the processor does when it restores a state. */
-    void replaceManager();
+    void replaceManager(Playback::EngineSequences sequences = Playback::EngineSequences::renderedAtOnce);
     void restoreEngines(const Core::Sequencer::SerializedData& saved);
 
     Playback::PlaybackEngine& engineOf(const Track& track) const;

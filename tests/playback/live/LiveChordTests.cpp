@@ -1,8 +1,23 @@
 #include "playback/live/LiveChord.h"
 
+#include "core/data/expressions/BuiltInExpressions.h"
+#include "core/data/expressions/ExpressionSetsCache.h"
+#include "core/sequencer/clips/Chord.h"
+#include "core/sequencer/clips/MidiRendering.h"
+#include "core/sequencer/transforms/motions/ArpeggioTransform.h"
+#include "core/sequencer/transforms/motions/BassFollow.h"
+#include "core/sequencer/transforms/motions/Divisi.h"
+#include "core/sequencer/transforms/motions/StrummingTransform.h"
+#include "core/sequencer/transforms/motions/library/PerformancesTransform.h"
+#include "playback/live/LiveMotion.h"
+#include "support/AllocationCounter.h"
+#include "support/MessageLoop.h"
+#include "support/TemporaryHome.h"
 #include "support/TestDocument.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace Orvanta::Playback
 {
@@ -83,8 +98,252 @@ TEST(LiveChord, EndsTheNotesOfTheMotionThatEndAndHoldsTheOthers)
 
         const auto request = chord.render(motion, false);
         ASSERT_TRUE(request.has_value()) << what;
-        EXPECT_EQ(toPlayedNotes(*request->sequence), expected) << what;
+        EXPECT_EQ(toPlayedNotes(request->sequence.getEvents()), expected) << what;
         EXPECT_EQ(request->sustained, sustained) << what;
+    }
+}
+
+/** One MIDI event as a player meets it. */
+struct Event
+{
+    int key = 0;
+    bool isNoteOn = false;
+    double time = 0.0;
+    int velocity = 0;
+
+    /** Of a note-on's matched note-off. */
+    std::optional<double> endTime;
+
+    bool operator==(const Event&) const = default;
+};
+
+void PrintTo(const Event& event, std::ostream* stream)
+{
+    *stream << (event.isNoteOn ? "on " : "off ") << event.key << " at " << event.time << " velocity " << event.velocity;
+
+    if (event.endTime)
+        *stream << " until " << *event.endTime;
+}
+
+std::vector<Event> eventsOf(std::span<const juce::MidiMessageSequence::MidiEventHolder* const> events)
+{
+    std::vector<Event> listed;
+
+    for (const auto* event : events)
+    {
+        const auto& message = event->message;
+        const auto* off = event->noteOffObject;
+        listed.push_back({ .key = message.getNoteNumber(),
+                           .isNoteOn = message.isNoteOn(),
+                           .time = message.getTimeStamp(),
+                           .velocity = message.getVelocity(),
+                           .endTime = off != nullptr ? std::optional(off->message.getTimeStamp()) : std::nullopt });
+    }
+
+    return listed;
+}
+
+using Pressed = std::vector<std::pair<std::uint8_t, std::uint8_t>>;
+
+/** A held chord as it was played before it was given room of its own: a new chord for its notes, the motion applied to
+    them, and the cycle written as the document writes a clip's, the notes that end first. Nothing when the motion has
+    no cycle for the chord. */
+std::optional<std::vector<Event>> renderAsBefore(Transform& motion, const Pressed& pressed)
+{
+    std::vector<std::uint8_t> keys;
+    std::ranges::transform(pressed, std::back_inserter(keys), &Pressed::value_type::first);
+    const auto chord = std::make_shared<Chord>(keys);
+    TransformedNotes cycle;
+
+    for (const auto& [key, velocity] : pressed)
+        cycle.emplace_back(Note(1, { 0.0, openEndedLength }, key, velocity), true).link = chord;
+
+    if (!motion.applyIfActive(cycle))
+        return std::nullopt;
+
+    const auto open = std::ranges::stable_partition(cycle, std::not_fn(&TransformedNote::isOpenEnded));
+    const TransformedNotes openNotes(open.begin(), open.end());
+    cycle.erase(open.begin(), open.end());
+
+    juce::MidiMessageSequence sequence;
+    renderNotes(cycle, {}, NoteEnding::noteOff, sequence);
+    renderNotes(openNotes, {}, NoteEnding::hold, sequence);
+    return eventsOf({ sequence.begin(), sequence.end() });
+}
+
+/** Every motion whose cycles are made without allocating, in a few settings. */
+struct MotionCase
+{
+    const char* what;
+    std::function<void(Project&)> create;
+};
+
+template <typename Motion, typename... Arguments>
+MotionCase motionCase(const char* what, std::map<std::string, int> settings, Arguments... arguments)
+{
+    return { what, [=](Project& project)
+             {
+                 const auto uid = project.createGlobalTransform<Motion>(ActionContext::silent(), arguments...);
+                 const auto motion = project.getTransform(uid).lock();
+
+                 for (const auto& [key, value] : settings)
+                     motion->getProperties().set(key, value, ActionContext::silent());
+             } };
+}
+
+std::vector<MotionCase> listMotionCases(const Core::Data::ExpressionSets& library)
+{
+    using Arpeggio::PatternType, Arpeggio::StepSize;
+    using Strumming::ProfileType;
+
+    std::vector<MotionCase> cases {
+        motionCase<Arpeggio::Transform>("arpeggio up", {}, PatternType::up, StepSize::eighth),
+        motionCase<Arpeggio::Transform>(
+            "arpeggio spanish tremolo over four octaves",
+            { { Arpeggio::Transform::Keys::octaveRange, 4 }, { Arpeggio::Transform::Keys::noteDuration, 0 } },
+            PatternType::spanishTremolo, StepSize::sixteenth),
+        motionCase<Arpeggio::Transform>("arpeggio converge and diverge over two octaves",
+                                        { { Arpeggio::Transform::Keys::octaveRange, 2 } }, PatternType::convergeDiverge,
+                                        StepSize::quarter),
+        motionCase<Arpeggio::Transform>("arpeggio thumb up and down", {}, PatternType::thumbUpDown, StepSize::eighth),
+        motionCase<Strumming::Transform>("strum", {}, ProfileType::slow),
+        motionCase<Strumming::Transform>("strum up, at random speed", { { Strumming::Transform::Keys::direction, 2 } },
+                                         ProfileType::randomSpeed),
+        motionCase<BassFollow>("bass follow", {}),
+        motionCase<Divisi>("divisi", { { Divisi::Keys::divisi, 3 } }),
+    };
+
+    for (const auto& set : library.getSetsOfType(Core::Data::ExpressionType::performances))
+        cases.push_back(motionCase<Expression::Performances::Transform>("performance", {}, set->uuid));
+
+    return cases;
+}
+
+// Each motion plays each chord held live note for note as it did before: the same events in the same order, at the
+// same times and velocities, their pairs matched alike; and the audio thread, which renders it, allocates nothing.
+TEST(LiveChord, PlaysEveryChordAsBeforeWithoutAllocating)
+{
+    const std::vector<Pressed> chords {
+        { { 60, 100 } },
+        { { 64, 90 }, { 60, 100 }, { 67, 80 } },
+        { { 57, 70 }, { 60, 127 }, { 64, 1 }, { 67, 64 }, { 71, 100 } },
+        { { 79, 100 }, { 48, 90 }, { 55, 80 }, { 60, 70 }, { 64, 60 }, { 67, 50 }, { 72, 40 }, { 76, 30 } },
+        { { 48, 100 },
+          { 50, 100 },
+          { 52, 100 },
+          { 53, 100 },
+          { 55, 100 },
+          { 57, 100 },
+          { 59, 100 },
+          { 60, 100 },
+          { 62, 100 },
+          { 64, 100 },
+          { 65, 100 },
+          { 67, 100 } },
+        { { 100, 100 }, { 112, 90 }, { 124, 80 } },
+    };
+
+    const auto library = Core::Data::shareBuiltInExpressions({ testHome().getChildFile("Cache"), "1" });
+    const auto cases = listMotionCases(*library);
+    ASSERT_GT(cases.size(), 8u) << "the library's performances are there";
+
+    for (const auto& [what, create] : cases)
+    {
+        SCOPED_TRACE(what);
+        TestDocument document(library.get());
+        create(document.project);
+        const auto motion = document.project.getGlobalTransform<MotionTransform>().lock();
+        LiveMotion live(document.project);
+        ASSERT_TRUE(pumpUntil([&] { return live.read() != nullptr; }));
+
+        LiveChord chord;
+        auto numPlayed = 0;
+
+        for (const auto& pressed : chords)
+        {
+            SCOPED_TRACE(testing::Message() << pressed.size() << " keys");
+            chord.clear();
+
+            for (const auto& [key, velocity] : pressed)
+                chord.press(key, velocity);
+
+            std::optional<PendingRequest> request;
+            EXPECT_EQ(countAllocations([&] { request = chord.render(*live.read(), false); }), 0u);
+
+            const auto before = renderAsBefore(*motion, pressed);
+            ASSERT_EQ(request.has_value(), before.has_value());
+
+            if (!request)
+                continue;
+
+            ++numPlayed;
+            EXPECT_EQ(eventsOf(request->sequence.getEvents()), *before);
+            EXPECT_EQ(request->sustained, hasNoNoteOff(request->sequence));
+            EXPECT_EQ(request->loopLength, motion->getResolution());
+        }
+
+        EXPECT_GT(numPlayed, 0);
+    }
+}
+
+// A cycle bigger than the room kept for it is cut, not made room for: every key held, four octaves of the arpeggio
+// that plays each note six times.
+TEST(LiveChord, CutsACycleThatDoesNotFitInsteadOfAllocating)
+{
+    TestDocument document;
+    motionCase<Arpeggio::Transform>("", { { Arpeggio::Transform::Keys::octaveRange, 4 } },
+                                    Arpeggio::PatternType::spanishTremolo, Arpeggio::StepSize::sixteenth)
+        .create(document.project);
+    LiveMotion live(document.project);
+    ASSERT_TRUE(pumpUntil([&] { return live.read() != nullptr; }));
+
+    LiveChord chord;
+
+    for (std::uint8_t key = 0; key < MidiEvents::numKeys; ++key)
+        chord.press(key, 100);
+
+    std::optional<PendingRequest> request;
+    EXPECT_EQ(countAllocations([&] { request = chord.render(*live.read(), false); }), 0u);
+    ASSERT_TRUE(request.has_value());
+
+    const auto events = eventsOf(request->sequence.getEvents());
+    const auto numNotes = std::ranges::count_if(events, &Event::isNoteOn);
+    EXPECT_GT(numNotes, 500);
+    EXPECT_TRUE(std::ranges::all_of(events, [](const auto& event) { return !event.isNoteOn || event.endTime; }))
+        << "every note that is played ends";
+}
+
+// What a request holds stays as it was while later chords are rendered: the one that plays and the one that waits.
+TEST(LiveChord, KeepsTheCyclesThatAreHeldWhileLaterOnesAreRendered)
+{
+    TestDocument document;
+    motionCase<Arpeggio::Transform>("", {}, Arpeggio::PatternType::up, Arpeggio::StepSize::eighth)
+        .create(document.project);
+    LiveMotion live(document.project);
+    ASSERT_TRUE(pumpUntil([&] { return live.read() != nullptr; }));
+
+    LiveChord chord;
+    std::vector<std::pair<PendingRequest, std::vector<Event>>> held;
+
+    for (const auto& keys : { cMajor, gMajor, aMinor, cMajor, gMajor })
+    {
+        chord.clear();
+
+        for (const auto key : keys)
+            chord.press(key, 100);
+
+        auto request = chord.render(*live.read(), false);
+        ASSERT_TRUE(request.has_value());
+        auto events = eventsOf(request->sequence.getEvents());
+
+        // Two are held at a time, as a playing request and a waiting one are.
+        if (held.size() == 2)
+            held.erase(held.begin());
+
+        held.emplace_back(std::move(*request), std::move(events));
+
+        for (const auto& [kept, keptEvents] : held)
+            EXPECT_EQ(eventsOf(kept.sequence.getEvents()), keptEvents);
     }
 }
 } // namespace

@@ -26,14 +26,22 @@ public:
     /** Scans to the end, and tells whether that went well. */
     bool scan(const pluginmanager::PluginList& known = {}, Kestrin::IgnoreFile ignoreFile = Kestrin::IgnoreFile::clear)
     {
-        result.reset();
-        progress.clear();
-
-        if (!scanner.scan(known, ignoreFile) || !pumpUntil([this] { return result.has_value(); }, 2 * ampleTime))
+        if (!start(known, ignoreFile) || !pumpUntil([this] { return outcome().has_value(); }, 2 * ampleTime))
             throw std::runtime_error("The scan did not start or did not end");
 
         return *result;
     }
+
+    /** Starts a scan, which ends as the message loop runs; false when it did not start. */
+    bool start(const pluginmanager::PluginList& known = {}, Kestrin::IgnoreFile ignoreFile = Kestrin::IgnoreFile::clear)
+    {
+        result.reset();
+        progress.clear();
+        return scanner.scan(known, ignoreFile);
+    }
+
+    /** Whether the scan went well, once it has ended. */
+    std::optional<bool> outcome() const { return result; }
 
     juce::AudioPluginFormatManager formats;
     Kestrin scanner;

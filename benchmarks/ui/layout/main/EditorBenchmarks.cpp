@@ -76,11 +76,6 @@ const std::vector<int> songSizes { 256, 1024, 4096 };
 
 constexpr int songTracks = 8;
 
-double millisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 /** The editor opened on the Browse page and on the Arrange page of a long song, as far as its first picture; the turn
     from Browse to Arrange, the first one, which makes the page, and a later one; and the Arrange page painted again. */
 void BigSongEditorOpens(benchmark::State& state)

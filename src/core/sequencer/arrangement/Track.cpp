@@ -226,8 +226,8 @@ void Track::addClip(const ActionContext& context, Uid clipUid, const ClipPlaceme
         return;
 
     unlistPlacement(clipUid);
+    ++numPlacementChanges;
     auto& slot = placements[clipUid];
-    ++placementChanges;
     slot.meta.timeInterval = { placement.start, placement.length };
     slot.meta.contentOffset = placement.contentOffset;
     listPlacement(clipUid, slot.meta);
@@ -248,7 +248,7 @@ void Track::removeClip(const ActionContext& context, Uid clipUid)
     if (placements.erase(clipUid) == 0)
         return;
 
-    ++placementChanges;
+    ++numPlacementChanges;
     arrangement.getProject().removeMasterTransforms(arrangement.getUid(), clipUid);
 
     if (const auto otherTrack = arrangement.getTrack(arrangement.getTrackUidOfClip(clipUid)))
@@ -293,8 +293,8 @@ bool Track::changePlacement(Uid clipUid, const std::function<void(ClipMeta&)>& c
         return false;
 
     unlistPlacement(clipUid);
+    ++numPlacementChanges;
     change(found->second.meta);
-    ++placementChanges;
     listPlacement(clipUid, found->second.meta);
     return true;
 }

@@ -154,6 +154,10 @@ public:
     /** Sorted by start, then by uid. The list is only good until a placement changes. */
     const std::vector<PlacedClip>& getPlacedClips() const;
 
+    /** Counts every change of the placements, announced or not: a view that counts the announcements it had knows
+        whether it missed one. */
+    std::uint64_t getNumPlacementChanges() const { return numPlacementChanges; }
+
     /** The first clip that covers the time, which a clip's end does not; noUid when there is none. */
     Uid getClipUidAt(double time) const;
 
@@ -276,11 +280,9 @@ private:
     std::unique_ptr<TransformFactory> defaultTransformFactory;
 
     std::map<Uid, Slot> placements;
-
-    /** Counts every change of the placements, for those who keep something made of each. */
-    std::uint64_t placementChanges = 0;
     mutable std::optional<std::vector<PlacedClip>> sortedPlacements;
     mutable double longestPlacement = 0.0;
+    std::uint64_t numPlacementChanges = 0;
 
     /** Clips follow each other, so announcing a change can lead back to the clip it began with. */
     std::set<Uid> clipsBeingAnnounced;

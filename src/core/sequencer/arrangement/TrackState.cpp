@@ -68,7 +68,7 @@ PropertyArchive::Payload Track::serializeToPayload(PayloadCache& cache, const Pa
 
     // A placement has no revision of its own: any change of one walks them all, and each is known by what it writes.
     cache.getList(this).write(
-        cache, placementChanges, members, [](const PayloadCache::List::Member&) { return PayloadCache::Sources {}; },
+        cache, numPlacementChanges, members, [](const PayloadCache::List::Member&) { return PayloadCache::Sources {}; },
         [](const PayloadCache::List::Member& member)
         {
             const auto& meta = static_cast<const Slot*>(member.object)->meta;
@@ -107,8 +107,8 @@ PropertyArchive::Payload Track::serializeToPayload(PayloadCache& cache, const Pa
 DeferredStep Track::deserialize(const SerializedData& data)
 {
     placements.clear();
-    ++placementChanges;
     sortedPlacements.reset();
+    ++numPlacementChanges;
 
     if (!data.contains(SerializedKeys::uid))
         return {};
@@ -154,8 +154,7 @@ bool Track::deserializePlacements(const SerializedData& data)
         if (uid != noUid && !hasClip(uid) && arrangement.getClip(uid) != nullptr)
         {
             runStep(placements[uid].meta.deserialize(entry.getChild(clipMetaKey)));
-            ++placementChanges;
-        }
+                }
     }
 
     return true;

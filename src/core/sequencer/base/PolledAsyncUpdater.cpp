@@ -1,8 +1,6 @@
 #include "core/sequencer/base/PolledAsyncUpdater.h"
 
-#include <algorithm>
 #include <mutex>
-#include <vector>
 
 namespace Orvanta::Core
 {
@@ -14,8 +12,8 @@ std::atomic<bool> anyRaised { false };
 
 /** The one thread of the process that carries the flags raised off the message thread over to it. It sleeps until a
     flag is raised, and lives until JUCE shuts down, which ends every instance first, so that no updater goes while it
-    runs. Only it and the updaters' constructors and destructors take its lock, each for no longer than a walk over the
-    list; a trigger only takes the waking event's, for as long as it takes to set it. */
+    runs. Only it and the updaters' constructors and destructors take its lock: it for a walk over the list, they for
+    an entry each; a trigger only takes the waking event's, for as long as it takes to set it. */
 class PolledAsyncUpdater::Courier final : private juce::Thread, private juce::DeletedAtShutdown
 {
 public:
@@ -26,19 +24,25 @@ public:
         signalThreadShouldExit();
         raisedEvent.signal();
         stopThread(-1);
+
+        // An updater that outlives JUCE has no place left to give up.
+        for (auto* updater : updaters)
+            updater->registration.reset();
+
         clearSingletonInstance();
     }
 
-    void add(PolledAsyncUpdater& updater)
+    Registration add(PolledAsyncUpdater& updater)
     {
         const std::scoped_lock lock(mutex);
-        updaters.push_back(&updater);
+        return updaters.insert(updaters.end(), &updater);
     }
 
-    void remove(PolledAsyncUpdater& updater)
+    /** At once however many there are, so that a view of many cells goes in a time that follows their number. */
+    void remove(Registration place)
     {
         const std::scoped_lock lock(mutex);
-        std::erase(updaters, &updater);
+        updaters.erase(place);
     }
 
     /** Neither allocates nor waits for more than the event's own lock, which nobody holds for longer. */
@@ -67,20 +71,17 @@ private:
 
     juce::WaitableEvent raisedEvent;
     std::mutex mutex;
-    std::vector<PolledAsyncUpdater*> updaters;
+    std::list<PolledAsyncUpdater*> updaters;
 };
 
 JUCE_IMPLEMENT_SINGLETON(PolledAsyncUpdater::Courier)
 
-PolledAsyncUpdater::PolledAsyncUpdater()
-{
-    Courier::getInstance()->add(*this);
-}
+PolledAsyncUpdater::PolledAsyncUpdater() : registration(Courier::getInstance()->add(*this)) {}
 
 PolledAsyncUpdater::~PolledAsyncUpdater()
 {
-    if (auto* courier = Courier::getInstanceWithoutCreating())
-        courier->remove(*this);
+    if (auto* courier = Courier::getInstanceWithoutCreating(); courier != nullptr && registration)
+        courier->remove(*registration);
 
     poster.cancelPendingUpdate();
 }

@@ -3,6 +3,8 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <list>
+#include <optional>
 
 namespace Orvanta::Core
 {
@@ -29,6 +31,9 @@ public:
 private:
     class Courier;
 
+    /** Its place among the courier's updaters, which are walked in the order they were made. */
+    using Registration = std::list<PolledAsyncUpdater*>::iterator;
+
     /** Carries a trigger to the message thread, once the courier has seen it or at once from the message thread. */
     struct Poster final : juce::AsyncUpdater
     {
@@ -41,6 +46,7 @@ private:
 
     std::atomic<bool> raised { false };
     Poster poster { *this };
+    std::optional<Registration> registration;
 
     JUCE_DECLARE_NON_COPYABLE(PolledAsyncUpdater)
 };

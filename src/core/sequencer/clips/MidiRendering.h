@@ -36,6 +36,21 @@ enum class NoteEnding
     hold
 };
 
+inline constexpr int renderedChannel = 1;
+
+/** A note in the time of the output. */
+struct RenderedNote
+{
+    std::uint8_t key;
+    float velocity;
+    double on;
+    std::optional<double> off;
+};
+
+/** How renderNotes plays one note: nothing when no part of it is played. */
+std::optional<RenderedNote> renderNote(const TransformedNote& note, const MidiRenderOptions& options,
+                                       NoteEnding ending);
+
 /** Adds the notes on channel 1, identical ones once, and matches the sequence's pairs again. */
 void renderNotes(const TransformedNotes& notes, const MidiRenderOptions& options, NoteEnding ending,
                  juce::MidiMessageSequence& midi);

@@ -25,6 +25,11 @@ void sortNotes(TransformedNotes& notes, SortDirection direction)
         std::stable_sort(notes.rbegin(), notes.rend(), noteStartsBefore);
 }
 
+void sortNotes(TransformedNotes& notes, TransformedNotes& scratch)
+{
+    stableSort(notes, scratch, noteStartsBefore);
+}
+
 void sortAndRemoveDuplicates(TransformedNotes& notes)
 {
     sortNotes(notes);

@@ -89,6 +89,9 @@ public:
     /** True for the motions that play no repeating pattern. */
     virtual bool isNonPatternMotion() const { return false; }
 
+    /** Whether apply() reads what chord the notes' chords are, beyond which notes belong together. */
+    virtual bool readsChordIdentity() const { return false; }
+
     /** A new global transform replaces the global transforms of its kind. */
     virtual bool isSameKindAs(const Transform&) const { return false; }
 

@@ -152,24 +152,24 @@ void TrackComponent::updateCellClasses()
         styleCell(*cells[index], static_cast<int>(index));
 }
 
-void TrackComponent::addCellFor(const Track& shown, Uid uid)
+bool TrackComponent::addCellFor(const Track& shown, Uid uid)
 {
     const auto clip = shown.getArrangement().getClip(uid);
 
     if (clip == nullptr || !shown.hasClip(uid))
-        return;
+        return false;
 
     // A clip out of view gets its cell when it comes into view.
     if (!cellsByUid.contains(uid)
         && !wantsCellFor({ uid, shown.getClipStart(uid), shown.getClipLength(uid), shown.getClipContentOffset(uid) }))
-        return;
+        return false;
 
     if (const auto found = cellsByUid.find(uid); found != cellsByUid.end())
     {
         if (found->second->getClip() == clip)
         {
             positionCell(*found->second, shown);
-            return;
+            return false;
         }
 
         removeCellFor(uid);
@@ -180,6 +180,7 @@ void TrackComponent::addCellFor(const Track& shown, Uid uid)
     positionCell(*cell, shown);
     cellsByUid[uid] = cell.get();
     cells.push_back(std::move(cell));
+    return true;
 }
 
 void TrackComponent::removeCellFor(Uid uid)
@@ -206,7 +207,9 @@ void TrackComponent::updateClipComponents(bool shouldRelayout)
 {
     settlePending = false;
     settleReconciles = false;
+    appendedCells.clear();
     settler.cancelPendingUpdate();
+    matchPlacementChanges();
 
     const auto shown = getTrack();
 
@@ -294,7 +297,7 @@ void TrackComponent::settle()
     if (!settlePending)
         return;
 
-    if (settleReconciles && !ignoreTrackNotifications)
+    if ((settleReconciles || !cellsStillMatchTrack()) && !ignoreTrackNotifications)
     {
         updateClipComponents(true);
         return;
@@ -302,8 +305,66 @@ void TrackComponent::settle()
 
     settlePending = false;
     settleReconciles = false;
+    appendedCells.clear();
     settler.cancelPendingUpdate();
+    matchPlacementChanges();
     relayout();
+}
+
+void TrackComponent::matchPlacementChanges()
+{
+    const auto shown = getTrack();
+    matchedPlacementChanges = shown != nullptr ? shown->getNumPlacementChanges() : 0;
+    announcedPlacementChanges = 0;
+}
+
+bool TrackComponent::cellsStillMatchTrack() const
+{
+    const auto shown = getTrack();
+
+    // A placement changed without a word has left the cells as they were.
+    if (shown == nullptr || shown->getNumPlacementChanges() != matchedPlacementChanges + announcedPlacementChanges)
+        return false;
+
+    if (appendedCells.empty())
+        return true;
+
+    if (appendedCells.size() > cells.size())
+        return false;
+
+    // The cells made for clips placed after all the others are the last cells, in the order of those clips, and in a
+    // lane with a cell for every clip they are as many as the clips. Anything else is put right by the whole update.
+    const auto& placed = shown->getPlacedClips();
+    const auto firstAppended = cells.size() - appendedCells.size();
+
+    if (cellsMade == Cells::all && (cells.size() != placed.size() || placed.back().clipUid != appendedCells.back()))
+        return false;
+
+    auto previousStart = firstAppended > 0 ? startOf(*cells[firstAppended - 1], *shown) : -1.0;
+
+    for (std::size_t i = 0; i < appendedCells.size(); ++i)
+    {
+        const auto& cell = *cells[firstAppended + i];
+        const auto clip = cell.getClip();
+
+        if (clip == nullptr || clip->getUid() != appendedCells[i] || !shown->hasClip(appendedCells[i]))
+            return false;
+
+        const auto start = shown->getClipStart(appendedCells[i]);
+
+        if (start < previousStart)
+            return false;
+
+        previousStart = start;
+    }
+
+    return true;
+}
+
+double TrackComponent::startOf(const Cell& cell, const Track& shown)
+{
+    const auto clip = cell.getClip();
+    return clip != nullptr && shown.hasClip(clip->getUid()) ? shown.getClipStart(clip->getUid()) : 0.0;
 }
 
 TrackComponent::Cell* TrackComponent::findCellForClip(const ClipPtr& clip) const
@@ -441,7 +502,14 @@ std::vector<TrackComponent::Cell*> TrackComponent::cellsInArea(juce::Rectangle<i
 
 void TrackComponent::parentHierarchyChanged()
 {
+    const auto wasInViewport = watchedViewport != nullptr;
     watchViewport();
+
+    // Taken out of its viewport, as when the page is taken apart, the lane has no view to fill: outside of one it
+    // would make a cell for every clip.
+    if (wasInViewport && watchedViewport == nullptr)
+        return;
+
     followView();
 }
 
@@ -523,6 +591,14 @@ void TrackComponent::positionCell(Cell& cell, const Track& shown) const
                           std::max(timeline->ticksToPixels(placement.length) - 2.0f, 0.0f), cellHeight });
 }
 
+TrackComponent::Mapping TrackComponent::currentMapping() const
+{
+    if (timeline == nullptr)
+        return {};
+
+    return { timeline->getBarWidth(), timeline->getTicksPerBar(), timeline->ticksToPixels(timeline->getTicksPerBar()) };
+}
+
 void TrackComponent::updateTimelinePosition(bool)
 {
     const auto shown = getTrack();
@@ -530,15 +606,27 @@ void TrackComponent::updateTimelinePosition(bool)
     if (shown == nullptr || timeline == nullptr)
         return;
 
+    placedBy = currentMapping();
+
     for (const auto& cell : cells)
         positionCell(*cell, *shown);
 
     followView();
 }
 
+void TrackComponent::followMapping()
+{
+    // Each cell was placed when it was made and again whenever its clip moved or was resized: while ticks map to the
+    // same pixels, a lane that only grew wider or narrower keeps every cell where it is.
+    if (placedBy == currentMapping())
+        followView();
+    else
+        updateTimelinePosition(false);
+}
+
 void TrackComponent::resized()
 {
-    updateTimelinePosition(false);
+    followMapping();
 }
 
 void TrackComponent::relayout()
@@ -546,7 +634,7 @@ void TrackComponent::relayout()
     if (timeline != nullptr)
         timeline->timelineLayoutChanged();
 
-    updateTimelinePosition(false);
+    followMapping();
 }
 
 //======================================================================================================================
@@ -555,12 +643,26 @@ void TrackComponent::onClipAttached(Track& shown, Uid clipUid)
     if (ignoreTrackNotifications)
         return;
 
-    addCellFor(shown, clipUid);
+    countAnnouncedPlacementChange();
+
+    // A clip placed after all the others, as detection adds them, needs its cell last; the settle checks that it is.
+    const auto& placed = shown.getPlacedClips();
+    const auto goesLast = !cellsByUid.contains(clipUid) && !placed.empty() && placed.back().clipUid == clipUid;
+
+    if (addCellFor(shown, clipUid) && goesLast)
+    {
+        appendedCells.push_back(clipUid);
+        scheduleSettle(false);
+        return;
+    }
+
     scheduleSettle(true);
 }
 
 void TrackComponent::onClipDetached(Track&, Uid clipUid)
 {
+    countAnnouncedPlacementChange();
+
     if (ignoreTrackNotifications)
         return;
 
@@ -573,12 +675,19 @@ void TrackComponent::onClipChanged(Track& shown, Uid clipUid)
     if (ignoreTrackNotifications)
         return;
 
+    // A clip that keeps its cell keeps its place among the cells.
+    const auto found = cellsByUid.find(clipUid);
+    const auto keepsCell =
+        found != cellsByUid.end() && found->second->getClip() == shown.getArrangement().getClip(clipUid);
+
     addCellFor(shown, clipUid);
-    scheduleSettle(true);
+    scheduleSettle(!keepsCell);
 }
 
 void TrackComponent::onClipMoved(Track& shown, Uid clipUid)
 {
+    countAnnouncedPlacementChange();
+
     if (const auto found = cellsByUid.find(clipUid); found != cellsByUid.end())
         positionCell(*found->second, shown);
 
@@ -588,6 +697,8 @@ void TrackComponent::onClipMoved(Track& shown, Uid clipUid)
 
 void TrackComponent::onClipResized(Track& shown, Uid clipUid)
 {
+    countAnnouncedPlacementChange();
+
     if (const auto found = cellsByUid.find(clipUid); found != cellsByUid.end())
         positionCell(*found->second, shown);
 
@@ -596,6 +707,8 @@ void TrackComponent::onClipResized(Track& shown, Uid clipUid)
 
 void TrackComponent::onClipContentOffsetChanged(Track& shown, Uid clipUid)
 {
+    countAnnouncedPlacementChange();
+
     if (const auto found = cellsByUid.find(clipUid); found != cellsByUid.end())
     {
         found->second->refreshContent();

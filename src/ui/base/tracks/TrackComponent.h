@@ -6,6 +6,7 @@
 #include "ui/utility/timeline/ClipDropTarget.h"
 
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace Orvanta::UI::Base
@@ -138,6 +139,9 @@ protected:
 
 private:
     struct DropPlan;
+    /** How ticks become pixels: a bar's width, its ticks, and whether they convert at all. */
+    using Mapping = std::tuple<float, double, float>;
+
     struct Placement
     {
         double start = 0.0;
@@ -153,14 +157,18 @@ private:
     void watchViewport();
     Cell* cellUnderMouse(const juce::MouseEvent& event) const;
     std::unique_ptr<Cell> createClipComponent(const ClipPtr& clip);
-    void addCellFor(const Track& shown, Uid uid);
+    /** True when it made a cell. */
+    bool addCellFor(const Track& shown, Uid uid);
     void removeCellFor(Uid uid);
     void positionCell(Cell& cell, const Track& shown) const;
     void styleCell(Cell& cell, int index) const;
     void updateCellClasses();
     void relayout();
+    void followMapping();
     void scheduleSettle(bool reconcile);
     void settle();
+    bool cellsStillMatchTrack() const;
+    static double startOf(const Cell& cell, const Track& shown);
 
     void addClipInSlot();
     void splitClip(const ClipPtr& clip, float x);
@@ -239,7 +247,21 @@ private:
     // once, when the edit ends.
     bool settlePending = false;
     bool settleReconciles = false;
+
+    /** The clips placed after all the others since the last settle that have cells, in the order they came. */
+    std::vector<Uid> appendedCells;
+
+    /** The track's count of placement changes when the cells last matched it, and the announced changes since. */
+    std::uint64_t matchedPlacementChanges = 0;
+    std::uint64_t announcedPlacementChanges = 0;
+    void countAnnouncedPlacementChange() { ++announcedPlacementChanges; }
+    void matchPlacementChanges();
+
+    /** The mapping by which every cell was last placed. */
+    Mapping placedBy {};
     Settler settler { *this };
+
+    Mapping currentMapping() const;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(TrackComponent)
 };

@@ -14,8 +14,6 @@
 
 #include <ArtworkResources.h>
 
-#include <utility>
-
 namespace Orvanta::UI::Components
 {
 namespace
@@ -106,7 +104,8 @@ ClipComponent::ClipComponent(Plugin::PluginAudioProcessor& processorToUse, const
       processor(processorToUse),
       clip(clipToShow),
       selection(selectionToUse),
-      showName(shouldShowName)
+      showName(shouldShowName),
+      heldPreview(processorToUse.getLivePlaybackEngine())
 {
     if (clipToShow != nullptr)
     {
@@ -142,15 +141,6 @@ ClipComponent::ClipComponent(Plugin::PluginAudioProcessor& processorToUse, const
 ClipComponent::~ClipComponent()
 {
     closeButton.removeMouseListener(this);
-
-    // A lane that is made again under a held press takes the cell away before the release.
-    stopSounding();
-}
-
-void ClipComponent::stopSounding()
-{
-    if (const auto started = std::exchange(sounding, std::nullopt))
-        processor.getLivePlaybackEngine().stopPreview(started->arrangementUid, started->clipUid);
 }
 
 Track* ClipComponent::findTrack() const
@@ -385,10 +375,7 @@ void ClipComponent::mouseDown(const juce::MouseEvent& event)
 
     // The sound comes first: the snapshot below takes a moment, and a pad is played far more often than dragged.
     if (shown != nullptr)
-    {
-        sounding = Sounding { shown->getArrangement().getUid(), shown->getUid() };
-        processor.getLivePlaybackEngine().playClip(sounding->arrangementUid, sounding->clipUid, false);
-    }
+        heldPreview.start(shown->getArrangement().getUid(), shown->getUid());
 
     const auto bounds = getLocalBounds();
     const auto area = juce::Rectangle<int>(bounds.getX(), bounds.getY(), bounds.getWidth(), rowHeight);
@@ -506,12 +493,11 @@ void ClipComponent::mouseUp(const juce::MouseEvent& event)
         toggleMuteOfSelection();
 
     // The release also ends what the clip it shows now sounds, as a press of another way may have started it.
-    const auto started = std::exchange(sounding, std::nullopt);
-    if (started)
-        processor.getLivePlaybackEngine().stopPreview(started->arrangementUid, started->clipUid);
-    if (const auto shown = getClip(); shown != nullptr
-                                      && !(started && started->arrangementUid == shown->getArrangement().getUid()
-                                           && started->clipUid == shown->getUid()))
+    const auto shown = getClip();
+    const auto alsoShown = shown != nullptr && !heldPreview.isOf(shown->getArrangement().getUid(), shown->getUid());
+    heldPreview.stop();
+
+    if (alsoShown)
         processor.getLivePlaybackEngine().stopPreview(shown->getArrangement().getUid(), shown->getUid());
 
     isDragging = dragStarted = false;

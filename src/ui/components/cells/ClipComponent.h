@@ -2,6 +2,7 @@
 
 #include "core/sequencer/arrangement/Track.h"
 #include "ui/base/FloatBoundsComponent.h"
+#include "ui/components/cells/HeldPreview.h"
 #include "ui/components/controls/ScrollableLabel.h"
 #include "ui/components/headers/EdgeResizer.h"
 #include "ui/utility/ClipSelection.h"
@@ -122,7 +123,6 @@ private:
     void beginDrag();
     void toggleMuteOfSelection();
     bool isMuteGesture() const;
-    void stopSounding();
 
     juce::ScaledImage dragImage;
     juce::Point<float> dragImageOffset;
@@ -142,13 +142,8 @@ private:
     bool dragStarted = false;
     bool isDetached = false;
 
-    /** The preview that a press started, which its release ends: by then the clip may be gone, or the cell with it. */
-    struct Sounding
-    {
-        Core::Sequencer::Uid arrangementUid;
-        Core::Sequencer::Uid clipUid;
-    };
-    std::optional<Sounding> sounding;
+    /** What a press started: a lane that is made again under a held press takes the cell away before the release. */
+    HeldPreview heldPreview;
     int editTool = 0;
 
     std::optional<Core::Sequencer::ScopedObserver<ClipComponent, Clip>> clipObserver;

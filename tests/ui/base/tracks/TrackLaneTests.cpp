@@ -1,3 +1,4 @@
+#include "core/music_theory/tables/ChordsData.h"
 #include "core/music_theory/tables/ScalesData.h"
 #include "support/MessageLoop.h"
 #include "ui/base/tracks/LaneFixture.h"
@@ -111,6 +112,64 @@ TEST_F(TrackLaneTest, FollowsAWholeEditWithOneCellPerClipInTheOrderOfTheirStarts
     EXPECT_EQ(cellOf(first)->getFloatBoundsInParent(), juce::Rectangle<float>(1.0f, 1.0f, 78.0f, 50.0f));
     EXPECT_TRUE(Testing::pumpUntil([&] { return cellsInOrder() == master.getClipUidsSortedByStart(); }));
     EXPECT_EQ(cellOf(pasted[4])->getFloatBoundsInParent(), juce::Rectangle<float>(321.0f, 1.0f, 158.0f, 50.0f));
+}
+
+TEST_F(TrackLaneTest, KeepsItsCellsInOrderAsARowGrowsAtItsEnd)
+{
+    const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor });
+    auto& master = processor.master();
+    auto& undoManager = processor->getUndoManager();
+    show(master);
+
+    const auto cellsInOrder = [this]
+    {
+        std::vector<Uid> uids;
+
+        for (int i = 0; i < lane().getNumClipComponents(); ++i)
+            uids.push_back(lane().getClipComponent(i)->getClip()->getUid());
+
+        return uids;
+    };
+    const auto copyAt = [&](double start, const ActionContext& context)
+    {
+        const auto copy = processor.arrangement().copyClip(clip(chords[1]), context);
+        master.attachClip(copy, start, bar, context);
+        return copy;
+    };
+
+    // As detection fills its row: each edit places clips after all the others, and may change one in place.
+    {
+        const UndoManager::ScopedTransaction transaction(undoManager, "Detect");
+        copyAt(2 * bar, ActionContext::userEdit());
+        copyAt(3 * bar, ActionContext::userEdit());
+    }
+
+    EXPECT_EQ(cellsInOrder(), master.getClipUidsSortedByStart());
+    {
+        const UndoManager::ScopedTransaction transaction(undoManager, "Detect");
+        const auto last = copyAt(4 * bar, ActionContext::userEdit());
+        processor.arrangement().getNoteSequence(last)->setChordFromPitches(
+            Core::MusicTheory::ChordsData::getInstance()->identifyChord({ 60, 64, 67 }), ActionContext::userEdit());
+    }
+
+    const auto grown = master.getClipUidsSortedByStart();
+    ASSERT_EQ(grown.size(), 5u);
+    EXPECT_EQ(cellsInOrder(), grown);
+    EXPECT_EQ(cellOf(grown[4])->getFloatBoundsInParent(), juce::Rectangle<float>(321.0f, 1.0f, 78.0f, 50.0f));
+
+    // A clip placed without a word before one placed last still gets its cell, in its place.
+    {
+        const UndoManager::ScopedTransaction transaction(undoManager, "Detect");
+        master.detachClip(grown[1], ActionContext::userEdit().withoutNotify());
+        copyAt(bar, ActionContext::userEdit().withoutNotify());
+        copyAt(5 * bar, ActionContext::userEdit());
+    }
+
+    EXPECT_EQ(cellsInOrder(), master.getClipUidsSortedByStart());
+    EXPECT_EQ(lane().getNumClipComponents(), 6);
+
+    undoManager.undo();
+    EXPECT_EQ(cellsInOrder(), grown);
 }
 
 TEST_F(TrackLaneTest, AClickInTheSlotUnderAChordAddsAClipOfItsLength)

@@ -1,5 +1,6 @@
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "support/BareDisplay.h"
+#include "support/FiguresAtSizes.h"
 #include "support/MessageLoop.h"
 #include "support/Sizes.h"
 #include "support/Target.h"
@@ -148,19 +149,13 @@ const std::vector<int> songSizes { 1000, 3000, 10000 };
 /** Measures a figure at each size in one run, and how much the largest size costs over the smallest. */
 void reportAtSizes(benchmark::State& state, const std::function<double(int)>& measure, const std::string& target)
 {
-    std::vector<AtSize> figures;
-
-    for (auto _ : state)
+    struct Figure
     {
-        figures.clear();
+        double ms = 0.0;
+    };
 
-        for (const auto size : songSizes)
-            figures.push_back({ std::to_string(size), measure(size) });
-    }
-
-    reportFigureAtSizes(state, "ms", figures);
-    state.counters["ms_" + figures.back().size + "_over_" + figures.front().size] =
-        figures.back().value / std::max(1e-9, figures.front().value);
+    const FiguresAtSizes<Figure> figures(state, songSizes, [&](int size) { return Figure { measure(size) }; });
+    figures.report("ms", &Figure::ms);
     setTarget(state, target);
 }
 
@@ -219,8 +214,7 @@ void BigSongPianoRollOpens(benchmark::State& state)
                 opened.flushUpdate();
                 juce::Graphics g(frame);
                 opened.paintEntireComponent(g, true);
-                times.push_back(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                times.push_back(millisecondsSince(start));
                 opened.removeFromDesktop();
             }
 

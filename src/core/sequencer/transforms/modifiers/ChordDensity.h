@@ -19,6 +19,7 @@ public:
     };
 
     ChordDensity(Uid uid, Project& owner, UndoManager& undoManager, bool serialize);
+    bool readsChordIdentity() const override { return true; }
 
     TransformType getTypeIndex() const override { return TransformType::chordDensity; }
     bool apply(TransformedNotes& notes) override;

@@ -1,7 +1,6 @@
 #include "core/sequencer/transforms/motions/ArpeggioPatterns.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace Orvanta::Core::Sequencer::Arpeggio
 {
@@ -10,74 +9,51 @@ namespace
 using Order = std::vector<int>;
 
 /** Both ends are included. */
-Order rising(int first, int last)
+void addRising(Order& order, int first, int last)
 {
-    Order order(static_cast<std::size_t>(std::max(0, last - first + 1)));
-    std::iota(order.begin(), order.end(), first);
-    return order;
+    for (auto step = first; step <= last; ++step)
+        order.push_back(step);
 }
 
-Order falling(int first, int last)
+void addFalling(Order& order, int first, int last)
 {
-    auto order = rising(last, first);
-    std::ranges::reverse(order);
-    return order;
-}
-
-Order joined(Order first, const Order& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
+    for (auto step = first; step >= last; --step)
+        order.push_back(step);
 }
 
 /** Up and down again, playing neither end twice when it repeats. */
-Order risingAndFalling(int first, int last)
+void addRisingAndFalling(Order& order, int first, int last)
 {
-    return joined(rising(first, last), falling(last - 1, first + 1));
+    addRising(order, first, last);
+    addFalling(order, last - 1, first + 1);
 }
 
-/** Each run begins on the note that the other ends on, which is played only once. */
-Order thereAndBack(Order there, Order back)
+int convergingStep(int count, int index)
 {
-    there.pop_back();
-    back.pop_back();
-    return joined(std::move(there), back);
+    return index % 2 == 0 ? index / 2 : count - (index + 1) / 2;
 }
 
-Order converging(int count)
+int divergingStep(int count, int index)
 {
-    auto order = rising(0, count - 1);
-
-    for (auto& step : order)
-        step = step % 2 == 0 ? step / 2 : count - (step + 1) / 2;
-
-    return order;
+    return count / 2 + (index % 2 == 0 ? 1 : -1) * ((index + 1) / 2);
 }
 
-Order diverging(int count)
+/** The first `length` steps of the converging or diverging run. */
+void addRun(Order& order, int count, int length, int (*step)(int, int))
 {
-    auto order = rising(0, count - 1);
-
-    for (auto& step : order)
-        step = count / 2 + (step % 2 == 0 ? 1 : -1) * ((step + 1) / 2);
-
-    return order;
+    for (auto index = 0; index < length; ++index)
+        order.push_back(step(count, index));
 }
 
 /** In a figure, stands for the note that changes from one repetition to the next. */
 constexpr int moving = -1;
 
 /** Plays the figure once for each note of the line. */
-Order figured(const Order& line, std::initializer_list<int> figure)
+void addFigured(Order& order, const Order& line, std::initializer_list<int> figure)
 {
-    Order order;
-    order.reserve(line.size() * figure.size());
-
     for (const auto note : line)
         for (const auto step : figure)
             order.push_back(step == moving ? note : step);
-
-    return order;
 }
 } // namespace
 
@@ -104,47 +80,70 @@ const juce::StringArray& getPatternNames()
 
 std::vector<int> makeStepOrder(int count, PatternType pattern)
 {
+    Order order, line;
+    makeStepOrder(count, pattern, order, line);
+    return order;
+}
+
+void makeStepOrder(int count, PatternType pattern, std::vector<int>& order, std::vector<int>& line)
+{
+    order.clear();
+    line.clear();
+
     if (count <= 0)
-        return {};
+        return;
 
     const auto top = count - 1;
 
+    // A run that turns round, or comes back, leaves out the last step of each way.
     switch (pattern)
     {
         case PatternType::up:
             break;
         case PatternType::down:
-            return falling(top, 0);
+            return addFalling(order, top, 0);
         case PatternType::upDown:
-            return thereAndBack(rising(0, top), falling(top, 0));
+            addRising(order, 0, top - 1);
+            return addFalling(order, top, 1);
         case PatternType::upDownRepeat:
-            return joined(rising(0, top), falling(top, 0));
+            addRising(order, 0, top);
+            return addFalling(order, top, 0);
         case PatternType::downUp:
-            return thereAndBack(falling(top, 0), rising(0, top));
+            addFalling(order, top, 1);
+            return addRising(order, 0, top - 1);
         case PatternType::downUpRepeat:
-            return joined(falling(top, 0), rising(0, top));
+            addFalling(order, top, 0);
+            return addRising(order, 0, top);
         case PatternType::doubledUp:
-            return figured(rising(0, top), { moving, moving });
+            addRising(line, 0, top);
+            return addFigured(order, line, { moving, moving });
         case PatternType::doubledDown:
-            return figured(falling(top, 0), { moving, moving });
+            addFalling(line, top, 0);
+            return addFigured(order, line, { moving, moving });
         case PatternType::converge:
-            return converging(count);
+            return addRun(order, count, count, convergingStep);
         case PatternType::diverge:
-            return diverging(count);
+            return addRun(order, count, count, divergingStep);
         case PatternType::convergeDiverge:
-            return thereAndBack(converging(count), diverging(count));
+            addRun(order, count, count - 1, convergingStep);
+            return addRun(order, count, count - 1, divergingStep);
         case PatternType::thumbUp:
-            return figured(rising(1, top), { 0, moving });
+            addRising(line, 1, top);
+            return addFigured(order, line, { 0, moving });
         case PatternType::thumbUpDown:
-            return figured(risingAndFalling(1, top), { 0, moving });
+            addRisingAndFalling(line, 1, top);
+            return addFigured(order, line, { 0, moving });
         case PatternType::pinkyUp:
-            return figured(rising(0, top - 1), { moving, top });
+            addRising(line, 0, top - 1);
+            return addFigured(order, line, { moving, top });
         case PatternType::pinkyUpDown:
-            return figured(risingAndFalling(0, top - 1), { moving, top });
+            addRisingAndFalling(line, 0, top - 1);
+            return addFigured(order, line, { moving, top });
         case PatternType::spanishTremolo:
-            return figured(risingAndFalling(0, top - 1), { moving, top, top });
+            addRisingAndFalling(line, 0, top - 1);
+            return addFigured(order, line, { moving, top, top });
     }
 
-    return rising(0, top);
+    addRising(order, 0, top);
 }
 } // namespace Orvanta::Core::Sequencer::Arpeggio

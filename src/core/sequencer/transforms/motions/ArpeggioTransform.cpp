@@ -21,16 +21,14 @@ double getShareOfStep(NoteDuration duration)
 }
 
 /** Copies that would lie above the keyboard are left out, so the arpeggio turns early and has no gaps. */
-TransformedNotes spreadOverOctaves(const TransformedNotes& chord, int octaveRange)
+void spreadOverOctaves(const TransformedNotes& chord, int octaveRange, TransformedNotes& spread)
 {
     constexpr auto octavesOfKeyboard = highestTransformedKey / semitonesPerOctave + 1;
-    TransformedNotes spread;
+    spread.clear();
 
     for (int octave = 0; octave < std::min(octaveRange, octavesOfKeyboard); ++octave)
         for (const auto& note : chord)
             addPatternNote(spread, note, note.key + octave * semitonesPerOctave, note, note.velocity);
-
-    return spread;
 }
 } // namespace
 
@@ -59,16 +57,32 @@ double Transform::getResolution() const
     return static_cast<double>(getStepLengthTicks(getStepSize()));
 }
 
+void Transform::reserveWorkspace(std::size_t mostChordNotes, std::size_t mostCycleNotes)
+{
+    MotionTransform::reserveWorkspace(mostChordNotes, mostCycleNotes);
+
+    // A pattern plays each note at most six times in its cycle, and runs over twice as many.
+    const auto mostSteps = mostChordNotes * static_cast<std::size_t>(widestOctaveRange);
+    stepNotes.reserve(mostSteps);
+    stepOrder.reserve(6 * mostSteps);
+    stepRun.reserve(2 * mostSteps);
+}
+
 bool Transform::generatePattern(TransformedNotes& notes)
 {
-    const auto stepNotes = spreadOverOctaves(notes, getProperties().get(Keys::octaveRange, narrowestOctaveRange));
+    spreadOverOctaves(notes, getProperties().get(Keys::octaveRange, narrowestOctaveRange), stepNotes);
+    makeStepOrder(static_cast<int>(stepNotes.size()), getPatternType(), stepOrder, stepRun);
+
     const auto step = getResolution();
     const auto length = step * getShareOfStep(getOption(Keys::noteDuration, NoteDuration::full));
 
     notes.clear();
 
-    for (const auto index : makeStepOrder(static_cast<int>(stepNotes.size()), getPatternType()))
+    for (const auto index : stepOrder)
     {
+        if (notes.size() == getMostCycleNotes())
+            break;
+
         const auto start = static_cast<double>(notes.size()) * step;
         auto& note = notes.emplace_back(stepNotes[static_cast<std::size_t>(index)]);
         note.start = start;

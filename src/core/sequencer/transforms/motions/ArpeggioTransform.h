@@ -36,8 +36,14 @@ public:
     bool trimsTrailingNotes() const override { return false; }
     double getPatternOffset() const override { return 0.0; }
     bool generatePattern(TransformedNotes& notes) override;
+    void reserveWorkspace(std::size_t mostChordNotes, std::size_t mostCycleNotes) override;
 
     PatternType getPatternType() const { return getOption(Keys::pattern, PatternType::up); }
     StepSize getStepSize() const { return getOption(Keys::stepSize, StepSize::quarter); }
+
+private:
+    // Room that each chord's cycle is made in.
+    TransformedNotes stepNotes;
+    std::vector<int> stepOrder, stepRun;
 };
 } // namespace Orvanta::Core::Sequencer::Arpeggio

@@ -1,7 +1,5 @@
 #include "core/sequencer/transforms/motions/BassFollow.h"
 
-#include "core/sequencer/transforms/NoteUtilities.h"
-
 namespace Orvanta::Core::Sequencer
 {
 BassFollow::BassFollow(Uid uidToUse, Project& owner, UndoManager& history, bool serialize)
@@ -12,7 +10,7 @@ BassFollow::BassFollow(Uid uidToUse, Project& owner, UndoManager& history, bool 
 
 bool BassFollow::generatePattern(TransformedNotes& notes)
 {
-    notes = pickVoice(groupNotesBySource(notes), 0, getLengthFactor(Keys::voiceLength));
+    pickVoice(notes, 0, getLengthFactor(Keys::voiceLength));
     return true;
 }
 } // namespace Orvanta::Core::Sequencer

@@ -1,7 +1,6 @@
 #include "core/sequencer/transforms/motions/Divisi.h"
 
 #include "core/parameters/PropertyParameters.h"
-#include "core/sequencer/transforms/NoteUtilities.h"
 
 #include <algorithm>
 
@@ -27,13 +26,8 @@ int Divisi::getDivisi() const
 
 bool Divisi::generatePattern(TransformedNotes& notes)
 {
-    const auto chords = groupNotesBySource(notes);
-    largestChordSize = 1;
-
-    for (const auto& chord : chords)
-        largestChordSize = std::max(largestChordSize, static_cast<int>(chord.size()));
-
-    notes = pickVoice(chords, static_cast<std::size_t>(getDivisi() - lowestVoice), getLengthFactor(Keys::voiceLength));
+    const auto index = static_cast<std::size_t>(getDivisi() - lowestVoice);
+    largestChordSize = std::max(1, static_cast<int>(pickVoice(notes, index, getLengthFactor(Keys::voiceLength))));
     return true;
 }
 } // namespace Orvanta::Core::Sequencer

@@ -74,8 +74,20 @@ bool MotionTransform::apply(TransformedNotes& notes)
     if (notes.empty() || !areNotesOfChords(notes))
         return false;
 
-    sortNotes(notes);
+    // Only a reserved workspace keeps the room it sorted in: another's would grow with the song.
+    if (isWorkspaceReserved)
+        sortNotes(notes, sortRoom);
+    else
+        sortNotes(notes);
+
     return notes.front().isOpenEnded() ? generatePattern(notes) : applyMotion(notes);
+}
+
+void MotionTransform::reserveWorkspace(std::size_t mostChordNotes, std::size_t mostCycle)
+{
+    sortRoom.reserve(mostChordNotes);
+    mostCycleNotes = mostCycle;
+    isWorkspaceReserved = true;
 }
 
 bool MotionTransform::isSameKindAs(const Transform& other) const

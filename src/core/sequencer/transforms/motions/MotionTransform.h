@@ -2,6 +2,8 @@
 
 #include "core/sequencer/transforms/modifiers/Timing.h"
 
+#include <limits>
+
 namespace Orvanta::Core::Sequencer
 {
 /** The base of the transforms that turn held chords into movement.
@@ -41,6 +43,11 @@ public:
         the notes alone, when it has no pattern for this chord; the chord is then held. */
     virtual bool generatePattern(TransformedNotes& notes) = 0;
 
+    /** Makes room for the cycle of one chord at a time, of up to that many notes, so that applying the motion to a
+        chord of open-ended notes allocates nothing, as it must where a chord is played live. The notes it is then
+        given have room for `mostCycleNotes`; a cycle stops there. Call it once, before the copy plays. */
+    virtual void reserveWorkspace(std::size_t mostChordNotes, std::size_t mostCycleNotes);
+
 protected:
     /** Tiles the chords, which come sorted. One empty cycle leaves all of them as they were. */
     virtual bool applyMotion(TransformedNotes& notes);
@@ -59,11 +66,18 @@ protected:
     /** Rounds up to a multiple of the resolution, if there is one. */
     double roundUpToResolution(double ticks) const;
 
+    /** How many notes a cycle may have: no limit unless the workspace is reserved. */
+    std::size_t getMostCycleNotes() const { return mostCycleNotes; }
+
 private:
     struct Cycle;
     struct Slot;
 
     std::optional<Cycle> makeCycle(const TransformedNotes& chord, double firstChordStart);
     TransformedNotes tile(const Cycle& cycle, const Slot& slot) const;
+
+    std::size_t mostCycleNotes = std::numeric_limits<std::size_t>::max();
+    bool isWorkspaceReserved = false;
+    TransformedNotes sortRoom;
 };
 } // namespace Orvanta::Core::Sequencer

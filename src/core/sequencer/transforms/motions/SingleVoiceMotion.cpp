@@ -1,21 +1,44 @@
 #include "core/sequencer/transforms/motions/SingleVoiceMotion.h"
 
+#include <algorithm>
+
 namespace Orvanta::Core::Sequencer
 {
-TransformedNotes SingleVoiceMotion::pickVoice(const std::vector<TransformedNotes>& chords, std::size_t index,
-                                              float lengthFactor)
+void SingleVoiceMotion::reserveWorkspace(std::size_t mostChordNotes, std::size_t mostCycleNotes)
 {
-    TransformedNotes voice;
+    MotionTransform::reserveWorkspace(mostChordNotes, mostCycleNotes);
+    voice.reserve(mostChordNotes);
+}
 
-    for (const auto& chord : chords)
+std::size_t SingleVoiceMotion::pickVoice(TransformedNotes& notes, std::size_t index, float lengthFactor)
+{
+    voice.clear();
+
+    if (std::ranges::any_of(notes, [](const auto& note) { return note.link.expired(); }))
     {
-        if (index >= chord.size())
-            continue;
-
-        if (auto& note = voice.emplace_back(chord[index]); !note.isOpenEnded())
-            note.length *= static_cast<double>(lengthFactor);
+        notes.clear();
+        return 0;
     }
 
-    return voice;
+    const Chord* run = nullptr;
+    std::size_t position = 0, longestRun = 0;
+
+    for (const auto& note : notes)
+    {
+        if (const auto* source = note.link.lock().get(); std::exchange(run, source) != source)
+            position = 0;
+
+        longestRun = std::max(longestRun, position + 1);
+
+        if (position++ != index)
+            continue;
+
+        if (auto& picked = voice.emplace_back(note); !picked.isOpenEnded())
+            picked.length *= static_cast<double>(lengthFactor);
+    }
+
+    // Copied, so that the notes keep their room.
+    notes.assign(voice.begin(), voice.end());
+    return longestRun;
 }
 } // namespace Orvanta::Core::Sequencer

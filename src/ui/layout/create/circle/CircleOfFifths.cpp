@@ -67,7 +67,7 @@ int pitchClassOf(const MusicTheory::Scale& scale)
 } // namespace
 
 CircleOfFifths::CircleOfFifths(Plugin::PluginAudioProcessor& processorToUse, bool isDestinationMode)
-    : processor(processorToUse), destinationMode(isDestinationMode)
+    : processor(processorToUse), destinationMode(isDestinationMode), heldChord(processorToUse.getLivePlaybackEngine())
 {
     const auto* notes = MusicTheory::NotesData::getInstance();
 
@@ -101,9 +101,6 @@ CircleOfFifths::~CircleOfFifths()
     for (auto* list : { &majorButtons, &minorButtons })
         for (auto& button : *list)
             button->removeMouseListener(this);
-
-    // The editor's closing or a page's view made again takes the wheel away before a held key's release.
-    stopPreview();
 }
 
 //======================================================================================================================
@@ -214,7 +211,7 @@ void CircleOfFifths::mouseDown(const juce::MouseEvent& event)
 void CircleOfFifths::mouseUp(const juce::MouseEvent& event)
 {
     if (dynamic_cast<CO5Button*>(event.eventComponent) != nullptr)
-        stopPreview();
+        heldChord.stop();
 }
 
 void CircleOfFifths::selectKey(const MusicTheory::NotePtr& key, bool minor)
@@ -244,7 +241,7 @@ void CircleOfFifths::insertChord(const MusicTheory::ChordPtr& chord)
 
     // A preview is no edit of the user's: it stays out of the undo history.
     const auto context = ActionContext::unrecorded();
-    stopPreview();
+    heldChord.stop();
 
     for (const auto uid : track->getClipUidsSortedByStart())
     {
@@ -263,14 +260,7 @@ void CircleOfFifths::insertChord(const MusicTheory::ChordPtr& chord)
 
     track->attachClip(uid, 0.0, processor.getChordDurationInPpq() * Core::Sequencer::ticksPerQuarterNote,
                       context.withoutNotify());
-    sounding = Sounding { arrangement->getUid(), uid };
-    processor.getLivePlaybackEngine().playClip(sounding->arrangementUid, sounding->clipUid, false);
-}
-
-void CircleOfFifths::stopPreview()
-{
-    if (const auto started = std::exchange(sounding, std::nullopt))
-        processor.getLivePlaybackEngine().stopPreview(started->arrangementUid, started->clipUid);
+    heldChord.start(arrangement->getUid(), uid);
 }
 
 //======================================================================================================================

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "core/music_theory/Handles.h"
-#include "core/sequencer/base/UidOwner.h"
+#include "ui/components/cells/HeldPreview.h"
 #include "ui/layout/create/circle/CircleOfFifthsButtons.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace Orvanta::Plugin
@@ -70,7 +69,6 @@ public:
 
 private:
     void updateKeyNames();
-    void stopPreview();
 
     Plugin::PluginAudioProcessor& processor;
     const bool destinationMode;
@@ -79,13 +77,9 @@ private:
     std::vector<std::unique_ptr<CO5Button>> minorButtons;
     CO5MultiToggleButton namingToggle;
 
-    /** The chord that a press started, which its release ends: by then the wheel may be going away. */
-    struct Sounding
-    {
-        Core::Sequencer::Uid arrangementUid;
-        Core::Sequencer::Uid clipUid;
-    };
-    std::optional<Sounding> sounding;
+    /** The chord that a press started, which its release ends: the editor's closing or a page's view made again
+        takes the wheel away before a held key's release. */
+    HeldPreview heldChord;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CircleOfFifths)
 };

@@ -83,6 +83,5 @@ private:
     std::array<std::unique_ptr<Base::TrackViewComponent>, numSketchRows> sketchViews;
     int shownIndex = 0;
     Core::Sequencer::ScopedObserver<MainTrackContentComponent, Playback::Transport> transportObservation;
-    // Made on the message thread, so that news from another thread only copies it.
 };
 } // namespace Orvanta::UI::Components

@@ -285,6 +285,11 @@ TEST_F(ArrangerTest, ALongSongHasCellsForWhatIsInViewAndMakesTheOthersAsTheyCome
     EXPECT_FALSE(clipSelection.contains(clip(chords[205])));
 
     Testing::saveScreenshot(*arranger, "arranger-long-song-scrolled", 1.0f);
+
+    // Taken out of its viewport, as when the page is taken apart, the lane makes no cells for the rest of the song.
+    const auto made = lane.getNumClipComponents();
+    arranger->getMasterViewport().setViewedComponent(nullptr, false);
+    EXPECT_EQ(lane.getNumClipComponents(), made);
 }
 
 TEST_F(ArrangerTest, TheHintMakesASceneOfTheSelectedChordsThatNoSceneCovers)

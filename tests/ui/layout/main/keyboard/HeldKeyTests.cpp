@@ -121,11 +121,26 @@ public:
         Testing::pumpPendingMessages();
     }
 
+    /** Taps the octave key as the user does: while the piano keyboard is open, on it, which takes the focus for it
+        and moves the octave of the letters; with the fretboard open, to whichever component has the focus. */
     void tapOctaveKey(int keyCode)
     {
         auto& keyboard = panel().getKeyboard();
+        const auto key = juce::KeyPress(keyCode + 'a' - 'A', {}, 0);
+        const auto octave = panel().getKeyPressOctave();
         panel().isKeyDown = [keyCode](int code) { return code == keyCode; };
-        Testing::Ui::press(keyboard, juce::KeyPress(keyCode + 'a' - 'A', {}, 0));
+
+        if (keyboard.isShowing())
+        {
+            Testing::Ui::press(keyboard, key);
+            EXPECT_EQ(panel().getKeyPressOctave(), octave + (keyCode == 'X' ? 1 : -1)) << "the octave key went unheard";
+        }
+        else
+        {
+            editor->getPeer()->handleKeyPress(key);
+            Testing::pumpPendingMessages();
+        }
+
         panel().isKeyDown = [](int) { return false; };
     }
 
@@ -199,13 +214,6 @@ const char* nameOf(Hand hand)
 
 TEST(HeldKeys, EachReleaseEndsTheNoteItsPressStartedWhateverChangedMeanwhile)
 {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    GTEST_SKIP() << "Not under a sanitizer, which meets a focus that JUCE asserts on in a row of this table; the "
-                    "release build runs it.";
-#endif
-#endif
-
     constexpr std::array changes { Change::nothing,    Change::octaveUp,     Change::octaveDown,   Change::transposed,
                                    Change::keysLockOn, Change::presetLoaded, Change::hostRestored, Change::pageTurned,
                                    Change::viewHidden, Change::focusLost,    Change::editorClosed };
@@ -215,6 +223,7 @@ TEST(HeldKeys, EachReleaseEndsTheNoteItsPressStartedWhateverChangedMeanwhile)
         for (const auto change : changes)
         {
             const auto label = juce::String(nameOf(hand)) + ", " + nameOf(change);
+            SCOPED_TRACE(label);
             Editor fixture;
             std::optional<Testing::HeldPress> press;
 

@@ -54,7 +54,7 @@ bool ExpressionTransform::generatePattern(TransformedNotes& notes)
 }
 
 bool ExpressionTransform::replayEvents(TransformedNotes& notes, const Data::ExpressionSet& set,
-                                       const std::vector<Voice>& voices, double speedFactor)
+                                       const std::vector<Voice>& voices, double speedFactor) const
 {
     const auto& [metaData, events] = set.expressionsData;
 
@@ -68,6 +68,9 @@ bool ExpressionTransform::replayEvents(TransformedNotes& notes, const Data::Expr
 
     for (const auto& event : events)
     {
+        if (notes.size() == getMostCycleNotes())
+            break;
+
         if (event.duration <= 0 || event.noteIndex < 0 || event.noteIndex >= std::ssize(voices))
             continue;
 

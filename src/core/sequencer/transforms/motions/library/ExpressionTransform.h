@@ -45,10 +45,10 @@ protected:
     virtual bool applyExpression(TransformedNotes& notes, const Data::ExpressionSetPtr& set, const Chord& chord,
                                  double speedFactor) = 0;
 
-    /** Replaces the notes with the set's events, each played by the voice that its note index names. False when the
-        set has no usable time base. */
-    static bool replayEvents(TransformedNotes& notes, const Data::ExpressionSet& set, const std::vector<Voice>& voices,
-                             double speedFactor);
+    /** Replaces the notes with the set's events, each played by the voice that its note index names, as many as a
+        cycle may have. False when the set has no usable time base. */
+    bool replayEvents(TransformedNotes& notes, const Data::ExpressionSet& set, const std::vector<Voice>& voices,
+                      double speedFactor) const;
 
 private:
     void initWithUuid(const juce::Uuid& pattern);

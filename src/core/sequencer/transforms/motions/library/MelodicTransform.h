@@ -32,6 +32,7 @@ public:
     void refreshParameters() override;
     bool sustainsChordNotes() const override;
     bool extendsPastChord() const override;
+    bool readsChordIdentity() const override { return true; }
 
 private:
     bool applyExpression(TransformedNotes& notes, const Data::ExpressionSetPtr& set, const Chord& chord,

@@ -18,6 +18,7 @@ public:
 
     Data::ExpressionSetPtr getPattern() const override;
     double getResolution() const override;
+    bool readsChordIdentity() const override { return true; }
 
     /** Needs a chord of at least three notes that sounds its root. */
     bool generatePattern(TransformedNotes& notes) override;

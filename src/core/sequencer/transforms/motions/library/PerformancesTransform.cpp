@@ -1,9 +1,11 @@
 #include "core/sequencer/transforms/motions/library/PerformancesTransform.h"
 
 #include "core/music_theory/Pitch.h"
+#include "core/sequencer/transforms/NoteUtilities.h"
 #include "core/sequencer/transforms/motions/PatternNotes.h"
 
 #include <algorithm>
+#include <span>
 
 namespace Orvanta::Core::Sequencer::Expression::Performances
 {
@@ -11,41 +13,35 @@ using namespace MusicTheory;
 
 namespace
 {
-/** The octaves in which a pattern plays one pitch class, counted from its first note. */
-using Octaves = std::vector<int>;
-
 constexpr int highestAddedOctave = 8;
 constexpr int lowestAddedOctave = -2;
 constexpr size_t fewestTonesForFolding = 3;
 
-/** One entry for each pitch class, in the order of their first appearance. */
-std::vector<Octaves> findOctavesByClass(const std::vector<int>& noteNumbers)
+void findOctavesByClass(const std::vector<int>& noteNumbers, Transform::OctavesByClass& found)
 {
-    std::vector<int> classes;
-    std::vector<Octaves> octavesByClass;
+    for (auto& octaves : found.octaves)
+        octaves.clear();
+
+    found.size = 0;
 
     for (const auto noteNumber : noteNumbers)
     {
+        const auto classes = std::span(found.classes).first(found.size);
         const auto position =
             static_cast<size_t>(std::ranges::find(classes, pitchClassOf(noteNumber)) - classes.begin());
 
-        if (position == classes.size())
-        {
-            classes.push_back(pitchClassOf(noteNumber));
-            octavesByClass.emplace_back();
-        }
+        if (position == found.size)
+            found.classes[found.size++] = pitchClassOf(noteNumber);
 
-        octavesByClass[position].push_back((noteNumber - noteNumbers.front()) / semitonesPerOctave);
+        found.octaves[position].push_back((noteNumber - noteNumbers.front()) / semitonesPerOctave);
     }
-
-    return octavesByClass;
 }
 
 /** The first note of each pitch class. */
-TransformedNotes findChordTones(const TransformedNotes& notes)
+void findChordTones(const TransformedNotes& notes, TransformedNotes& tones)
 {
     PitchClassSet seen;
-    TransformedNotes tones;
+    tones.clear();
 
     for (const auto& note : notes)
     {
@@ -54,11 +50,9 @@ TransformedNotes findChordTones(const TransformedNotes& notes)
 
         seen.set(pitchClassIndex(note.key));
     }
-
-    return tones;
 }
 
-void addOctave(Octaves& octaves)
+void addOctave(std::vector<int>& octaves)
 {
     if (octaves.back() < highestAddedOctave)
         octaves.push_back(octaves.back() + 1);
@@ -67,28 +61,49 @@ void addOctave(Octaves& octaves)
 }
 
 /** The classes for which the chord has no tone become further octaves of those for which it has. */
-void fitToToneCount(std::vector<Octaves>& octavesByClass, size_t toneCount)
+void fitToToneCount(Transform::OctavesByClass& octavesByClass, size_t toneCount)
 {
-    if (toneCount >= fewestTonesForFolding)
-        for (auto surplus = toneCount; surplus < octavesByClass.size(); ++surplus)
-            for (size_t i = 0; i < octavesByClass[surplus].size(); ++i)
-                addOctave(octavesByClass[surplus % toneCount]);
+    auto& octaves = octavesByClass.octaves;
 
-    octavesByClass.resize(toneCount);
+    if (toneCount >= fewestTonesForFolding)
+        for (auto surplus = toneCount; surplus < octavesByClass.size; ++surplus)
+            for (size_t i = 0; i < octaves[surplus].size(); ++i)
+                addOctave(octaves[surplus % toneCount]);
+
+    for (auto i = toneCount; i < octavesByClass.size; ++i)
+        octaves[i].clear();
+
+    octavesByClass.size = toneCount;
 }
 } // namespace
+
+void Transform::reserveWorkspace(std::size_t mostChordNotes, std::size_t mostCycleNotes)
+{
+    ExpressionTransform::reserveWorkspace(mostChordNotes, mostCycleNotes);
+
+    // Every octave that a pitch class gains stands for one note of the pattern, as does each voice.
+    const auto set = getPattern();
+    const auto mostVoices = set != nullptr ? set->expressionsData.metaData.allNotesNumber.size() : 0;
+
+    tones.reserve(semitonesPerOctave);
+    voices.reserve(mostVoices);
+    voiceRoom.reserve(mostVoices);
+
+    for (auto& octaves : octavesByClass.octaves)
+        octaves.reserve(mostVoices);
+}
 
 bool Transform::applyExpression(TransformedNotes& notes, const Data::ExpressionSetPtr& set, const Chord&,
                                 double speedFactor)
 {
-    auto tones = findChordTones(notes);
-    auto octavesByClass = findOctavesByClass(set->expressionsData.metaData.allNotesNumber);
+    findChordTones(notes, tones);
+    findOctavesByClass(set->expressionsData.metaData.allNotesNumber, octavesByClass);
     fitToToneCount(octavesByClass, tones.size());
 
     const int bass = tones.front().key;
     const auto velocity = static_cast<std::uint8_t>(getAverageVelocity(notes));
     auto hasPassedC = false;
-    std::vector<Voice> voices;
+    voices.clear();
 
     for (size_t i = 0; i < tones.size(); ++i)
     {
@@ -97,11 +112,11 @@ bool Transform::applyExpression(TransformedNotes& notes, const Data::ExpressionS
         const auto firstOctave = bass / semitonesPerOctave + (hasPassedC ? 1 : 0) + set->octaveDiff + 1;
         tones[i].velocity = velocity;
 
-        for (const auto octave : octavesByClass[i])
+        for (const auto octave : octavesByClass.octaves[i])
             voices.push_back({ tones[i], (firstOctave + octave) * semitonesPerOctave + pitchClass });
     }
 
-    std::ranges::stable_sort(voices, {}, &Voice::key);
+    stableSort(voices, voiceRoom, std::ranges::less {}, &Voice::key);
     return replayEvents(notes, *set, voices, speedFactor);
 }
 } // namespace Orvanta::Core::Sequencer::Expression::Performances
