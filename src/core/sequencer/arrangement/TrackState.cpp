@@ -96,9 +96,9 @@ PropertyArchive::Payload Track::serializeToPayload(PayloadCache& cache, const Pa
             if (defaultTransformFactory != nullptr)
                 data.set(factoryKey, defaultTransformFactory->serialize());
 
-            Payload head;
-            head.pieces.push_back({ .part = Payload::headOfMapWithLists(data, std::size(lists)) });
-            return std::optional(std::move(head));
+            Payload first;
+            first.pieces.push_back({ .part = Payload::headOfMapWithLists(data, std::size(lists)) });
+            return std::optional(std::move(first));
         });
 
     return Payload::ofMapWithLists(head->pieces.front().part, lists);
@@ -152,9 +152,7 @@ bool Track::deserializePlacements(const SerializedData& data)
         const auto uid = entry.get<Uid>(SerializedKeys::uid);
 
         if (uid != noUid && !hasClip(uid) && arrangement.getClip(uid) != nullptr)
-        {
             runStep(placements[uid].meta.deserialize(entry.getChild(clipMetaKey)));
-                }
     }
 
     return true;
