@@ -17,6 +17,7 @@ AutoDetectMode::AutoDetectMode(std::weak_ptr<Arrangement> arrangement, State::Br
 
 AutoDetectMode::~AutoDetectMode()
 {
+    stopTimer();
     cancelPendingUpdate();
 }
 
@@ -48,6 +49,7 @@ void AutoDetectMode::updateIfAutomatic()
 
 void AutoDetectMode::update()
 {
+    stopTimer();
     const auto arrangement = analyseArrangement.lock();
 
     if (arrangement == nullptr)
@@ -68,7 +70,26 @@ void AutoDetectMode::update()
 
     analyser.clear();
     analyser.setChords(std::move(chords));
-    analyser.analyse();
+    analyser.beginAnalysis();
+    continueUpdate();
+}
+
+void AutoDetectMode::timerCallback()
+{
+    continueUpdate();
+}
+
+void AutoDetectMode::continueUpdate()
+{
+    if (!analyser.continueAnalysis(stepBudget))
+    {
+        // From the end of this step, so that what came meanwhile has its turn first.
+        startTimer(static_cast<int>(stepBudget.count()));
+        return;
+    }
+
+    stopTimer();
+    const Core::Sequencer::UndoManager::ScopedSuspend unrecorded(undoManager);
     browse.setScaleAnalysis(analyser.getResults(), State::Browse::SelectFirstScale::yes);
 }
 } // namespace Orvanta::Suggest

@@ -15,8 +15,12 @@ class Browse;
 namespace Orvanta::Suggest
 {
 /** Finds the key of the chords on the detection track and has Browse select it. It runs when asked, once however often
-    it was asked meanwhile; while automatic, also after every change of the track's clips. Message thread only. */
-class AutoDetectMode final : public Core::Sequencer::Track::Observer, private Orvanta::Core::PolledAsyncUpdater
+    it was asked meanwhile; while automatic, also after every change of the track's clips. The key of a long track is
+    found in steps of about `stepBudget`, with the program's other work between them; a request meanwhile starts over
+    with the chords as they are then. Message thread only. */
+class AutoDetectMode final : public Core::Sequencer::Track::Observer,
+                             private Orvanta::Core::PolledAsyncUpdater,
+                             private juce::Timer
 {
 public:
     using Arrangement = Core::Sequencer::Arrangement;
@@ -33,8 +37,12 @@ private:
     using Uid = Core::Sequencer::Uid;
     using Track = Core::Sequencer::Track;
 
+    static constexpr std::chrono::milliseconds stepBudget { 8 };
+
     void handleAsyncUpdate() override;
+    void timerCallback() override;
     void update();
+    void continueUpdate();
 
     void onClipAttached(Track&, Uid) override { updateIfAutomatic(); }
     void onClipDetached(Track&, Uid) override { updateIfAutomatic(); }

@@ -32,6 +32,33 @@ TEST(ScaleAnalyser, RanksNotesByFitThenByTonicAndFifth)
               "C Major scale, E Minor scale, G Major scale, A Minor scale, F Major scale");
 }
 
+TEST(ScaleAnalyser, RanksTheSameInStepsAsAtOnce)
+{
+    const auto chords =
+        ChordList { chordNamed("A min"), chordNamed("C maj"), chordNamed("E maj"), chordNamed("D min") };
+    ScaleAnalyser atOnce, inSteps;
+    atOnce.setChords(chords);
+    atOnce.analyse();
+
+    // The first run is overtaken by a second with more chords, which starts over with them.
+    inSteps.setChords({ chordNamed("F maj") });
+    inSteps.beginAnalysis();
+    EXPECT_FALSE(inSteps.continueAnalysis({}));
+    inSteps.clear();
+    inSteps.setChords(chords);
+    inSteps.beginAnalysis();
+
+    // A step without time scores one scale.
+    std::size_t steps = 1;
+
+    while (!inSteps.continueAnalysis({}))
+        ++steps;
+
+    EXPECT_EQ(steps, ScalesData::getInstance()->getAllScales().size());
+    EXPECT_EQ(describe(rankedScales(inSteps)), describe(rankedScales(atOnce)));
+    EXPECT_TRUE(inSteps.continueAnalysis({}));
+}
+
 TEST(ScaleAnalyser, PutsTheScalesOnASingleNoteFirst)
 {
     ScaleAnalyser analyser;

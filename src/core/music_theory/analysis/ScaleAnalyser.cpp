@@ -51,6 +51,36 @@ void ScaleAnalyser::analyse()
     publish(rank(scoreScales(Scope::allScales)));
 }
 
+void ScaleAnalyser::beginAnalysis()
+{
+    run.emplace(Run { .recorded = recordInput() });
+}
+
+bool ScaleAnalyser::continueAnalysis(std::chrono::steady_clock::duration budget)
+{
+    if (!run)
+        return true;
+
+    const auto& scales = ScalesData::getInstance()->getAllScales();
+    const auto start = std::chrono::steady_clock::now();
+
+    // At least one scale a step, so that every run comes to its end.
+    while (run->nextScale < scales.size())
+    {
+        scoreScale(scales[run->nextScale++], run->recorded, run->scored);
+
+        if (std::chrono::steady_clock::now() - start >= budget)
+            break;
+    }
+
+    if (run->nextScale < scales.size())
+        return false;
+
+    publish(rank(std::move(run->scored)));
+    run.reset();
+    return true;
+}
+
 void ScaleAnalyser::analyseModes()
 {
     publish(rank(scoreScales(Scope::modalFamilies)));
@@ -81,19 +111,21 @@ ScaleAnalyser::Results ScaleAnalyser::scoreScales(Scope scope) const
     Results scored;
 
     for (const auto& scale : ScalesData::getInstance()->getAllScales())
-    {
-        if (scope == Scope::modalFamilies && !scale->getScaleType()->isInModalFamily())
-            continue;
-
-        NoteList matched;
-        std::ranges::copy_if(recorded->notes, std::back_inserter(matched),
-                             [&](const auto& note) { return scale->containsNote(note); });
-
-        if (!matched.empty())
-            scored.emplace_back(scale, std::move(matched), recorded);
-    }
+        if (scope == Scope::allScales || scale->getScaleType()->isInModalFamily())
+            scoreScale(scale, recorded, scored);
 
     return scored;
+}
+
+void ScaleAnalyser::scoreScale(const ScalePtr& scale,
+                               const std::shared_ptr<const AnalyseResult::RecordedData>& recorded, Results& scored)
+{
+    NoteList matched;
+    std::ranges::copy_if(recorded->notes, std::back_inserter(matched),
+                         [&](const auto& note) { return scale->containsNote(note); });
+
+    if (!matched.empty())
+        scored.emplace_back(scale, std::move(matched), recorded);
 }
 
 void ScaleAnalyser::publish(Results ranking)
