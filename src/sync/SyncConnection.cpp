@@ -339,8 +339,14 @@ juce::MemoryBlock SyncConnection::createMessage(MessageType type) const
 
 void SyncConnection::sendMessageOfType(MessageType type)
 {
-    if (trusted && isConnected())
+    if (canSend())
         sender->send(createMessage(type));
+}
+
+void SyncConnection::sendMessage(const juce::MemoryBlock& message)
+{
+    if (canSend())
+        sender->send(message);
 }
 
 void SyncConnection::handshakeDone()

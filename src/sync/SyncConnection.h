@@ -50,9 +50,6 @@ public:
     /** From the connect until the socket closes. Any thread. */
     bool isConnected() const { return open; }
 
-    /** Both ends have proven themselves, and the message thread has heard of it. */
-    bool isTrusted() const { return trusted; }
-
     /** The other end did not prove that it belongs to this user. Any thread. */
     bool wasRefused() const { return refused; }
 
@@ -69,6 +66,13 @@ public:
 
     /** Does nothing before the handshake is done, or once the socket has closed. */
     void sendMessageOfType(MessageType type);
+
+    /** A message made already, on the same terms. */
+    void sendMessage(const juce::MemoryBlock& message);
+
+    /** Both ends have proven themselves, the message thread has heard of it, and the socket is open: a message sent now
+        would be sent. */
+    bool canSend() const { return trusted && isConnected(); }
 
     /** How long the other end has to prove itself. */
     static constexpr int handshakeTimeoutMs = 3000;

@@ -168,16 +168,23 @@ void SyncServer::broadcastToFollowers()
 {
     const std::scoped_lock lock(incomingMutex);
 
+    // Made once for all of them, and only when one of them takes it: a long main track takes a while.
+    std::optional<juce::MemoryBlock> state;
+
     std::erase_if(incoming,
-                  [](const auto& connection)
+                  [&state](const auto& connection)
                   {
                       if (connection->hasEnded())
                           return true;
 
                       // Until it has proven itself, and the message thread has heard so, it gets nothing.
-                      if (connection->isTrusted())
-                          connection->sendMessageOfType(MessageType::fullState);
+                      if (!connection->canSend())
+                          return false;
 
+                      if (!state)
+                          state = connection->createMessage(MessageType::fullState);
+
+                      connection->sendMessage(*state);
                       return false;
                   });
 }

@@ -56,7 +56,8 @@ public:
         up before: this instance's registration, or a change of its lead. */
     void pollRegistry();
 
-    /** Sends each connected follower a full state made for it, and drops those that have gone. */
+    /** Sends each connected follower that has proven itself the full state, made once for all of them, and drops those
+        that have gone. */
     void broadcastToFollowers();
 
     void addObserver(Observer* observer) { observers.add(observer); }

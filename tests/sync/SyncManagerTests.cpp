@@ -78,6 +78,25 @@ TEST(LiveSync, ARunOfEditsGivesOneMessage)
     EXPECT_THAT(clipCountsReceivedBy(follower), testing::ElementsAre(1, 3, 4));
 }
 
+TEST(LiveSync, EveryFollowerGetsEachChange)
+{
+    TestProcessor leader;
+    leader.addChords({ cMajor });
+    ASSERT_TRUE(makeLeader(leader));
+
+    RawFollower first(syncOf(leader).getPort()), second(syncOf(leader).getPort());
+    const auto bothHold = [&](size_t numMessages) {
+        return pumpUntil([&]
+                         { return first.receive().size() == numMessages && second.receive().size() == numMessages; });
+    };
+    ASSERT_TRUE(bothHold(1));
+
+    leader.addChords({ gMajor });
+    ASSERT_TRUE(bothHold(2));
+    EXPECT_THAT(clipCountsReceivedBy(first), testing::ElementsAre(1, 2));
+    EXPECT_THAT(clipCountsReceivedBy(second), testing::ElementsAre(1, 2));
+}
+
 TEST(LiveSync, AFollowerThatIsEditedLeavesAndIsAskedWhetherToComeBack)
 {
     for (const auto answer : { SyncManager::Answer::stayDetached, SyncManager::Answer::followAgain })

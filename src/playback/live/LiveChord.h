@@ -13,7 +13,8 @@ namespace Orvanta::Playback
 {
 /** The chord that the player holds for the global motion to play. Made on the message thread, which reserves all the
     room that render() uses; the audio thread's after that. render() allocates nothing, provided the motion's cycles
-    do not either (see MotionTransform::reserveWorkspace): what would not fit in that room is left out. */
+    do not either (see MotionTransform::reserveWorkspace): what would not fit in that room is left out. A motion that
+    reads what chord it is given (Transform::readsChordIdentity) has the chord named, which allocates. */
 class LiveChord final
 {
 public:

@@ -15,7 +15,8 @@ namespace Orvanta::Playback
     global motion. Other played notes pass through it, by way of the keys lock.
 
     One request plays at a time. A new one is `incoming` until its start, which Play Quantize may put off, and then
-    `current`. Each group of operations says its thread; the audio thread allocates only to build a live chord.
+    `current`. Each group of operations says its thread; the audio thread allocates nothing, but for a live chord that
+    a melodic motion or a passage plays (see LiveChord).
 */
 class LivePlaybackEngine final : public Core::Sequencer::ISubject,
                                  public Core::Sequencer::Arrangement::Observer,

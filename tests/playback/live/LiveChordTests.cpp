@@ -9,6 +9,8 @@
 #include "core/sequencer/transforms/motions/Divisi.h"
 #include "core/sequencer/transforms/motions/StrummingTransform.h"
 #include "core/sequencer/transforms/motions/library/PerformancesTransform.h"
+#include "core/sequencer/transforms/motions/library/RhythmsTransform.h"
+#include "core/sequencer/transforms/motions/library/StrummedSequencesTransform.h"
 #include "playback/live/LiveMotion.h"
 #include "support/AllocationCounter.h"
 #include "support/MessageLoop.h"
@@ -84,6 +86,11 @@ TEST(LiveChord, EndsTheNotesOfTheMotionThatEndAndHoldsTheOthers)
           { 60 },
           { beat, open },
           { { 0, 60, beat, velocity }, { beat, 60, open, velocity } },
+          false },
+        { "a note played twice at once sounds once",
+          { 60 },
+          { beat, beat, beat },
+          { { 0, 60, beat, velocity }, { beat, 60, beat, velocity } },
           false },
     };
 
@@ -213,8 +220,22 @@ std::vector<MotionCase> listMotionCases(const Core::Data::ExpressionSets& librar
         motionCase<Divisi>("divisi", { { Divisi::Keys::divisi, 3 } }),
     };
 
-    for (const auto& set : library.getSetsOfType(Core::Data::ExpressionType::performances))
+    using enum Core::Data::ExpressionType;
+
+    for (const auto& set : library.getSetsOfType(performances))
         cases.push_back(motionCase<Expression::Performances::Transform>("performance", {}, set->uuid));
+
+    for (const auto& set : library.getSetsOfType(rhythms))
+        cases.push_back(motionCase<Expression::Rhythms::Transform>("rhythm", {}, set->uuid));
+
+    // Strummed sequences alternate their strokes, and may leave out the lowest or highest notes of a big chord.
+    for (const auto& set : library.getSetsOfType(strummedSequences))
+        for (const auto& [direction, alternative] : { std::pair { 0, 0 }, { 3, 1 }, { 1, 2 } })
+            cases.push_back(motionCase<Expression::StrummedSequences::Transform>(
+                "strummed sequence",
+                { { Expression::StrummedSequences::Transform::Keys::direction, direction },
+                  { Expression::StrummedSequences::Transform::Keys::alternative, alternative } },
+                set->uuid));
 
     return cases;
 }
@@ -223,7 +244,7 @@ std::vector<MotionCase> listMotionCases(const Core::Data::ExpressionSets& librar
 // same times and velocities, their pairs matched alike; and the audio thread, which renders it, allocates nothing.
 TEST(LiveChord, PlaysEveryChordAsBeforeWithoutAllocating)
 {
-    const std::vector<Pressed> chords {
+    std::vector<Pressed> chords {
         { { 60, 100 } },
         { { 64, 90 }, { 60, 100 }, { 67, 80 } },
         { { 57, 70 }, { 60, 127 }, { 64, 1 }, { 67, 64 }, { 71, 100 } },
@@ -242,6 +263,12 @@ TEST(LiveChord, PlaysEveryChordAsBeforeWithoutAllocating)
           { 67, 100 } },
         { { 100, 100 }, { 112, 90 }, { 124, 80 } },
     };
+
+    // And one of half the keyboard, which doubles any pattern's notes.
+    chords.emplace_back();
+
+    for (std::uint8_t key = 30; key < 102; key += 2)
+        chords.back().emplace_back(key, static_cast<std::uint8_t>(key));
 
     const auto library = Core::Data::shareBuiltInExpressions({ testHome().getChildFile("Cache"), "1" });
     const auto cases = listMotionCases(*library);

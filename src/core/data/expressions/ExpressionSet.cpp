@@ -2,6 +2,7 @@
 
 #include "core/data/expressions/ExpressionSets.h"
 #include "core/music_theory/Pitch.h"
+#include "platform/StableSort.h"
 
 #include <algorithm>
 
@@ -54,7 +55,17 @@ ExpressionType ExpressionSet::getType() const
 
 ExpressionSet ExpressionSet::withNoteCount(int noteCount) const
 {
-    auto data = expressionsData;
+    ExpressionsData data;
+    ExpressionEvents sortRoom;
+    writeWithNoteCount(noteCount, data, sortRoom);
+    return withExpressionsData(std::move(data));
+}
+
+void ExpressionSet::writeWithNoteCount(int noteCount, ExpressionsData& data, ExpressionEvents& sortRoom) const
+{
+    // Assigned, so that the room is kept.
+    data.metaData = expressionsData.metaData;
+    data.events = expressionsData.events;
     doubleNotesUpwards(data, noteCount);
 
     auto& notes = data.metaData.allNotesNumber;
@@ -64,9 +75,8 @@ ExpressionSet ExpressionSet::withNoteCount(int noteCount) const
         if (const auto note = std::ranges::find(notes, event.noteNumber); note != notes.end())
             event.noteIndex = static_cast<int>(note - notes.begin());
 
-    std::ranges::stable_sort(data.events, {},
-                             [](const auto& event) { return std::pair(event.position, event.noteNumber); });
-    return withExpressionsData(std::move(data));
+    Platform::stableSort(data.events, sortRoom, std::ranges::less {},
+                         [](const auto& event) { return std::pair(event.position, event.noteNumber); });
 }
 
 ExpressionSet ExpressionSet::withExpressionsData(ExpressionsData data) const

@@ -73,6 +73,10 @@ struct ExpressionSet
         are sorted by position, then by note. */
     ExpressionSet withNoteCount(int noteCount) const;
 
+    /** The notes and events of withNoteCount, written into `data` with `sortRoom` to sort in. Allocates nothing when
+        both have the room that they take for that many notes. */
+    void writeWithNoteCount(int noteCount, ExpressionsData& data, ExpressionEvents& sortRoom) const;
+
     /** A copy with other notes, which belongs to no list. */
     ExpressionSet withExpressionsData(ExpressionsData data) const;
 

@@ -74,8 +74,5 @@ private:
     CreateRows::ChordRow<> destinationRow;
     Core::Sequencer::ScopedObserver<ProgressionComponent, State::Create> createObserver;
     int contentOffset = 0;
-
-    // Made on the message thread, so that news from another thread only copies it: JUCE makes a component's weak
-    // handle on first use, which two threads must not do at once.
 };
 } // namespace Orvanta::UI::Layout

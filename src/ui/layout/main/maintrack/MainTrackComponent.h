@@ -138,7 +138,7 @@ private:
     int vblankCount = 0;
     juce::String shownSyncLabel;
     juce::VBlankAttachment vblank;
-    // Made on the message thread, so that news from another thread only copies it.
+    /** For the callbacks of its menus, which may come once it has gone. */
     juce::Component::SafePointer<MainTrackComponent> self { this };
 };
 } // namespace Orvanta::UI::Layout

@@ -53,10 +53,33 @@ bool ExpressionTransform::generatePattern(TransformedNotes& notes)
     return set != nullptr && chord != nullptr && applyExpression(notes, set, *chord, getSpeedFactor());
 }
 
-bool ExpressionTransform::replayEvents(TransformedNotes& notes, const Data::ExpressionSet& set,
+void ExpressionTransform::reserveFittedRoom(std::size_t mostChordNotes)
+{
+    // The more notes a chord has, the more of them, and of their events, the set doubles.
+    if (const auto set = getPattern(); set != nullptr)
+    {
+        const auto largest = set->withNoteCount(static_cast<int>(mostChordNotes)).expressionsData;
+        const auto mostEvents = std::max(largest.events.size(), set->expressionsData.events.size());
+        fitted.metaData.allNotesNumber.reserve(
+            std::max(largest.metaData.allNotesNumber.size(), set->expressionsData.metaData.allNotesNumber.size()));
+        fitted.events.reserve(mostEvents);
+        fitRoom.reserve(mostEvents);
+    }
+}
+
+const Data::ExpressionsData& ExpressionTransform::fitToNoteCount(const Data::ExpressionSet& set, std::size_t noteCount)
+{
+    if (set.expressionsData.metaData.allNotesNumber.size() >= noteCount)
+        return set.expressionsData;
+
+    set.writeWithNoteCount(static_cast<int>(noteCount), fitted, fitRoom);
+    return fitted;
+}
+
+bool ExpressionTransform::replayEvents(TransformedNotes& notes, const Data::ExpressionsData& pattern,
                                        const std::vector<Voice>& voices, double speedFactor) const
 {
-    const auto& [metaData, events] = set.expressionsData;
+    const auto& [metaData, events] = pattern;
 
     if (metaData.ticksPerBeat < 1)
         return false;

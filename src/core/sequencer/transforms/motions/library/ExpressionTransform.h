@@ -47,10 +47,20 @@ protected:
 
     /** Replaces the notes with the set's events, each played by the voice that its note index names, as many as a
         cycle may have. False when the set has no usable time base. */
-    bool replayEvents(TransformedNotes& notes, const Data::ExpressionSet& set, const std::vector<Voice>& voices,
+    bool replayEvents(TransformedNotes& notes, const Data::ExpressionsData& pattern, const std::vector<Voice>& voices,
                       double speedFactor) const;
+
+    /** The set as it plays a chord of that many notes: its own notes and events, or those of withNoteCount when it
+        has fewer notes. Valid until the next call. */
+    const Data::ExpressionsData& fitToNoteCount(const Data::ExpressionSet& set, std::size_t noteCount);
+
+    /** Makes the room that fitToNoteCount takes for the set for up to that many notes. */
+    void reserveFittedRoom(std::size_t mostChordNotes);
 
 private:
     void initWithUuid(const juce::Uuid& pattern);
+
+    Data::ExpressionsData fitted;
+    Data::ExpressionEvents fitRoom;
 };
 } // namespace Orvanta::Core::Sequencer::Expression

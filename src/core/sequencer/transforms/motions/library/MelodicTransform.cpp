@@ -121,7 +121,7 @@ bool MelodicTransform::applyExpression(TransformedNotes& notes, const Data::Expr
         voices.push_back({ notes[voices.size() % notes.size()], isMuted ? Voice::silent : pitch + shift });
     }
 
-    if (!replayEvents(notes, pattern, voices, speedFactor))
+    if (!replayEvents(notes, pattern.expressionsData, voices, speedFactor))
         return false;
 
     std::ranges::stable_sort(notes, {}, &TransformedNote::start);

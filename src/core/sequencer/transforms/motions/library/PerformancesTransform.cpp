@@ -117,6 +117,6 @@ bool Transform::applyExpression(TransformedNotes& notes, const Data::ExpressionS
     }
 
     stableSort(voices, voiceRoom, std::ranges::less {}, &Voice::key);
-    return replayEvents(notes, *set, voices, speedFactor);
+    return replayEvents(notes, set->expressionsData, voices, speedFactor);
 }
 } // namespace Orvanta::Core::Sequencer::Expression::Performances

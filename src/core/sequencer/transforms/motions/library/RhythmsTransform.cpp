@@ -7,14 +7,18 @@ namespace Orvanta::Core::Sequencer::Expression::Rhythms
 bool Transform::applyExpression(TransformedNotes& notes, const Data::ExpressionSetPtr& set, const Chord&,
                                 double speedFactor)
 {
-    std::vector<Voice> voices;
+    voices.clear();
 
     for (const auto& note : notes)
         voices.push_back({ note, note.key + MusicTheory::semitonesPerOctave * (set->octaveDiff + 1) });
 
-    if (set->expressionsData.metaData.allNotesNumber.size() < notes.size())
-        return replayEvents(notes, set->withNoteCount(static_cast<int>(notes.size())), voices, speedFactor);
+    return replayEvents(notes, fitToNoteCount(*set, notes.size()), voices, speedFactor);
+}
 
-    return replayEvents(notes, *set, voices, speedFactor);
+void Transform::reserveWorkspace(std::size_t mostChordNotes, std::size_t mostCycleNotes)
+{
+    ExpressionTransform::reserveWorkspace(mostChordNotes, mostCycleNotes);
+    reserveFittedRoom(mostChordNotes);
+    voices.reserve(mostChordNotes);
 }
 } // namespace Orvanta::Core::Sequencer::Expression::Rhythms

@@ -13,9 +13,12 @@ public:
 
     TransformType getTypeIndex() const override { return TransformType::rhythms; }
     std::string getDisplayName() const override { return "Rhythm"; }
+    void reserveWorkspace(std::size_t mostChordNotes, std::size_t mostCycleNotes) override;
 
 private:
     bool applyExpression(TransformedNotes& notes, const Data::ExpressionSetPtr& set, const Chord& chord,
                          double speedFactor) override;
+
+    std::vector<Voice> voices;
 };
 } // namespace Orvanta::Core::Sequencer::Expression::Rhythms

@@ -86,14 +86,14 @@ int countAvoidedNotes(std::ptrdiff_t noteCount, double durationInBeats, Beat bea
 }
 
 /** The notes of the chord that a group of simultaneous events strums. */
-TransformedNotes pickStrumNotes(const TransformedNotes& chord, const Data::ExpressionEvents& events, int ticksPerBeat,
-                                Beat beat, Alternative alternative)
+void pickStrumNotes(const TransformedNotes& chord, const Data::ExpressionEvents& events, int ticksPerBeat, Beat beat,
+                    Alternative alternative, TransformedNotes& strum)
 {
     const auto count = std::min(std::ssize(events), std::ssize(chord));
     const auto avoided = countAvoidedNotes(count, getAverageDuration(events) / ticksPerBeat, beat);
 
-    return { chord.begin() + (alternative == Alternative::avoidLows ? avoided : 0),
-             chord.begin() + count - (alternative == Alternative::avoidHighs ? avoided : 0) };
+    strum.assign(chord.begin() + (alternative == Alternative::avoidLows ? avoided : 0),
+                 chord.begin() + count - (alternative == Alternative::avoidHighs ? avoided : 0));
 }
 
 /** Turns strums into the notes of one cycle. */
@@ -109,6 +109,9 @@ struct CycleWriter
             const auto& event = events[i];
             const auto position = event.position * ticksPerPatternTick;
 
+            if (notes.size() == mostNotes)
+                return;
+
             if (juce::isPositiveAndBelow(event.noteIndex, chordSize)
                 && note.start - strum.front().start + position < nextStrumStart)
                 addPatternNote(notes, note, note.key + transposition,
@@ -119,7 +122,7 @@ struct CycleWriter
 
     /** Lets each note ring until its key is struck again, but not beyond the cycle: a late note of the last strum
         that reached into the next bar would make the cycle a silent bar longer. */
-    TransformedNotes finish(double cycleLength)
+    void finish(double cycleLength)
     {
         limitToNextSameKey(notes, SameKeyLimit::cutOrExtend);
 
@@ -127,13 +130,13 @@ struct CycleWriter
             note.length = std::min(note.length, cycleLength - note.start);
 
         std::erase_if(notes, [](const auto& note) { return note.length <= 0.0; });
-        return std::move(notes);
     }
 
     double ticksPerPatternTick;
     int transposition;
     int chordSize;
-    TransformedNotes notes {};
+    TransformedNotes& notes;
+    std::size_t mostNotes;
 };
 } // namespace
 
@@ -157,19 +160,32 @@ bool Transform::applyExpression(TransformedNotes& notes, const Data::ExpressionS
         return false;
 
     moveToCycleStart(notes);
-
-    if (metaData.allNotesNumber.size() < notes.size())
-        notes = strumCycle(notes, set->withNoteCount(static_cast<int>(notes.size())), speedFactor);
-    else
-        notes = strumCycle(notes, *set, speedFactor);
-
+    strumCycle(notes, fitToNoteCount(*set, notes.size()), set->octaveDiff, speedFactor);
     return true;
 }
 
-TransformedNotes Transform::strumCycle(const TransformedNotes& chord, const Data::ExpressionSet& set,
-                                       double speedFactor) const
+void Transform::reserveWorkspace(std::size_t mostChordNotes, std::size_t mostCycleNotes)
 {
-    const auto& [metaData, events] = set.expressionsData;
+    ExpressionTransform::reserveWorkspace(mostChordNotes, mostCycleNotes);
+    reserveFittedRoom(mostChordNotes);
+    chord.reserve(mostChordNotes);
+    strum.reserve(mostChordNotes);
+
+    // A group is at most all of the events.
+    if (const auto set = getPattern(); set != nullptr)
+    {
+        const auto mostEvents =
+            std::max(set->withNoteCount(static_cast<int>(mostChordNotes)).expressionsData.events.size(),
+                     set->expressionsData.events.size());
+        group.reserve(mostEvents);
+        groupRoom.reserve(mostEvents);
+    }
+}
+
+void Transform::strumCycle(TransformedNotes& notes, const Data::ExpressionsData& pattern, int octaveDiff,
+                           double speedFactor)
+{
+    const auto& [metaData, events] = pattern;
     const auto [numerator, denominator] = getProjectTimeSignature();
     const auto barLength = ticksPerWholeNote / speedFactor * numerator / denominator;
     const auto ticksPerPatternTick = ticksPerQuarterNote / speedFactor / metaData.ticksPerBeat;
@@ -179,28 +195,37 @@ TransformedNotes Transform::strumCycle(const TransformedNotes& chord, const Data
     const auto direction = getOption(Keys::direction, defaultDirection);
     const auto profile = getOption(Keys::profile, defaultProfile);
 
+    chord.assign(notes.begin(), notes.end());
+    notes.clear();
+
     CycleWriter cycle { .ticksPerPatternTick = ticksPerPatternTick,
-                        .transposition = MusicTheory::semitonesPerOctave * set.octaveDiff,
-                        .chordSize = static_cast<int>(chord.size()) };
-    const auto groups = Data::ExpressionSet::groupEventsByPosition(events);
+                        .transposition = MusicTheory::semitonesPerOctave * octaveDiff,
+                        .chordSize = static_cast<int>(chord.size()),
+                        .notes = notes,
+                        .mostNotes = getMostCycleNotes() };
     auto previous = Stroke::up;
 
-    for (auto group = groups.begin(); group != groups.end(); ++group)
+    // The events of one position make a group, each sorted by note, as groupEventsByPosition cuts them.
+    for (auto first = events.begin(); first != events.end();)
     {
-        const auto beat = findBeat(group->front().position, barLength);
+        const auto position = first->position;
+        const auto next =
+            std::find_if(first, events.end(), [&](const auto& event) { return event.position != position; });
+        group.assign(first, next);
+        Platform::stableSort(group, groupRoom, std::ranges::less {}, &Data::ExpressionEvent::noteNumber);
+        first = next;
+
+        const auto beat = findBeat(position, barLength);
 
         // Alternating strokes go down at the start of a bar and up at its middle, whatever came before.
         if (beat != Beat::weak)
             previous = beat == Beat::barStart ? Stroke::up : Stroke::down;
 
-        auto strum = pickStrumNotes(chord, *group, metaData.ticksPerBeat, beat, alternative);
+        pickStrumNotes(chord, group, metaData.ticksPerBeat, beat, alternative, strum);
         Strumming::strumChord(strum, direction, profile, getProjectTempo(), previous);
-
-        const auto next = std::next(group);
-        cycle.add(strum, *group, beat,
-                  next != groups.end() ? next->front().position * ticksPerPatternTick : cycleLength);
+        cycle.add(strum, group, beat, next != events.end() ? next->position * ticksPerPatternTick : cycleLength);
     }
 
-    return cycle.finish(cycleLength);
+    cycle.finish(cycleLength);
 }
 } // namespace Orvanta::Core::Sequencer::Expression::StrummedSequences

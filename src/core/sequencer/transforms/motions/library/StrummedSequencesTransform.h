@@ -30,12 +30,17 @@ public:
     std::string getDisplayName() const override { return "Strummed Sequence"; }
     bool restartsAtEachChord() const override { return true; }
     void refreshParameters() override;
+    void reserveWorkspace(std::size_t mostChordNotes, std::size_t mostCycleNotes) override;
 
 private:
     bool applyExpression(TransformedNotes& notes, const Data::ExpressionSetPtr& set, const Chord& chord,
                          double speedFactor) override;
 
-    TransformedNotes strumCycle(const TransformedNotes& chord, const Data::ExpressionSet& set,
-                                double speedFactor) const;
+    /** Replaces the chord's notes with the cycle. */
+    void strumCycle(TransformedNotes& notes, const Data::ExpressionsData& pattern, int octaveDiff, double speedFactor);
+
+    // Room that each chord's cycle is made in.
+    TransformedNotes chord, strum;
+    Data::ExpressionEvents group, groupRoom;
 };
 } // namespace Orvanta::Core::Sequencer::Expression::StrummedSequences
