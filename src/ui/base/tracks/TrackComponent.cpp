@@ -467,6 +467,11 @@ void TrackComponent::followView()
     if (cellsMade == Cells::all || shown == nullptr || timeline == nullptr)
         return;
 
+    // Taken out of its viewport, as when the page is taken apart, the lane has no view to fill: outside of one it
+    // would make a cell for every clip.
+    if (hasBeenInViewport && watchedViewport == nullptr)
+        return;
+
     const auto view = pixelsInView();
 
     if (view.isEmpty())
@@ -505,14 +510,7 @@ std::vector<TrackComponent::Cell*> TrackComponent::cellsInArea(juce::Rectangle<i
 
 void TrackComponent::parentHierarchyChanged()
 {
-    const auto wasInViewport = watchedViewport != nullptr;
     watchViewport();
-
-    // Taken out of its viewport, as when the page is taken apart, the lane has no view to fill: outside of one it
-    // would make a cell for every clip.
-    if (wasInViewport && watchedViewport == nullptr)
-        return;
-
     followView();
 }
 
@@ -535,6 +533,7 @@ void TrackComponent::watchViewport()
 
     watchedViewport = viewport;
     watchedContent = content;
+    hasBeenInViewport = hasBeenInViewport || viewport != nullptr;
 
     // A scroll moves the viewed component; a resize of the viewport shows more or less of it.
     if (viewport != nullptr)
