@@ -398,10 +398,19 @@ void Track::renderToMidiSequence(juce::MidiMessageSequence& target, float veloci
 
         juce::MidiMessageSequence played;
         clip->renderToMidiSequence(played, velocity, skip, placed.length - skip - cut);
+        const auto offset = placed.start + skip - from;
+
+        // A target that is still empty takes the clip's events themselves, as a whole track's one clip has many.
+        if (target.getNumEvents() == 0)
+        {
+            target.swapWith(played);
+            target.addTimeToMessages(offset);
+            continue;
+        }
 
         // addSequence() would sort the whole target again for every clip.
         for (const auto* event : played)
-            target.addEvent(event->message, placed.start + skip - from);
+            target.addEvent(event->message, offset);
     }
 
     target.updateMatchedPairs();

@@ -8,7 +8,9 @@
 #include <cereal/types/string.hpp>
 #include <cereal/types/vector.hpp>
 
+#include <array>
 #include <charconv>
+#include <optional>
 #include <sstream>
 
 namespace Orvanta::Core::Sequencer::PropertyArchive
@@ -364,6 +366,58 @@ bool startsWithJsonObject(std::string_view text)
     return start != text.npos && text[start] == '{';
 }
 
+/** As juce::Base64::convertFromBase64() reads it, a song's length of it at once: groups of four characters, where a
+    "=" in the third or fourth place ends the group's bytes early. Null for any other character, or a group cut
+    short. */
+std::optional<std::string> decodeBase64(std::string_view text)
+{
+    static constexpr std::uint8_t invalid = 0xff, padding = 64;
+
+    static const auto values = []
+    {
+        std::array<std::uint8_t, 256> table {};
+        table.fill(invalid);
+        constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+        for (std::size_t index = 0; index < alphabet.size(); ++index)
+            table[static_cast<unsigned char>(alphabet[index])] = static_cast<std::uint8_t>(index);
+
+        table['='] = padding;
+        return table;
+    }();
+
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+
+    std::string bytes;
+    bytes.reserve(text.size() / 4 * 3);
+
+    for (std::size_t at = 0; at < text.size(); at += 4)
+    {
+        std::array<std::uint8_t, 4> group {};
+
+        for (std::size_t index = 0; index < group.size(); ++index)
+        {
+            group[index] = values[static_cast<unsigned char>(text[at + index])];
+
+            if (group[index] == invalid || (group[index] == padding && index <= 1))
+                return std::nullopt;
+        }
+
+        bytes.push_back(static_cast<char>((group[0] << 2) | (group[1] >> 4)));
+
+        if (group[2] < padding)
+        {
+            bytes.push_back(static_cast<char>((group[1] << 4) | (group[2] >> 2)));
+
+            if (group[3] < padding)
+                bytes.push_back(static_cast<char>((group[2] << 6) | group[3]));
+        }
+    }
+
+    return bytes;
+}
+
 std::string digestOf(std::string_view payload)
 {
     return juce::SHA256(payload.data(), payload.size()).toHexString().toStdString();
@@ -517,15 +571,13 @@ SerializedData fromBinary(const std::string& bytes)
 
 SerializedData fromText(const juce::String& text)
 {
-    if (auto data = fromJson(text.toStdString()))
+    const auto utf8 = text.toStdString();
+
+    if (auto data = fromJson(utf8))
         return std::move(*data);
 
-    juce::MemoryOutputStream decoded;
-
-    if (!juce::Base64::convertFromBase64(decoded, text))
-        return {};
-
-    return fromBinary({ static_cast<const char*>(decoded.getData()), decoded.getDataSize() });
+    const auto decoded = decodeBase64(utf8);
+    return decoded ? fromBinary(*decoded) : SerializedData();
 }
 
 SerializedData transform(const SerializedData& data, const std::function<void(SerializedData&)>& function)

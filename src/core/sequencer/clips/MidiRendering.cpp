@@ -4,8 +4,8 @@
 #include "core/sequencer/base/Ticks.h"
 #include "core/sequencer/clips/NoteData.h"
 
-#include <set>
-#include <tuple>
+#include <algorithm>
+#include <span>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -28,20 +28,54 @@ std::optional<RenderedNote> renderNote(const TransformedNote& note, const MidiRe
     return on < *played.off ? std::optional(played) : std::nullopt;
 }
 
+namespace
+{
+/** Keeps the first of identical notes, which start together: in each run of notes that start at one time, in their
+    order. */
+void dropRepeatedNotes(std::vector<RenderedNote>& playedNotes)
+{
+    const auto isSame = [](const RenderedNote& a, const RenderedNote& b) { return a.key == b.key && a.off == b.off; };
+    std::size_t kept = 0;
+
+    for (std::size_t runStart = 0; runStart < playedNotes.size();)
+    {
+        auto runEnd = runStart;
+
+        while (runEnd < playedNotes.size() && playedNotes[runEnd].on == playedNotes[runStart].on)
+            ++runEnd;
+
+        const auto keptRunStart = kept;
+
+        for (auto index = runStart; index < runEnd; ++index)
+        {
+            const auto& note = playedNotes[index];
+            const auto keptRun = std::span(playedNotes).subspan(keptRunStart, kept - keptRunStart);
+
+            if (std::ranges::none_of(keptRun, [&](const RenderedNote& other) { return isSame(note, other); }))
+                playedNotes[kept++] = note;
+        }
+
+        runStart = runEnd;
+    }
+
+    playedNotes.resize(kept);
+}
+} // namespace
+
 void renderNotes(const TransformedNotes& notes, const MidiRenderOptions& options, NoteEnding ending,
                  juce::MidiMessageSequence& midi)
 {
     std::vector<RenderedNote> playedNotes;
-    std::set<std::tuple<std::uint8_t, double, std::optional<double>>> seen;
+    playedNotes.reserve(notes.size());
 
     for (const auto& note : notes)
         if (const auto played = renderNote(note, options, ending))
-            if (seen.emplace(played->key, played->on, played->off).second)
-                playedNotes.push_back(*played);
+            playedNotes.push_back(*played);
 
     // Events at one time stay in the order they were added. A note-off that came after the note-on of the next note
     // on its key would silence that note.
     std::ranges::stable_sort(playedNotes, {}, &RenderedNote::on);
+    dropRepeatedNotes(playedNotes);
 
     for (const auto& [key, velocity, on, off] : playedNotes)
     {

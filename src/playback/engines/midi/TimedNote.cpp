@@ -48,6 +48,7 @@ private:
 std::vector<TimedNote> toTimedNotes(const juce::MidiMessageSequence& sequence)
 {
     std::vector<TimedNote> notes;
+    notes.reserve(static_cast<std::size_t>(sequence.getNumEvents() / 2));
     std::map<std::pair<int, int>, KeyPairing> pairings;
 
     for (const auto* event : sequence)

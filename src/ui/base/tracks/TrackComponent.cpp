@@ -259,6 +259,9 @@ void TrackComponent::updateClipComponents(bool shouldRelayout)
     previous.clear();
     leftOver.clear();
     updateCellClasses();
+
+    // The cells made here have no place yet.
+    placedBy = {};
     updateTimelinePosition(false);
 
     if (shouldRelayout && timeline != nullptr)
@@ -464,6 +467,11 @@ void TrackComponent::followView()
     if (cellsMade == Cells::all || shown == nullptr || timeline == nullptr)
         return;
 
+    // Taken out of its viewport, as when the page is taken apart, the lane has no view to fill: outside of one it
+    // would make a cell for every clip.
+    if (hasBeenInViewport && watchedViewport == nullptr)
+        return;
+
     const auto view = pixelsInView();
 
     if (view.isEmpty())
@@ -502,14 +510,7 @@ std::vector<TrackComponent::Cell*> TrackComponent::cellsInArea(juce::Rectangle<i
 
 void TrackComponent::parentHierarchyChanged()
 {
-    const auto wasInViewport = watchedViewport != nullptr;
     watchViewport();
-
-    // Taken out of its viewport, as when the page is taken apart, the lane has no view to fill: outside of one it
-    // would make a cell for every clip.
-    if (wasInViewport && watchedViewport == nullptr)
-        return;
-
     followView();
 }
 
@@ -532,6 +533,7 @@ void TrackComponent::watchViewport()
 
     watchedViewport = viewport;
     watchedContent = content;
+    hasBeenInViewport = hasBeenInViewport || viewport != nullptr;
 
     // A scroll moves the viewed component; a resize of the viewport shows more or less of it.
     if (viewport != nullptr)
@@ -606,27 +608,22 @@ void TrackComponent::updateTimelinePosition(bool)
     if (shown == nullptr || timeline == nullptr)
         return;
 
-    placedBy = currentMapping();
+    // Each cell was placed when it was made and again whenever its clip moved or was resized: while ticks map to the
+    // same pixels, a lane that only grew wider or narrower, or gained cells, keeps every other cell where it is.
+    if (const auto mapping = currentMapping(); placedBy != mapping)
+    {
+        placedBy = mapping;
 
-    for (const auto& cell : cells)
-        positionCell(*cell, *shown);
+        for (const auto& cell : cells)
+            positionCell(*cell, *shown);
+    }
 
     followView();
 }
 
-void TrackComponent::followMapping()
-{
-    // Each cell was placed when it was made and again whenever its clip moved or was resized: while ticks map to the
-    // same pixels, a lane that only grew wider or narrower keeps every cell where it is.
-    if (placedBy == currentMapping())
-        followView();
-    else
-        updateTimelinePosition(false);
-}
-
 void TrackComponent::resized()
 {
-    followMapping();
+    updateTimelinePosition(false);
 }
 
 void TrackComponent::relayout()
@@ -634,7 +631,7 @@ void TrackComponent::relayout()
     if (timeline != nullptr)
         timeline->timelineLayoutChanged();
 
-    followMapping();
+    updateTimelinePosition(false);
 }
 
 //======================================================================================================================

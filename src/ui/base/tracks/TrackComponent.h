@@ -164,7 +164,6 @@ private:
     void styleCell(Cell& cell, int index) const;
     void updateCellClasses();
     void relayout();
-    void followMapping();
     void scheduleSettle(bool reconcile);
     void settle();
     bool cellsStillMatchTrack() const;
@@ -217,6 +216,7 @@ private:
     ViewWatcher viewWatcher { *this };
     juce::Component::SafePointer<juce::Viewport> watchedViewport;
     juce::Component::SafePointer<juce::Component> watchedContent;
+    bool hasBeenInViewport = false;
     std::vector<std::unique_ptr<Cell>> cells;
     std::unordered_map<Uid, Cell*> cellsByUid;
     bool dragOver = false;

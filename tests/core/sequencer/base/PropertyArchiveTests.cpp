@@ -65,6 +65,31 @@ TEST(PropertyArchive, EveryTypeComesBackFromBothForms)
     EXPECT_EQ(fromText(toBase64(toBinary(data))), data);
 }
 
+TEST(PropertyArchive, ReadsBase64TextAsItAlwaysHas)
+{
+    const auto binary = toBinary(oneOfEachType());
+    const auto whole = toBase64(binary).toStdString();
+
+    // Text joined from two encodings has padding in the middle, which ends only the bytes of its group.
+    const auto joined = (toBase64(binary.substr(0, 100)) + toBase64(binary.substr(100))).toStdString();
+    auto padNotLast = joined;
+    padNotLast.replace(padNotLast.find("=="), 2, "=A");
+    EXPECT_EQ(fromText(juce::String(joined)), oneOfEachType());
+    EXPECT_EQ(fromText(juce::String(padNotLast)), oneOfEachType());
+
+    for (const auto& text : { whole, joined, padNotLast, whole.substr(1), whole + "=", whole + "A===", whole + "AB==",
+                              "*" + whole.substr(1), whole.substr(0, 8) + "\xc3\xa9" + whole.substr(10),
+                              whole.substr(0, 4) + "=AAA" + whole.substr(8) })
+    {
+        juce::MemoryOutputStream decoded;
+        const auto utf8 = juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
+        const auto expected = juce::Base64::convertFromBase64(decoded, utf8)
+                                  ? fromBinary({ static_cast<const char*>(decoded.getData()), decoded.getDataSize() })
+                                  : SerializedData();
+        EXPECT_EQ(fromText(utf8), expected) << text.substr(0, 40);
+    }
+}
+
 TEST(PropertyArchive, WritesTheLayoutThatOtherInstancesRead)
 {
     EXPECT_EQ(toJson({}), "{\n\"value0\": {\n\"value0\": []\n}\n}");

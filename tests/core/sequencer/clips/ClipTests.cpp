@@ -30,11 +30,16 @@ TEST_F(Clips, WritesEachPlayableNoteInTheWindowOnce)
 {
     addNote(59, 0.0, bar);
     addNote(60, 200.0, bar);
+    addNote(62, 200.0, 300.0);
     addNote(60, 200.0, bar);
+    addNote(62, 200.0, 300.0);
+    addNote(62, 200.0, 500.0);
     addNote(61, 1100.0, beat);
     addNote(200, 200.0, beat);
 
-    EXPECT_EQ(write(phrase, { .endLimit = 1000.0, .startOffset = 100.0 }), (PlayedNotes { { 100.0, 60, 900.0 } }));
+    // The two notes of 62 that end apart are both written, and their MIDI pairs each note-off with the later note-on.
+    EXPECT_EQ(write(phrase, { .endLimit = 1000.0, .startOffset = 100.0 }),
+              (PlayedNotes { { 100.0, 60, 900.0 }, { 100.0, 62, 0.0 }, { 100.0, 62, 300.0 } }));
 }
 
 TEST_F(Clips, ANoteIsNotCutByOneDrawnLaterThatEndsWhereItStarts)

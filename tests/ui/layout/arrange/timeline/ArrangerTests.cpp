@@ -289,6 +289,7 @@ TEST_F(ArrangerTest, ALongSongHasCellsForWhatIsInViewAndMakesTheOthersAsTheyCome
     // Taken out of its viewport, as when the page is taken apart, the lane makes no cells for the rest of the song.
     const auto made = lane.getNumClipComponents();
     arranger->getMasterViewport().setViewedComponent(nullptr, false);
+    arranger->getMasterLanes().removeAllChildren();
     EXPECT_EQ(lane.getNumClipComponents(), made);
 }
 
