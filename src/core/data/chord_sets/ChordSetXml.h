@@ -37,7 +37,8 @@ juce::String getUuidText(const juce::XmlElement& xml);
 void setUuid(juce::XmlElement& xml, const juce::Uuid& uuid);
 
 /** Files carry the MIDI pitches 12 to 127. Both ways, other notes are left out, and so is a chord that has no more.
-    The chords go before any other element of the document. */
+    One chord goes after the document's other elements; many go before them, in their order. */
+void addChord(juce::XmlElement& xml, const MusicTheory::Voicing& voicing);
 void addChords(juce::XmlElement& xml, const std::vector<MusicTheory::VoicingPtr>& voicings);
 std::vector<MusicTheory::VoicingPtr> readChords(const juce::XmlElement& xml);
 
