@@ -133,13 +133,32 @@ void setUuid(juce::XmlElement& xml, const juce::Uuid& uuid)
     xml.setAttribute(Attribute::uuid, uuid.toDashedString());
 }
 
-void addChord(juce::XmlElement& xml, const Voicing& voicing)
+void addChords(juce::XmlElement& xml, const std::vector<VoicingPtr>& voicings)
 {
-    auto offsets = voicing.getPitches();
-    std::erase_if(offsets, [](int offset) { return !isStoredPitch(pitchOfOffset(offset)); });
+    // Shared rather than made anew for each element and note.
+    static const juce::String chordTag { Tag::chord }, noteTag { Tag::note };
+    static const juce::Identifier midi { Attribute::midi };
 
-    if (!offsets.empty())
-        addChordOfOffsets(xml, offsets);
+    // Each put in at the front, from the last: an element added at the end walks every element before it.
+    for (auto voicing = voicings.rbegin(); voicing != voicings.rend(); ++voicing)
+    {
+        if (*voicing == nullptr)
+            continue;
+
+        const auto& offsets = (*voicing)->getPitches();
+        auto chord = std::make_unique<juce::XmlElement>(chordTag);
+
+        for (auto offset = offsets.rbegin(); offset != offsets.rend(); ++offset)
+            if (const auto pitch = pitchOfOffset(*offset); isStoredPitch(pitch))
+            {
+                auto note = std::make_unique<juce::XmlElement>(noteTag);
+                note->setAttribute(midi, juce::String(pitch));
+                chord->prependChildElement(note.release());
+            }
+
+        if (chord->getFirstChildElement() != nullptr)
+            xml.prependChildElement(chord.release());
+    }
 }
 
 std::vector<VoicingPtr> readChords(const juce::XmlElement& xml)

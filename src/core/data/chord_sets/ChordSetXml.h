@@ -36,8 +36,9 @@ void setName(juce::XmlElement& xml, const juce::String& name);
 juce::String getUuidText(const juce::XmlElement& xml);
 void setUuid(juce::XmlElement& xml, const juce::Uuid& uuid);
 
-/** Files carry the MIDI pitches 12 to 127. Both ways, other notes are left out, and so is a chord that has no more. */
-void addChord(juce::XmlElement& xml, const MusicTheory::Voicing& voicing);
+/** Files carry the MIDI pitches 12 to 127. Both ways, other notes are left out, and so is a chord that has no more.
+    The chords go before any other element of the document. */
+void addChords(juce::XmlElement& xml, const std::vector<MusicTheory::VoicingPtr>& voicings);
 std::vector<MusicTheory::VoicingPtr> readChords(const juce::XmlElement& xml);
 
 /** Whether there are chords, each has notes, and each note is a MIDI pitch in plain decimal form. */
