@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -245,10 +246,54 @@ public:
             return found != entries.end() && found->member.uid == uid ? &*found : nullptr;
         }
 
+        template <typename Members>
+        bool isGrownAtTheEnd(const Members& members) const
+        {
+            auto member = std::ranges::begin(members);
+
+            for (const auto& entry : entries)
+            {
+                if (member == std::ranges::end(members) || (*member).uid != entry.member.uid
+                    || (*member).object != entry.member.object)
+                    return false;
+
+                ++member;
+            }
+
+            return true;
+        }
+
+        /** A new member, whose revisions are watched from now on. */
+        template <typename SourcesOf>
+        Entry enter(PayloadCache& cache, const Member& member, SourcesOf& sourcesOf)
+        {
+            Entry entry { .member = member, .sources = sourcesOf(member) };
+
+            for (const auto* source : entry.sources)
+            {
+                if (source != nullptr)
+                {
+                    cache.watchSource(*source, this, member.uid);
+                    hasSources = true;
+                }
+            }
+
+            return entry;
+        }
+
         /** Both are in the order of the uids: what stays is moved over, what is new is made afterwards. */
         template <typename Members, typename SourcesOf>
         void follow(PayloadCache& cache, const Members& members, SourcesOf& sourcesOf)
         {
+            // A row grows at its end, as detection fills one: then those that stay need not move.
+            if (isGrownAtTheEnd(members))
+            {
+                for (const Member member : members | std::views::drop(entries.size()))
+                    entries.push_back(enter(cache, member, sourcesOf));
+
+                return;
+            }
+
             std::vector<Entry> followed;
             followed.reserve(entries.size() + 1);
             auto old = entries.begin();
@@ -276,20 +321,7 @@ public:
                 if (old != entries.end() && old->member.uid == member.uid)
                     leave(*old++);
 
-                Entry entry { .member = member, .sources = sourcesOf(member) };
-
-                for (const auto* source : entry.sources)
-                {
-                    {
-                        if (source != nullptr)
-                        {
-                            cache.watchSource(*source, this, member.uid);
-                            hasSources = true;
-                        }
-                    }
-                }
-
-                followed.push_back(std::move(entry));
+                followed.push_back(enter(cache, member, sourcesOf));
             }
 
             for (; old != entries.end(); ++old)
