@@ -34,6 +34,7 @@
 #include "plugin/services/KeyboardLinks.h"
 #include "plugin/services/MotionFavorites.h"
 #include "pluginmanager/PluginManager.h"
+#include "state/bind/Model.h"
 #include "state/browse/AllScalesFilters.h"
 #include "state/browse/BrowseTrackManager.h"
 #include "state/create/Create.h"
@@ -54,21 +55,40 @@ bool isMonoOrStereo(const juce::AudioChannelSet& channels)
 }
 } // namespace
 
-struct PluginAudioProcessor::FretboardChoices final : State::FretboardModel::Observer
+/** The choices of the workspace that a save holds, beside the song: each is published as it is made. */
+struct PluginAudioProcessor::WorkspaceChoices final : State::FretboardModel::Observer,
+                                                      State::Create::Observer,
+                                                      Bind::Model::Observer
 {
-    explicit FretboardChoices(PluginAudioProcessor& owner) : processor(owner), observing(*this, *owner.fretboardModel)
+    explicit WorkspaceChoices(PluginAudioProcessor& owner)
+        : processor(owner),
+          observingFretboard(*this, *owner.fretboardModel),
+          observingCreate(*this, *owner.create),
+          observingBindings(*this, *owner.bindModel)
     {
     }
 
-    void leftHandedChanged(bool) override { processor.publishAfterAChangeBesideTheSong(); }
-    void tuningChanged(const juce::Uuid&) override { processor.publishAfterAChangeBesideTheSong(); }
-    void viewModeChanged(State::FretboardModel::FretboardDisplayMode) override
+    void leftHandedChanged(bool) override { changed(); }
+    void tuningChanged(const juce::Uuid&) override { changed(); }
+    void viewModeChanged(State::FretboardModel::FretboardDisplayMode) override { changed(); }
+
+    void selectedCO5ScaleChanged(const State::Create::ScalePtr&, const State::Create::ScalePtr&) override { changed(); }
+    void selectedDestinationScaleChanged(const State::Create::ScalePtr&, const State::Create::ScalePtr&) override
     {
-        processor.publishAfterAChangeBesideTheSong();
+        changed();
     }
+    void colorsRowLabelChanged(int, const std::string&) override { changed(); }
+    void exploreChordSetChanged(const juce::Uuid&) override { changed(); }
+    void sketchLabelChanged(int, const juce::String&) override { changed(); }
+
+    void bindingsChanged(const std::set<Uid>&) override { changed(); }
+
+    void changed() { processor.publishAfterAChangeBesideTheSong(); }
 
     PluginAudioProcessor& processor;
-    const Core::Sequencer::ScopedObserver<FretboardChoices, State::FretboardModel> observing;
+    const Core::Sequencer::ScopedObserver<WorkspaceChoices, State::FretboardModel> observingFretboard;
+    const Core::Sequencer::ScopedObserver<WorkspaceChoices, State::Create> observingCreate;
+    const Core::Sequencer::ScopedObserver<WorkspaceChoices, Bind::Model> observingBindings;
 };
 
 PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
@@ -177,7 +197,7 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
         allScalesFilters->startTimer(State::AllScalesFilters::refreshIntervalMs);
         undoManager->onChange = [this] { publishAfterThisChange(); };
         parameters->onHiddenValueSet = [this] { publishAfterAChangeBesideTheSong(); };
-        fretboardChoices = std::make_unique<FretboardChoices>(*this);
+        workspaceChoices = std::make_unique<WorkspaceChoices>(*this);
         publishedState.startPublishingRegularly();
         loadDefaultStatePreset();
     }
@@ -190,7 +210,7 @@ PluginAudioProcessor::~PluginAudioProcessor()
     messageThreadPause.emplace();
     undoManager->onChange = nullptr;
     parameters->onHiddenValueSet = nullptr;
-    fretboardChoices.reset();
+    workspaceChoices.reset();
     isPublishing = false;
     exportThread.reset();
     masterReference.clear();

@@ -506,6 +506,8 @@ private:
     void selectedChordSetChanged(const State::Browse::ChordSetPtr&) override { publishAfterAChangeBesideTheSong(); }
     void colourSettingsChanged(State::ColourSettings) override { publishAfterAChangeBesideTheSong(); }
     void timeSignatureChanged(Playback::Transport::TimeSignature) override;
+    void loopPointsChanged(Playback::Transport::LoopRange) override { publishAfterAChangeBesideTheSong(); }
+    void loopingChanged(bool) override { publishAfterAChangeBesideTheSong(); }
 
     // PluginAudioProcessorSync.cpp
     void createSyncManager();
@@ -679,8 +681,8 @@ private:
     PendingRestores pendingRestores;
 
     /** Publishes the fretboard's choices as they change. */
-    struct FretboardChoices;
-    std::unique_ptr<FretboardChoices> fretboardChoices;
+    struct WorkspaceChoices;
+    std::unique_ptr<WorkspaceChoices> workspaceChoices;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PluginAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginAudioProcessor)

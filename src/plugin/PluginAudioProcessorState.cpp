@@ -53,8 +53,13 @@ bool readText(const juce::ValueTree& texts, const juce::Identifier& key,
 
 void PluginAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
 {
-    const auto state = serialize();
-    destination.append(state.getData(), state.getSize());
+    auto state = serialize();
+
+    // A big song's state is handed over rather than copied, when the host gives an empty block as they do.
+    if (destination.isEmpty())
+        destination.swapWith(state);
+    else
+        destination.append(state.getData(), state.getSize());
 }
 
 juce::MemoryBlock PluginAudioProcessor::serialize()
@@ -83,8 +88,8 @@ juce::MemoryBlock PluginAudioProcessor::serialize()
 
             return [this, snapshot = std::move(snapshot)](const std::vector<float>& hostValues)
             {
-                return PublishedState::write(*snapshot, [&](juce::ValueTree& tree)
-                                             { parameters->storeHostValuesIn(tree, hostValues); });
+                return publishedState.write(*snapshot, [&](juce::ValueTree& tree)
+                                            { parameters->storeHostValuesIn(tree, hostValues); });
             };
         });
 }

@@ -131,7 +131,7 @@ class SyncConnection::Reader final : public juce::Thread
 {
 public:
     Reader(SyncConnection& connectionToRead, int portOfLeader)
-        : Thread("Live Sync Reader"),
+        : Thread("JUCE IPC"),
           connection(connectionToRead),
           socketHandle(connectionToRead.socket->getRawSocketHandle()),
           leaderPort(portOfLeader),

@@ -19,7 +19,7 @@ constexpr int wakeIntervalMs = 100;
 } // namespace
 
 SyncServer::SyncServer(SyncInstance& instanceToServe)
-    : Thread("Live Sync Server"), instance(instanceToServe), registryLock(Registry::getLockName())
+    : Thread("JUCE IPC server"), instance(instanceToServe), registryLock(Registry::getLockName())
 {
     if (!listener.createListener(0, localHost))
         return;

@@ -8,17 +8,21 @@
 #include "core/sequencer/transforms/voicing/VoicingTransform.h"
 #include "playback/engines/PlaybackEngineManager.h"
 #include "playback/keys_lock/KeysLock.h"
+#include "playback/transport/Transport.h"
 #include "plugin/DataFolders.h"
 #include "plugin/preferences/Preferences.h"
 #include "plugin/presets/PresetManager.h"
 #include "plugin/presets/StateBlock.h"
 #include "state/bind/Model.h"
 #include "state/bind/Zone.h"
+#include "state/create/Create.h"
 #include "state/fretboard/FretboardModel.h"
+#include "support/MessageLoop.h"
 #include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <latch>
 #include <thread>
 
@@ -1807,8 +1811,9 @@ TEST(ProcessorState, ASaveOnAHostsThreadHoldsTheSongBeforeOrAfterAChangeNeverAMi
     }
 }
 
-// What changes outside of the song on the message thread, a view's parameter or a choice of the workspace, is held
-// by a save on a host's thread that begins once the change has returned, before the message loop runs again.
+// What changes outside of the song on the message thread, a view's parameter, a choice of the workspace or the
+// transport, is held by a save on a host's thread that begins once the change has been told, before the message loop
+// runs again: not only once a second.
 TEST(ProcessorState, ASaveOnAHostsThreadHoldsAViewsParameterAndTheWorkspaceAsTheyWereChangedLast)
 {
     const auto dMajor = Core::MusicTheory::ScalesData::getInstance()->getScale("D Major scale");
@@ -1825,6 +1830,28 @@ TEST(ProcessorState, ASaveOnAHostsThreadHoldsAViewsParameterAndTheWorkspaceAsThe
           [](auto& p) { return p->getFretboardModel().isLeftHanded(); } },
         { "the chosen scale", [&](auto& p) { p->getBrowse().setSelectedScale(dMajor->getId()); },
           [&](auto& p) { return p->getBrowse().getSelectedScale() == dMajor; } },
+        { "the Create page's scale", [&](auto& p) { p->getCreate().setSelectedScale(dMajor->getId()); },
+          [&](auto& p) { return p->getCreate().getSelectedScale() == dMajor; } },
+        { "a track bound to the keys",
+          [](auto& p)
+          {
+              const auto uid = p.addTrack().getUid();
+              p.settle();
+              p->getBindModel().bindChildTrack(uid);
+          },
+          [](auto& p)
+          {
+              return std::ranges::any_of(p.arrangement().getTracks(), [&](const auto& track)
+                                         { return p->getBindModel().isChildTrackBound(track->getUid()); });
+          } },
+        // The transport tells of its changes on the next turn of the loop.
+        { "the transport's loop",
+          [](auto& p)
+          {
+              p->getTransport().setIsLooping(true);
+              pumpPendingMessages();
+          },
+          [](auto& p) { return p->getTransport().isLooping(); } },
     };
 
     for (const auto& [change, make, isHeld] : changes)

@@ -205,7 +205,7 @@ std::pair<DetectionChordSetManager::SaveResult, juce::Uuid> DetectionChordSetMan
         return { SaveResult::failed, juce::Uuid::null() };
     }
 
-    services.chordSets.loadFolder(Core::Data::ChordSets::FolderKind::Detection, folder);
+    services.chordSets.addWrittenDetectionSet(folder, file, *xml);
 
     const auto isListed = services.chordSets.findChordSet(set->uuid) != nullptr;
     return { SaveResult::saved, isListed ? set->uuid : juce::Uuid::null() };

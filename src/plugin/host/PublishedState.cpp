@@ -3,6 +3,9 @@
 #include "core/parameters/StateIds.h"
 #include "plugin/presets/StateBlock.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace Orvanta::Plugin
 {
 namespace
@@ -54,15 +57,69 @@ std::shared_ptr<const PublishedState::Snapshot> PublishedState::getNewest() cons
     return newest;
 }
 
+namespace
+{
+/** Stands for the song's text in the tree while it is written. */
+const juce::String textToReplace { "\x01song's text\x01" };
+
+/** How the tree writes a text property's value. */
+juce::MemoryBlock valueOf(const juce::var& value)
+{
+    juce::MemoryOutputStream stream;
+    value.writeToStream(stream);
+    return stream.getMemoryBlock();
+}
+} // namespace
+
 juce::MemoryBlock PublishedState::write(const Snapshot& snapshot,
                                         const std::function<void(juce::ValueTree&)>& storeHostValues)
 {
     namespace Keys = StateIds::Host;
 
+    const auto text = songText.of(snapshot.project);
     auto tree = snapshot.tree.createCopy();
-    const auto projectText = Core::Sequencer::PropertyArchive::toBase64(snapshot.project.toBinary());
-    tree.getOrCreateChildWithName(Keys::sequencer, nullptr).setProperty(Keys::project, projectText, nullptr);
+    auto texts = tree.getOrCreateChildWithName(Keys::sequencer, nullptr);
+    texts.setProperty(Keys::project, textToReplace, nullptr);
     storeHostValues(tree);
-    return StateBlock::write(tree);
+    const auto written = StateBlock::write(tree);
+
+    // A big song's text would be copied into the tree and out of it again, one character at a time: it is put in at
+    // the place of the one that stands for it, written as the tree writes a text.
+    const auto placeholder = valueOf(textToReplace);
+    const std::string_view bytes(static_cast<const char*>(written.getData()), written.getSize());
+    const std::string_view needle(static_cast<const char*>(placeholder.getData()), placeholder.getSize());
+    const auto at = bytes.find(needle);
+
+    if (at == bytes.npos || bytes.find(needle, at + 1) != bytes.npos)
+    {
+        texts.setProperty(Keys::project, juce::String(text->data(), text->size()), nullptr);
+        return StateBlock::write(tree);
+    }
+
+    // Its length and the mark of a text, then the text and its terminating zero.
+    const auto marker = needle[needle.size() - static_cast<std::size_t>(textToReplace.getNumBytesAsUTF8()) - 2];
+    juce::MemoryOutputStream start;
+    start.writeCompressedInt(static_cast<int>(text->size() + 2));
+    start.writeByte(marker);
+
+    const auto after = at + needle.size();
+    const std::string_view pieces[] { bytes.substr(0, at),
+                                      { static_cast<const char*>(start.getData()), start.getDataSize() },
+                                      *text,
+                                      { "", 1 },
+                                      bytes.substr(after) };
+
+    std::size_t size = 0;
+
+    for (const auto piece : pieces)
+        size += piece.size();
+
+    juce::MemoryBlock block(size);
+    auto* into = static_cast<char*>(block.getData());
+
+    for (const auto piece : pieces)
+        into = std::copy(piece.begin(), piece.end(), into);
+
+    return block;
 }
 } // namespace Orvanta::Plugin

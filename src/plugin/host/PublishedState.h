@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sequencer/base/PropertyArchive.h"
+#include "plugin/host/SongText.h"
 
 #include <juce_events/juce_events.h>
 
@@ -49,9 +50,9 @@ public:
     std::shared_ptr<const Snapshot> getNewest() const;
 
     /** The block a save returns: the magic, then the tree with the project's text and the host values that
-        `storeHostValues` writes into it. Any thread. */
-    static juce::MemoryBlock write(const Snapshot& snapshot,
-                                   const std::function<void(juce::ValueTree&)>& storeHostValues);
+        `storeHostValues` writes into it. The text is made from the last one written (see SongText), and put in its
+        place as the tree is written. Any thread. */
+    juce::MemoryBlock write(const Snapshot& snapshot, const std::function<void(juce::ValueTree&)>& storeHostValues);
 
 private:
     void handleAsyncUpdate() override { publishNow(); }
@@ -63,6 +64,8 @@ private:
 
     mutable std::mutex lock;
     std::shared_ptr<const Snapshot> newest;
+
+    SongText songText;
 
     JUCE_DECLARE_NON_COPYABLE(PublishedState)
 };

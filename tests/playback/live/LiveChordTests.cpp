@@ -87,6 +87,11 @@ TEST(LiveChord, EndsTheNotesOfTheMotionThatEndAndHoldsTheOthers)
           { beat, open },
           { { 0, 60, beat, velocity }, { beat, 60, open, velocity } },
           false },
+        { "a note played twice at once sounds once",
+          { 60 },
+          { beat, beat, beat },
+          { { 0, 60, beat, velocity }, { beat, 60, beat, velocity } },
+          false },
     };
 
     for (const auto& [what, held, lengths, expected, sustained] : cases)

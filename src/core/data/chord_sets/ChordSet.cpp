@@ -46,8 +46,7 @@ std::unique_ptr<juce::XmlElement> ChordSet::createXml(const ChordSetPtr& set)
     if (set->name.isNotEmpty() && set->name != set->fileName.upToLastOccurrenceOf(".", false, false))
         ChordSetXml::setName(*xml, set->name);
 
-    for (const auto& voicing : set->voicings)
-        ChordSetXml::addChord(*xml, *voicing);
+    ChordSetXml::addChords(*xml, set->voicings);
 
     return xml;
 }

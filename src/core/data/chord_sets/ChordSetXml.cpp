@@ -133,13 +133,43 @@ void setUuid(juce::XmlElement& xml, const juce::Uuid& uuid)
     xml.setAttribute(Attribute::uuid, uuid.toDashedString());
 }
 
+namespace
+{
+/** Null for a voicing of which no note can be stored. */
+std::unique_ptr<juce::XmlElement> makeChordElement(const Voicing& voicing)
+{
+    // Shared rather than made anew for each element and note.
+    static const juce::String chordTag { Tag::chord }, noteTag { Tag::note };
+    static const juce::Identifier midi { Attribute::midi };
+
+    const auto& offsets = voicing.getPitches();
+    auto chord = std::make_unique<juce::XmlElement>(chordTag);
+
+    // Each put in at the front, from the last: an element added at the end walks every element before it.
+    for (auto offset = offsets.rbegin(); offset != offsets.rend(); ++offset)
+        if (const auto pitch = pitchOfOffset(*offset); isStoredPitch(pitch))
+        {
+            auto note = std::make_unique<juce::XmlElement>(noteTag);
+            note->setAttribute(midi, juce::String(pitch));
+            chord->prependChildElement(note.release());
+        }
+
+    return chord->getFirstChildElement() != nullptr ? std::move(chord) : nullptr;
+}
+} // namespace
+
 void addChord(juce::XmlElement& xml, const Voicing& voicing)
 {
-    auto offsets = voicing.getPitches();
-    std::erase_if(offsets, [](int offset) { return !isStoredPitch(pitchOfOffset(offset)); });
+    if (auto chord = makeChordElement(voicing))
+        xml.addChildElement(chord.release());
+}
 
-    if (!offsets.empty())
-        addChordOfOffsets(xml, offsets);
+void addChords(juce::XmlElement& xml, const std::vector<VoicingPtr>& voicings)
+{
+    for (auto voicing = voicings.rbegin(); voicing != voicings.rend(); ++voicing)
+        if (*voicing != nullptr)
+            if (auto chord = makeChordElement(**voicing))
+                xml.prependChildElement(chord.release());
 }
 
 std::vector<VoicingPtr> readChords(const juce::XmlElement& xml)

@@ -36,8 +36,10 @@ void setName(juce::XmlElement& xml, const juce::String& name);
 juce::String getUuidText(const juce::XmlElement& xml);
 void setUuid(juce::XmlElement& xml, const juce::Uuid& uuid);
 
-/** Files carry the MIDI pitches 12 to 127. Both ways, other notes are left out, and so is a chord that has no more. */
+/** Files carry the MIDI pitches 12 to 127. Both ways, other notes are left out, and so is a chord that has no more.
+    One chord goes after the document's other elements; many go before them, in their order. */
 void addChord(juce::XmlElement& xml, const MusicTheory::Voicing& voicing);
+void addChords(juce::XmlElement& xml, const std::vector<MusicTheory::VoicingPtr>& voicings);
 std::vector<MusicTheory::VoicingPtr> readChords(const juce::XmlElement& xml);
 
 /** Whether there are chords, each has notes, and each note is a MIDI pitch in plain decimal form. */

@@ -3,7 +3,9 @@
 #include "core/data/chord_sets/ChordSetCatalogue.h"
 #include "core/data/guitar/GuitarChordPositions.h"
 #include "core/music_theory/tables/ScalesData.h"
+#include "platform/Files.h"
 
+#include <map>
 #include <optional>
 
 namespace Orvanta::Core::Data
@@ -87,6 +89,15 @@ public:
         left as it is. */
     void loadFolder(FolderKind kind, const juce::File& folder);
 
+    /** Loads the detection folder again, unless its chord-set files are those that were read last, each as it was
+        then. Whether it was read. */
+    bool refreshDetectionFolder(const juce::File& folder);
+
+    /** Lists the set just written to the file in the detection folder as a fresh read of the folder would, without
+        reading the other files again; when anything else in the folder changed since it was read, the whole folder
+        is read. */
+    void addWrittenDetectionSet(const juce::File& folder, const juce::File& file, const juce::XmlElement& xml);
+
     /** Whether the text is a version-4 UUID with its dashes. */
     static bool isValidUuidText(const juce::String& text);
 
@@ -117,10 +128,15 @@ public:
     [[nodiscard]] static bool deleteAllChordSetFiles(const juce::File& folder);
 
 private:
+    using FileStamps = std::map<juce::String, Platform::FileStamp>;
+
     struct Folder
     {
         juce::File directory {};
         ChordSetPtrs sets {};
+
+        /** Every chord-set file of the folder as it was when the sets were read, those that gave none too. */
+        FileStamps stamps {};
     };
 
     struct ChordSetFileEntry
@@ -130,7 +146,7 @@ private:
     };
 
     void readChordSetFiles(FolderKind kind, const std::vector<juce::File>& files);
-    void readChordSetXml(FolderKind kind, ChordSetFileEntry& entry);
+    ChordSetPtr readChordSetXml(FolderKind kind, ChordSetFileEntry& entry) const;
     static void upgradeLegacyChordSetFile(ChordSetFileEntry& entry);
     juce::Uuid claimUuid(ChordSetFileEntry& entry) const;
     juce::Uuid makeUnusedUuid(juce::Uuid proposed = {}) const;

@@ -72,6 +72,31 @@ std::vector<juce::File> findChordSetFiles(FolderKind kind, const juce::File& fol
 
     return files;
 }
+
+/** The order in which a read of the folder lists its sets. */
+bool isListedBefore(FolderKind kind, const juce::File& a, const juce::File& b)
+{
+    if (kind == FolderKind::Detection)
+    {
+        if (isNewerDetection(a, b))
+            return true;
+
+        if (isNewerDetection(b, a))
+            return false;
+    }
+
+    return hasEarlierPath(a, b);
+}
+
+std::map<juce::String, Platform::FileStamp> stampFiles(const std::vector<juce::File>& files)
+{
+    std::map<juce::String, Platform::FileStamp> stamps;
+
+    for (const auto& file : files)
+        stamps.emplace(file.getFullPathName(), Platform::FileStamp::of(file));
+
+    return stamps;
+}
 } // namespace
 
 void ChordSets::load(const juce::File& userFolder, const juce::File& detectionFolder)
@@ -85,10 +110,51 @@ void ChordSets::loadFolder(FolderKind kind, const juce::File& folder)
     (kind == FolderKind::User ? user : detection) = Folder { .directory = folder };
 
     if (folder.createDirectory().wasOk())
+    {
         readChordSetFiles(kind, findChordSetFiles(kind, folder));
+
+        // Stamped after the read, which may have rewritten or renamed files.
+        (kind == FolderKind::User ? user : detection).stamps = stampFiles(findChordSetFiles(kind, folder));
+    }
 
     if (kind == FolderKind::User)
         groupUserSets();
+}
+
+bool ChordSets::refreshDetectionFolder(const juce::File& folder)
+{
+    if (folder == detection.directory && folder.isDirectory()
+        && stampFiles(findChordSetFiles(FolderKind::Detection, folder)) == detection.stamps)
+        return false;
+
+    loadFolder(FolderKind::Detection, folder);
+    return true;
+}
+
+void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::File& file, const juce::XmlElement& xml)
+{
+    auto expected = detection.stamps;
+    const auto isNew = expected.emplace(file.getFullPathName(), Platform::FileStamp::of(file)).second;
+    const auto now =
+        folder.isDirectory() ? stampFiles(findChordSetFiles(FolderKind::Detection, folder)) : FileStamps {};
+
+    if (folder != detection.directory || !isNew || now != expected || !ChordSetXml::isCurrent(xml))
+    {
+        loadFolder(FolderKind::Detection, folder);
+        return;
+    }
+
+    ChordSetFileEntry entry { .file = file, .xml = std::make_unique<juce::XmlElement>(xml) };
+    detection.stamps = now;
+
+    if (const auto set = readChordSetXml(FolderKind::Detection, entry))
+    {
+        const auto place = std::ranges::upper_bound(
+            detection.sets, file,
+            [](const juce::File& a, const juce::File& b) { return isListedBefore(FolderKind::Detection, a, b); },
+            &ChordSet::file);
+        detection.sets.insert(place, set);
+    }
 }
 
 bool ChordSets::isValidUuidText(const juce::String& text)
@@ -109,17 +175,20 @@ void ChordSets::readChordSetFiles(FolderKind kind, const std::vector<juce::File>
         if (ChordSetXml::isLegacy(*entry.xml))
             upgradeLegacyChordSetFile(entry);
 
-        if (ChordSetXml::isCurrent(*entry.xml))
-            readChordSetXml(kind, entry);
+        if (!ChordSetXml::isCurrent(*entry.xml))
+            continue;
+
+        if (auto set = readChordSetXml(kind, entry))
+            (kind == FolderKind::User ? user : detection).sets.push_back(std::move(set));
     }
 }
 
-void ChordSets::readChordSetXml(FolderKind kind, ChordSetFileEntry& entry)
+ChordSetPtr ChordSets::readChordSetXml(FolderKind kind, ChordSetFileEntry& entry) const
 {
     auto voicings = ChordSetXml::readChords(*entry.xml);
 
     if (voicings.empty())
-        return;
+        return nullptr;
 
     const auto isUserSet = kind == FolderKind::User;
     const auto storedName = ChordSetXml::getName(*entry.xml);
@@ -136,7 +205,7 @@ void ChordSets::readChordSetXml(FolderKind kind, ChordSetFileEntry& entry)
                    .fileName = entry.file.getFileName(),
                    .file = entry.file };
 
-    (isUserSet ? user : detection).sets.push_back(std::make_shared<ChordSet>(std::move(set)));
+    return std::make_shared<ChordSet>(std::move(set));
 }
 
 void ChordSets::upgradeLegacyChordSetFile(ChordSetFileEntry& entry)

@@ -276,6 +276,9 @@ private:
     ScopedObserver<Arrangement, Properties> propertiesObserver { *this, properties };
 
     ClipMap clips;
+
+    /** Counts the clips that came and went, for those who keep something made of each. */
+    std::uint64_t clipMapChanges = 0;
     TrackList tracks;
     SceneMap scenes;
     UidCounter clipUidCounter, trackUidCounter, sceneUidCounter;

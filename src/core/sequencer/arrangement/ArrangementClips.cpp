@@ -199,6 +199,7 @@ bool Arrangement::needsMasterTransform(Uid clipUid) const
 void Arrangement::addClip(const ActionContext& context, const std::shared_ptr<Clip>& clip)
 {
     clips.try_emplace(clip->getUid(), clip);
+    ++clipMapChanges;
 
     if (context.notify)
         notifyObservers(&Observer::onClipAdded, *this, clip->getUid());
@@ -209,6 +210,7 @@ void Arrangement::removeClip(const ActionContext& context, const std::shared_ptr
     // A placement that was never recorded is still there when the clip's creation is undone.
     detachFromAllTracks(clip->getUid(), context.withoutUndo());
     clips.erase(clip->getUid());
+    ++clipMapChanges;
 
     if (context.notify)
         notifyObservers(&Observer::onClipRemoved, *this, clip);

@@ -2,6 +2,8 @@
 #include "core/sequencer/arrangement/DeferredSteps.h"
 #include "core/sequencer/transforms/TransformFactory.h"
 
+#include <ranges>
+
 namespace Orvanta::Core::Sequencer
 {
 
@@ -42,20 +44,43 @@ PropertyArchive::Payload Arrangement::serializeToPayload(PayloadCache& cache) co
     using Payload = PropertyArchive::Payload;
 
     Payload::ListOfMaps savedClips, savedTracks;
-    savedClips.parts.reserve(clips.size());
     std::vector<SerializedData> savedScenes;
 
-    for (const auto& [uid, clip] : clips)
+    const auto members = [this]
     {
-        const auto* content = clip->getNoteSequence();
-        const PayloadCache::Signature signature {
-            clip->getProperties().getRevision(),
-            content != nullptr ? content->getRevision() : 0,
-            content != nullptr ? content->getProperties().getRevision() : 0,
-        };
-        savedClips.add(*cache.get(clip.get(), signature,
-                                  [&clip = clip] { return std::optional<SerializedData>(clip->serialize()); }));
-    }
+        return clips
+               | std::views::transform(
+                   [](const auto& entry) {
+                       return PayloadCache::List::Member { entry.first, entry.second.get() };
+                   });
+    };
+    const auto clipOf = [](const PayloadCache::List::Member& member) -> const Clip&
+    { return *static_cast<const Clip*>(member.object); };
+
+    cache.getList(this).write(
+        cache, clipMapChanges, members,
+        [&](const PayloadCache::List::Member& member)
+        {
+            const auto& clip = clipOf(member);
+            const auto* content = clip.getNoteSequence();
+            return PayloadCache::Sources {
+                clip.getProperties().getRevisionToStamp().get(),
+                content != nullptr ? content->getRevisionToStamp().get() : nullptr,
+                content != nullptr ? content->getProperties().getRevisionToStamp().get() : nullptr,
+            };
+        },
+        [&](const PayloadCache::List::Member& member)
+        {
+            const auto& clip = clipOf(member);
+            const auto* content = clip.getNoteSequence();
+            return PayloadCache::Signature {
+                clip.getProperties().getRevision(),
+                content != nullptr ? content->getRevision() : 0,
+                content != nullptr ? content->getProperties().getRevision() : 0,
+            };
+        },
+        [&](const PayloadCache::List::Member& member) { return std::optional(clipOf(member).serialize()); },
+        savedClips);
 
     for (const auto& track : tracks)
     {
@@ -77,8 +102,8 @@ PropertyArchive::Payload Arrangement::serializeToPayload(PayloadCache& cache) co
     data.set(SerializedKeys::properties, properties.serialize());
     data.set(scenesKey, std::move(savedScenes));
 
-    const std::pair<std::string, Payload::ListOfMaps> lists[] { { clipsKey, std::move(savedClips) },
-                                                                { tracksKey, std::move(savedTracks) } };
+    std::pair<std::string, Payload::ListOfMaps> lists[] { { clipsKey, std::move(savedClips) },
+                                                          { tracksKey, std::move(savedTracks) } };
     return Payload::ofMapWithLists(data, lists);
 }
 
@@ -100,6 +125,7 @@ DeferredStep Arrangement::deserialize(const SerializedData& data)
 
     setUid(data.get<Uid>(SerializedKeys::uid));
     clips.clear();
+    ++clipMapChanges;
     tracks.clear();
     scenes.clear();
 
@@ -129,6 +155,7 @@ DeferredStep Arrangement::deserializeClips(const SerializedData& data, GlobalTra
 
         steps.push_back(std::move(step));
         clips.try_emplace(clip->getUid(), clip);
+        ++clipMapChanges;
         clipUidCounter.skipPast(clip->getUid());
 
         if (globalTransforms == GlobalTransforms::attach && clip->getNoteSequence() != nullptr)

@@ -4,12 +4,16 @@
 #include "core/sequencer/base/SequencerAction.h"
 #include "core/sequencer/base/UidOwner.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <ranges>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -65,16 +69,295 @@ public:
         return entry->isWritten ? &entry->payload : nullptr;
     }
 
-    /** The order in which the document writes its transforms, kept while the document's own revision and their number
-        stay as they were. */
-    struct Order
+    /** The revisions whose objects' forms are kept in lists: at most three of each member. */
+    using Sources = std::array<const Revision*, 3>;
+
+    /** The kept binary forms of the members of a collection that the document writes in the order of their uids,
+        such as its transforms or an arrangement's clips, in that order. A walk of the members is needed only when
+        they have come or gone; of those that stay, only the ones whose revisions were stamped since are looked at
+        (see takeStampedRevisions()), so that writing a big collection after an edit costs what the edit changed and a
+        copy of the kept forms. */
+    class List
     {
-        Revision::Stamp revision = 0;
-        std::size_t size = 0;
-        std::vector<Uid> uids;
+    public:
+        struct Member
+        {
+            Uid uid = noUid;
+            const void* object = nullptr;
+        };
+
+        /** Brings the list up to the members and adds the binary forms of those that are written to `written`.
+
+            `members` gives them in the order of their uids; it is walked only when `membership`, which the owner
+            changes whenever a member comes or goes, is not as it was. `sourcesOf` (member) gives the revisions that
+            a member's form depends on, and `signatureOf` (member) their stamps; `serialize` (member) gives its
+            SerializedData, or none for one that is not written. A list whose members have no revisions gives no
+            sources and a `membership` that changes with any change of theirs, which has every member compared. */
+        template <typename Members, typename SourcesOf, typename SignatureOf, typename Serialize>
+        void write(PayloadCache& cache, std::uint64_t membership, const Members& members, SourcesOf&& sourcesOf,
+                   SignatureOf&& signatureOf, Serialize&& serialize, PropertyArchive::Payload::ListOfMaps& written)
+        {
+            const auto isWalked = !hasMembership || membership != lastMembership;
+
+            if (isWalked)
+                follow(cache, members(), sourcesOf);
+
+            hasMembership = true;
+            lastMembership = membership;
+
+            const auto refresh = [&](Entry& entry)
+            {
+                const Signature signature = signatureOf(entry.member);
+
+                if (entry.isMade && entry.signature == signature)
+                    return;
+
+                std::optional<SerializedData> made = serialize(entry.member);
+                entry.part = made ? PropertyArchive::Payload::of(*made).pieces.front().part : nullptr;
+                entry.signature = signature;
+                entry.isMade = true;
+                markChanged(entry.member.uid);
+                ++cache.numberMade;
+                cache.bytesMade += entry.part != nullptr ? entry.part->size() : 0;
+            };
+
+            // Members with revisions are new, or stamped since; the others are all compared.
+            if (isWalked)
+                for (auto& entry : entries)
+                    if (!hasSources || !entry.isMade)
+                        refresh(entry);
+
+            for (const auto uid : std::exchange(suspects, {}))
+                if (auto* entry = find(uid))
+                    refresh(*entry);
+
+            if (isWalked)
+                writeAllBlocks();
+            else
+                writeChangedBlocks();
+
+            for (const auto& keptBlock : blocks)
+                if (keptBlock.numMaps > 0)
+                    written.addBlock(keptBlock.parts, keptBlock.numMaps);
+        }
+
+    private:
+        friend class PayloadCache;
+
+        struct Entry
+        {
+            Member member;
+            Sources sources {};
+            Signature signature {};
+            PropertyArchive::Payload::Part part;
+            bool isMade = false;
+        };
+
+        /** The members are written in blocks of neighbouring uids, which a payload shares unless one of theirs changes:
+            a big list after an edit is a few blocks made again and the others kept. */
+        static constexpr int uidsPerBlockBits = 6;
+
+        static Uid blockOf(Uid uid) { return uid >> uidsPerBlockBits; }
+
+        void markChanged(Uid uid)
+        {
+            if (changedBlocks.empty() || changedBlocks.back() != blockOf(uid))
+                changedBlocks.push_back(blockOf(uid));
+        }
+
+        struct KeptBlock
+        {
+            Uid block = 0;
+            PropertyArchive::Payload::Block parts;
+            std::size_t numMaps = 0;
+        };
+
+        void sortChangedBlocks()
+        {
+            std::ranges::sort(changedBlocks);
+            changedBlocks.erase(std::ranges::unique(changedBlocks).begin(), changedBlocks.end());
+        }
+
+        using EntryIterator = std::vector<Entry>::iterator;
+
+        static KeptBlock makeBlock(Uid block, EntryIterator first, EntryIterator last)
+        {
+            auto parts = std::make_shared<std::vector<PropertyArchive::Payload::Part>>();
+
+            for (auto entry = first; entry != last; ++entry)
+                if (entry->part != nullptr)
+                    parts->push_back(entry->part);
+
+            const auto numMaps = parts->size();
+            return { block, std::move(parts), numMaps };
+        }
+
+        /** After the members came or went: every block is looked for again, and those that did not change are kept. */
+        void writeAllBlocks()
+        {
+            sortChangedBlocks();
+            std::vector<KeptBlock> made;
+            made.reserve(blocks.size() + 1);
+            auto old = blocks.begin();
+
+            for (auto first = entries.begin(); first != entries.end();)
+            {
+                const auto block = blockOf(first->member.uid);
+                const auto last = std::find_if(
+                    first, entries.end(), [block](const Entry& entry) { return blockOf(entry.member.uid) != block; });
+
+                while (old != blocks.end() && old->block < block)
+                    ++old;
+
+                if (old != blocks.end() && old->block == block && !std::ranges::binary_search(changedBlocks, block))
+                    made.push_back(std::move(*old++));
+                else
+                    made.push_back(makeBlock(block, first, last));
+
+                first = last;
+            }
+
+            blocks = std::move(made);
+            changedBlocks.clear();
+        }
+
+        /** Only members changed: their blocks are made again, found by their uids. */
+        void writeChangedBlocks()
+        {
+            sortChangedBlocks();
+
+            for (const auto block : std::exchange(changedBlocks, {}))
+            {
+                const auto byUid = [](const Entry& entry) { return entry.member.uid; };
+                const auto first = std::ranges::lower_bound(entries, block << uidsPerBlockBits, {}, byUid);
+                const auto last = std::ranges::lower_bound(entries, (block + 1) << uidsPerBlockBits, {}, byUid);
+                const auto found = std::ranges::lower_bound(blocks, block, {}, &KeptBlock::block);
+
+                if (found != blocks.end() && found->block == block)
+                    *found = makeBlock(block, first, last);
+                else
+                    blocks.insert(found, makeBlock(block, first, last));
+            }
+        }
+
+        Entry* find(Uid uid)
+        {
+            const auto found = std::ranges::lower_bound(entries, uid, {}, [](const Entry& e) { return e.member.uid; });
+            return found != entries.end() && found->member.uid == uid ? &*found : nullptr;
+        }
+
+        template <typename Members>
+        bool isGrownAtTheEnd(const Members& members) const
+        {
+            auto member = std::ranges::begin(members);
+
+            for (const auto& entry : entries)
+            {
+                if (member == std::ranges::end(members) || (*member).uid != entry.member.uid
+                    || (*member).object != entry.member.object)
+                    return false;
+
+                ++member;
+            }
+
+            return true;
+        }
+
+        /** A new member, whose revisions are watched from now on. */
+        template <typename SourcesOf>
+        Entry enter(PayloadCache& cache, const Member& member, SourcesOf& sourcesOf)
+        {
+            Entry entry { .member = member, .sources = sourcesOf(member) };
+
+            for (const auto* source : entry.sources)
+            {
+                if (source != nullptr)
+                {
+                    cache.watchSource(*source, this, member.uid);
+                    hasSources = true;
+                }
+            }
+
+            return entry;
+        }
+
+        /** Both are in the order of the uids: what stays is moved over, what is new is made afterwards. */
+        template <typename Members, typename SourcesOf>
+        void follow(PayloadCache& cache, const Members& members, SourcesOf& sourcesOf)
+        {
+            // A row grows at its end, as detection fills one: then those that stay need not move.
+            if (isGrownAtTheEnd(members))
+            {
+                for (const Member member : members | std::views::drop(entries.size()))
+                    entries.push_back(enter(cache, member, sourcesOf));
+
+                return;
+            }
+
+            std::vector<Entry> followed;
+            followed.reserve(entries.size() + 1);
+            auto old = entries.begin();
+
+            const auto leave = [&](const Entry& entry)
+            {
+                markChanged(entry.member.uid);
+
+                for (const auto* source : entry.sources)
+                    if (source != nullptr)
+                        cache.forgetSource(*source, this);
+            };
+
+            for (const Member member : members)
+            {
+                for (; old != entries.end() && old->member.uid < member.uid; ++old)
+                    leave(*old);
+
+                if (old != entries.end() && old->member.uid == member.uid && old->member.object == member.object)
+                {
+                    followed.push_back(std::move(*old++));
+                    continue;
+                }
+
+                if (old != entries.end() && old->member.uid == member.uid)
+                    leave(*old++);
+
+                followed.push_back(enter(cache, member, sourcesOf));
+            }
+
+            for (; old != entries.end(); ++old)
+                leave(*old);
+
+            entries = std::move(followed);
+        }
+
+        std::vector<Entry> entries;
+        std::vector<Uid> suspects, changedBlocks;
+        std::vector<KeptBlock> blocks;
+        std::uint64_t lastMembership = 0;
+        bool hasMembership = false, hasSources = false;
     };
 
-    Order transformOrder;
+    /** The kept list of a collection, known by its owner's address. Lists not asked for until forgetUnused() are
+        forgotten with the objects. */
+    List& getList(const void* owner)
+    {
+        auto& list = lists[owner];
+        list.lastUsed = generation;
+        return list.list;
+    }
+
+    /** Marks the members of lists whose revisions have been stamped since the last call, so that their next write
+        looks at them. Call it before a document is written. */
+    void takeStampedRevisions()
+    {
+        for (const auto* revision : journal->take())
+        {
+            const auto found = sources.find(revision);
+
+            if (found != sources.end())
+                found->second.list->suspects.push_back(found->second.uid);
+        }
+    }
 
     /** Forgets the objects that have not been asked for since the last call: those that are gone. */
     void forgetUnused();
@@ -82,8 +365,10 @@ public:
     void clear()
     {
         kept.clear();
+        lists.clear();
+        sources.clear();
+        journal->take();
         numUsed = 0;
-        transformOrder = {};
     }
 
     /** Forgets everything when the stamp differs from the last one given: that of changes whose objects are unknown. */
@@ -108,7 +393,35 @@ private:
         bool isMade = false, isWritten = false;
     };
 
+    struct KeptList
+    {
+        List list;
+        std::uint64_t lastUsed = 0;
+    };
+
+    struct Source
+    {
+        List* list = nullptr;
+        Uid uid = noUid;
+    };
+
+    void watchSource(const Revision& revision, List* list, Uid uid)
+    {
+        // Only the document's own objects are given to a cache, and only the message thread stamps them.
+        const_cast<Revision&>(revision).noteStampsIn(journal);
+        sources[&revision] = { list, uid };
+    }
+
+    void forgetSource(const Revision& revision, const List* list)
+    {
+        if (const auto found = sources.find(&revision); found != sources.end() && found->second.list == list)
+            sources.erase(found);
+    }
+
     std::unordered_map<const void*, Kept> kept;
+    std::unordered_map<const void*, KeptList> lists;
+    std::unordered_map<const Revision*, Source> sources;
+    std::shared_ptr<Revision::Journal> journal = std::make_shared<Revision::Journal>();
 
     /** Counts the calls of forgetUnused(); those asked for since the last one are of this one. */
     std::uint64_t generation = 1;

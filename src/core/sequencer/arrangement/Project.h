@@ -221,6 +221,16 @@ private:
 
     UidCounter transformUidCounter;
     std::unordered_map<Uid, std::shared_ptr<Transform>> transforms;
+
+    /** The registry in the order of the uids, in which the document writes it, and a count of its changes. */
+    struct RegisteredTransform
+    {
+        Uid uid = noUid;
+        const Transform* transform = nullptr;
+    };
+
+    std::vector<RegisteredTransform> transformsInOrder;
+    std::uint64_t registryChanges = 0;
     std::set<Uid> globalTransformUids;
 
     const Data::ExpressionSets* expressions;

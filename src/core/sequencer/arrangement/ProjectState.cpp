@@ -5,6 +5,7 @@
 #include "core/sequencer/transforms/voicing/VoicingData.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -51,44 +52,40 @@ PropertyArchive::Payload Project::serializeToPayload(PayloadCache& cache) const
     using Payload = PropertyArchive::Payload;
 
     cache.clearUnless(getUndoManager().getUnattributedRevision());
-
-    // In the order of their uids, as serialize() writes them. Transforms come and go by the project's own actions.
-    auto& order = cache.transformOrder;
-
-    if (order.revision != getRevision() || order.size != transforms.size())
-    {
-        order.uids.clear();
-        order.uids.reserve(transforms.size());
-
-        for (const auto& [uid, transform] : transforms)
-            order.uids.push_back(uid);
-
-        std::ranges::sort(order.uids);
-        order.revision = getRevision();
-        order.size = transforms.size();
-    }
+    cache.takeStampedRevisions();
 
     Payload::ListOfMaps savedTransforms, savedArrangements;
-    savedTransforms.parts.reserve(order.uids.size());
 
-    for (const auto uid : order.uids)
+    const auto members = [this]
     {
-        const auto found = transforms.find(uid);
+        return transformsInOrder
+               | std::views::transform(
+                   [](const RegisteredTransform& registered) {
+                       return PayloadCache::List::Member { registered.uid, registered.transform };
+                   });
+    };
+    const auto transformOf = [](const PayloadCache::List::Member& member) -> const Transform&
+    { return *static_cast<const Transform*>(member.object); };
 
-        if (found == transforms.end() || found->second == nullptr)
-            continue;
-
-        const auto& transform = *found->second;
-        const PayloadCache::Signature signature { transform.getRevision(), transform.getProperties().getRevision() };
-
-        if (const auto* saved = cache.get(&transform, signature,
-                                          [&transform] {
-                                              return transform.shouldSerialize()
-                                                         ? std::optional<SerializedData>(transform.serialize())
-                                                         : std::nullopt;
-                                          }))
-            savedTransforms.add(*saved);
-    }
+    cache.getList(this).write(
+        cache, registryChanges, members,
+        [&](const PayloadCache::List::Member& member)
+        {
+            const auto& transform = transformOf(member);
+            return PayloadCache::Sources { transform.getRevisionToStamp().get(),
+                                           transform.getProperties().getRevisionToStamp().get(), nullptr };
+        },
+        [&](const PayloadCache::List::Member& member)
+        {
+            const auto& transform = transformOf(member);
+            return PayloadCache::Signature { transform.getRevision(), transform.getProperties().getRevision() };
+        },
+        [&](const PayloadCache::List::Member& member)
+        {
+            const auto& transform = transformOf(member);
+            return transform.shouldSerialize() ? std::optional<SerializedData>(transform.serialize()) : std::nullopt;
+        },
+        savedTransforms);
 
     for (const auto& [uid, arrangement] : arrangements)
         if (arrangement->shouldSerialize())
@@ -98,8 +95,8 @@ PropertyArchive::Payload Project::serializeToPayload(PayloadCache& cache) const
     data.set(SerializedKeys::properties, properties.serialize());
     data.set(extractedVoicingKey, extractedVoicing->serialize());
 
-    const std::pair<std::string, Payload::ListOfMaps> lists[] { { transformsKey, std::move(savedTransforms) },
-                                                                { arrangementsKey, std::move(savedArrangements) } };
+    std::pair<std::string, Payload::ListOfMaps> lists[] { { transformsKey, std::move(savedTransforms) },
+                                                          { arrangementsKey, std::move(savedArrangements) } };
     return Payload::ofMapWithLists(data, lists);
 }
 
@@ -119,6 +116,8 @@ DeferredStep Project::deserialize(const SerializedData& data)
     clipboard.clear();
     clipEditor.reset();
     transforms.clear();
+    transformsInOrder.clear();
+    ++registryChanges;
     arrangements.clear();
     globalTransformUids.clear();
 

@@ -4,6 +4,8 @@
 #include "core/sequencer/transforms/ScopedGlobalChangeFlag.h"
 #include "core/sequencer/transforms/TransformFactory.h"
 
+#include <algorithm>
+
 namespace Orvanta::Core::Sequencer
 {
 
@@ -103,8 +105,24 @@ void Project::detachEverywhere(const Transform& transform, const ActionContext& 
 
 void Project::enterInRegistry(const std::shared_ptr<Transform>& transform)
 {
-    if (transforms.try_emplace(transform->getUid(), transform).second && transform->isGlobal())
-        globalTransformUids.insert(transform->getUid());
+    const auto uid = transform->getUid();
+
+    if (!transforms.try_emplace(uid, transform).second)
+        return;
+
+    if (transform->isGlobal())
+        globalTransformUids.insert(uid);
+
+    // New ones have the highest uid but for those that arrive from elsewhere.
+    const RegisteredTransform entry { uid, transform.get() };
+
+    if (transformsInOrder.empty() || transformsInOrder.back().uid < uid)
+        transformsInOrder.push_back(entry);
+    else
+        transformsInOrder.insert(std::ranges::lower_bound(transformsInOrder, uid, {}, &RegisteredTransform::uid),
+                                 entry);
+
+    ++registryChanges;
 }
 
 void Project::addTransform(const ActionContext& context, const std::shared_ptr<Transform>& transform)
@@ -121,7 +139,17 @@ void Project::removeTransform(const ActionContext& context, const std::shared_pt
     // Clips that were placed while recording was suspended still have it when its creation is undone.
     detachEverywhere(*transform, context.withoutUndo());
 
-    transforms.erase(transform->getUid());
+    if (transforms.erase(transform->getUid()) > 0)
+    {
+        const auto found =
+            std::ranges::lower_bound(transformsInOrder, transform->getUid(), {}, &RegisteredTransform::uid);
+
+        if (found != transformsInOrder.end() && found->uid == transform->getUid())
+            transformsInOrder.erase(found);
+
+        ++registryChanges;
+    }
+
     globalTransformUids.erase(transform->getUid());
 
     if (context.notify)

@@ -4,6 +4,7 @@
 #include "core/sequencer/transforms/TransformFactory.h"
 
 #include <bit>
+#include <ranges>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -55,23 +56,35 @@ PropertyArchive::Payload Track::serializeToPayload(PayloadCache& cache, const Pa
     // A track holds every placement of its row, and a long row grows by one at a time: each placement is kept apart,
     // known by all that it writes.
     Payload::ListOfMaps attachedClips;
-    attachedClips.parts.reserve(placements.size());
 
-    for (const auto& [uid, slot] : placements)
+    const auto members = [this]
     {
-        const auto& meta = slot.meta;
-        const PayloadCache::Signature written { uid, std::bit_cast<Revision::Stamp>(meta.timeInterval.start),
-                                                std::bit_cast<Revision::Stamp>(meta.timeInterval.length),
-                                                std::bit_cast<Revision::Stamp>(meta.contentOffset) };
-        attachedClips.add(*cache.get(&slot, written,
-                                     [uid = uid, &meta]
-                                     {
-                                         return std::optional<SerializedData>(SerializedData {
-                                             { SerializedKeys::uid, uid }, { clipMetaKey, meta.serialize() } });
-                                     }));
-    }
+        return placements
+               | std::views::transform(
+                   [](const auto& entry) {
+                       return PayloadCache::List::Member { entry.first, &entry.second };
+                   });
+    };
 
-    const std::pair<std::string, Payload::ListOfMaps> lists[] { { attachedClipsKey, std::move(attachedClips) } };
+    // A placement has no revision of its own: any change of one walks them all, and each is known by what it writes.
+    cache.getList(this).write(
+        cache, numPlacementChanges, members, [](const PayloadCache::List::Member&) { return PayloadCache::Sources {}; },
+        [](const PayloadCache::List::Member& member)
+        {
+            const auto& meta = static_cast<const Slot*>(member.object)->meta;
+            return PayloadCache::Signature { std::bit_cast<Revision::Stamp>(meta.timeInterval.start),
+                                             std::bit_cast<Revision::Stamp>(meta.timeInterval.length),
+                                             std::bit_cast<Revision::Stamp>(meta.contentOffset) };
+        },
+        [](const PayloadCache::List::Member& member)
+        {
+            const auto& meta = static_cast<const Slot*>(member.object)->meta;
+            return std::optional<SerializedData>(
+                SerializedData { { SerializedKeys::uid, member.uid }, { clipMetaKey, meta.serialize() } });
+        },
+        attachedClips);
+
+    std::pair<std::string, Payload::ListOfMaps> lists[] { { attachedClipsKey, std::move(attachedClips) } };
 
     const auto* head = cache.getPayload(
         this, signature,
@@ -83,10 +96,12 @@ PropertyArchive::Payload Track::serializeToPayload(PayloadCache& cache, const Pa
             if (defaultTransformFactory != nullptr)
                 data.set(factoryKey, defaultTransformFactory->serialize());
 
-            return std::optional(Payload { { Payload::headOfMapWithLists(data, std::size(lists)) } });
+            Payload first;
+            first.pieces.push_back({ .part = Payload::headOfMapWithLists(data, std::size(lists)) });
+            return std::optional(std::move(first));
         });
 
-    return Payload::ofMapWithLists(head->parts.front(), lists);
+    return Payload::ofMapWithLists(head->pieces.front().part, lists);
 }
 
 DeferredStep Track::deserialize(const SerializedData& data)

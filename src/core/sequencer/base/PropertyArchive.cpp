@@ -455,10 +455,12 @@ Payload::Part writeBinary(Write write)
 
 Payload Payload::of(const SerializedData& data)
 {
-    return { { writeBinary([&](auto& writer) { writer.write(unnamed, data); }) } };
+    Payload payload;
+    payload.pieces.push_back({ .part = writeBinary([&](auto& writer) { writer.write(unnamed, data); }) });
+    return payload;
 }
 
-Payload Payload::ofMapWithLists(const SerializedData& plain, std::span<const std::pair<std::string, ListOfMaps>> lists)
+Payload Payload::ofMapWithLists(const SerializedData& plain, std::span<std::pair<std::string, ListOfMaps>> lists)
 {
     return ofMapWithLists(headOfMapWithLists(plain, lists.size()), lists);
 }
@@ -473,34 +475,48 @@ Payload::Part Payload::headOfMapWithLists(const SerializedData& plain, std::size
         });
 }
 
-Payload Payload::ofMapWithLists(Part head, std::span<const std::pair<std::string, ListOfMaps>> lists)
+Payload Payload::ofMapWithLists(Part head, std::span<std::pair<std::string, ListOfMaps>> lists)
 {
-    std::size_t numParts = 1;
+    std::size_t numPieces = 1;
 
     for (const auto& [key, maps] : lists)
-        numParts += 1 + maps.parts.size();
+        numPieces += 1 + maps.pieces.size();
 
     Payload payload;
-    payload.parts.reserve(numParts);
-    payload.parts.push_back(std::move(head));
+    payload.pieces.reserve(numPieces);
+    payload.pieces.push_back({ .part = std::move(head) });
 
-    for (const auto& [key, maps] : lists)
+    for (auto& [key, maps] : lists)
     {
-        payload.parts.push_back(writeBinary([&, &listKey = key, count = maps.count](auto& writer)
-                                            { writer.writeStartOfListOfMaps(listKey, count); }));
-        payload.parts.insert(payload.parts.end(), maps.parts.begin(), maps.parts.end());
+        payload.pieces.push_back({ .part = writeBinary([&, &listKey = key, count = maps.count](auto& writer)
+                                                       { writer.writeStartOfListOfMaps(listKey, count); }) });
+        payload.pieces.insert(payload.pieces.end(), std::make_move_iterator(maps.pieces.begin()),
+                              std::make_move_iterator(maps.pieces.end()));
     }
 
     return payload;
 }
 
+namespace
+{
+template <typename Visit>
+void forEachPart(const std::vector<Payload::Piece>& pieces, Visit&& visit)
+{
+    for (const auto& piece : pieces)
+    {
+        if (piece.part != nullptr)
+            visit(*piece.part);
+        else if (piece.block != nullptr)
+            for (const auto& part : *piece.block)
+                visit(*part);
+    }
+}
+} // namespace
+
 std::size_t Payload::getSize() const
 {
     std::size_t size = 0;
-
-    for (const auto& part : parts)
-        size += part->size();
-
+    forEachPart(pieces, [&size](const std::string& part) { size += part.size(); });
     return size;
 }
 
@@ -508,10 +524,7 @@ std::string Payload::toBinary() const
 {
     std::string joined;
     joined.reserve(getSize());
-
-    for (const auto& part : parts)
-        joined += *part;
-
+    forEachPart(pieces, [&joined](const std::string& part) { joined += part; });
     return digestOf(joined) + joined;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 /** Turns property maps into text and back. Live Sync sends the JSON form; host state and presets hold the binary form,
     in base 64. The readers are meant for outside data: they refuse what is damaged, and never throw. Any thread.
@@ -29,6 +30,16 @@ struct Payload
 {
     using Part = std::shared_ptr<const std::string>;
 
+    /** Parts kept together, which payloads share instead of copying each of them. */
+    using Block = std::shared_ptr<const std::vector<Part>>;
+
+    /** A part, or else a block of parts. */
+    struct Piece
+    {
+        Part part;
+        Block block;
+    };
+
     /** The binary form of a map, as toBinary() digests it. */
     static Payload of(const SerializedData& data);
 
@@ -37,32 +48,45 @@ struct Payload
     {
         void add(const Payload& map)
         {
-            parts.insert(parts.end(), map.parts.begin(), map.parts.end());
+            pieces.insert(pieces.end(), map.pieces.begin(), map.pieces.end());
             ++count;
         }
 
+        void add(Payload&& map)
+        {
+            pieces.insert(pieces.end(), std::make_move_iterator(map.pieces.begin()),
+                          std::make_move_iterator(map.pieces.end()));
+            ++count;
+        }
+
+        /** The payloads of `numMaps` maps, each one part of the block. */
+        void addBlock(Block block, std::size_t numMaps)
+        {
+            pieces.push_back({ .block = std::move(block) });
+            count += numMaps;
+        }
+
         std::size_t count = 0;
-        std::vector<Part> parts;
+        std::vector<Piece> pieces;
     };
 
     /** The binary form of a map that holds the entries of `plain` and, beside them, one list of maps for each key of
-        `lists`. No key is in both. */
-    static Payload ofMapWithLists(const SerializedData& plain,
-                                  std::span<const std::pair<std::string, ListOfMaps>> lists);
+        `lists`, whose pieces it takes. No key is in both. */
+    static Payload ofMapWithLists(const SerializedData& plain, std::span<std::pair<std::string, ListOfMaps>> lists);
 
     /** The first part of what ofMapWithLists() makes of `plain` and `numLists` lists, which can be kept while `plain`
         and the number of lists stay as they are. */
     static Part headOfMapWithLists(const SerializedData& plain, std::size_t numLists);
 
     /** The same as ofMapWithLists(), from the first part that headOfMapWithLists() made. */
-    static Payload ofMapWithLists(Part head, std::span<const std::pair<std::string, ListOfMaps>> lists);
+    static Payload ofMapWithLists(Part head, std::span<std::pair<std::string, ListOfMaps>> lists);
 
     std::size_t getSize() const;
 
     /** The binary form, with its digest in front as toBinary() writes it. */
     std::string toBinary() const;
 
-    std::vector<Part> parts;
+    std::vector<Piece> pieces;
 };
 
 /** No value if the text cannot be read. An empty text is an empty map. */

@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -18,14 +21,38 @@ class Revision final
 public:
     using Stamp = std::uint64_t;
 
+    /** Notes the revisions that are stamped, for whoever keeps something made from their objects and would otherwise
+        have to compare every one of them to find those that changed. Message thread. */
+    class Journal final
+    {
+    public:
+        /** The revisions stamped since the last call, perhaps more than once each. */
+        std::vector<const Revision*> take() { return std::exchange(stamped, {}); }
+
+    private:
+        friend class Revision;
+        std::vector<const Revision*> stamped;
+    };
+
     Revision() { stamp(); }
 
     Stamp get() const { return value.load(std::memory_order_relaxed); }
-    void stamp() { value.store(next.fetch_add(1, std::memory_order_relaxed), std::memory_order_relaxed); }
+
+    void stamp()
+    {
+        value.store(next.fetch_add(1, std::memory_order_relaxed), std::memory_order_relaxed);
+
+        if (journal != nullptr)
+            journal->stamped.push_back(this);
+    }
+
+    /** From now on every stamp is noted there too. Message thread, for the document's objects only. */
+    void noteStampsIn(std::shared_ptr<Journal> newJournal) { journal = std::move(newJournal); }
 
 private:
     static inline std::atomic<Stamp> next { 1 };
     std::atomic<Stamp> value { 0 };
+    std::shared_ptr<Journal> journal;
 };
 
 /** Base of every change to the document. Actions all weigh the same in the history and never merge.

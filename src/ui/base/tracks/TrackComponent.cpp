@@ -259,6 +259,9 @@ void TrackComponent::updateClipComponents(bool shouldRelayout)
     previous.clear();
     leftOver.clear();
     updateCellClasses();
+
+    // The cells made here have no place yet.
+    placedBy = {};
     updateTimelinePosition(false);
 
     if (shouldRelayout && timeline != nullptr)
@@ -605,27 +608,22 @@ void TrackComponent::updateTimelinePosition(bool)
     if (shown == nullptr || timeline == nullptr)
         return;
 
-    placedBy = currentMapping();
+    // Each cell was placed when it was made and again whenever its clip moved or was resized: while ticks map to the
+    // same pixels, a lane that only grew wider or narrower, or gained cells, keeps every other cell where it is.
+    if (const auto mapping = currentMapping(); placedBy != mapping)
+    {
+        placedBy = mapping;
 
-    for (const auto& cell : cells)
-        positionCell(*cell, *shown);
+        for (const auto& cell : cells)
+            positionCell(*cell, *shown);
+    }
 
     followView();
 }
 
-void TrackComponent::followMapping()
-{
-    // Each cell was placed when it was made and again whenever its clip moved or was resized: while ticks map to the
-    // same pixels, a lane that only grew wider or narrower keeps every cell where it is.
-    if (placedBy == currentMapping())
-        followView();
-    else
-        updateTimelinePosition(false);
-}
-
 void TrackComponent::resized()
 {
-    followMapping();
+    updateTimelinePosition(false);
 }
 
 void TrackComponent::relayout()
@@ -633,7 +631,7 @@ void TrackComponent::relayout()
     if (timeline != nullptr)
         timeline->timelineLayoutChanged();
 
-    followMapping();
+    updateTimelinePosition(false);
 }
 
 //======================================================================================================================

@@ -164,7 +164,6 @@ private:
     void styleCell(Cell& cell, int index) const;
     void updateCellClasses();
     void relayout();
-    void followMapping();
     void scheduleSettle(bool reconcile);
     void settle();
     bool cellsStillMatchTrack() const;

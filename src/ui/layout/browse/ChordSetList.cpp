@@ -680,7 +680,8 @@ void BrowseComponent::ChordSetList::reloadUserChordSets()
 
 void BrowseComponent::ChordSetList::reloadDetectionChordSets()
 {
-    processor.getChordSetLibrary().loadFolder(ChordSets::FolderKind::Detection, Plugin::getDetectionFolder());
+    // The folder watcher reports the program's own save too, which the library lists already.
+    processor.getChordSetLibrary().refreshDetectionFolder(Plugin::getDetectionFolder());
     searchEntries.reset();
 
     if (searchList.isVisible())

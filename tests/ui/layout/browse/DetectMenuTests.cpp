@@ -4,6 +4,7 @@
 #include "core/data/chord_sets/ChordSets.h"
 #include "core/music_theory/tables/ChordsData.h"
 #include "plugin/DataFolders.h"
+#include "support/FullDisk.h"
 #include "support/Screenshot.h"
 #include "support/UiDriver.h"
 #include "ui/components/AlertWindow.h"
@@ -244,5 +245,98 @@ TEST_F(DetectionEntries, OpenNoMenuForADetectionWhoseFileIsGone)
     Testing::Ui::click(entries(), entries().getMenuIconBounds(0).getCentre().toInt());
     Testing::pumpPendingMessages();
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+TEST_F(DetectionEntries, AfterASaveTheDetectListIsWhatAFreshReadOfTheFolderLists)
+{
+    using SaveResult = Plugin::DetectionChordSetManager::SaveResult;
+    auto& manager = processor->getDetectionChordSetManager();
+    const auto detections = processor->getAnalyseArrangement();
+    const auto stem = juce::Time::getCurrentTime().formatted("Detection_%Y-%m-%d_%H-%M");
+
+    // Each set as the list shows it: its name, file, uuid and notes, in the order shown.
+    const auto describe = [](const Core::Data::ChordSetPtrs& sets)
+    {
+        juce::StringArray described;
+
+        for (const auto& set : sets)
+        {
+            juce::StringArray notes;
+
+            for (const auto& voicing : set->voicings)
+                for (const auto pitch : voicing->getPitches())
+                    notes.add(juce::String(pitch));
+
+            described.add(set->name + " | " + set->file.getFullPathName() + " | " + set->uuid.toDashedString() + " | "
+                          + notes.joinIntoString(" "));
+        }
+
+        return described.joinIntoString("\n").toStdString();
+    };
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> before;
+        SaveResult expected;
+    } cases[] {
+        { "the first save", [] {}, SaveResult::saved },
+        { "a name that is taken, by a file the list knows",
+          [&]
+          {
+              write(stem + "(1)");
+              list().reloadDetectionChordSets();
+          },
+          SaveResult::saved },
+        { "a file that came into the folder unseen, newer than the rest",
+          [&]
+          {
+              ASSERT_TRUE(folder.getChildFile("Later").createDirectory().wasOk());
+              folder.getChildFile("Later")
+                  .getChildFile(stem + "(9).xml")
+                  .replaceWithText("<CHORDSET version=\"2\" uuid=\"" + juce::Uuid().toDashedString()
+                                   + "\"><CHORD><NOTE MIDI=\"62\"/><NOTE MIDI=\"65\"/></CHORD></CHORDSET>");
+          },
+          SaveResult::saved },
+        { "a failed save", [] {}, SaveResult::failed },
+    };
+
+    for (const auto& [what, before, expected] : cases)
+    {
+        before();
+
+        for (const auto& chord : { Testing::cMajor, Testing::gMajor, Testing::aMinor })
+            Core::Analysis::DetectionTrack::appendChord(*detections, chordOf(chord), 3840.0);
+
+        ASSERT_TRUE(manager.isPending()) << what;
+
+        auto result = SaveResult::nothingToSave;
+
+        if (expected == SaveResult::failed)
+        {
+            const Testing::FullDisk full(16);
+            result = manager.saveCurrentDetectionToChordSets();
+        }
+        else
+        {
+            result = manager.saveCurrentDetectionToChordSets();
+        }
+
+        EXPECT_EQ(result, expected) << what;
+        EXPECT_EQ(manager.isPending(), expected == SaveResult::failed) << what;
+
+        const Core::Data::ChordSets fresh(Plugin::getChordSetsFolder(), folder);
+        const auto read = describe(fresh.getDetectionSets());
+        EXPECT_EQ(describe(processor->getChordSetLibrary().getDetectionSets()), read) << what;
+        EXPECT_EQ(describe(entries().getEntries()), read) << what;
+
+        // Nothing changed since, so the folder watcher's report of the save reads nothing and changes nothing.
+        EXPECT_FALSE(processor->getChordSetLibrary().refreshDetectionFolder(folder)) << what;
+        list().reloadDetectionChordSets();
+        EXPECT_EQ(describe(entries().getEntries()), read) << what;
+
+        manager.resetDetection();
+    }
+
+    EXPECT_EQ(processor.warnings, juce::StringArray { Plugin::DetectionChordSetManager::saveFailureTitle });
 }
 } // namespace

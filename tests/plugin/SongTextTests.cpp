@@ -1,0 +1,143 @@
+#include "core/parameters/StateIds.h"
+#include "plugin/host/PublishedState.h"
+#include "plugin/host/SongText.h"
+#include "plugin/presets/StateBlock.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvanta::Plugin
+{
+namespace
+{
+using Core::Sequencer::PropertyArchive::Payload;
+namespace Archive = Core::Sequencer::PropertyArchive;
+
+Payload::Part partOf(std::string bytes)
+{
+    return std::make_shared<const std::string>(std::move(bytes));
+}
+
+/** A payload as a document writes it: a head, then blocks of parts, then a part that ends it. Each is a new object,
+    as a list's start is made again at every write; `blocks` are shared. */
+Payload payloadOf(const std::string& head, const std::vector<Payload::Block>& blocks, const std::string& end)
+{
+    Payload payload;
+    payload.pieces.push_back({ .part = partOf(head) });
+
+    for (const auto& block : blocks)
+        payload.pieces.push_back({ .block = block });
+
+    payload.pieces.push_back({ .part = partOf(end) });
+    return payload;
+}
+
+Payload::Block blockOf(std::initializer_list<std::string> parts)
+{
+    auto block = std::make_shared<std::vector<Payload::Part>>();
+
+    for (const auto& part : parts)
+        block->push_back(partOf(part));
+
+    return block;
+}
+
+std::string fromScratch(const Payload& payload)
+{
+    return Archive::toBase64(payload.toBinary()).toStdString();
+}
+} // namespace
+
+// Each text is made from the one before: wherever the payloads part, and whatever length the common bytes have
+// (base 64 writes groups of three), it must be the text made from nothing.
+TEST(SongText, EachTextMadeFromTheLastIsTheOneMadeFromNothing)
+{
+    auto first = blockOf({ "clip one", "clip two", std::string(1000, 'x') });
+    auto second = blockOf({ "clip three", std::string(517, 'y') });
+    auto third = blockOf({ "a", "bc" });
+
+    const struct
+    {
+        const char* change;
+        std::function<Payload()> make;
+    } steps[] {
+        { "the first",
+          [&] {
+              return payloadOf("head", { first, second, third }, "end");
+          } },
+        { "the same again, its start and end made anew",
+          [&] {
+              return payloadOf("head", { first, second, third }, "end");
+          } },
+        { "a part at the end",
+          [&] {
+              return payloadOf("head", { first, second, third }, "ends");
+          } },
+        { "a block in the middle",
+          [&]
+          {
+              second = blockOf({ "clip three", std::string(518, 'y') });
+              return payloadOf("head", { first, second, third }, "ends");
+          } },
+        { "a block made again of the same parts",
+          [&]
+          {
+              third = std::make_shared<std::vector<Payload::Part>>(*third);
+              return payloadOf("head", { first, second, third }, "ends");
+          } },
+        { "a block added",
+          [&] {
+              return payloadOf("head", { first, second, third, blockOf({ "new" }) }, "ends");
+          } },
+        { "a block taken away",
+          [&] {
+              return payloadOf("head", { first, third }, "ends");
+          } },
+        { "the head",
+          [&] {
+              return payloadOf("Head", { first, third }, "ends");
+          } },
+        { "all but the first byte", [&] { return payloadOf("H", {}, ""); } },
+        { "everything", [&] { return payloadOf(std::string(3000, 'z'), { second }, "!"); } },
+    };
+
+    for (const auto common : { 0, 1, 2 })
+    {
+        SongText text;
+
+        for (const auto& [change, make] : steps)
+        {
+            auto payload = make();
+            // Moves where the payloads part by one byte at a time, against the groups of three.
+            payload.pieces.front().part =
+                partOf(*payload.pieces.front().part + std::string(static_cast<std::size_t>(common), '+'));
+            EXPECT_EQ(*text.of(payload), fromScratch(payload)) << change << ", " << common << " more at the start";
+        }
+    }
+}
+
+// The song's text is put in its place as the tree is written: the block must be the one the tree writes with the
+// text in it, which states saved before, and other versions, read.
+TEST(SongText, TheSavedBlockIsTheOneTheTreeWritesWithTheText)
+{
+    namespace Keys = StateIds::Host;
+
+    const auto payload = payloadOf(std::string(70000, 'p'), { blockOf({ "one", "two" }) }, "end");
+
+    juce::ValueTree tree(StateIds::root);
+    tree.setProperty("before", "some value", nullptr);
+    auto texts = tree.getOrCreateChildWithName(Keys::sequencer, nullptr);
+    texts.setProperty(Keys::playback, "playback text", nullptr);
+    tree.appendChild(juce::ValueTree("after"), nullptr);
+
+    PublishedState published([] { return nullptr; });
+    const auto written = published.write({ .tree = tree, .project = payload },
+                                         [](juce::ValueTree& state) { state.setProperty("host", 0.5f, nullptr); });
+
+    auto expected = tree.createCopy();
+    expected.getOrCreateChildWithName(Keys::sequencer, nullptr)
+        .setProperty(Keys::project, Archive::toBase64(payload.toBinary()), nullptr);
+    expected.setProperty("host", 0.5f, nullptr);
+
+    EXPECT_EQ(written, StateBlock::write(expected));
+}
+} // namespace Orvanta::Plugin
