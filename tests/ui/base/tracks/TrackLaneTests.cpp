@@ -27,6 +27,16 @@ struct TrackLaneTest : LaneFixture
         const auto placement = track.getClipPlacement(uid);
         return { placement.start, placement.length, placement.contentOffset };
     }
+
+    std::vector<Uid> cellsInOrder() const
+    {
+        std::vector<Uid> uids;
+
+        for (int i = 0; i < lane().getNumClipComponents(); ++i)
+            uids.push_back(lane().getClipComponent(i)->getClip()->getUid());
+
+        return uids;
+    }
 };
 
 TEST_F(TrackLaneTest, ShowsOneCellPerClipWhereverItsUpdatesComeFrom)
@@ -69,15 +79,6 @@ TEST_F(TrackLaneTest, FollowsAWholeEditWithOneCellPerClipInTheOrderOfTheirStarts
     auto& undoManager = processor->getUndoManager();
     show(master);
 
-    const auto cellsInOrder = [this]
-    {
-        std::vector<Uid> uids;
-
-        for (int i = 0; i < lane().getNumClipComponents(); ++i)
-            uids.push_back(lane().getClipComponent(i)->getClip()->getUid());
-
-        return uids;
-    };
     const auto copyAt = [&](double start)
     {
         const auto copy = processor.arrangement().copyClip(clip(chords[1]), ActionContext::userEdit());
@@ -121,15 +122,6 @@ TEST_F(TrackLaneTest, KeepsItsCellsInOrderAsARowGrowsAtItsEnd)
     auto& undoManager = processor->getUndoManager();
     show(master);
 
-    const auto cellsInOrder = [this]
-    {
-        std::vector<Uid> uids;
-
-        for (int i = 0; i < lane().getNumClipComponents(); ++i)
-            uids.push_back(lane().getClipComponent(i)->getClip()->getUid());
-
-        return uids;
-    };
     const auto copyAt = [&](double start, const ActionContext& context)
     {
         const auto copy = processor.arrangement().copyClip(clip(chords[1]), context);
