@@ -70,6 +70,10 @@ int main(int argc, char** argv)
             announced = true;
         }
 
+        // A place that the leader frees is taken again within milliseconds, far within the time a connection has to
+        // prove itself, and the test beside this one keeps most of the processor.
+        ::usleep(10000);
+
         if (::poll(connections.data(), connections.size(), 100) < 0)
             return 6;
 
