@@ -13,6 +13,8 @@
 #endif
 
 #if JUCE_LINUX
+#include "platform/Descriptor.h"
+
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
@@ -57,22 +59,6 @@ bool wouldBlock()
 #if JUCE_LINUX
 /** The kernel answers at once; this only bounds the wait for one that never does. */
 constexpr int diagnosticsTimeoutMs = 100;
-
-/** Closes the descriptor however the block is left. */
-struct Descriptor
-{
-    explicit Descriptor(int handle) : value(handle) {}
-    ~Descriptor()
-    {
-        if (value >= 0)
-            ::close(value);
-    }
-
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    const int value;
-};
 
 /** The user who owns the TCP socket of this machine whose own address is `own` and whose peer's is `peer`, as the
     kernel's socket diagnostics (which `ss` reads) tell any user; nothing when there is no such socket or the kernel
