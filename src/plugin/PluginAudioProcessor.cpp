@@ -156,7 +156,8 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
                         },
                         .read = [this] { return parameters->getHostValues(); },
                         .store = [this](juce::ValueTree& tree, const std::vector<float>& values)
-                        { parameters->storeHostValuesIn(tree, values); } })
+                        { parameters->storeHostValuesIn(tree, values); },
+                        .ids = [this] { return parameters->getHostIds(); } })
 {
     // A hosted plug-in's editor, or the plug-in itself, may change what it saves on any thread.
     pluginManager->reportStateChangesTo([this] { publishedState.markStale(); });
