@@ -16,6 +16,7 @@
 #include "state/bind/Model.h"
 #include "state/bind/Zone.h"
 #include "state/create/Create.h"
+#include "state/create/CreateArrangementManager.h"
 #include "state/fretboard/FretboardModel.h"
 #include "support/MessageLoop.h"
 #include "support/TestProcessor.h"
@@ -1859,6 +1860,17 @@ TEST(ProcessorState, ASaveOnAHostsThreadHoldsTheSongBeforeOrAfterAChangeNeverAMi
 TEST(ProcessorState, ASaveOnAHostsThreadHoldsAViewsParameterAndTheWorkspaceAsTheyWereChangedLast)
 {
     const auto dMajor = Core::MusicTheory::ScalesData::getInstance()->getScale("D Major scale");
+    const auto rowsWithChords = [&](TestProcessor& p) -> State::CreateArrangementManager&
+    {
+        // As the Create page is shown.
+        auto& rows = *p->getCreateArrangementManager();
+        p->getBrowse().setSelectedScale(dMajor->getId());
+        rows.applyPendingBrowseScale();
+        p.settle();
+        return rows;
+    };
+    int octave = 0;
+    State::ColourSettings option;
 
     const struct
     {
@@ -1886,6 +1898,36 @@ TEST(ProcessorState, ASaveOnAHostsThreadHoldsAViewsParameterAndTheWorkspaceAsThe
               return std::ranges::any_of(p.arrangement().getTracks(), [&](const auto& track)
                                          { return p->getBindModel().isChildTrackBound(track->getUid()); });
           } },
+        // The Create page's rows and the Browse page's scale row keep these beside the document: each is stored after
+        // the edit of the row's chords has ended, or without one.
+        { "a colour row's octave",
+          [&](auto& p)
+          {
+              auto& rows = rowsWithChords(p);
+              const auto uid = rows.getColoursTrack(0).lock()->getUid();
+              octave = rows.getTrackOctave(uid) + 1;
+              rows.setTrackOctave(uid, octave);
+          },
+          [&](auto& p) { return p->getCreate().getColoursRowOctave(0) == octave; } },
+        { "a colour row's option",
+          [&](auto& p)
+          {
+              auto& rows = rowsWithChords(p);
+              option = p->getCreate().getColourSettings(0).next();
+              rows.applyColourSettings(rows.getColoursTrack(0).lock()->getUid(), option);
+          },
+          [&](auto& p) { return p->getCreate().getColourSettings(0) == option; } },
+        { "the Browse scale row's octave",
+          [&](auto& p)
+          {
+              auto& rows = rowsWithChords(p);
+              const auto uid = p->getScaleChordSetArrangement()->getUid();
+              octave = rows.getTrackOctave(uid) + 1;
+              rows.setTrackOctave(uid, octave);
+          },
+          [&](auto& p) { return p->getBrowse().getOctave() == octave; } },
+        { "the explore row's scale lock", [&](auto& p) { rowsWithChords(p).buildExploreTrack(true); },
+          [](auto& p) { return p->getCreate().getExploreScaleLock(); } },
         // The transport tells of its changes on the next turn of the loop.
         { "the transport's loop",
           [](auto& p)
@@ -1903,6 +1945,7 @@ TEST(ProcessorState, ASaveOnAHostsThreadHoldsAViewsParameterAndTheWorkspaceAsThe
         ASSERT_FALSE(isHeld(processor)) << change;
 
         make(processor);
+        ASSERT_TRUE(isHeld(processor)) << change << " made";
         const auto saved = saveOnAHostsThread(processor);
 
         TestProcessor reader(RunBy::host);
