@@ -1,7 +1,5 @@
 #include "core/sequencer/base/PropertyArchive.h"
 
-#include <juce_cryptography/juce_cryptography.h>
-
 #include <cereal/archives/binary.hpp>
 #include <cereal/archives/json.hpp>
 #include <cereal/types/array.hpp>
@@ -12,6 +10,9 @@
 #include <charconv>
 #include <optional>
 #include <sstream>
+#include <streambuf>
+
+#include <sodium.h>
 
 namespace Orvanta::Core::Sequencer::PropertyArchive
 {
@@ -20,6 +21,7 @@ namespace
 {
 
 constexpr std::size_t digestLength = 64;
+static_assert(digestLength == crypto_hash_sha256_BYTES * 2);
 
 /** Enough for the smallest double, so that no number is cut short. */
 constexpr int jsonDecimalPlaces = 324;
@@ -206,7 +208,10 @@ private:
         };
 
         nest(archive, unnamed, readKeyAndValue);
-        map.set(key, std::move(value));
+
+        // The writer keeps the order of the keys, so each entry goes at the end.
+        auto& entries = map.getEntries();
+        entries.insert_or_assign(entries.end(), std::move(key), std::move(value));
     }
 
     void readIndexAndData(SerializedVariant& value)
@@ -289,12 +294,24 @@ std::string writeWith(const SerializedData& data, const Options&... options)
     return std::move(stream).str();
 }
 
+/** Reads the bytes where they are: a song's text is megabytes long. */
+class BytesInPlace final : public std::streambuf
+{
+public:
+    explicit BytesInPlace(std::string_view bytes)
+    {
+        auto* start = const_cast<char*>(bytes.data());
+        setg(start, start, start + bytes.size());
+    }
+};
+
 template <typename Archive>
 std::optional<SerializedData> readWith(std::string_view input)
 {
     try
     {
-        std::istringstream stream { std::string(input) };
+        BytesInPlace bytes(input);
+        std::istream stream(&bytes);
         Archive archive(stream);
         SerializedData data;
         Reader(archive, input.size()).read(unnamed, data);
@@ -389,38 +406,56 @@ std::optional<std::string> decodeBase64(std::string_view text)
     if (text.size() % 4 != 0)
         return std::nullopt;
 
-    std::string bytes;
-    bytes.reserve(text.size() / 4 * 3);
+    std::string bytes(text.size() / 4 * 3, '\0');
+    auto* written = bytes.data();
 
     for (std::size_t at = 0; at < text.size(); at += 4)
     {
         std::array<std::uint8_t, 4> group {};
 
         for (std::size_t index = 0; index < group.size(); ++index)
-        {
             group[index] = values[static_cast<unsigned char>(text[at + index])];
 
-            if (group[index] == invalid || (group[index] == padding && index <= 1))
-                return std::nullopt;
+        // Neither "=" nor a character outside the alphabet, as nearly every group is.
+        if (((group[0] | group[1] | group[2] | group[3]) & ~0x3f) == 0)
+        {
+            *written++ = static_cast<char>((group[0] << 2) | (group[1] >> 4));
+            *written++ = static_cast<char>((group[1] << 4) | (group[2] >> 2));
+            *written++ = static_cast<char>((group[2] << 6) | group[3]);
+            continue;
         }
 
-        bytes.push_back(static_cast<char>((group[0] << 2) | (group[1] >> 4)));
+        for (std::size_t index = 0; index < group.size(); ++index)
+            if (group[index] == invalid || (group[index] == padding && index <= 1))
+                return std::nullopt;
+
+        *written++ = static_cast<char>((group[0] << 2) | (group[1] >> 4));
 
         if (group[2] < padding)
         {
-            bytes.push_back(static_cast<char>((group[1] << 4) | (group[2] >> 2)));
+            *written++ = static_cast<char>((group[1] << 4) | (group[2] >> 2));
 
             if (group[3] < padding)
-                bytes.push_back(static_cast<char>((group[2] << 6) | group[3]));
+                *written++ = static_cast<char>((group[2] << 6) | group[3]);
         }
     }
 
+    bytes.resize(static_cast<std::size_t>(written - bytes.data()));
     return bytes;
 }
 
+/** SHA-256 in lower-case hexadecimal. */
 std::string digestOf(std::string_view payload)
 {
-    return juce::SHA256(payload.data(), payload.size()).toHexString().toStdString();
+    // Hashing needs nothing that sodium_init() prepares, but the library asks for it first. It may be called again.
+    [[maybe_unused]] static const auto isReady = sodium_init();
+
+    std::array<unsigned char, crypto_hash_sha256_BYTES> hash {};
+    crypto_hash_sha256(hash.data(), reinterpret_cast<const unsigned char*>(payload.data()), payload.size());
+
+    std::array<char, digestLength + 1> hex {};
+    sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
+    return { hex.data(), digestLength };
 }
 
 void transformInPlace(SerializedData& data, const std::function<void(SerializedData&)>& function)
@@ -435,6 +470,17 @@ void transformInPlace(SerializedData& data, const std::function<void(SerializedD
             for (auto& element : *children)
                 transformInPlace(element, function);
     }
+}
+
+std::optional<SerializedData> readJson(std::string_view text)
+{
+    if (text.empty())
+        return SerializedData();
+
+    if (!startsWithJsonObject(text) || !isSafeToParse(text))
+        return std::nullopt;
+
+    return readWith<cereal::JSONInputArchive>(text);
 }
 
 template <typename Write>
@@ -547,13 +593,7 @@ juce::String toBase64(const std::string& bytes)
 
 std::optional<SerializedData> fromJson(const std::string& text)
 {
-    if (text.empty())
-        return SerializedData();
-
-    if (!startsWithJsonObject(text) || !isSafeToParse(text))
-        return std::nullopt;
-
-    return readWith<cereal::JSONInputArchive>(text);
+    return readJson(text);
 }
 
 SerializedData fromBinary(const std::string& bytes)
@@ -571,9 +611,10 @@ SerializedData fromBinary(const std::string& bytes)
 
 SerializedData fromText(const juce::String& text)
 {
-    const auto utf8 = text.toStdString();
+    // JUCE keeps its text as UTF-8 here, so this copies nothing, and finds the end as fast as it can be found.
+    const std::string_view utf8(text.toRawUTF8());
 
-    if (auto data = fromJson(utf8))
+    if (auto data = readJson(utf8))
         return std::move(*data);
 
     const auto decoded = decodeBase64(utf8);
