@@ -52,5 +52,41 @@ void leadingWhileAnotherHoldsTheRegistryLock(benchmark::State& state)
 }
 
 BENCHMARK(leadingWhileAnotherHoldsTheRegistryLock)->Unit(benchmark::kMillisecond);
+
+/** Closing an instance's server, on the message thread, while connections that say nothing take every one of its
+    places, as another user of the machine can keep them. */
+void closingAServerWithEveryPlaceTaken(benchmark::State& state)
+{
+    TestProcessor processor;
+    SyncInstance instance { .project = processor->getProject(),
+                            .mainArrangement = [&] { return processor->getMainArrangement(); },
+                            .browse = processor->getBrowse(),
+                            .parameters = processor->getParameterManager(),
+                            .showPrompt = {},
+                            .showNotice = {} };
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto server = std::make_unique<SyncServer>(instance);
+        std::vector<std::unique_ptr<juce::StreamingSocket>> silent;
+
+        for (size_t place = 0; place < SyncServer::maxConnections; ++place)
+        {
+            silent.push_back(std::make_unique<juce::StreamingSocket>());
+            silent.back()->connect(localHost, server->getPort(), 1000);
+        }
+
+        // Long enough for the server to take them all, and far shorter than the time they have to prove themselves.
+        juce::Thread::sleep(300);
+        state.ResumeTiming();
+
+        server.reset();
+    }
+
+    setTarget(state, "under 200 ms");
+}
+
+BENCHMARK(closingAServerWithEveryPlaceTaken)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 } // namespace Orvanta::Sync

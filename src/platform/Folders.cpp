@@ -84,7 +84,16 @@ juce::File userDataFolder()
 
 juce::File temporaryFolder()
 {
-    const auto home = overriddenHome();
-    return home ? home->getChildFile("temporary") : juce::File::getSpecialLocation(juce::File::tempDirectory);
+    if (const auto home = overriddenHome())
+        return home->getChildFile("temporary");
+
+#if JUCE_LINUX
+    // The system's is shared by every user, any of whom could make our folder in it first, and then read or replace
+    // what we leave there for another program to take.
+    return productFolderIn(systemDocumentsFolder()).getChildFile("temporary");
+#else
+    // The user's own here.
+    return juce::File::getSpecialLocation(juce::File::tempDirectory);
+#endif
 }
 } // namespace Orvanta::Platform

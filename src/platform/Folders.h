@@ -19,6 +19,6 @@ juce::File documentsFolder();
 /** The user's application-data folder, where running instances find one another. */
 juce::File userDataFolder();
 
-/** A folder for files that only live until another program has taken them. */
+/** A folder for files that only live until another program has taken them. Other users cannot write to it. */
 juce::File temporaryFolder();
 } // namespace Orvanta::Platform

@@ -306,6 +306,12 @@ SyncConnection::~SyncConnection()
     retargeter.reset();
 }
 
+void SyncConnection::beginClosing()
+{
+    if (reader != nullptr)
+        reader->signalThreadShouldExit();
+}
+
 bool SyncConnection::connectToSocket(const juce::String& host, int port, int timeoutMs)
 {
     jassert(!isIncoming() && socket == nullptr);

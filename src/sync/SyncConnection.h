@@ -42,6 +42,10 @@ public:
     /** Closes the socket, waiting at most a second for the threads to end. Any thread, when it is incoming. */
     ~SyncConnection();
 
+    /** Tells its threads to end, without waiting for them, so that the destructor of many connections waits for all of
+        them at once rather than for one after another. Any thread. */
+    void beginClosing();
+
     /** Connects to a leader's port and starts the handshake. */
     bool connectToSocket(const juce::String& host, int port, int timeoutMs);
 

@@ -36,6 +36,11 @@ SyncServer::~SyncServer()
     unregisterPort();
 
     const std::scoped_lock lock(incomingMutex);
+
+    // Each reader looks whether it should end only so often: told all at once, they end together.
+    for (const auto& connection : incoming)
+        connection->beginClosing();
+
     incoming.clear();
 }
 

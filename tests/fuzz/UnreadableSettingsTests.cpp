@@ -29,6 +29,9 @@ enum class Damage
     garbage,
     cutShort,
     nestedDeep,
+
+    /** Text of a value that is XML nested deep, as the standalone program's audio setup is kept. */
+    nestedDeepInAValue,
 };
 
 constexpr std::array damages { Damage::noReadAccess, Damage::folderInItsPlace, Damage::largerThanAnySettings,
@@ -36,9 +39,8 @@ constexpr std::array damages { Damage::noReadAccess, Damage::folderInItsPlace, D
 
 const char* nameOf(Damage damage)
 {
-    constexpr std::array names {
-        "no read access", "a folder in its place", "larger than any settings", "garbage", "cut short", "nested deep"
-    };
+    constexpr std::array names { "no read access", "a folder in its place", "larger than any settings", "garbage",
+                                 "cut short",      "nested deep",           "nested deep in a value" };
     return names[static_cast<size_t>(damage)];
 }
 
@@ -103,6 +105,17 @@ void damage(const juce::File& file, Damage kind, const juce::MemoryBlock& whole,
         case Damage::nestedDeep:
             ASSERT_TRUE(writeWhole(file, nested(xmlRoot)));
             break;
+        case Damage::nestedDeepInAValue:
+        {
+            std::string text = std::string("<") + xmlRoot + "><VALUE name=\"audioSetup\" val=\"";
+
+            for (int level = 0; level < 200000; ++level)
+                text += "&lt;a&gt;";
+
+            text += std::string("\"/></") + xmlRoot + ">";
+            ASSERT_TRUE(writeWhole(file, { text.data(), text.size() }));
+            break;
+        }
     }
 }
 
@@ -171,7 +184,11 @@ TEST(UnreadableSettings, TheStandaloneSettingsAreKeptThroughAStartAndAQuitAndThe
         EXPECT_TRUE(notice.isEmpty());
     }
 
-    for (const auto kind : damages)
+    // JUCE's holder of the plug-in reads its audio setup as XML of its own, within a value.
+    std::vector<Damage> kinds(damages.begin(), damages.end());
+    kinds.push_back(Damage::nestedDeepInAValue);
+
+    for (const auto kind : kinds)
     {
         SCOPED_TRACE(nameOf(kind));
         file.getParentDirectory().deleteRecursively();
@@ -183,6 +200,7 @@ TEST(UnreadableSettings, TheStandaloneSettingsAreKeptThroughAStartAndAQuitAndThe
             juce::String notice;
             const auto settings = Standalone::StateFiles::openSettings(file, notice);
             EXPECT_TRUE(notice.contains(file.getFullPathName())) << notice << "|" << contentsOf(file).toString();
+            EXPECT_EQ(settings->getXmlValue("audioSetup"), nullptr);
             settings->setValue("windowX", 80);
         }
 

@@ -2,6 +2,8 @@
 #include "core/sequencer/base/UndoManager.h"
 #include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
 #include "core/sequencer/transforms/motions/MotionTransform.h"
+#include "core/sequencer/transforms/motions/library/MelodicTransform.h"
+#include "core/sequencer/transforms/motions/library/PassagesTransform.h"
 #include "playback/keyboard/KeyboardStateManager.h"
 #include "support/AutomatingHost.h"
 #include "support/TestProcessor.h"
@@ -60,7 +62,18 @@ TEST(HostAutomation, NoBlockAndNoWriteOfTheHostsOnTheAudioThreadAllocatesWhileSt
     processor.addChords({ aMinor });
     processor.set(Ids::globalMotionPower, 1);
     const auto second = processor.save();
-    const juce::MemoryBlock* states[] { &first, &second };
+
+    // And through a tune and a passage of the library, which hear what chord they are given.
+    auto& project = processor->getProject();
+    const auto& library = *project.getExpressions();
+    project.createGlobalTransform<Core::Sequencer::Expression::MelodicTransform>(
+        Core::Sequencer::ActionContext::silent(),
+        library.getSetsOfType(Core::Data::ExpressionType::melody).front()->uuid);
+    const auto third = processor.save();
+    project.createGlobalTransform<Core::Sequencer::Passages::Transform>(Core::Sequencer::ActionContext::silent(),
+                                                                        library.getPassageSets().front()->uuid);
+    const auto fourth = processor.save();
+    const juce::MemoryBlock* states[] { &first, &second, &third, &fourth };
 
     processor->getTransport().setIsLooping(true);
     processor->startPlayback();
@@ -116,7 +129,7 @@ TEST(HostAutomation, NoBlockAndNoWriteOfTheHostsOnTheAudioThreadAllocatesWhileSt
                 while (numBlocks < blocksBefore + blocksBetweenHandovers)
                     std::this_thread::yield();
 
-                const auto& state = *states[handover % 2];
+                const auto& state = *states[handover % std::size(states)];
                 processor->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
                 ++numHandedOver;
             }

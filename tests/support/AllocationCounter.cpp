@@ -6,6 +6,7 @@
 namespace
 {
 thread_local std::size_t allocations = 0;
+thread_local std::size_t frees = 0;
 
 std::atomic<std::int64_t> bytesInUse { 0 };
 std::atomic<std::int64_t> peakBytes { 0 };
@@ -30,6 +31,11 @@ void releases(std::size_t bytes)
 std::size_t Orvanta::Testing::allocationsOfThisThread()
 {
     return allocations;
+}
+
+std::size_t Orvanta::Testing::freesOfThisThread()
+{
+    return frees;
 }
 
 std::int64_t Orvanta::Testing::heapBytesInUse()
@@ -63,7 +69,10 @@ namespace
     [](const volatile void* block)
     {
         if (block != nullptr)
+        {
+            ++frees;
             releases(__sanitizer_get_allocated_size(block));
+        }
     });
 } // namespace
 
@@ -136,7 +145,10 @@ extern "C"
     void free(void* block) noexcept
     {
         if (block != nullptr)
+        {
+            ++frees;
             releases(malloc_usable_size(block));
+        }
 
         __libc_free(block);
     }

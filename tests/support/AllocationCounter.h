@@ -18,6 +18,18 @@ std::size_t countAllocations(Work&& work)
     return allocationsOfThisThread() - before;
 }
 
+/** How often the calling thread has given heap memory back, by `delete` or `free`. */
+std::size_t freesOfThisThread();
+
+/** As countAllocations, for the memory given back. */
+template <typename Work>
+std::size_t countFrees(Work&& work)
+{
+    const auto before = freesOfThisThread();
+    work();
+    return freesOfThisThread() - before;
+}
+
 /** How many bytes the program holds on the heap now, on every thread, as it asked for them. Unlike the memory that
     the kernel counts, this is the same with a sanitizer's heap as with the system's. */
 std::int64_t heapBytesInUse();

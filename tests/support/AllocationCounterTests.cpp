@@ -19,6 +19,9 @@ TEST(AllocationCounter, SeesBothNewAndMalloc)
 
     midi.clear();
     EXPECT_EQ(countAllocations(addNote), 0u);
+
+    EXPECT_GT(countFrees([&] { text = {}; }), 0u);
+    EXPECT_EQ(countFrees([&] { midi.clear(); }), 0u);
 }
 
 TEST(AllocationCounter, KeepsTheHeapsPeakOfEveryThreadAndWhatIsFreedAgain)

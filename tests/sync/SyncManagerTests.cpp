@@ -97,6 +97,37 @@ TEST(LiveSync, EveryFollowerGetsEachChange)
     EXPECT_THAT(clipCountsReceivedBy(second), testing::ElementsAre(1, 2));
 }
 
+TEST(LiveSync, ABroadcastMakesTheStateOnceForAllOfItsFollowers)
+{
+    TestProcessor leader;
+    leader.addChords({ cMajor, gMajor });
+
+    // Every full state begins by reading the main arrangement, and nothing else of a broadcast does.
+    int numStatesMade = 0;
+    auto instance = instanceOf(leader);
+    instance.mainArrangement = [&]
+    {
+        ++numStatesMade;
+        return leader->getMainArrangement();
+    };
+
+    SyncServer server(instance);
+    std::vector<std::unique_ptr<RawFollower>> followers;
+
+    for (int follower = 0; follower < 3; ++follower)
+        followers.push_back(std::make_unique<RawFollower>(server.getPort()));
+
+    // Each has been answered, and so has proven itself to the server's message thread.
+    ASSERT_TRUE(
+        pumpUntil([&] { return std::ranges::all_of(followers, [](auto& f) { return f->receive().size() == 1; }); }));
+
+    numStatesMade = 0;
+    server.broadcastToFollowers();
+    ASSERT_TRUE(
+        pumpUntil([&] { return std::ranges::all_of(followers, [](auto& f) { return f->receive().size() == 2; }); }));
+    EXPECT_EQ(numStatesMade, 1);
+}
+
 TEST(LiveSync, AFollowerThatIsEditedLeavesAndIsAskedWhetherToComeBack)
 {
     for (const auto answer : { SyncManager::Answer::stayDetached, SyncManager::Answer::followAgain })

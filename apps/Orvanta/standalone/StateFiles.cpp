@@ -40,8 +40,17 @@ std::optional<juce::String> whyUnreadable(const juce::File& file)
         return std::nullopt;
 
     const auto xml = Platform::parseXmlBytes(*bytes);
-    return xml != nullptr && xml->getTagName() == "PROPERTIES" ? std::nullopt
-                                                               : std::optional<juce::String>("it is damaged");
+
+    if (xml == nullptr || xml->getTagName() != "PROPERTIES")
+        return "it is damaged";
+
+    // JUCE's holder reads a value as XML of its own, its audio setup, which the nesting of the file does not count.
+    for (const auto* value : xml->getChildIterator())
+        if (const auto text = value->getStringAttribute("val");
+            !Platform::isXmlNestedWithin({ text.toRawUTF8(), text.getNumBytesAsUTF8() }))
+            return "it is damaged";
+
+    return std::nullopt;
 }
 } // namespace
 

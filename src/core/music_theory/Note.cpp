@@ -53,7 +53,7 @@ const juce::String& Note::spellFrom(int letterIndex) const
     return spellingsByLetter[static_cast<std::size_t>(floorModulo(letterIndex, numDegrees))];
 }
 
-PitchClassSet pitchClassesOf(const NoteList& notes)
+PitchClassSet pitchClassesOf(std::span<const NotePtr> notes)
 {
     PitchClassSet pitchClasses;
 

@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <span>
 
 namespace Orvanta::Core::MusicTheory
 {
@@ -72,5 +73,5 @@ enum class Repeats
 };
 
 /** The pitch classes of the notes; the rest has none. */
-PitchClassSet pitchClassesOf(const NoteList& notes);
+PitchClassSet pitchClassesOf(std::span<const NotePtr> notes);
 } // namespace Orvanta::Core::MusicTheory

@@ -97,6 +97,19 @@ bool Scale::containsChord(const ChordPtr& chord) const
 
 int Scale::countPitchesInScale(const std::vector<int>& midiPitches) const
 {
+    return countPitchesInScale(std::span(midiPitches));
+}
+
+int Scale::countOwnPitchesIn(const Scale& other, int octave) const
+{
+    const auto base = midiPitchOfC(octave) + root->getPitch();
+    const auto& intervals = scaleType->getIntervals();
+    const auto isInOther = [&](int interval) { return other.containsPitch((base + interval) % semitonesPerOctave); };
+    return static_cast<int>(std::ranges::count_if(intervals, isInOther)) + (isInOther(semitonesPerOctave) ? 1 : 0);
+}
+
+int Scale::countPitchesInScale(std::span<const int> midiPitches) const
+{
     return static_cast<int>(
         std::ranges::count_if(midiPitches, [this](int pitch) { return containsPitch(pitch % semitonesPerOctave); }));
 }

@@ -58,6 +58,10 @@ public:
     bool containsChord(const ChordPtr& chord) const;
 
     int countPitchesInScale(const std::vector<int>& midiPitches) const;
+    int countPitchesInScale(std::span<const int> midiPitches) const;
+
+    /** How many of the scale's getMidiPitches() another scale contains, counted without making them. */
+    int countOwnPitchesIn(const Scale& other, int octave) const;
 
     /** The position in getNotes(). */
     int indexOfPitch(int pitchClass) const;

@@ -237,17 +237,14 @@ std::optional<PendingRequest> LiveChord::render(Sequencer::Transform& motion, bo
     if (notes.empty())
         return std::nullopt;
 
-    // Naming the chord takes time and memory, so it is done only for the motions that read what it is.
+    // Hearing what the chord is takes time, so it is done only for the motions that read it. Either way the chord holds
+    // only handles that the tables keep, so that nothing is freed here when it changes.
+    keys.clear();
+
     if (motion.readsChordIdentity())
-    {
-        keys.clear();
         std::ranges::transform(notes, std::back_inserter(keys), &Note::key);
-        *chord = Sequencer::Chord(keys);
-    }
-    else
-    {
-        *chord = Sequencer::Chord(Core::MusicTheory::ChordPtr());
-    }
+
+    *chord = keys.empty() ? Sequencer::Chord(Core::MusicTheory::ChordPtr()) : Sequencer::Chord::hear(keys);
 
     cycle.clear();
 

@@ -14,7 +14,8 @@ namespace Orvanta::Playback
 /** The chord that the player holds for the global motion to play. Made on the message thread, which reserves all the
     room that render() uses; the audio thread's after that. render() allocates nothing, provided the motion's cycles
     do not either (see MotionTransform::reserveWorkspace): what would not fit in that room is left out. A motion that
-    reads what chord it is given (Transform::readsChordIdentity) has the chord named, which allocates. */
+    reads what chord it is given (Transform::readsChordIdentity) is told its root and type, which the tables give
+    without allocating. */
 class LiveChord final
 {
 public:
@@ -48,7 +49,7 @@ private:
 
     /** The chord that the notes of a cycle link to. */
     std::shared_ptr<Core::Sequencer::Chord> chord;
-    std::vector<std::uint8_t> keys;
+    std::vector<int> keys;
     Core::Sequencer::TransformedNotes cycle, openNotes;
     std::unique_ptr<Events> events;
 };

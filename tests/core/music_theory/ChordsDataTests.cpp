@@ -1,4 +1,5 @@
 #include "TheoryTesting.h"
+#include "support/AllocationCounter.h"
 
 #include <future>
 
@@ -88,6 +89,43 @@ TEST(ChordIdentification, EverySetOfNotesBecomesAChordThatHoldsAndSoundsThem)
         ASSERT_FALSE(chord->isRest()) << set;
         ASSERT_EQ(chord->getMidiPitches(), pitches);
         ASSERT_EQ(pitchClassesOf(chord->getNotes()).to_ulong() & set, set);
+    }
+}
+
+// Every set of notes, with its lowest note as the bass and with its highest, played first, as the bass: the root and
+// the type that identifying without allocating hears are those of the chord identified, or the undetermined type where
+// that chord's type had to be made up; and no pitches are the rest.
+TEST(ChordIdentification, HearsTheRootAndTheTypeOfEveryChordWithoutAllocating)
+{
+    const auto* table = ChordsData::getInstance();
+    const auto& listedTypes = ChordTypeData::getInstance()->getChordTypes();
+
+    for (unsigned set = 1; set < numPitchClassSets; ++set)
+    {
+        auto pitches = pitchesOfSet(set);
+
+        for (const auto highestFirst : { false, true })
+        {
+            if (highestFirst)
+                std::ranges::rotate(pitches, std::prev(pitches.end()));
+
+            const auto chord = identified(pitches);
+            ChordsData::RootAndType heard;
+            ASSERT_EQ(Testing::countAllocations([&] { heard = table->identifyRootAndType(pitches); }), 0u) << set;
+
+            const auto isListed = std::ranges::find(listedTypes, chord->getType()) != listedTypes.end();
+            const auto& type = isListed ? chord->getType() : ChordTypeData::getInstance()->getUndeterminedType();
+            ASSERT_TRUE(heard.root == chord->getRoot() && heard.type == type)
+                << "set " << set << (highestFirst ? ", its highest first," : "") << " is " << describe(chord)
+                << ", heard on " << describe(heard.root) << " as " << heard.type->getName();
+        }
+    }
+
+    for (const auto& pitches : { Pitches {}, Pitches { -5 } })
+    {
+        const auto [root, type] = table->identifyRootAndType(pitches);
+        EXPECT_EQ(root, NotesData::getInstance()->getRestNote());
+        EXPECT_EQ(type, ChordTypeData::getInstance()->getRestType());
     }
 }
 

@@ -30,6 +30,7 @@ TEST(Scales, EachIsFoundByItsNamesAndByTheTextOfItsId)
     for (const auto& scale : table->getAllScales())
     {
         ASSERT_EQ(table->getScale(ScaleId(scale->getId().toString())), scale);
+        ASSERT_EQ(table->getScale(*scale->getRoot(), *scale->getScaleType()), scale);
 
         for (const auto& name : { scale->getName(), scale->getFlatName(), scale->getSharpName() })
             ASSERT_EQ(table->getScale(name), scale) << name;
@@ -118,7 +119,16 @@ TEST(ScaleConversion, CarriesPitchesDegreeByDegree)
         { { 60, 64 }, "C Major scale", "no such scale", nearest, { 60, 64 } },
     };
 
+    std::vector<int> converted;
+
     for (const auto& [pitches, from, to, shift, result] : cases)
+    {
         EXPECT_EQ(ScalesData::convertPitchesToScale(pitches, scaleNamed(from), scaleNamed(to), shift), result) << to;
+
+        // And into room of the caller's, as often as there is room.
+        converted.assign(8, -1);
+        ScalesData::convertPitchesToScale(pitches, scaleNamed(from), scaleNamed(to), shift, converted);
+        EXPECT_EQ(converted, result) << to;
+    }
 }
 } // namespace Orvanta::Core::MusicTheory

@@ -8,6 +8,8 @@
 #include "core/sequencer/transforms/motions/BassFollow.h"
 #include "core/sequencer/transforms/motions/Divisi.h"
 #include "core/sequencer/transforms/motions/StrummingTransform.h"
+#include "core/sequencer/transforms/motions/library/MelodicTransform.h"
+#include "core/sequencer/transforms/motions/library/PassagesTransform.h"
 #include "core/sequencer/transforms/motions/library/PerformancesTransform.h"
 #include "core/sequencer/transforms/motions/library/RhythmsTransform.h"
 #include "core/sequencer/transforms/motions/library/StrummedSequencesTransform.h"
@@ -237,6 +239,18 @@ std::vector<MotionCase> listMotionCases(const Core::Data::ExpressionSets& librar
                   { Expression::StrummedSequences::Transform::Keys::alternative, alternative } },
                 set->uuid));
 
+    // Tunes, bass lines and sequences move into a scale that suits the chord they hear, or else play in their own.
+    using Expression::MelodicTransform, Expression::PhraseMode;
+
+    for (const auto type : { phrases, bass, melody, sequences })
+        for (const auto& set : library.getSetsOfType(type))
+            for (const auto mode : { PhraseMode::chord, PhraseMode::scale })
+                cases.push_back(motionCase<MelodicTransform>(
+                    "melodic", { { MelodicTransform::Keys::phraseMode, static_cast<int>(mode) } }, set->uuid));
+
+    for (const auto& set : library.getPassageSets())
+        cases.push_back(motionCase<Passages::Transform>("passage", {}, set->uuid));
+
     return cases;
 }
 
@@ -262,6 +276,9 @@ TEST(LiveChord, PlaysEveryChordAsBeforeWithoutAllocating)
           { 65, 100 },
           { 67, 100 } },
         { { 100, 100 }, { 112, 90 }, { 124, 80 } },
+        // Two notes, and three that no chord type holds, are named by what they hear in them.
+        { { 63, 90 }, { 60, 100 } },
+        { { 60, 100 }, { 61, 100 }, { 66, 100 } },
     };
 
     // And one of half the keyboard, which doubles any pattern's notes.
@@ -295,7 +312,11 @@ TEST(LiveChord, PlaysEveryChordAsBeforeWithoutAllocating)
                 chord.press(key, velocity);
 
             std::optional<PendingRequest> request;
-            EXPECT_EQ(countAllocations([&] { request = chord.render(*live.read(), false); }), 0u);
+            std::size_t numFrees = 0;
+            EXPECT_EQ(
+                countAllocations([&] { numFrees = countFrees([&] { request = chord.render(*live.read(), false); }); }),
+                0u);
+            EXPECT_EQ(numFrees, 0u);
 
             const auto before = renderAsBefore(*motion, pressed);
             ASSERT_EQ(request.has_value(), before.has_value());
@@ -311,6 +332,34 @@ TEST(LiveChord, PlaysEveryChordAsBeforeWithoutAllocating)
 
         EXPECT_GT(numPlayed, 0);
     }
+}
+
+// The chord that a melodic motion was told of holds nothing that the audio thread must free when the motion that plays
+// the next cycle has no use for it.
+TEST(LiveChord, FreesNothingWhenTheMotionChangesFromOneThatReadsTheChord)
+{
+    const auto library = Core::Data::shareBuiltInExpressions({ testHome().getChildFile("Cache"), "1" });
+    const auto melodies = library->getSetsOfType(Core::Data::ExpressionType::melody);
+    ASSERT_FALSE(melodies.empty());
+
+    TestDocument melodicDocument(library.get()), arpeggioDocument;
+    motionCase<Expression::MelodicTransform>("", {}, melodies.front()->uuid).create(melodicDocument.project);
+    motionCase<Arpeggio::Transform>("", {}, Arpeggio::PatternType::up, Arpeggio::StepSize::eighth)
+        .create(arpeggioDocument.project);
+    LiveMotion melodic(melodicDocument.project), arpeggio(arpeggioDocument.project);
+    ASSERT_TRUE(pumpUntil([&] { return melodic.read() != nullptr && arpeggio.read() != nullptr; }));
+
+    LiveChord chord;
+
+    for (const auto key : cMajor)
+        chord.press(key, 100);
+
+    const auto tune = chord.render(*melodic.read(), false);
+    ASSERT_TRUE(tune.has_value());
+
+    std::optional<PendingRequest> arpeggiated;
+    EXPECT_EQ(countFrees([&] { arpeggiated = chord.render(*arpeggio.read(), false); }), 0u);
+    ASSERT_TRUE(arpeggiated.has_value());
 }
 
 // A cycle bigger than the room kept for it is cut, not made room for: every key held, four octaves of the arpeggio

@@ -87,23 +87,4 @@ ExpressionSet ExpressionSet::withExpressionsData(ExpressionsData data) const
     copy.indexInType = 0;
     return copy;
 }
-
-std::vector<ExpressionEvents> ExpressionSet::groupEventsByPosition(const ExpressionEvents& events)
-{
-    std::vector<ExpressionEvents> runs;
-
-    for (const auto& event : events)
-    {
-        if (runs.empty() || runs.back().front().position != event.position)
-            runs.emplace_back();
-
-        runs.back().push_back(event);
-    }
-
-    for (auto& run : runs)
-        std::ranges::stable_sort(run, {}, &ExpressionEvent::noteNumber);
-
-    return runs;
-}
-
 } // namespace Orvanta::Core::Data

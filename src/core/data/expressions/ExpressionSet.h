@@ -80,9 +80,6 @@ struct ExpressionSet
     /** A copy with other notes, which belongs to no list. */
     ExpressionSet withExpressionsData(ExpressionsData data) const;
 
-    /** Cuts the events, in the order given, into runs of one position, each sorted by note. */
-    static std::vector<ExpressionEvents> groupEventsByPosition(const ExpressionEvents& events);
-
     juce::Uuid uuid = juce::Uuid::null();
     juce::String name {};
 

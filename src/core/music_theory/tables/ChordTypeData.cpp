@@ -34,7 +34,8 @@ const ChordTypeData* ChordTypeData::getInstance()
 }
 
 ChordTypeData::ChordTypeData(juce::InputStream& json)
-    : restType(std::make_shared<ChordType>(restTypeName, std::vector<int> {}, 0))
+    : restType(std::make_shared<ChordType>(restTypeName, std::vector<int> {}, 0)),
+      undeterminedType(std::make_shared<ChordType>(ChordType::undeterminedName, std::vector<int> {}, 0))
 {
     loadChordTypes(json);
 }

@@ -47,6 +47,9 @@ public:
 
     const ChordTypePtr& getRestType() const { return restType; }
 
+    /** The type of a chord that no type of the table fits, when it is not worth naming; ChordType::isUndetermined(). */
+    const ChordTypePtr& getUndeterminedType() const { return undeterminedType; }
+
     /** 3 for "b3"; 0 for an unknown name. */
     static int degreeToSemitones(const juce::String& degree);
 
@@ -81,6 +84,7 @@ private:
 
     std::vector<ChordTypePtr> chordTypes;
     ChordTypePtr restType;
+    ChordTypePtr undeterminedType;
     std::map<juce::String, ChordTypePtr> chordTypesByName;
     std::unordered_map<juce::String, ChordTypePtr> intervalIndex;
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 namespace Orvanta::Core::MusicTheory
 {
@@ -45,6 +46,17 @@ public:
         give the rest, and those that no type fits are named as an interval, as a triad with extensions, or "?". */
     ChordPtr identifyChord(const std::vector<int>& pitches) const;
 
+    /** What identifyChord hears in the pitches: the root and, where the table has it, the type; the undetermined type
+        (ChordTypeData::getUndeterminedType) where identifyChord would make a name up. Both are the tables' own, so this
+        allocates nothing and may run on the audio thread. */
+    struct RootAndType
+    {
+        NotePtr root;
+        ChordTypePtr type;
+    };
+
+    RootAndType identifyRootAndType(std::span<const int> pitches) const;
+
     /** The same with the bass given. The order of the pitches' notes decides between equally good roots. */
     ChordPtr identify(const NoteList& notes, const NotePtr& bass, const std::vector<int>& pitches) const;
 
@@ -55,12 +67,13 @@ public:
     ChordPtr findChordForDegreeVoicing(const Scale& scale, const Voicing& voicing) const;
 
 private:
-    using Candidates = std::vector<const Chord*>;
+    /** At most one for each note. */
+    class Candidates;
 
     void indexShapes();
     const Chord* findChordWithShape(const Note& root, PitchClassSet intervals) const;
-    Candidates getCandidateChords(const NoteList& notes) const;
-    const Chord* selectChord(const NoteList& notes, const Note& bass) const;
+    Candidates getCandidateChords(std::span<const NotePtr> notes) const;
+    const Chord* selectChord(std::span<const NotePtr> notes, const Note& bass) const;
     ChordPtr findChordNearFirstNote(const NoteList& notes) const;
     juce::String nameUnlistedPitches(const std::vector<int>& ascendingPitches, const NoteList& notes,
                                      const Note& bass) const;

@@ -5,6 +5,7 @@
 #include "core/music_theory/tables/ScalesData.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Orvanta::Core::MusicTheory
 {
@@ -42,7 +43,7 @@ std::optional<PitchClassSet> shapeOfIntervals(const std::vector<int>& intervals)
     return shape;
 }
 
-bool formMajorOrMinorTriad(const NoteList& notes)
+bool formMajorOrMinorTriad(std::span<const NotePtr> notes)
 {
     const auto pitchClasses = pitchClassesOf(notes);
 
@@ -71,14 +72,6 @@ bool isTertianTriad(const Chord& chord)
 bool isDominantOrMajorSeventh(const ChordType& type)
 {
     return type.getName() == "7" || type.getName() == "maj7";
-}
-
-/** Keeps only the preferred candidates, unless there are none. */
-template <typename Predicate>
-void narrowDown(std::vector<const Chord*>& candidates, Predicate isPreferred)
-{
-    if (std::ranges::any_of(candidates, isPreferred))
-        std::erase_if(candidates, std::not_fn(isPreferred));
 }
 
 /** How far-fetched it is to hear some notes as a certain chord. */
@@ -134,6 +127,35 @@ bool isNegative(int pitch)
 }
 } // namespace
 
+/** Kept in place, so that identifying allocates nothing for them. */
+class ChordsData::Candidates
+{
+public:
+    void add(const Chord* chord)
+    {
+        if (size < chords.size())
+            chords[size++] = chord;
+    }
+    bool empty() const { return size == 0; }
+
+    const Chord* const* begin() const { return chords.data(); }
+    const Chord* const* end() const { return chords.data() + size; }
+
+    /** Keeps only the preferred candidates, unless there are none. */
+    template <typename Predicate>
+    void narrowDown(Predicate isPreferred)
+    {
+        if (std::ranges::any_of(*this, isPreferred))
+            size = static_cast<std::size_t>(
+                std::ranges::remove_if(chords.data(), chords.data() + size, std::not_fn(isPreferred)).begin()
+                - chords.data());
+    }
+
+private:
+    std::array<const Chord*, semitonesPerOctave> chords {};
+    std::size_t size = 0;
+};
+
 void ChordsData::indexShapes()
 {
     const auto* table = ChordTypeData::getInstance();
@@ -156,6 +178,49 @@ ChordPtr ChordsData::identifyChord(const std::vector<int>& pitches) const
 
     const auto notes = NotesData::getInstance()->getNotesOfPitches(playable, Repeats::skip);
     return identify(notes, notes.front(), playable);
+}
+
+ChordsData::RootAndType ChordsData::identifyRootAndType(std::span<const int> pitches) const
+{
+    // The bass is the first pitch, and the notes come in the order of their lowest pitches, as identifyChord has them.
+    constexpr auto unheard = std::numeric_limits<int>::max();
+    std::array<int, semitonesPerOctave> lowestPitches;
+    lowestPitches.fill(unheard);
+    const int* bass = nullptr;
+
+    for (const auto& pitch : pitches)
+    {
+        if (isNegative(pitch))
+            continue;
+
+        bass = bass != nullptr ? bass : &pitch;
+        auto& lowest = lowestPitches[pitchClassIndex(pitch)];
+        lowest = std::min(lowest, pitch);
+    }
+
+    if (bass == nullptr)
+        return { NotesData::getInstance()->getRestNote(), ChordTypeData::getInstance()->getRestType() };
+
+    std::array<int, semitonesPerOctave> classes {};
+    std::size_t numClasses = 0;
+
+    for (int pitchClass = 0; pitchClass < semitonesPerOctave; ++pitchClass)
+        if (lowestPitches[pitchClassIndex(pitchClass)] != unheard)
+            classes[numClasses++] = pitchClass;
+
+    const auto heardClasses = std::span(classes).first(numClasses);
+    std::ranges::sort(heardClasses, {}, [&](int pitchClass) { return lowestPitches[pitchClassIndex(pitchClass)]; });
+
+    const auto* notesTable = NotesData::getInstance();
+    std::array<NotePtr, semitonesPerOctave> notes;
+    std::ranges::transform(heardClasses, notes.begin(),
+                           [&](int pitchClass) { return notesTable->getNoteOfPitch(pitchClass); });
+    const auto heard = std::span<const NotePtr>(notes).first(numClasses);
+
+    if (const auto* match = selectChord(heard, *notesTable->getNoteOfPitch(*bass)))
+        return { match->getRoot(), match->getType() };
+
+    return { heard.front(), ChordTypeData::getInstance()->getUndeterminedType() };
 }
 
 ChordPtr ChordsData::identify(const NoteList& notes, const NotePtr& bass, const std::vector<int>& pitches) const
@@ -205,11 +270,10 @@ const Chord* ChordsData::findChordWithShape(const Note& root, PitchClassSet inte
     return position ? &chordsByRoot[pitchClassIndex(root.getPitch())][*position] : nullptr;
 }
 
-ChordsData::Candidates ChordsData::getCandidateChords(const NoteList& notes) const
+ChordsData::Candidates ChordsData::getCandidateChords(std::span<const NotePtr> notes) const
 {
     const auto pitchClasses = pitchClassesOf(notes);
     Candidates candidates;
-    candidates.reserve(notes.size());
 
     for (const auto& root : notes)
     {
@@ -221,13 +285,13 @@ ChordsData::Candidates ChordsData::getCandidateChords(const NoteList& notes) con
             chord = findChordWithShape(*root, shape.set(Interval::fifth));
 
         if (chord != nullptr)
-            candidates.push_back(chord);
+            candidates.add(chord);
     }
 
     return candidates;
 }
 
-const Chord* ChordsData::selectChord(const NoteList& notes, const Note& bass) const
+const Chord* ChordsData::selectChord(std::span<const NotePtr> notes, const Note& bass) const
 {
     auto candidates = getCandidateChords(notes);
 
@@ -235,8 +299,8 @@ const Chord* ChordsData::selectChord(const NoteList& notes, const Note& bass) co
         return nullptr;
 
     if (notes.size() == notesInTriad && formMajorOrMinorTriad(notes))
-        narrowDown(candidates, [](const Chord* chord)
-                   { return hasThreeDegrees(chord) || chord->getType()->getName() == "maj add 11"; });
+        candidates.narrowDown([](const Chord* chord)
+                              { return hasThreeDegrees(chord) || chord->getType()->getName() == "maj add 11"; });
 
     return *std::ranges::min_element(candidates, {},
                                      [&](const Chord* chord) { return getReadingCost(*chord, bass, notes.size()); });
@@ -250,7 +314,7 @@ ChordPtr ChordsData::findChordNearFirstNote(const NoteList& notes) const
         return nullptr;
 
     if (notes.size() == notesInTriad)
-        narrowDown(candidates, hasThreeDegrees);
+        candidates.narrowDown(hasThreeDegrees);
 
     const auto* nearest = *std::ranges::min_element(
         candidates, {}, [&](const Chord* chord) { return notes.front()->getDistanceTo(*chord->getRoot()); });

@@ -100,6 +100,7 @@ void ScalesData::buildScales()
         {
             const auto& scale = scales.emplace_back(std::make_shared<Scale>(root, type));
             scalesById[scale->getId()] = scale;
+            scalesByRoot[pitchClassIndex(root->getPitch())].push_back(scale);
 
             for (const auto& name : { scale->getName(), scale->getFlatName(), scale->getSharpName() })
                 scalesByName[name] = scale;
@@ -115,6 +116,14 @@ ScalePtr ScalesData::getScale(const juce::String& name) const
 ScalePtr ScalesData::getScale(const ScaleId& id) const
 {
     return TableHelpers::findOrEmpty(scalesById, id);
+}
+
+const ScalePtr& ScalesData::getScale(const Note& root, const ScaleType& type) const
+{
+    static const ScalePtr none;
+    const auto& onRoot = scalesByRoot[pitchClassIndex(root.getPitch())];
+    const auto index = static_cast<std::size_t>(type.getIndex());
+    return index < onRoot.size() && onRoot[index]->getScaleType().get() == &type ? onRoot[index] : none;
 }
 
 ScalesData::Modes ScalesData::getModesOfScale(const juce::String& parentScale) const
@@ -165,17 +174,33 @@ int ScalesData::getNaturalDegree(int pitch)
 std::vector<int> ScalesData::convertPitchesToScale(const std::vector<int>& pitches, const ScalePtr& from,
                                                    const ScalePtr& to, RootShift shift)
 {
+    std::vector<int> converted;
+    converted.reserve(pitches.size());
+    convertPitchesToScale(pitches, from, to, shift, converted);
+    return converted;
+}
+
+void ScalesData::convertPitchesToScale(std::span<const int> pitches, const ScalePtr& from, const ScalePtr& to,
+                                       RootShift shift, std::vector<int>& converted)
+{
+    converted.clear();
+
     if (from == nullptr || to == nullptr)
-        return pitches;
+    {
+        converted.assign(pitches.begin(), pitches.end());
+        return;
+    }
 
     const auto fromRoot = from->getRoot()->getPitch();
     const auto toRoot = to->getRoot()->getPitch();
-    std::set<int> offsets;
+    const auto move = toRoot + getOctaveCorrection(toRoot - fromRoot, shift);
 
     for (const auto pitch : pitches)
         if (const auto offset = convertOffset(pitch - fromRoot, *from, *to))
-            offsets.insert(*offset);
+            converted.push_back(*offset + move);
 
-    return transposed({ offsets.begin(), offsets.end() }, toRoot + getOctaveCorrection(toRoot - fromRoot, shift));
+    std::ranges::sort(converted);
+    const auto repeated = std::ranges::unique(converted);
+    converted.erase(repeated.begin(), repeated.end());
 }
 } // namespace Orvanta::Core::MusicTheory

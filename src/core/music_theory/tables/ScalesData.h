@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <span>
 
 namespace Orvanta::Core::MusicTheory
 {
@@ -40,6 +41,9 @@ public:
     ScalePtr getScale(const juce::String& name) const;
     ScalePtr getScale(const ScaleId& id) const;
 
+    /** The type on that root, found by position: a handle that may be copied on the audio thread. */
+    const ScalePtr& getScale(const Note& root, const ScaleType& type) const;
+
     /** Every type on C in the order of the data, then every type on C#/Db, and so on. */
     const ScaleList& getAllScales() const { return scales; }
     const std::vector<ScaleTypePtr>& getScaleTypes() const { return scaleTypes; }
@@ -75,6 +79,10 @@ public:
     static std::vector<int> convertPitchesToScale(const std::vector<int>& pitches, const ScalePtr& from,
                                                   const ScalePtr& to, RootShift shift);
 
+    /** The same into a list of the caller's, which allocates nothing while it has room for the pitches. */
+    static void convertPitchesToScale(std::span<const int> pitches, const ScalePtr& from, const ScalePtr& to,
+                                      RootShift shift, std::vector<int>& converted);
+
 private:
     void loadScaleTypes(juce::InputStream& json);
     void buildScales();
@@ -85,6 +93,9 @@ private:
     std::set<juce::String> styles;
 
     ScaleList scales;
+
+    /** By the root's pitch class, then by the type's index. */
+    std::array<ScaleList, semitonesPerOctave> scalesByRoot;
     std::map<ScaleId, ScalePtr> scalesById;
     std::map<juce::String, ScalePtr> scalesByName;
 

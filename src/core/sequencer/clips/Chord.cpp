@@ -13,6 +13,15 @@ Chord::Chord(const std::vector<std::uint8_t>& pitches)
 {
 }
 
+Chord Chord::hear(std::span<const int> pitches)
+{
+    auto [root, type] = MusicTheory::ChordsData::getInstance()->identifyRootAndType(pitches);
+    Chord heard { MusicTheory::ChordPtr() };
+    heard.heardRoot = std::move(root);
+    heard.heardType = std::move(type);
+    return heard;
+}
+
 MusicTheory::ChordPtr Chord::getChord(bool allowWithoutScale) const
 {
     return scale != nullptr || allowWithoutScale ? chord : nullptr;
@@ -20,12 +29,12 @@ MusicTheory::ChordPtr Chord::getChord(bool allowWithoutScale) const
 
 MusicTheory::NotePtr Chord::getRootNote() const
 {
-    return chord != nullptr ? chord->getRoot() : nullptr;
+    return chord != nullptr ? chord->getRoot() : heardRoot;
 }
 
 MusicTheory::ChordTypePtr Chord::getChordType() const
 {
-    return chord != nullptr ? chord->getType() : nullptr;
+    return chord != nullptr ? chord->getType() : heardType;
 }
 
 std::vector<std::uint8_t> Chord::getMidiPitches() const

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Orvanta::Core::Sequencer
@@ -20,6 +21,10 @@ public:
 
     /** Identifies the pitches; none, or ones that match nothing, give the rest chord. */
     explicit Chord(const std::vector<std::uint8_t>& pitches);
+
+    /** The chord that played keys are heard as, known by its root and type alone (ChordsData::identifyRootAndType):
+        it has no MusicTheory::Chord and no pitches, and making it allocates nothing, as on the audio thread. */
+    static Chord hear(std::span<const int> pitches);
 
     void setScale(MusicTheory::ScalePtr newScale) { scale = std::move(newScale); }
     const MusicTheory::ScalePtr& getScale() const { return scale; }
@@ -46,5 +51,9 @@ public:
 private:
     MusicTheory::ChordPtr chord;
     MusicTheory::ScalePtr scale;
+
+    /** Of a chord that is only heard. */
+    MusicTheory::NotePtr heardRoot;
+    MusicTheory::ChordTypePtr heardType;
 };
 } // namespace Orvanta::Core::Sequencer

@@ -134,22 +134,32 @@ TEST_F(PresetBrowser, RefusesFilesThatAreNoPresetsBeforeAskingToReplaceOne)
     const auto original = contentsOf(savePreset(userPreset("Song"), 100.0f));
     const juce::String magic(Plugin::StateBlock::magic.data(), Plugin::StateBlock::magic.size());
 
-    const struct
+    struct Case
     {
         const char* name;
         juce::String contents;
         const char* message;
-    } cases[] {
+        const char* linkTo = nullptr;
+    };
+
+    std::vector<Case> cases {
         { "Song.txt", "text", "Choose a .o3p User Preset file." },
         { "Song.o3p", "", "The selected preset was empty or could not be imported." },
         { "Song.o3p", "a text that only has the name", "The selected preset could not be imported." },
         { "Song.o3p", magic + "but no state behind it", "The selected preset could not be imported." },
     };
 
-    for (const auto& [name, contents, message] : cases)
+#if JUCE_LINUX
+    // A file of the system's that gives its size as nothing and has no end.
+    cases.push_back({ "Song.o3p", "", "The selected preset could not be imported.", "/proc/self/pagemap" });
+#endif
+
+    for (const auto& [name, contents, message, linkTo] : cases)
     {
         const auto file = outside.getChildFile(name);
-        ASSERT_TRUE(file.replaceWithText(contents));
+        file.deleteFile();
+        ASSERT_TRUE(linkTo != nullptr ? juce::File(linkTo).createSymbolicLink(file, true)
+                                      : file.replaceWithText(contents));
         warnings.clear();
 
         auto& browser = openBrowser();

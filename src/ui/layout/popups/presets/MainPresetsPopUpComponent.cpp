@@ -435,6 +435,7 @@ void MainPresetsPopUpComponent::importChosenFile(const juce::File& chosen)
         return showImportMessage("The selected preset could not be staged for import.");
 
     const auto staged = stagingFolder.getNonexistentChildFile(stem, presetExtension, true);
+    juce::int64 numCopied = 0;
 
     {
         juce::FileOutputStream stream(staged, stagingBufferSize);
@@ -442,8 +443,15 @@ void MainPresetsPopUpComponent::importChosenFile(const juce::File& chosen)
         if (!stream.openedOk())
             return showImportMessage("The selected preset could not be staged for import.");
 
-        stream.writeFromInputStream(*source, -1);
+        // What a file says of its size need not be what it holds: one of the system's says nothing and has no end.
+        numCopied = stream.writeFromInputStream(*source, Platform::ReadLimits::songState + 1);
         stream.flush();
+    }
+
+    if (numCopied > Platform::ReadLimits::songState)
+    {
+        staged.deleteFile();
+        return showImportMessage("The selected preset could not be imported.");
     }
 
     if (!staged.existsAsFile() || staged.getSize() == 0)

@@ -2,7 +2,10 @@
 
 #include "core/music_theory/Handles.h"
 
-/** How a melody finds its way into the scale of a chord. Any thread but the audio thread. */
+#include <span>
+
+/** How a melody finds its way into the scale of a chord. Any thread; the audio thread once prepareScaleTables() has
+    run, given lists with room enough. */
 namespace Orvanta::Core::Sequencer::Expression
 {
 /** Where a melody takes its scale from. Projects store these numbers. */
@@ -19,6 +22,10 @@ enum class ScaleFit
     nearestToKey ///< The mode that holds the chord and strays least from the key.
 };
 
+/** Builds the tables that choosing a scale reads, which would otherwise be built the first time one is chosen. Call it
+    before that may happen on the audio thread. */
+void prepareScaleTables();
+
 /** The scale in which to play over a chord, or null. The root, the type and the chord's own scale may be null. */
 MusicTheory::ScalePtr chooseScaleForChord(const std::vector<int>& keys, const MusicTheory::NotePtr& root,
                                           const MusicTheory::ChordTypePtr& type,
@@ -28,4 +35,8 @@ MusicTheory::ScalePtr chooseScaleForChord(const std::vector<int>& keys, const Mu
     no repeats. */
 std::vector<int> mapNotesToScale(const std::vector<int>& notes, const MusicTheory::ScalePtr& from,
                                  const MusicTheory::ScalePtr& to);
+
+/** The same into a list of the caller's, which allocates nothing while it has room for the notes. */
+void mapNotesToScale(std::span<const int> notes, const MusicTheory::ScalePtr& from, const MusicTheory::ScalePtr& to,
+                     std::vector<int>& mapped);
 } // namespace Orvanta::Core::Sequencer::Expression

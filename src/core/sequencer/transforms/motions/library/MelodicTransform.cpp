@@ -3,6 +3,7 @@
 #include "core/music_theory/tables/NotesData.h"
 #include "core/music_theory/tables/ScalesData.h"
 #include "core/sequencer/clips/Chord.h"
+#include "core/sequencer/transforms/NoteUtilities.h"
 
 #include <algorithm>
 
@@ -29,32 +30,6 @@ ScaleFit getScaleFit(ExpressionType type)
     return isMelodic ? ScaleFit::nearestToKey : ScaleFit::byChordType;
 }
 
-std::vector<int> keysOf(const TransformedNotes& notes)
-{
-    std::vector<int> keys;
-    std::ranges::transform(notes, std::back_inserter(keys), &TransformedNote::key);
-    return keys;
-}
-
-/** The tritone of the key is the harshest note that a chord's own scale can bring in. It gives way to the key's note of
-    the same degree, unless the chord stands on it. */
-std::vector<int> avoidTritone(const std::vector<int>& pitches, const ScalePtr& scale, const ScalePtr& key,
-                              const NotePtr& chordRoot)
-{
-    const auto tritone = key->getTritoneNote();
-    std::vector<int> result;
-
-    for (const auto pitch : pitches)
-    {
-        if (tritone == chordRoot || pitchClassOf(pitch) != tritone->getPitch())
-            result.push_back(pitch);
-        else if (const auto moved = mapNotesToScale({ pitch }, scale, key); !moved.empty())
-            result.push_back(moved.front());
-    }
-
-    return result;
-}
-
 /** A pattern of two pitch classes plays only those of its two lowest notes, unless it is a sequence. */
 bool playsOnlyLowestClass(const std::vector<int>& pitches, ExpressionType type)
 {
@@ -67,6 +42,47 @@ bool playsOnlyLowestClass(const std::vector<int>& pitches, ExpressionType type)
            && pitchClassOf(pitches[0]) == pitchClassOf(pitches[1]);
 }
 } // namespace
+
+void MelodicTransform::reserveWorkspace(std::size_t mostChordNotes, std::size_t mostCycleNotes)
+{
+    ExpressionTransform::reserveWorkspace(mostChordNotes, mostCycleNotes);
+    prepareScaleTables();
+
+    // A set's notes map to as many pitches at most, each played by one voice.
+    std::size_t mostNotes = 0;
+
+    if (const auto set = getPattern(); set != nullptr)
+        for (const auto* pattern : { set.get(), set->relativeMinorSet.get() })
+            if (pattern != nullptr)
+                mostNotes = std::max(mostNotes, pattern->expressionsData.metaData.allNotesNumber.size());
+
+    keys.reserve(mostChordNotes);
+    mapped.reserve(mostNotes);
+    pitches.reserve(mostNotes);
+    moved.reserve(1);
+    voices.reserve(mostNotes);
+    sortRoom.reserve(mostCycleNotes);
+}
+
+void MelodicTransform::avoidTritone(const ScalePtr& scale, const ScalePtr& key, const NotePtr& chordRoot)
+{
+    const auto tritone = key->getTritoneNote();
+    pitches.clear();
+
+    for (const auto pitch : mapped)
+    {
+        if (tritone == chordRoot || pitchClassOf(pitch) != tritone->getPitch())
+        {
+            pitches.push_back(pitch);
+            continue;
+        }
+
+        mapNotesToScale(std::span(&pitch, 1), scale, key, moved);
+
+        if (!moved.empty())
+            pitches.push_back(moved.front());
+    }
+}
 
 void MelodicTransform::refreshParameters()
 {
@@ -93,8 +109,10 @@ bool MelodicTransform::applyExpression(TransformedNotes& notes, const Data::Expr
 {
     const auto type = set->getType();
     const auto mode = static_cast<PhraseMode>(getProperties().get<int>(Keys::phraseMode));
-    const auto chosenScale = chooseScaleForChord(keysOf(notes), chord.getRootNote(), chord.getChordType(),
-                                                 chord.getScale(), mode, getScaleFit(type));
+    keys.clear();
+    std::ranges::transform(notes, std::back_inserter(keys), &TransformedNote::key);
+    const auto chosenScale =
+        chooseScaleForChord(keys, chord.getRootNote(), chord.getChordType(), chord.getScale(), mode, getScaleFit(type));
 
     const auto playsMinorSet = chosenScale != nullptr && chosenScale->isMinor() && set->relativeMinorSet != nullptr;
     const auto& pattern = playsMinorSet ? *set->relativeMinorSet : *set;
@@ -105,15 +123,15 @@ bool MelodicTransform::applyExpression(TransformedNotes& notes, const Data::Expr
 
     const auto scale = chosenScale != nullptr ? chosenScale : writtenScale;
     const auto key = chord.getScale() != nullptr ? chord.getScale() : scale;
-    const auto mapped = mapNotesToScale(pattern.expressionsData.metaData.allNotesNumber, writtenScale, scale);
-    const auto pitches = avoidTritone(mapped, scale, key, chord.getRootNote());
+    mapNotesToScale(pattern.expressionsData.metaData.allNotesNumber, writtenScale, scale, mapped);
+    avoidTritone(scale, key, chord.getRootNote());
 
     const auto reference =
         mode == PhraseMode::scale ? midiPitchOfC(scaleModeOctave) + scale->getRoot()->getPitch() : notes.front().key;
     const auto octavesToReference = mapped.empty() ? 0 : NotesData::getOctave(reference - mapped.front());
     const auto shift = semitonesPerOctave * (octavesToReference + getOctaveOffset(type, *key) + pattern.octaveDiff);
     const auto onlyLowestClass = playsOnlyLowestClass(pitches, type);
-    std::vector<Voice> voices;
+    voices.clear();
 
     for (const auto pitch : pitches)
     {
@@ -124,7 +142,7 @@ bool MelodicTransform::applyExpression(TransformedNotes& notes, const Data::Expr
     if (!replayEvents(notes, pattern.expressionsData, voices, speedFactor))
         return false;
 
-    std::ranges::stable_sort(notes, {}, &TransformedNote::start);
+    stableSort(notes, sortRoom, std::ranges::less {}, &TransformedNote::start);
     return true;
 }
 

@@ -33,11 +33,22 @@ public:
     bool sustainsChordNotes() const override;
     bool extendsPastChord() const override;
     bool readsChordIdentity() const override { return true; }
+    void reserveWorkspace(std::size_t mostChordNotes, std::size_t mostCycleNotes) override;
 
 private:
     bool applyExpression(TransformedNotes& notes, const Data::ExpressionSetPtr& set, const Chord& chord,
                          double speedFactor) override;
 
     int getOctaveOffset(Data::ExpressionType type, const MusicTheory::Scale& key) const;
+
+    /** The tritone of the key is the harshest note that a chord's own scale can bring in. It gives way to the key's
+        note of the same degree, unless the chord stands on it. */
+    void avoidTritone(const MusicTheory::ScalePtr& scale, const MusicTheory::ScalePtr& key,
+                      const MusicTheory::NotePtr& chordRoot);
+
+    /** Room for the steps of one cycle. */
+    std::vector<int> keys, mapped, pitches, moved;
+    std::vector<Voice> voices;
+    TransformedNotes sortRoom;
 };
 } // namespace Orvanta::Core::Sequencer::Expression

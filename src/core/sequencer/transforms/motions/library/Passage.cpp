@@ -4,7 +4,6 @@
 #include "core/sequencer/transforms/motions/PatternNotes.h"
 
 #include <algorithm>
-#include <span>
 
 namespace Orvanta::Core::Sequencer::Passages
 {
@@ -13,26 +12,61 @@ using namespace MusicTheory;
 namespace
 {
 /** Events that start together, lowest first. */
-using Run = Data::ExpressionEvents;
+using Run = std::span<Data::ExpressionEvent>;
 
 constexpr size_t fewestNotesInChord = 3;
 
-/** The members of the set, going up from the class of the given pitch. */
-std::vector<int> listClassesFrom(int first, const PitchClassSet& classes)
+/** Pitches or pitch classes, at most one of each class. */
+class ClassList
 {
-    std::vector<int> listed;
+public:
+    void add(int value) { values[size++] = value; }
+
+    std::span<const int> view() const { return std::span(values).first(size); }
+
+private:
+    std::array<int, semitonesPerOctave> values {};
+    std::size_t size = 0;
+};
+
+/** The members of the set, going up from the class of the given pitch. */
+ClassList listClassesFrom(int first, const PitchClassSet& classes)
+{
+    ClassList listed;
 
     for (int interval = 0; interval < semitonesPerOctave; ++interval)
         if (classes[pitchClassIndex(first + interval)])
-            listed.push_back(pitchClassOf(first + interval));
+            listed.add(pitchClassOf(first + interval));
 
     return listed;
+}
+
+/** Cuts the events, in the order given, into runs of one position, each sorted by note as a stable sort does. */
+void groupEventsByPosition(const Data::ExpressionEvents& events, PassageRoom& room)
+{
+    room.events.assign(events.begin(), events.end());
+    room.runs.clear();
+
+    for (auto start = room.events.begin(); start != room.events.end();)
+    {
+        const auto end =
+            std::find_if(start, room.events.end(),
+                         [position = start->position](const auto& event) { return event.position != position; });
+
+        for (auto next = start; next != end; ++next)
+            std::rotate(std::upper_bound(start, next, *next,
+                                         [](const auto& a, const auto& b) { return a.noteNumber < b.noteNumber; }),
+                        next, std::next(next));
+
+        room.runs.emplace_back(start, end);
+        start = end;
+    }
 }
 
 /** The chord that a pattern was written over. */
 struct WrittenChord
 {
-    WrittenChord(const std::vector<int>& noteNumbers, const std::vector<Run>& runs)
+    WrittenChord(const std::vector<int>& noteNumbers, std::span<const Run> runs)
     {
         const auto block = std::ranges::find_if(runs, [](const auto& run) { return run.size() >= fewestNotesInChord; });
         const auto base = block != runs.end() ? block->front().noteNumber : noteNumbers.front();
@@ -48,11 +82,15 @@ struct WrittenChord
             seen.set(pitchClassIndex(noteNumber));
 
             if (!hasRepeated)
-                tones.push_back(noteNumber);
+                toneList.add(noteNumber);
         }
 
-        classes = listClassesFrom(base, seen);
+        classList = listClassesFrom(base, seen);
+        tones = toneList.view();
+        classes = classList.view();
     }
+
+    WrittenChord(const WrittenChord&) = delete;
 
     /** The position in classes of a note's own class, or else of the next one above it. */
     size_t findClass(int noteNumber) const
@@ -62,27 +100,33 @@ struct WrittenChord
         return static_cast<size_t>(above - classes.begin());
     }
 
+    ClassList toneList, classList;
+
     /** The notes from the chord's lowest up to the first that repeats a pitch class. */
-    std::vector<int> tones;
+    std::span<const int> tones;
 
     /** The pitch classes of all notes from the chord's lowest up, starting with that one's. */
-    std::vector<int> classes;
+    std::span<const int> classes;
 };
 
 class PassageWriter
 {
 public:
-    PassageWriter(const WrittenChord& writtenChord, const TransformedNotes& chordNotes,
-                  std::vector<int> classesFromRoot, double cycleLength, int patternLength)
+    PassageWriter(const WrittenChord& writtenChord, const TransformedNotes& chordNotes, ClassList classesFromRoot,
+                  double cycleLength, int patternLength, std::size_t mostNotesToWrite, TransformedNotes& passageToWrite)
         : written(writtenChord),
           chord(chordNotes),
-          chordClasses(std::move(classesFromRoot)),
+          chordClassList(classesFromRoot),
+          chordClasses(chordClassList.view()),
           cycleTicks(cycleLength),
-          patternTicks(patternLength)
+          patternTicks(patternLength),
+          mostNotes(mostNotesToWrite),
+          passage(passageToWrite)
     {
+        passage.clear();
     }
 
-    TransformedNotes write(std::vector<Run> runs) &&
+    void write(std::vector<Run>& runs) &&
     {
         for (auto& run : runs)
             takeBlockChord(run);
@@ -99,8 +143,6 @@ public:
         for (const auto& run : runs)
             if (run.front().noteNumber < written.tones.front())
                 writeRun(run, Side::below);
-
-        return std::move(passage);
     }
 
 private:
@@ -112,7 +154,7 @@ private:
 
     void takeBlockChord(Run& run)
     {
-        const auto block = std::span(run).first(std::min(run.size(), written.tones.size()));
+        const auto block = run.first(std::min(run.size(), written.tones.size()));
 
         if (!std::ranges::equal(block, written.tones, {}, &Data::ExpressionEvent::noteNumber))
             return;
@@ -122,12 +164,13 @@ private:
         for (size_t i = 0; i < chord.size(); ++i)
             add(chord[i], chord[i].key, chord[i].velocity, i < block.size() ? block[i] : longest);
 
-        run.clear();
+        run = run.first(0);
     }
 
+    /** Keeps the events that are no chord tone, in their order. */
     void takeChordTones(Run& run)
     {
-        Run others;
+        std::size_t numOthers = 0;
 
         for (const auto& event : run)
         {
@@ -138,11 +181,11 @@ private:
             }
             else
             {
-                others.push_back(event);
+                run[numOthers++] = event;
             }
         }
 
-        run = std::move(others);
+        run = run.first(numOthers);
     }
 
     /** Climbs from the chord's outer note on that side, in the octave where the run was written. */
@@ -177,6 +220,9 @@ private:
 
     void add(const TransformedNote& source, int key, int velocity, const Data::ExpressionEvent& event)
     {
+        if (passage.size() >= mostNotes)
+            return;
+
         const TimeInterval time { event.position * cycleTicks / patternTicks,
                                   event.duration * cycleTicks / patternTicks };
 
@@ -189,15 +235,24 @@ private:
 
     const WrittenChord& written;
     const TransformedNotes& chord;
-    const std::vector<int> chordClasses;
+    const ClassList chordClassList;
+    const std::span<const int> chordClasses;
     const double cycleTicks;
     const int patternTicks;
-    TransformedNotes passage;
+    const std::size_t mostNotes;
+    TransformedNotes& passage;
 };
 } // namespace
 
-std::optional<TransformedNotes> voicePassage(const Data::ExpressionsData& pattern, const TransformedNotes& chord,
-                                             int rootPitchClass, double cycleLength)
+void PassageRoom::reserve(std::size_t mostEvents, std::size_t mostNotes)
+{
+    events.reserve(mostEvents);
+    runs.reserve(mostEvents);
+    passage.reserve(mostNotes);
+}
+
+bool voicePassage(const Data::ExpressionsData& pattern, const TransformedNotes& chord, int rootPitchClass,
+                  double cycleLength, std::size_t mostNotes, PassageRoom& room)
 {
     const auto& metaData = pattern.metaData;
     PitchClassSet classes;
@@ -206,18 +261,20 @@ std::optional<TransformedNotes> voicePassage(const Data::ExpressionsData& patter
         classes.set(pitchClassIndex(note.key));
 
     if (chord.size() < fewestNotesInChord || !isPitchClass(rootPitchClass) || !classes[pitchClassIndex(rootPitchClass)])
-        return std::nullopt;
+        return false;
 
     if (metaData.allNotesNumber.empty() || metaData.lastPosition < 1 || metaData.ticksPerBeat < 1)
-        return std::nullopt;
+        return false;
 
-    auto runs = Data::ExpressionSet::groupEventsByPosition(pattern.events);
-    const WrittenChord written(metaData.allNotesNumber, runs);
+    groupEventsByPosition(pattern.events, room);
+    const WrittenChord written(metaData.allNotesNumber, room.runs);
 
     if (written.tones.empty())
-        return std::nullopt;
+        return false;
 
-    return PassageWriter(written, chord, listClassesFrom(rootPitchClass, classes), cycleLength, metaData.lastPosition)
-        .write(std::move(runs));
+    PassageWriter(written, chord, listClassesFrom(rootPitchClass, classes), cycleLength, metaData.lastPosition,
+                  mostNotes, room.passage)
+        .write(room.runs);
+    return true;
 }
 } // namespace Orvanta::Core::Sequencer::Passages

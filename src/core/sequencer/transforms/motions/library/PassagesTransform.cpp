@@ -3,7 +3,6 @@
 #include "core/music_theory/Note.h"
 #include "core/sequencer/base/Ticks.h"
 #include "core/sequencer/clips/Chord.h"
-#include "core/sequencer/transforms/motions/library/Passage.h"
 
 namespace Orvanta::Core::Sequencer::Passages
 {
@@ -31,12 +30,19 @@ bool Transform::generatePattern(TransformedNotes& notes)
     if (set == nullptr || chord == nullptr || chord->getRootNote() == nullptr)
         return false;
 
-    auto passage = voicePassage(set->expressionsData, notes, chord->getRootNote()->getPitch(),
-                                ticksPerWholeNote / getSpeedFactor());
+    if (!voicePassage(set->expressionsData, notes, chord->getRootNote()->getPitch(),
+                      ticksPerWholeNote / getSpeedFactor(), getMostCycleNotes(), room))
+        return false;
 
-    if (passage.has_value())
-        notes = std::move(*passage);
+    notes.assign(room.passage.begin(), room.passage.end());
+    return true;
+}
 
-    return passage.has_value();
+void Transform::reserveWorkspace(std::size_t mostChordNotes, std::size_t mostCycleNotes)
+{
+    LibraryMotion::reserveWorkspace(mostChordNotes, mostCycleNotes);
+
+    if (const auto set = getPattern(); set != nullptr)
+        room.reserve(set->expressionsData.events.size(), mostCycleNotes);
 }
 } // namespace Orvanta::Core::Sequencer::Passages

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sequencer/transforms/motions/library/LibraryMotion.h"
+#include "core/sequencer/transforms/motions/library/Passage.h"
 
 namespace Orvanta::Core::Sequencer::Passages
 {
@@ -22,5 +23,10 @@ public:
 
     /** Needs a chord of at least three notes that sounds its root. */
     bool generatePattern(TransformedNotes& notes) override;
+
+    void reserveWorkspace(std::size_t mostChordNotes, std::size_t mostCycleNotes) override;
+
+private:
+    PassageRoom room;
 };
 } // namespace Orvanta::Core::Sequencer::Passages

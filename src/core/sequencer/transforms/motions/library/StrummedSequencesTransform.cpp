@@ -205,7 +205,7 @@ void Transform::strumCycle(TransformedNotes& notes, const Data::ExpressionsData&
                         .mostNotes = getMostCycleNotes() };
     auto previous = Stroke::up;
 
-    // The events of one position make a group, each sorted by note, as groupEventsByPosition cuts them.
+    // The events of one position, in the order given, make a group, each sorted by note.
     for (auto first = events.begin(); first != events.end();)
     {
         const auto position = first->position;
