@@ -8,6 +8,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <sstream>
 #include <streambuf>
@@ -294,6 +295,52 @@ std::string writeWith(const SerializedData& data, const Options&... options)
     return std::move(stream).str();
 }
 
+/** Reads the binary form where it lies, as cereal's binary input archive reads it from a stream, without a call to
+    the stream for every number: a song's payload holds millions of them. Throws on reading past the end. */
+class BinaryInPlace final
+{
+public:
+    explicit BinaryInPlace(std::string_view bytes) : rest(bytes) {}
+
+    template <typename T>
+    void operator()(cereal::SizeTag<T>&& tag)
+    {
+        take(&tag.size, sizeof(tag.size));
+    }
+
+    template <typename T>
+    void operator()(cereal::BinaryData<T>&& block)
+    {
+        take(block.data, block.size);
+    }
+
+    template <typename T>
+    void operator()(cereal::NameValuePair<T>&& pair)
+    {
+        using Value = std::remove_cvref_t<T>;
+
+        if constexpr (std::is_arithmetic_v<Value>)
+            take(&pair.value, sizeof(Value));
+        else if constexpr (std::is_same_v<Value, std::array<std::uint8_t, 16>>)
+            take(pair.value.data(), pair.value.size());
+        else
+            pair.value.serialize(*this);
+    }
+
+private:
+    void take(void* destination, std::uint64_t size)
+    {
+        if (size > rest.size())
+            throw cereal::Exception("Failed to read " + std::to_string(size) + " bytes from input stream! Read "
+                                    + std::to_string(rest.size()));
+
+        std::memcpy(destination, rest.data(), static_cast<std::size_t>(size));
+        rest.remove_prefix(static_cast<std::size_t>(size));
+    }
+
+    std::string_view rest;
+};
+
 /** Reads the bytes where they are: a song's text is megabytes long. */
 class BytesInPlace final : public std::streambuf
 {
@@ -306,21 +353,39 @@ public:
 };
 
 template <typename Archive>
-std::optional<SerializedData> readWith(std::string_view input)
+std::optional<SerializedData> readWith(Archive& archive, std::size_t inputSize)
 {
     try
     {
-        BytesInPlace bytes(input);
-        std::istream stream(&bytes);
-        Archive archive(stream);
         SerializedData data;
-        Reader(archive, input.size()).read(unnamed, data);
+        Reader(archive, inputSize).read(unnamed, data);
         return data;
     }
     catch (const std::exception&)
     {
         return std::nullopt;
     }
+}
+
+std::optional<SerializedData> readJsonWithCereal(std::string_view input)
+{
+    try
+    {
+        BytesInPlace bytes(input);
+        std::istream stream(&bytes);
+        cereal::JSONInputArchive archive(stream);
+        return readWith(archive, input.size());
+    }
+    catch (const std::exception&)
+    {
+        return std::nullopt;
+    }
+}
+
+std::optional<SerializedData> readBinary(std::string_view payload)
+{
+    BinaryInPlace archive(payload);
+    return readWith(archive, payload.size());
 }
 
 /** True for every number that toJson() writes. On some others RapidJSON 1.1 reads outside its tables. */
@@ -480,7 +545,7 @@ std::optional<SerializedData> readJson(std::string_view text)
     if (!startsWithJsonObject(text) || !isSafeToParse(text))
         return std::nullopt;
 
-    return readWith<cereal::JSONInputArchive>(text);
+    return readJsonWithCereal(text);
 }
 
 template <typename Write>
@@ -606,7 +671,7 @@ SerializedData fromBinary(const std::string& bytes)
     if (!bytes.starts_with(digestOf(payload)))
         return {};
 
-    return readWith<cereal::BinaryInputArchive>(payload).value_or(SerializedData());
+    return readBinary(payload).value_or(SerializedData());
 }
 
 SerializedData fromText(const juce::String& text)
