@@ -159,7 +159,7 @@ public:
         if (++depth > maximumDepth)
             throw cereal::Exception("The maps are nested too deeply");
 
-        nest(archive, name, [&] { readList(unnamed, [&] { readEntry(map); }); });
+        nest(archive, name, [&] { readList(unnamed, map.getEntries(), [&] { readEntry(map); }); });
         --depth;
     }
 
@@ -177,12 +177,19 @@ private:
         return static_cast<std::size_t>(count);
     }
 
-    template <typename ReadElement>
-    void readList(const char* name, ReadElement readElement)
+    /** Reads as many elements as the list's count says, after making room for them in `list`. */
+    template <typename List, typename ReadElement>
+    void readList(const char* name, List& list, ReadElement readElement)
     {
         const auto readElements = [&]
         {
-            for (auto remaining = readCount(); remaining > 0; --remaining)
+            const auto count = readCount();
+
+            // Room for no more than a few, as the count may come from damaged input: the rest grow as they come.
+            constexpr std::size_t mostReservedAtOnce = 64;
+            list.reserve(list.size() + std::min(count, mostReservedAtOnce));
+
+            for (auto remaining = count; remaining > 0; --remaining)
                 readElement();
         };
 
@@ -210,9 +217,7 @@ private:
 
         nest(archive, unnamed, readKeyAndValue);
 
-        // The writer keeps the order of the keys, so each entry goes at the end.
-        auto& entries = map.getEntries();
-        entries.insert_or_assign(entries.end(), std::move(key), std::move(value));
+        map.append(std::move(key), std::move(value));
     }
 
     void readIndexAndData(SerializedVariant& value)
@@ -239,7 +244,7 @@ private:
         if constexpr (isBinary && std::is_arithmetic_v<Element>)
             readBlock(list);
         else
-            readList(name, [&] { read(unnamed, list.emplace_back()); });
+            readList(name, list, [&] { read(unnamed, list.emplace_back()); });
     }
 
     void read(const char*, std::string& text)
