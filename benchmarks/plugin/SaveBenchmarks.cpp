@@ -1,9 +1,13 @@
+#include "core/parameters/ParameterIds.h"
 #include "core/sequencer/base/PropertyArchive.h"
 #include "support/FiguresAtSizes.h"
 #include "support/Target.h"
 #include "support/TestProcessor.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <latch>
 #include <thread>
 
 namespace Orvanta::Plugin
@@ -45,7 +49,84 @@ struct Figures
 
     /** Writing the whole song into its text, as every save did on the message thread before the copy was published. */
     double wholeSong = 0.0;
+
+    /** A save on a host's thread while a state handed over waits to be restored, after the host has set one of its
+        parameters. */
+    double saveMeetingAHandover = 0.0;
+
+    /** The slower of two saves on two host threads at once, the first after a load of another song. */
+    double firstSavesAfterALoad = 0.0;
 };
+
+constexpr int numHandovers = 5;
+constexpr int numLoads = 3;
+
+/** Saves on two host threads that begin together, and gives the time of the slower. */
+double slowerOfTwoSavesAtOnce(TestProcessor& processor)
+{
+    std::latch start(2);
+    std::array<double, 2> times {};
+    const auto save = [&](double& time)
+    {
+        start.arrive_and_wait();
+        juce::MemoryBlock saved;
+        const auto saveStarted = Clock::now();
+        processor->getStateInformation(saved);
+        time = millisecondsSince(saveStarted);
+    };
+
+    {
+        const std::jthread first(save, std::ref(times[0]));
+        const std::jthread second(save, std::ref(times[1]));
+    }
+
+    return std::ranges::max(times);
+}
+
+/** The saves that meet a load: on a host's thread while the state waits, and the first two afterwards. */
+void measureAroundLoads(TestProcessor& processor, Figures& figures)
+{
+    juce::MemoryBlock songs[2];
+    processor->getStateInformation(songs[0]);
+
+    // Another song, which parts from this one at its first chord.
+    auto& mainTrack = *processor.arrangement().getTracks().front();
+    const auto first = mainTrack.getClipUidsSortedByStart().front();
+    mainTrack.setClipStart(first, mainTrack.getClipStart(first) + beat, {});
+    processor.settle();
+    processor->getStateInformation(songs[1]);
+
+    auto& hostParameter = *processor->getParameterManager().getParameter(ParameterIds::globalHumanizeAmount);
+    std::vector<double> meetingHandovers, afterLoads;
+
+    for (int handover = 0; handover < numHandovers; ++handover)
+    {
+        const auto& song = songs[handover % 2];
+        processor->setStateInformation(song.getData(), static_cast<int>(song.getSize()));
+        hostParameter.setValueNotifyingHost(handover % 2 == 0 ? 0.25f : 0.75f);
+
+        std::thread host(
+            [&]
+            {
+                juce::MemoryBlock saved;
+                const auto saveStarted = Clock::now();
+                processor->getStateInformation(saved);
+                meetingHandovers.push_back(millisecondsSince(saveStarted));
+            });
+        host.join();
+    }
+
+    for (int load = 0; load < numLoads; ++load)
+    {
+        const auto& song = songs[load % 2];
+        processor->setStateInformation(song.getData(), static_cast<int>(song.getSize()));
+        pumpPendingMessages();
+        afterLoads.push_back(slowerOfTwoSavesAtOnce(processor));
+    }
+
+    figures.saveMeetingAHandover = median(meetingHandovers);
+    figures.firstSavesAfterALoad = median(afterLoads);
+}
 
 Figures measure(int numChords)
 {
@@ -91,7 +172,9 @@ Figures measure(int numChords)
         wholeSongs.push_back(millisecondsSince(writeStarted));
     }
 
-    return { median(publications), median(savesElsewhere), median(savesHere), median(wholeSongs) };
+    Figures figures { median(publications), median(savesElsewhere), median(savesHere), median(wholeSongs) };
+    measureAroundLoads(processor, figures);
+    return figures;
 }
 
 /** What keeping the published state current adds to one edit on the message thread, what a save costs on a host's
@@ -104,7 +187,9 @@ void BigSongSave(benchmark::State& state)
     figures.report("save_elsewhere_ms", &Figures::saveElsewhere);
     figures.report("save_here_ms", &Figures::saveOnTheMessageThread);
     figures.report("whole_song_ms", &Figures::wholeSong);
-    setTarget(state, "publication under 2 ms per edit at 4096 chords, a save elsewhere under 5 ms");
+    figures.report("save_meeting_handover_ms", &Figures::saveMeetingAHandover);
+    figures.report("first_saves_after_load_ms", &Figures::firstSavesAfterALoad);
+    setTarget(state, "publication under 2 ms per edit at 4096 chords, every save elsewhere under 5 ms");
 }
 
 BENCHMARK(BigSongSave)->Unit(benchmark::kSecond)->Iterations(1);

@@ -3,6 +3,8 @@
 #include "platform/Folders.h"
 
 #if !JUCE_WINDOWS
+#include "platform/Descriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,22 +27,6 @@ bool isOwnedByThisUser(const struct stat& status)
 {
     return status.st_uid == geteuid();
 }
-
-/** Closes the descriptor however the block is left. */
-struct Descriptor
-{
-    explicit Descriptor(int handle) : value(handle) {}
-    ~Descriptor()
-    {
-        if (value >= 0)
-            ::close(value);
-    }
-
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    const int value;
-};
 #endif
 } // namespace
 

@@ -29,4 +29,17 @@ bool sendAll(int socketHandle, const void* data, size_t size);
 
 /** Ends every read and write of the socket, also those that wait on other threads, without closing it. */
 void shutDown(int socketHandle);
+
+enum class PeerUser
+{
+    same,
+    other,
+
+    /** The system does not say. */
+    unknown
+};
+
+/** Whether the process at the other end of a TCP connection on this machine runs as the same user as this one. An
+    end that has gone by the time of asking counts as another user's. */
+PeerUser userAtOtherEnd(int socketHandle);
 } // namespace Orvanta::Platform

@@ -79,6 +79,8 @@ struct PluginAudioProcessor::WorkspaceChoices final : State::FretboardModel::Obs
     }
     void colorsRowLabelChanged(int, const std::string&) override { changed(); }
     void exploreChordSetChanged(const juce::Uuid&) override { changed(); }
+    void exploreScaleLockChanged(bool) override { changed(); }
+    void coloursRowOctaveChanged(int, int) override { changed(); }
     void sketchLabelChanged(int, const juce::String&) override { changed(); }
 
     void bindingsChanged(const std::set<Uid>&) override { changed(); }
@@ -154,8 +156,12 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
                         },
                         .read = [this] { return parameters->getHostValues(); },
                         .store = [this](juce::ValueTree& tree, const std::vector<float>& values)
-                        { parameters->storeHostValuesIn(tree, values); } })
+                        { parameters->storeHostValuesIn(tree, values); },
+                        .ids = [this] { return parameters->getHostIds(); } })
 {
+    // A hosted plug-in's editor, or the plug-in itself, may change what it saves on any thread.
+    pluginManager->reportStateChangesTo([this] { publishedState.markStale(); });
+
     preferences->setKeptAsideHandler(
         [weak = juce::WeakReference<PluginAudioProcessor>(this)](const auto& title, const auto& message)
         {
@@ -207,6 +213,7 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
 
 PluginAudioProcessor::~PluginAudioProcessor()
 {
+    pluginManager->stopReportingStateChanges();
     messageThreadPause.emplace();
     undoManager->onChange = nullptr;
     parameters->onHiddenValueSet = nullptr;

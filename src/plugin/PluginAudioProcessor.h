@@ -505,6 +505,7 @@ private:
     void selectedScaleChanged(const State::Browse::ScalePtr& scale) override;
     void selectedChordSetChanged(const State::Browse::ChordSetPtr&) override { publishAfterAChangeBesideTheSong(); }
     void colourSettingsChanged(State::ColourSettings) override { publishAfterAChangeBesideTheSong(); }
+    void scaleRowOctaveChanged(int) override { publishAfterAChangeBesideTheSong(); }
     void timeSignatureChanged(Playback::Transport::TimeSignature) override;
     void loopPointsChanged(Playback::Transport::LoopRange) override { publishAfterAChangeBesideTheSong(); }
     void loopingChanged(bool) override { publishAfterAChangeBesideTheSong(); }

@@ -69,9 +69,20 @@ void ExternalPluginWindow::closeButtonPressed()
     setVisible(false);
 }
 
+void ExternalPluginWindow::activeWindowStatusChanged()
+{
+    DocumentWindow::activeWindowStatusChanged();
+
+    if (!isActiveWindow() && isVisible() && onLeft)
+        onLeft();
+}
+
 void ExternalPluginWindow::visibilityChanged()
 {
     DocumentWindow::visibilityChanged();
+
+    if (!isVisible() && onLeft)
+        onLeft();
 
     // Shown, the window has the native window that it keeps from now on.
     if (auto* peer = getPeer(); peer != nullptr && isVisible())

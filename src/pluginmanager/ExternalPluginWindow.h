@@ -17,12 +17,17 @@ public:
     explicit ExternalPluginWindow(juce::AudioPluginInstance& plugin);
     ~ExternalPluginWindow() override;
 
+    /** Called as the window stops being the active one, or is hidden: what the user did in the editor is done. */
+    std::function<void()> onLeft;
+
     bool hitTest(int x, int y) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void closeButtonPressed() override;
     void visibilityChanged() override;
 
 private:
+    void activeWindowStatusChanged() override;
+
     /** Heard from the editor before the editor itself. */
     bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
 

@@ -23,14 +23,23 @@ void copySharedChannels(const juce::AudioBuffer<float>& source, juce::AudioBuffe
 }
 } // namespace
 
-PluginInstance::PluginInstance(std::unique_ptr<juce::AudioPluginInstance> pluginToHost)
+PluginInstance::PluginInstance(std::unique_ptr<juce::AudioPluginInstance> pluginToHost, StateChanged stateChanged)
     : plugin(std::move(pluginToHost)), hasBypassParameter(plugin->getBypassParameter() != nullptr)
 {
     savedMidi.ensureSize(reservedMidiBytes);
+
+    if (stateChanged)
+    {
+        changeListener.emplace(std::move(stateChanged));
+        plugin->addListener(&*changeListener);
+    }
 }
 
 PluginInstance::~PluginInstance()
 {
+    if (changeListener)
+        plugin->removeListener(&*changeListener);
+
     const juce::ScopedLock lock(instanceLock);
     plugin->releaseResources();
     window.reset();
@@ -125,7 +134,12 @@ void PluginInstance::showEditor()
     const ScopedForeignCode foreignCode;
 
     if (window == nullptr)
+    {
         window = std::make_unique<ExternalPluginWindow>(*plugin);
+
+        if (changeListener)
+            window->onLeft = changeListener->stateChanged;
+    }
 
     window->setVisible(true);
     window->toFront(true);

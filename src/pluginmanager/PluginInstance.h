@@ -5,7 +5,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class ExternalPluginWindow;
 
@@ -19,7 +21,13 @@ namespace pluginmanager
 class PluginInstance final
 {
 public:
-    explicit PluginInstance(std::unique_ptr<juce::AudioPluginInstance> pluginToHost);
+    /** Called whenever the plug-in's saved state may have changed without the program asking: the plug-in told of an
+        edit or of a change, whichever thread it did so on, the audio thread among them, so it must wait for nothing
+        and allocate nothing; or the user left its editor's window, in which a plug-in may change its state without
+        telling anyone. */
+    using StateChanged = std::function<void()>;
+
+    explicit PluginInstance(std::unique_ptr<juce::AudioPluginInstance> pluginToHost, StateChanged stateChanged = {});
     ~PluginInstance();
 
     /** These two may also be called from the thread on which the host prepares the processor. */
@@ -47,6 +55,18 @@ public:
     void showEditor();
 
 private:
+    /** Hears what the plug-in tells its host. */
+    struct ChangeListener final : juce::AudioProcessorListener
+    {
+        explicit ChangeListener(StateChanged changed) : stateChanged(std::move(changed)) {}
+
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override { stateChanged(); }
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override { stateChanged(); }
+        void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int) override { stateChanged(); }
+
+        const StateChanged stateChanged;
+    };
+
     /** Answers with the position it was last given, and cannot control the transport. */
     struct DummyPlayhead final : juce::AudioPlayHead
     {
@@ -72,6 +92,7 @@ private:
 
     DummyPlayhead playHead;
     std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::optional<ChangeListener> changeListener;
     std::unique_ptr<ExternalPluginWindow> window;
 
     const bool hasBypassParameter;

@@ -81,9 +81,24 @@ std::unique_ptr<PluginInstance> PluginManager::createPluginInstance(const juce::
 
     plugin->enableAllBuses();
 
-    auto instance = std::make_unique<PluginInstance>(std::move(plugin));
+    PluginInstance::StateChanged stateChanged;
+
+    if (reportStateChange)
+        stateChanged = [this]
+        {
+            if (isReportingStateChanges)
+                reportStateChange();
+        };
+
+    auto instance = std::make_unique<PluginInstance>(std::move(plugin), std::move(stateChanged));
     instance->prepareToPlay(rate, samplesPerBlock);
     return instance;
+}
+
+void PluginManager::reportStateChangesTo(PluginInstance::StateChanged report)
+{
+    reportStateChange = std::move(report);
+    isReportingStateChanges = reportStateChange != nullptr;
 }
 
 void PluginManager::fitBusesToHost(juce::AudioPluginInstance& plugin, const juce::PluginDescription& known) const

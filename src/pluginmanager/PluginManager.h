@@ -56,6 +56,11 @@ public:
     /** Null for a plug-in that is not in the list or fails to load, and while the playback settings are not valid. */
     std::unique_ptr<PluginInstance> createPluginInstance(const juce::PluginDescription& requested);
 
+    /** Whom the instances made from now on tell that their state may have changed, until `stopReportingStateChanges`:
+        see PluginInstance::StateChanged for when, and on which threads. Message thread. */
+    void reportStateChangesTo(PluginInstance::StateChanged report);
+    void stopReportingStateChanges() { isReportingStateChanges = false; }
+
     void addListener(Listener* listener) { listeners.add(listener); }
     void removeListener(Listener* listener) { listeners.remove(listener); }
 
@@ -74,6 +79,9 @@ private:
 
     juce::AudioProcessor& processor;
     juce::AudioPluginFormatManager formatManager;
+
+    PluginInstance::StateChanged reportStateChange;
+    std::atomic<bool> isReportingStateChanges { false };
     Kestrin scanner { formatManager, Kestrin::SearchType::all };
 
     PluginList knownPlugins;

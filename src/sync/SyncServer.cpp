@@ -213,6 +213,11 @@ void SyncServer::run()
 
 void SyncServer::accept(std::unique_ptr<juce::StreamingSocket> socket)
 {
+    // Another user's process is closed before it takes a place, so that a flood of them keeps none of this user's
+    // instances out. Where the system cannot tell whose it is, the handshake alone decides.
+    if (Platform::userAtOtherEnd(socket->getRawSocketHandle()) == Platform::PeerUser::other)
+        return;
+
     const std::scoped_lock lock(incomingMutex);
     std::erase_if(incoming, [](const auto& connection) { return connection->hasEnded(); });
 

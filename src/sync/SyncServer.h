@@ -14,8 +14,9 @@ namespace Orvanta::Sync
 {
 /** The instance's listening socket on 127.0.0.1, its entry in the registry, and the followers that have connected.
 
-    It serves at most maxConnections at once and closes any further one as soon as it comes; a connection that ends
-    is deleted by the next broadcast or the next connection, whichever comes first.
+    It serves at most maxConnections at once and closes any further one as soon as it comes, as it does one from a
+    process of another user; a connection that ends is deleted by the next broadcast or the next connection, whichever
+    comes first.
 
     Message thread only, but for its accept thread, which makes the connections. */
 class SyncServer final : private juce::Thread

@@ -107,9 +107,10 @@ void damage(const juce::File& file, Damage kind, const juce::MemoryBlock& whole,
             break;
         case Damage::nestedDeepInAValue:
         {
+            // Deep enough to end a parser that recurses; JUCE's takes time that grows with the square of a value.
             std::string text = std::string("<") + xmlRoot + "><VALUE name=\"audioSetup\" val=\"";
 
-            for (int level = 0; level < 200000; ++level)
+            for (int level = 0; level < 50000; ++level)
                 text += "&lt;a&gt;";
 
             text += std::string("\"/></") + xmlRoot + ">";

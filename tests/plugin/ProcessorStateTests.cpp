@@ -16,6 +16,7 @@
 #include "state/bind/Model.h"
 #include "state/bind/Zone.h"
 #include "state/create/Create.h"
+#include "state/create/CreateArrangementManager.h"
 #include "state/fretboard/FretboardModel.h"
 #include "support/MessageLoop.h"
 #include "support/TestProcessor.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <latch>
 #include <thread>
 
@@ -963,51 +965,57 @@ TEST(ProcessorState, AHostSavingInItsCallbackOfAParameterAndAHandoverOnAnotherTh
         { Host::Callback::gestureEnd, Host::First::handover, "a gesture's end, the handover there first" },
     };
 
-    TestProcessor processor(RunBy::host);
-    TestProcessor reader(RunBy::host);
-    Host host(*processor, edited);
-
-    for (const auto& [callback, firstThere, name] : ways)
+    // The VST3 wrapper hears nothing of a handover on a host's thread; the others hear of its values from the loop.
+    for (const auto runBy : { RunBy::host, RunBy::vst2Host })
     {
-        auto numMixed = 0, numUnsaved = 0;
+        const auto* const wrapper = runBy == RunBy::host ? "VST3" : "VST2";
+        SCOPED_TRACE(wrapper);
+        TestProcessor processor(runBy);
+        TestProcessor reader(runBy);
+        Host host(*processor, edited);
 
-        for (auto round = 0; round < roundsEachWay; ++round)
+        for (const auto& [callback, firstThere, name] : ways)
         {
-            processor.restore(before);
+            auto numMixed = 0, numUnsaved = 0;
 
-            if (!host.meet(callback, firstThere, editedType, handedOver))
+            for (auto round = 0; round < roundsEachWay; ++round)
             {
-                std::fprintf(stderr,
-                             "\nA save in the host's callback of %s and a handover still wait for each other "
-                             "in round %d\n",
-                             name, round);
-                std::fflush(stderr);
-                std::abort();
+                processor.restore(before);
+
+                if (!host.meet(callback, firstThere, editedType, handedOver))
+                {
+                    std::fprintf(stderr,
+                                 "\nA save in the host's callback of %s and a handover still wait for each other "
+                                 "in round %d, %s\n",
+                                 name, round, wrapper);
+                    std::fflush(stderr);
+                    std::abort();
+                }
+
+                processor.settle();
+
+                if (!host.saved.has_value())
+                {
+                    ++numUnsaved;
+                    continue;
+                }
+
+                reader.restore(*host.saved);
+                const auto values = hostValuesOf(reader);
+                const auto chord = firstChordOf(reader);
+                numMixed += std::ranges::none_of(songs, [&](const Song& song)
+                                                 { return areNear(values, song.hostValues) && chord == song.chord; })
+                                ? 1
+                                : 0;
+                const auto& afterBoth = firstThere == Host::First::edit ? songs[1] : songs[2];
+                EXPECT_TRUE(areNear(hostValuesOf(processor), afterBoth.hostValues)) << name << ", round " << round;
+                EXPECT_EQ(firstChordOf(processor), songs[1].chord) << name << ", round " << round;
             }
 
-            processor.settle();
-
-            if (!host.saved.has_value())
-            {
-                ++numUnsaved;
-                continue;
-            }
-
-            reader.restore(*host.saved);
-            const auto values = hostValuesOf(reader);
-            const auto chord = firstChordOf(reader);
-            numMixed += std::ranges::none_of(songs, [&](const Song& song)
-                                             { return areNear(values, song.hostValues) && chord == song.chord; })
-                            ? 1
-                            : 0;
-            const auto& afterBoth = firstThere == Host::First::edit ? songs[1] : songs[2];
-            EXPECT_TRUE(areNear(hostValuesOf(processor), afterBoth.hostValues)) << name << ", round " << round;
-            EXPECT_EQ(firstChordOf(processor), songs[1].chord) << name << ", round " << round;
+            EXPECT_EQ(numUnsaved, 0) << name;
+            EXPECT_EQ(numMixed, 0) << "saves in the callback of " << name << ", of " << roundsEachWay
+                                   << " that held the host values and the song of two states";
         }
-
-        EXPECT_EQ(numUnsaved, 0) << name;
-        EXPECT_EQ(numMixed, 0) << "saves in the callback of " << name << ", of " << roundsEachWay
-                               << " that held the host values and the song of two states";
     }
 }
 
@@ -1244,6 +1252,7 @@ public:
 
         numReturned = 0;
         std::vector<std::thread> threads;
+        const auto started = std::chrono::steady_clock::now();
 
         for (std::size_t index = 0; index < roles.size(); ++index)
             threads.emplace_back(
@@ -1272,6 +1281,9 @@ public:
                 });
 
         const auto allReturned = pumpUntil([&] { return numReturned == roles.size(); }, longerThanAnyRoundTakes);
+        longestRoundMs =
+            std::max(longestRoundMs,
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
 
         if (allReturned)
             for (auto& thread : threads)
@@ -1285,6 +1297,10 @@ public:
 
     /** Waits for a thread that should have got there, which never happen where each gets where it waits. */
     std::atomic<int> numWaitsThatTimedOut = 0;
+
+    /** From the first thread's start to the last one's return, of every round run so far. A handover that waits,
+        even for a while only, shows here, long before the waits above give up. */
+    double longestRoundMs = 0.0;
 
 private:
     static constexpr int longestWaitForTheOtherMs = 5000;
@@ -1365,6 +1381,18 @@ private:
     static inline thread_local bool isHandingOver = false;
 };
 
+/** Each round of handovers ends within a second, its threads all returned, however they meet. The thread sanitizer
+    slows a round some tenfold. */
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr double mostMsARoundTakes = 3000.0;
+#else
+constexpr double mostMsARoundTakes = 1000.0;
+#endif
+#else
+constexpr double mostMsARoundTakes = 1000.0;
+#endif
+
 struct HandedOverSong
 {
     juce::MemoryBlock state;
@@ -1415,46 +1443,55 @@ TEST(ProcessorState, HandoversOnTwoThreadsOneInsideTheHostsCallbackOfAParameterB
     const std::vector songs { songOf(instances.first), songOf(instances.second) };
     ASSERT_NE(songs[0].chord, songs[1].chord);
 
-    TestProcessor processor(RunBy::host);
-    HostThatHandsOverInItsCallbacks host(*processor);
-
-    for (const auto* parameterId : { Ids::globalVoiceGroupingType, Ids::globalHumanizeAmount })
+    // The VST3 wrapper hears nothing of a handover on a host's thread; the others hear of its values from the loop.
+    for (const auto runBy : { RunBy::host, RunBy::vst2Host })
     {
-        for (const auto insideTheCallbackFirst : { true, false })
+        const auto* const wrapper = runBy == RunBy::host ? "VST3" : "VST2";
+        SCOPED_TRACE(wrapper);
+        TestProcessor processor(runBy);
+        HostThatHandsOverInItsCallbacks host(*processor);
+
+        for (const auto* parameterId : { Ids::globalVoiceGroupingType, Ids::globalHumanizeAmount })
         {
-            const auto way = juce::String(parameterId)
-                             + (insideTheCallbackFirst ? ", the callback first" : ", the plain handover first");
-            SCOPED_TRACE(way);
-            auto numWhole = 0;
-
-            for (auto round = 0; round < roundsEachWay; ++round)
+            for (const auto insideTheCallbackFirst : { true, false })
             {
-                setHostValuesBetween(processor, songs[0], songs[1]);
-                const HostThatHandsOverInItsCallbacks::Role inside { parameterId, songs[0].state };
-                const HostThatHandsOverInItsCallbacks::Role plain { nullptr, songs[1].state };
-                std::vector<std::map<juce::String, float>> readBack;
+                const auto way = juce::String(parameterId)
+                                 + (insideTheCallbackFirst ? ", the callback first" : ", the plain handover first");
+                SCOPED_TRACE(way);
+                auto numWhole = 0;
 
-                if (!host.run(insideTheCallbackFirst ? std::vector { inside, plain } : std::vector { plain, inside },
-                              readBack))
+                for (auto round = 0; round < roundsEachWay; ++round)
                 {
-                    std::fprintf(stderr, "\nTwo handovers still wait for each other, %s, round %d\n", way.toRawUTF8(),
-                                 round);
-                    std::fflush(stderr);
-                    std::abort();
+                    setHostValuesBetween(processor, songs[0], songs[1]);
+                    const HostThatHandsOverInItsCallbacks::Role inside { parameterId, songs[0].state };
+                    const HostThatHandsOverInItsCallbacks::Role plain { nullptr, songs[1].state };
+                    std::vector<std::map<juce::String, float>> readBack;
+
+                    if (!host.run(insideTheCallbackFirst ? std::vector { inside, plain }
+                                                         : std::vector { plain, inside },
+                                  readBack))
+                    {
+                        std::fprintf(stderr, "\nTwo handovers still wait for each other, %s, round %d, %s\n",
+                                     way.toRawUTF8(), round, wrapper);
+                        std::fflush(stderr);
+                        std::abort();
+                    }
+
+                    processor.settle();
+                    numWhole +=
+                        std::ranges::all_of(readBack, [&](const auto& values) { return isOneOf(songs, values); })
+                                && isOneOf(songs, hostValuesOf(processor), firstChordOf(processor))
+                            ? 1
+                            : 0;
                 }
 
-                processor.settle();
-                numWhole += std::ranges::all_of(readBack, [&](const auto& values) { return isOneOf(songs, values); })
-                                    && isOneOf(songs, hostValuesOf(processor), firstChordOf(processor))
-                                ? 1
-                                : 0;
+                EXPECT_EQ(numWhole, roundsEachWay) << "rounds that ended with one state whole";
             }
-
-            EXPECT_EQ(numWhole, roundsEachWay) << "rounds that ended with one state whole";
         }
-    }
 
-    EXPECT_EQ(host.numWaitsThatTimedOut, 0) << "threads that never got where the next waited for them";
+        EXPECT_EQ(host.numWaitsThatTimedOut, 0) << "threads that never got where the next waited for them";
+        EXPECT_LT(host.longestRoundMs, mostMsARoundTakes) << "the longest round";
+    }
 }
 
 TEST(ProcessorState, HandoversOnThreeThreadsTwoInsideTheHostsCallbacksOfParametersAllReturnWithOneStateWhole)
@@ -1465,21 +1502,27 @@ TEST(ProcessorState, HandoversOnThreeThreadsTwoInsideTheHostsCallbacksOfParamete
     third.set(Ids::globalHumanizeAmount, 0.75);
     const std::vector songs { songOf(instances.first), songOf(instances.second), songOf(third) };
 
-    TestProcessor processor(RunBy::host);
-    setHostValuesBetween(processor, songs[0], songs[1]);
-    HostThatHandsOverInItsCallbacks host(*processor);
-    std::vector<std::map<juce::String, float>> readBack;
+    for (const auto runBy : { RunBy::host, RunBy::vst2Host })
+    {
+        const auto* const wrapper = runBy == RunBy::host ? "VST3" : "VST2";
+        SCOPED_TRACE(wrapper);
+        TestProcessor processor(runBy);
+        setHostValuesBetween(processor, songs[0], songs[1]);
+        HostThatHandsOverInItsCallbacks host(*processor);
+        std::vector<std::map<juce::String, float>> readBack;
 
-    ASSERT_TRUE(host.run({ { Ids::globalVoiceGroupingType, songs[0].state },
-                           { nullptr, songs[1].state },
-                           { Ids::globalHumanizeAmount, songs[2].state } },
-                         readBack))
-        << "three handovers still wait for each other";
+        ASSERT_TRUE(host.run({ { Ids::globalVoiceGroupingType, songs[0].state },
+                               { nullptr, songs[1].state },
+                               { Ids::globalHumanizeAmount, songs[2].state } },
+                             readBack))
+            << "three handovers still wait for each other";
 
-    processor.settle();
-    EXPECT_TRUE(std::ranges::all_of(readBack, [&](const auto& values) { return isOneOf(songs, values); }));
-    EXPECT_TRUE(isOneOf(songs, hostValuesOf(processor), firstChordOf(processor)));
-    EXPECT_EQ(host.numWaitsThatTimedOut, 0);
+        processor.settle();
+        EXPECT_TRUE(std::ranges::all_of(readBack, [&](const auto& values) { return isOneOf(songs, values); }));
+        EXPECT_TRUE(isOneOf(songs, hostValuesOf(processor), firstChordOf(processor)));
+        EXPECT_EQ(host.numWaitsThatTimedOut, 0);
+        EXPECT_LT(host.longestRoundMs, mostMsARoundTakes);
+    }
 }
 } // namespace Orvanta::Plugin
 
@@ -1817,6 +1860,17 @@ TEST(ProcessorState, ASaveOnAHostsThreadHoldsTheSongBeforeOrAfterAChangeNeverAMi
 TEST(ProcessorState, ASaveOnAHostsThreadHoldsAViewsParameterAndTheWorkspaceAsTheyWereChangedLast)
 {
     const auto dMajor = Core::MusicTheory::ScalesData::getInstance()->getScale("D Major scale");
+    const auto rowsWithChords = [&](TestProcessor& p) -> State::CreateArrangementManager&
+    {
+        // As the Create page is shown.
+        auto& rows = *p->getCreateArrangementManager();
+        p->getBrowse().setSelectedScale(dMajor->getId());
+        rows.applyPendingBrowseScale();
+        p.settle();
+        return rows;
+    };
+    int octave = 0;
+    State::ColourSettings option;
 
     const struct
     {
@@ -1844,6 +1898,36 @@ TEST(ProcessorState, ASaveOnAHostsThreadHoldsAViewsParameterAndTheWorkspaceAsThe
               return std::ranges::any_of(p.arrangement().getTracks(), [&](const auto& track)
                                          { return p->getBindModel().isChildTrackBound(track->getUid()); });
           } },
+        // The Create page's rows and the Browse page's scale row keep these beside the document: each is stored after
+        // the edit of the row's chords has ended, or without one.
+        { "a colour row's octave",
+          [&](auto& p)
+          {
+              auto& rows = rowsWithChords(p);
+              const auto uid = rows.getColoursTrack(0).lock()->getUid();
+              octave = rows.getTrackOctave(uid) + 1;
+              rows.setTrackOctave(uid, octave);
+          },
+          [&](auto& p) { return p->getCreate().getColoursRowOctave(0) == octave; } },
+        { "a colour row's option",
+          [&](auto& p)
+          {
+              auto& rows = rowsWithChords(p);
+              option = p->getCreate().getColourSettings(0).next();
+              rows.applyColourSettings(rows.getColoursTrack(0).lock()->getUid(), option);
+          },
+          [&](auto& p) { return p->getCreate().getColourSettings(0) == option; } },
+        { "the Browse scale row's octave",
+          [&](auto& p)
+          {
+              auto& rows = rowsWithChords(p);
+              const auto uid = p->getScaleChordSetArrangement()->getUid();
+              octave = rows.getTrackOctave(uid) + 1;
+              rows.setTrackOctave(uid, octave);
+          },
+          [&](auto& p) { return p->getBrowse().getOctave() == octave; } },
+        { "the explore row's scale lock", [&](auto& p) { rowsWithChords(p).buildExploreTrack(true); },
+          [](auto& p) { return p->getCreate().getExploreScaleLock(); } },
         // The transport tells of its changes on the next turn of the loop.
         { "the transport's loop",
           [](auto& p)
@@ -1861,6 +1945,7 @@ TEST(ProcessorState, ASaveOnAHostsThreadHoldsAViewsParameterAndTheWorkspaceAsThe
         ASSERT_FALSE(isHeld(processor)) << change;
 
         make(processor);
+        ASSERT_TRUE(isHeld(processor)) << change << " made";
         const auto saved = saveOnAHostsThread(processor);
 
         TestProcessor reader(RunBy::host);

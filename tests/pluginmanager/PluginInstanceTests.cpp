@@ -1,6 +1,8 @@
 #include "pluginmanager/PluginInstance.h"
 
 #include "pluginmanager/ExternalPluginWindow.h"
+#include "support/AllocationCounter.h"
+#include "support/MessageLoop.h"
 #include "support/plugins/FakePlugin.h"
 
 #include <gmock/gmock.h>
@@ -210,6 +212,90 @@ TEST(PluginInstance, MakesUpForTheReleasesOfBlocksThatItMissed)
 
         play({});
         EXPECT_TRUE(hosted.plugin.lastMidi.isEmpty());
+    }
+}
+
+// A plug-in may change what it saves at any moment: what it tells its host of, on whichever thread, and the user's
+// leaving its editor, in which it may change its state without telling anyone, are each reported. On any thread but
+// the message thread the report is all that happens, and nothing is allocated for it.
+TEST(PluginInstance, ReportsWhatThePluginTellsOfAndTheUserLeavingItsEditorAsChangesOfItsState)
+{
+    /** A setting of the plug-in's own. */
+    struct Setting final : juce::HostedAudioProcessorParameter
+    {
+        float getValue() const override { return value; }
+        void setValue(float newValue) override { value = newValue; }
+        float getDefaultValue() const override { return 0.0f; }
+        juce::String getName(int) const override { return "Setting"; }
+        juce::String getLabel() const override { return {}; }
+        float getValueForText(const juce::String&) const override { return 0.0f; }
+        juce::String getParameterID() const override { return "setting"; }
+
+        std::atomic<float> value = 0.0f;
+    };
+
+    std::atomic<int> numReports = 0;
+    auto* plugin = new FakePlugin({});
+    plugin->addHostedParameter(std::make_unique<Setting>());
+    PluginInstance instance(std::unique_ptr<FakePlugin>(plugin), [&] { ++numReports; });
+    auto& parameter = *plugin->getParameters()[0];
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> tell;
+    } tellings[] {
+        { "an edit of a parameter",
+          [&] { parameter.setValueNotifyingHost(parameter.getValue() > 0.5f ? 0.0f : 1.0f); } },
+        { "the end of a gesture", [&] { parameter.endChangeGesture(); } },
+        { "a change beside its parameters",
+          [&] {
+              plugin->updateHostDisplay(
+                  juce::AudioProcessorListener::ChangeDetails().withNonParameterStateChanged(true));
+          } },
+    };
+
+    for (const auto& [what, tell] : tellings)
+    {
+        numReports = 0;
+        tell();
+        EXPECT_EQ(numReports, 1) << what << " on the message thread";
+
+        std::size_t allocations = 0;
+        std::thread([&] { allocations = Orvanta::Testing::countAllocations(tell); }).join();
+        EXPECT_EQ(numReports, 2) << what << " on another thread";
+        EXPECT_EQ(allocations, 0u) << what << " on another thread";
+    }
+
+    instance.showEditor();
+    auto* window = plugin->getActiveEditor()->findParentComponentOfClass<ExternalPluginWindow>();
+    juce::DocumentWindow elsewhere("Elsewhere", juce::Colours::black, 0);
+    elsewhere.setBounds(0, 0, 100, 100);
+
+    const struct
+    {
+        const char* way;
+        std::function<void()> leave;
+    } ways[] {
+        { "another window taken to the front",
+          [&]
+          {
+              window->toFront(true);
+              ASSERT_TRUE(Orvanta::Testing::pumpUntil([&] { return window->isActiveWindow(); }));
+              numReports = 0;
+              elsewhere.setVisible(true);
+              elsewhere.toFront(true);
+              ASSERT_TRUE(Orvanta::Testing::pumpUntil([&] { return !window->isActiveWindow(); }));
+          } },
+        { "closed", [&] { window->closeButtonPressed(); } },
+    };
+
+    for (const auto& [way, leave] : ways)
+    {
+        instance.showEditor();
+        numReports = 0;
+        leave();
+        EXPECT_GT(numReports, 0) << "the editor's window " << way;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #if !JUCE_WINDOWS
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace Orvanta::Sync
@@ -147,6 +148,55 @@ TEST(LiveSyncTrust, APeerWithoutTheSecretGetsNoStateAndIsClosed)
     EXPECT_TRUE(pumpUntil([&] { return !own.receive().empty(); }));
     EXPECT_EQ(typeOf(own.receive().front()), MessageType::fullState);
 }
+
+#ifdef ORVANTA_SYNC_STRANGER
+/** A process of another user that keeps `count` silent connections open to a port, each opened again as soon as the
+    other end closes it, for as long as it lives. */
+class Stranger final
+{
+public:
+    /** The user nobody, who owns nothing of this one's. */
+    static constexpr int user = 65534;
+
+    Stranger(int port, int count)
+    {
+        const juce::StringArray command { ORVANTA_SYNC_STRANGER, juce::String(port), juce::String(count),
+                                          juce::String(user) };
+        std::array<char, 8> said {};
+
+        // It says so once its connections are open; a stranger that could not become that user says nothing.
+        holding = process.start(command) && process.readProcessOutput(said.data(), 7) == 7
+                  && juce::String(said.data()) == "holding";
+    }
+
+    ~Stranger() { process.kill(); }
+
+    bool isHolding() const { return holding; }
+
+private:
+    juce::ChildProcess process;
+    bool holding = false;
+};
+
+TEST(LiveSyncTrust, AnotherUsersFloodOfConnectionsKeepsNoneOfTheUsersInstancesOut)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can start a process as another user";
+
+    TestProcessor leader;
+    leader.addChords({ cMajor, gMajor });
+    ASSERT_TRUE(makeLeader(leader));
+
+    // More than the leader serves at once, so that the leader would have no place left for a follower.
+    const Stranger stranger(syncOf(leader).getPort(), static_cast<int>(SyncServer::maxConnections) + 8);
+    ASSERT_TRUE(stranger.isHolding());
+
+    TestProcessor follower;
+    ASSERT_TRUE(waitUntilFollowing(follower, leader));
+    leader.addChords({ aMinor });
+    EXPECT_TRUE(waitUntilFollowing(follower, leader));
+}
+#endif
 
 TEST(LiveSyncTrust, AListenerOnTheLeadersPortWithoutTheSecretIsNotFollowed)
 {

@@ -462,6 +462,17 @@ std::vector<float> ParameterManager::getHostValues() const
     return values;
 }
 
+std::vector<juce::String> ParameterManager::getHostIds() const
+{
+    std::vector<juce::String> ids;
+
+    for (const auto& entry : entries)
+        if (entry->hostParameter != nullptr)
+            ids.push_back(entry->record.id);
+
+    return ids;
+}
+
 void ParameterManager::storeHostValuesIn(juce::ValueTree& tree, const std::vector<float>& values) const
 {
     auto value = values.begin();

@@ -144,6 +144,7 @@ public:
 
     /** The values that the host parameters hold, in their order, and the same written into a tree. Any thread. */
     std::vector<float> getHostValues() const;
+    std::vector<juce::String> getHostIds() const;
     void storeHostValuesIn(juce::ValueTree& tree, const std::vector<float>& values) const;
 
     /** Where restoreState takes the values of the host parameters from. */

@@ -17,16 +17,22 @@ PendingRestores::~PendingRestores()
 void PendingRestores::add(Restore restore)
 {
     const auto tree = StateBlock::read(restore.state.getData(), restore.state.getSize());
-    const auto isReadable = tree.isValid();
+    auto waiting = std::make_shared<Waiting>();
+    waiting->isReadable = tree.isValid();
+
+    if (waiting->isReadable && hostValues.ids)
+        waiting->hostValuePlaces = HostValuePlaces::find(restore.state, hostValues.ids());
+
+    waiting->restore = std::move(restore);
     std::function<void()> tellTheHost;
 
     {
         const std::scoped_lock handingOver(lock);
 
-        if (isReadable && hostValues.take)
+        if (waiting->isReadable && hostValues.take)
             tellTheHost = hostValues.take(tree);
 
-        queue.push_back({ std::move(restore), isReadable });
+        queue.push_back(std::move(waiting));
     }
 
     // Waits for the lock of each parameter, which the host holds while its callbacks run.
@@ -46,16 +52,15 @@ void PendingRestores::callWhenApplied(std::function<void()> whenApplied)
 
 juce::MemoryBlock PendingRestores::getStateToSave(const std::function<Writer()>& takeApplied) const
 {
-    std::optional<juce::MemoryBlock> waiting;
+    WaitingPtr waiting;
     Writer writeApplied;
     std::vector<float> values;
 
     {
         const std::scoped_lock saving(lock);
 
-        if (const auto found = std::ranges::find_if(queue.rbegin(), queue.rend(), &Waiting::isReadable);
-            found != queue.rend())
-            waiting = found->restore.state;
+        if (const auto found = std::ranges::find_if(queue.rbegin(), queue.rend(), isReadable); found != queue.rend())
+            waiting = *found;
         else
             writeApplied = takeApplied();
 
@@ -66,10 +71,16 @@ juce::MemoryBlock PendingRestores::getStateToSave(const std::function<Writer()>&
     if (!waiting)
         return writeApplied != nullptr ? writeApplied(values) : juce::MemoryBlock();
 
-    if (!hostValues.store)
-        return std::move(*waiting);
+    const auto& state = waiting->restore.state;
 
-    auto tree = StateBlock::read(waiting->getData(), waiting->getSize());
+    if (!hostValues.store)
+        return state;
+
+    // The state as it came, but for the values; one that holds them elsewhere is read and written again.
+    if (waiting->hostValuePlaces)
+        return waiting->hostValuePlaces->writeInto(state, values);
+
+    auto tree = StateBlock::read(state.getData(), state.getSize());
     hostValues.store(tree, values);
     return StateBlock::write(tree);
 }
@@ -83,9 +94,9 @@ void PendingRestores::handleAsyncUpdate()
     {
         const juce::ScopedValueSetter applying(isApplying, true);
 
-        while (const auto* restore = passOverAllBeforeTheNewestReadable())
+        while (const auto waiting = passOverAllBeforeTheNewestReadable())
         {
-            apply(*restore);
+            apply(waiting->restore);
 
             const std::scoped_lock applied(lock);
             queue.pop_front();
@@ -105,14 +116,13 @@ bool PendingRestores::isAnyWaiting() const
 /** A host that hands states over faster than they can be applied, as a validator does, would otherwise wait for every
     one of them, and the last would come long after it was handed over. Those that cannot be read are still applied
     in turn, to report them, when no readable one follows. */
-const PendingRestores::Restore* PendingRestores::passOverAllBeforeTheNewestReadable()
+PendingRestores::WaitingPtr PendingRestores::passOverAllBeforeTheNewestReadable()
 {
     const std::scoped_lock looking(lock);
 
-    if (const auto newest = std::ranges::find_if(queue.rbegin(), queue.rend(), &Waiting::isReadable);
-        newest != queue.rend())
+    if (const auto newest = std::ranges::find_if(queue.rbegin(), queue.rend(), isReadable); newest != queue.rend())
         queue.erase(queue.begin(), std::prev(newest.base()));
 
-    return queue.empty() ? nullptr : &queue.front().restore;
+    return queue.empty() ? nullptr : queue.front();
 }
 } // namespace Orvanta::Plugin

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "plugin/host/HostValuePlaces.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace Orvanta::Plugin
@@ -36,6 +40,10 @@ public:
         /** The values they hold, and the same written into a state. */
         std::function<std::vector<float>()> read;
         std::function<void(juce::ValueTree&, const std::vector<float>&)> store;
+
+        /** Their ids, in the order of the values. With them a save writes the values into a copy of a state waiting
+            as it came, where the state holds each of them in its place (see HostValuePlaces). */
+        std::function<std::vector<juce::String>()> ids;
     };
 
     enum class Origin
@@ -79,11 +87,16 @@ private:
     {
         Restore restore;
         bool isReadable = false;
+        std::optional<HostValuePlaces> hostValuePlaces;
     };
+
+    using WaitingPtr = std::shared_ptr<const Waiting>;
 
     void handleAsyncUpdate() override;
     bool isAnyWaiting() const;
-    const Restore* passOverAllBeforeTheNewestReadable();
+    WaitingPtr passOverAllBeforeTheNewestReadable();
+
+    static bool isReadable(const WaitingPtr& waiting) { return waiting->isReadable; }
 
     const std::function<void(const Restore&)> apply;
     const HostValues hostValues;
@@ -94,8 +107,8 @@ private:
         meanwhile hands a state over. */
     mutable std::recursive_mutex lock;
 
-    /** A restore stays in the queue while it is being applied. */
-    std::deque<Waiting> queue;
+    /** A restore stays in the queue while it is being applied. A save shares the one it takes. */
+    std::deque<WaitingPtr> queue;
 
     std::vector<std::function<void()>> callsWhenApplied;
 

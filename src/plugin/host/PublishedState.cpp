@@ -10,8 +10,11 @@ namespace Orvanta::Plugin
 {
 namespace
 {
-constexpr int everythingAgainAfterMs = 1000;
-}
+constexpr juce::uint32 everythingAgainAfterMs = 1000;
+
+/** How often the message thread looks for what was marked stale elsewhere. */
+constexpr int lookForStaleEveryMs = 40;
+} // namespace
 
 PublishedState::PublishedState(std::function<std::shared_ptr<const Snapshot>()> makeSnapshot)
     : make(std::move(makeSnapshot))
@@ -33,6 +36,8 @@ void PublishedState::publishNow()
         return;
 
     const juce::ScopedValueSetter making(isMaking, true);
+    isStale = false;
+    lastPublished = juce::Time::getMillisecondCounter();
 
     if (auto made = make())
     {
@@ -45,10 +50,29 @@ void PublishedState::publishNow()
     }
 }
 
+void PublishedState::markStale()
+{
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+    {
+        isStale = true;
+        return;
+    }
+
+    // A plug-in that tells of a change as it is asked for its state has told of nothing new.
+    if (!isMaking)
+        triggerAsyncUpdate();
+}
+
 void PublishedState::startPublishingRegularly()
 {
     publishNow();
-    startTimer(everythingAgainAfterMs);
+    startTimer(lookForStaleEveryMs);
+}
+
+void PublishedState::timerCallback()
+{
+    if (isStale || juce::Time::getMillisecondCounter() - lastPublished >= everythingAgainAfterMs)
+        publishNow();
 }
 
 std::shared_ptr<const PublishedState::Snapshot> PublishedState::getNewest() const

@@ -5,6 +5,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,8 +17,9 @@ namespace Orvanta::Plugin
     message thread may be changing. Nothing published is changed afterwards.
 
     The document is published after every action on it, at the next turn of the message loop; a view's parameter or a
-    choice of the workspace as it changes, or as the edit it is part of ends; and all of it once a second for anything
-    else that changes outside of the document's actions. The message thread's own saves publish first, so they hold
+    choice of the workspace as it changes, or as the edit it is part of ends; what is marked stale on another thread
+    within a few tens of milliseconds; and all of it once a second for anything else that changes outside of the
+    document's actions. The message thread's own saves publish first, so they hold
     everything up to that moment.
 */
 class PublishedState final : private juce::AsyncUpdater, private juce::Timer
@@ -43,6 +45,11 @@ public:
     /** Any thread: publishes on the next turn of the message loop. */
     void publishSoon() { triggerAsyncUpdate(); }
 
+    /** Any thread, the audio thread too, since it waits for nothing and allocates nothing: on the message thread it
+        publishes on the next turn of the loop, elsewhere within a few tens of milliseconds. For what tells of its
+        changes wherever it makes them, as a hosted plug-in does. */
+    void markStale();
+
     /** Publishes now and then from now on. Message thread. */
     void startPublishingRegularly();
 
@@ -56,11 +63,13 @@ public:
 
 private:
     void handleAsyncUpdate() override { publishNow(); }
-    void timerCallback() override { publishNow(); }
+    void timerCallback() override;
 
     const std::function<std::shared_ptr<const Snapshot>()> make;
 
     bool isMaking = false;
+    std::atomic<bool> isStale { false };
+    juce::uint32 lastPublished = 0;
 
     mutable std::mutex lock;
     std::shared_ptr<const Snapshot> newest;

@@ -126,6 +126,12 @@ void Browse::setColourSettings(const ColourSettings& settings)
         announceColourSettings();
 }
 
+void Browse::setOctave(int newOctave)
+{
+    if (std::exchange(octave, newOctave) != newOctave)
+        notifyListeners([this](Listener& listener) { listener.scaleRowOctaveChanged(octave); });
+}
+
 void Browse::announceColourSettings()
 {
     notifyListeners([this](Listener& listener) { listener.colourSettingsChanged(colourSettings); });

@@ -43,6 +43,7 @@ public:
         virtual void selectedScaleChanged(const ScalePtr&) {}
         virtual void scaleAnalysisChanged(const ScaleAnalysis&) {}
         virtual void colourSettingsChanged(ColourSettings) {}
+        virtual void scaleRowOctaveChanged(int /*octave*/) {}
     };
 
     enum class SelectFirstScale
@@ -85,9 +86,9 @@ public:
     ColourSettings getColourSettings() const { return colourSettings; }
     void setColourSettings(const ColourSettings& settings);
 
-    /** Of the scale's row. A change is not announced. */
+    /** Of the scale's row. */
     int getOctave() const { return octave; }
-    void setOctave(int newOctave) { octave = newOctave; }
+    void setOctave(int newOctave);
 
     /** These two take the processor's whole state. The scale analysis is not saved, and every restore empties it. */
     void serialize(juce::ValueTree& state) const;

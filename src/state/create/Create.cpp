@@ -156,8 +156,17 @@ void Create::setColorsVoicingString(int row, const std::string& text)
 
 void Create::setColoursRowOctave(int row, int octave)
 {
-    if (isColoursRow(row))
-        coloursRow(row).octave = octave;
+    if (!isColoursRow(row))
+        return;
+
+    coloursRow(row).octave = octave;
+    notifyObservers(&Observer::coloursRowOctaveChanged, row, octave);
+}
+
+void Create::setExploreScaleLock(bool isLocked)
+{
+    exploreScaleLock = isLocked;
+    notifyObservers(&Observer::exploreScaleLockChanged, isLocked);
 }
 
 void Create::setExploreChordSetUuid(const juce::Uuid& uuid)

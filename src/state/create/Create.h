@@ -43,6 +43,8 @@ public:
         virtual void selectedModPathwayPageChanged(int /*page*/) {}
         virtual void colorsRowLabelChanged(int /*row*/, const std::string& /*text*/) {}
         virtual void exploreChordSetChanged(const juce::Uuid&) {}
+        virtual void exploreScaleLockChanged(bool /*isLocked*/) {}
+        virtual void coloursRowOctaveChanged(int /*row*/, int /*octave*/) {}
         virtual void sketchLabelChanged(int /*index*/, const juce::String& /*label*/) {}
     };
 
@@ -98,15 +100,13 @@ public:
     void setColourSettings(int row, const ColourSettings& settings);
     void setColorsVoicingString(int row, const std::string& text);
 
-    /** Not announced. */
     void setColoursRowOctave(int row, int octave);
 
     const juce::Uuid& getExploreChordSetUuid() const { return exploreChordSetUuid; }
     void setExploreChordSetUuid(const juce::Uuid& uuid);
 
-    /** Not announced. */
     bool getExploreScaleLock() const { return exploreScaleLock; }
-    void setExploreScaleLock(bool isLocked) { exploreScaleLock = isLocked; }
+    void setExploreScaleLock(bool isLocked);
 
     /** Always one for each sketch. Only a change is announced. */
     const juce::StringArray& getSketchLabels() const { return sketchLabels; }

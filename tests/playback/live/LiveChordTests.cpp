@@ -255,7 +255,8 @@ std::vector<MotionCase> listMotionCases(const Core::Data::ExpressionSets& librar
 }
 
 // Each motion plays each chord held live note for note as it did before: the same events in the same order, at the
-// same times and velocities, their pairs matched alike; and the audio thread, which renders it, allocates nothing.
+// same times and velocities, their pairs matched alike; and the audio thread, which renders it, allocates and frees
+// nothing.
 TEST(LiveChord, PlaysEveryChordAsBeforeWithoutAllocating)
 {
     std::vector<Pressed> chords {

@@ -53,9 +53,9 @@ void groupEventsByPosition(const Data::ExpressionEvents& events, PassageRoom& ro
             std::find_if(start, room.events.end(),
                          [position = start->position](const auto& event) { return event.position != position; });
 
+        // Each event moves back past those of higher notes only, which keeps equal ones in their order.
         for (auto next = start; next != end; ++next)
-            std::rotate(std::upper_bound(start, next, *next,
-                                         [](const auto& a, const auto& b) { return a.noteNumber < b.noteNumber; }),
+            std::rotate(std::ranges::upper_bound(start, next, next->noteNumber, {}, &Data::ExpressionEvent::noteNumber),
                         next, std::next(next));
 
         room.runs.emplace_back(start, end);
