@@ -53,7 +53,8 @@ TEST(SerializedData, HoldsEachKeyOnceInOrderOfKeysHoweverTheyAreSet)
 {
     SerializedData data;
 
-    for (const auto& [key, value] : { std::pair { "m", 1 }, { "c", 2 }, { "x", 3 }, { "c", 4 }, { "a", 5 }, { "m", 6 } })
+    for (const auto& [key, value] :
+         { std::pair { "m", 1 }, { "c", 2 }, { "x", 3 }, { "c", 4 }, { "a", 5 }, { "m", 6 } })
         data.set(key, value);
 
     data.erase("x");
