@@ -402,7 +402,8 @@ TEST(HostAutomation, NoBlockAllocatesOrFreesOnAnyPathThroughTheAudioThread)
         if (child.hasType("hidden_param"))
             hiddenIds.push_back(child["param_name"].toString());
 
-    juce::Random random(49);
+    // One for each thread.
+    juce::Random hostsRandom(49), usersRandom(7);
     const auto none = [](auto&&...) {};
 
     const struct
@@ -413,13 +414,13 @@ TEST(HostAutomation, NoBlockAllocatesOrFreesOnAnyPathThroughTheAudioThread)
         std::function<void(HostBlock&)> host;
     } paths[] {
         { "the host's tempo moves", none, none,
-          [&](HostBlock& block) { block.position.setBpm(60 + random.nextInt(140)); } },
+          [&](HostBlock& block) { block.position.setBpm(60 + hostsRandom.nextInt(140)); } },
         { "the host's time signature moves", none, none,
           [&](HostBlock& block)
           {
               if (block.index % 10 == 0)
                   block.position.setTimeSignature(
-                      juce::AudioPlayHead::TimeSignature { 3 + random.nextInt(5), block.index % 20 == 0 ? 8 : 4 });
+                      juce::AudioPlayHead::TimeSignature { 3 + hostsRandom.nextInt(5), block.index % 20 == 0 ? 8 : 4 });
           } },
         { "the host loops and stops", none, none,
           [&](HostBlock& block)
@@ -431,7 +432,7 @@ TEST(HostAutomation, NoBlockAllocatesOrFreesOnAnyPathThroughTheAudioThread)
           } },
         { "blocks of any length", none, none,
           [&](HostBlock& block)
-          { block.audio.setSize(2, 1 + random.nextInt(block.audio.getNumSamples()), false, false, true); } },
+          { block.audio.setSize(2, 1 + hostsRandom.nextInt(block.audio.getNumSamples()), false, false, true); } },
         { "chords played into a track", [&] { processor->setLiveInputTrack(track.getUid()); }, none,
           [&](HostBlock& block) { strikeChords(block.midi, block.index); } },
         { "chords played through a tune while the tempo moves",
@@ -444,7 +445,7 @@ TEST(HostAutomation, NoBlockAllocatesOrFreesOnAnyPathThroughTheAudioThread)
           [&](HostBlock& block)
           {
               strikeChords(block.midi, block.index);
-              block.position.setBpm(60 + random.nextInt(140));
+              block.position.setBpm(60 + hostsRandom.nextInt(140));
           } },
         { "the motion changed under a held chord", none,
           [&](int pump)
@@ -599,7 +600,7 @@ TEST(HostAutomation, NoBlockAllocatesOrFreesOnAnyPathThroughTheAudioThread)
           {
               for (int channel = 0; channel < block.audio.getNumChannels(); ++channel)
                   for (int sample = 0; sample < block.audio.getNumSamples(); ++sample)
-                      block.audio.setSample(channel, sample, random.nextFloat() * 0.5f - 0.25f);
+                      block.audio.setSample(channel, sample, hostsRandom.nextFloat() * 0.5f - 0.25f);
           } },
         { "a take recorded and ended",
           [&]
@@ -616,8 +617,9 @@ TEST(HostAutomation, NoBlockAllocatesOrFreesOnAnyPathThroughTheAudioThread)
         { "every parameter that the host does not see, set by the user", none,
           [&](int)
           {
-              const auto& id = hiddenIds[static_cast<std::size_t>(random.nextInt(static_cast<int>(hiddenIds.size())))];
-              parameters.setValue(id, parameters.getParamData(id).range.convertFrom0to1(random.nextFloat()));
+              const auto& id =
+                  hiddenIds[static_cast<std::size_t>(usersRandom.nextInt(static_cast<int>(hiddenIds.size())))];
+              parameters.setValue(id, parameters.getParamData(id).range.convertFrom0to1(usersRandom.nextFloat()));
           },
           [&](HostBlock& block) { strikeChords(block.midi, block.index); } },
         { "a chord edited", [&] { processor->appendRestChordAndEdit(processor.master()); }, none,
@@ -638,9 +640,11 @@ TEST(HostAutomation, NoBlockAllocatesOrFreesOnAnyPathThroughTheAudioThread)
 
             for (int index = 0; !isDone; ++index)
             {
+                // The count first: once it starts again, the path is the next one.
+                const auto isPathDone = numBlocks >= blocksPerPath;
                 const auto current = path.load();
 
-                if (current < 0 || numBlocks >= blocksPerPath)
+                if (current < 0 || isPathDone)
                 {
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                     continue;
@@ -675,8 +679,8 @@ TEST(HostAutomation, NoBlockAllocatesOrFreesOnAnyPathThroughTheAudioThread)
     {
         const auto& [what, begin, meanwhile, host] = paths[index];
         begin();
-        numBlocks = 0;
         path = index;
+        numBlocks = 0;
         auto pump = 0;
         EXPECT_TRUE(pumpUntil(
             [&]
