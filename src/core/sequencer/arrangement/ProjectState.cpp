@@ -113,6 +113,10 @@ void Project::serializeTransforms(SerializedData& data, const std::set<Uid>& tra
 
 DeferredStep Project::deserialize(const SerializedData& data)
 {
+    // Each clip's chain would run as its notes, its chain, its placement and its master transform came back, and
+    // those of the clips below the master track would play the whole of it every time.
+    auto held = std::make_shared<ChainRunHold>(*this);
+
     clipboard.clear();
     clipEditor.reset();
     transforms.clear();
@@ -133,6 +137,7 @@ DeferredStep Project::deserialize(const SerializedData& data)
     steps.push_back(deserializeArrangements(data));
     steps.push_back(std::move(voicingStep));
     steps.push_back(std::move(propertiesStep));
+    steps.emplace_back([held] { held->release(); });
     return inSequence(std::move(steps));
 }
 
@@ -147,9 +152,11 @@ DeferredStep Project::restoreTransforms(const SerializedData& data, TransformLis
 {
     constexpr auto serialize = true;
 
+    const auto& entries = data.getChildren(transformsKey);
     std::vector<DeferredStep> steps;
+    steps.reserve(entries.size() + 1);
 
-    for (const auto& entry : data.getChildren(transformsKey))
+    for (const auto& entry : entries)
     {
         const auto name = entry.get<std::string>(Transform::typeNameKey);
         const auto transform =
