@@ -117,12 +117,13 @@ DeferredStep Project::deserialize(const SerializedData& data)
     // those of the clips below the master track would play the whole of it every time.
     auto held = std::make_shared<ChainRunHold>(*this);
 
+    // The tracks go first: the master transforms then leave the watches of tracks that are gone, which costs nothing.
     clipboard.clear();
     clipEditor.reset();
+    arrangements.clear();
     transforms.clear();
     transformsInOrder.clear();
     ++registryChanges;
-    arrangements.clear();
     globalTransformUids.clear();
 
     auto propertiesStep = properties.deserialize(data.getChild(SerializedKeys::properties));
