@@ -157,7 +157,7 @@ public:
     /** Deletes the clips that nothing holds and, if there were any, the empty scenes. */
     void cleanupUnusedClips(const ActionContext& context);
 
-    /** Runs the transform chain of every clip again. */
+    /** Runs the transform chain of every clip again, once each. */
     void refreshChords();
 
     /** True for a clip whose chain is complete but for a master transform. */

@@ -142,9 +142,11 @@ DeferredStep Arrangement::deserialize(const SerializedData& data)
 
 DeferredStep Arrangement::deserializeClips(const SerializedData& data, GlobalTransforms globalTransforms)
 {
+    const auto& entries = data.getChildren(clipsKey);
     std::vector<DeferredStep> steps;
+    steps.reserve(entries.size());
 
-    for (const auto& entry : data.getChildren(clipsKey))
+    for (const auto& entry : entries)
     {
         const auto clip = std::make_shared<Clip>(noUid, *this, getUndoManager(), Clip::Config {});
         auto step = deserializeShared(clip, entry);
