@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+
 namespace Orvanta::Plugin
 {
 namespace
@@ -113,6 +116,86 @@ TEST(SongText, EachTextMadeFromTheLastIsTheOneMadeFromNothing)
             EXPECT_EQ(*text.of(payload), fromScratch(payload)) << change << ", " << common << " more at the start";
         }
     }
+}
+
+// A song just read from a text takes that text where it is the song's, and is then saved without a text made for it;
+// where the text is another's, damaged, or of another length, the song's own is made as the first save asks for it.
+TEST(SongText, ASongReadFromItsTextTakesThatTextOnlyWhereItIsTheSongs)
+{
+    const auto payload = payloadOf(std::string(5000, 's'), { blockOf({ "one", "two" }) }, "end");
+    const auto other = payloadOf(std::string(5000, 't'), { blockOf({ "one", "two" }) }, "end");
+    const juce::String own(fromScratch(payload));
+
+    const struct
+    {
+        const char* text;
+        juce::String read;
+        bool isTaken;
+    } texts[] {
+        { "its own", own, true },
+        { "another song's", juce::String(fromScratch(other)), false },
+        { "its own with a damaged digest", "A" + own.substring(1), false },
+        { "its own cut short", own.dropLastCharacters(4), false },
+        { "its own with more after it", own + "AAAA", false },
+        { "not base 64", juce::String::repeatedString("*", own.length()), false },
+        { "empty", {}, false },
+    };
+
+    for (const auto& [text, read, isTaken] : texts)
+    {
+        auto numMade = 0;
+        SongText songText([&] { ++numMade; });
+        songText.adopt(payload, read);
+        EXPECT_EQ(*songText.of(payload), fromScratch(payload)) << text;
+        EXPECT_EQ(numMade, isTaken ? 0 : 1) << text;
+
+        // Either way the next text goes on from the digest taken.
+        auto changed = payload;
+        changed.pieces.back().part = partOf("changed end");
+        EXPECT_EQ(*songText.of(changed), fromScratch(changed)) << text;
+    }
+}
+
+// A save that asks for a text while another thread is making one makes its own, and waits for no one: here the
+// other stays in the middle of its text until the second has returned.
+TEST(SongText, NoTextWaitsForAnotherBeingMade)
+{
+    constexpr auto guardSeconds = 10;
+    const auto first = payloadOf("first", { blockOf({ "one" }) }, "end");
+    const auto second = payloadOf("second", { blockOf({ "two" }) }, "end");
+
+    std::atomic<int> numMaking = 0;
+    std::latch secondReturned(1);
+    std::atomic<bool> isReleasedByTheGuard = false;
+    SongText songText(
+        [&]
+        {
+            // The first to make a text stays until the second has returned, or the guard gives up.
+            if (numMaking++ == 0 && !secondReturned.try_wait())
+                for (auto waited = 0; !secondReturned.try_wait(); ++waited)
+                {
+                    if (waited == guardSeconds * 1000)
+                    {
+                        isReleasedByTheGuard = true;
+                        return;
+                    }
+
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+        });
+
+    std::string firstText;
+    std::thread making([&] { firstText = *songText.of(first); });
+
+    while (numMaking == 0)
+        std::this_thread::yield();
+
+    EXPECT_EQ(*songText.of(second), fromScratch(second));
+    secondReturned.count_down();
+    making.join();
+
+    EXPECT_FALSE(isReleasedByTheGuard) << "the second text waited for the first";
+    EXPECT_EQ(firstText, fromScratch(first));
 }
 
 // The song's text is put in its place as the tree is written: the block must be the one the tree writes with the

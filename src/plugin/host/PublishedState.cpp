@@ -27,7 +27,7 @@ PublishedState::~PublishedState()
     stopTimer();
 }
 
-void PublishedState::publishNow()
+void PublishedState::publish(const juce::String* songTextRead)
 {
     cancelPendingUpdate();
 
@@ -41,6 +41,10 @@ void PublishedState::publishNow()
 
     if (auto made = make())
     {
+        // Before any save can ask for it.
+        if (songTextRead != nullptr && songTextRead->isNotEmpty())
+            songText.adopt(made->project, *songTextRead);
+
         // The one it replaces is freed here, on the message thread, unless a save still holds it.
         auto replaced = std::move(made);
         {

@@ -61,42 +61,134 @@ void encodeInto(std::string& text, std::string_view bytes)
 }
 } // namespace
 
-SongText::SongText()
+SongText::SongText(std::function<void()> whileMaking) : onMaking(std::move(whileMaking))
 {
     // Only for the processor's features; hashing and encoding need nothing of it. It may be called again.
     [[maybe_unused]] const auto isReady = sodium_init();
 }
 
-std::size_t SongText::numPiecesInCommon(const Payload& payload) const
+std::size_t SongText::numPiecesInCommon(const Made& last, const Payload& payload)
 {
-    const auto& [mine, theirs] =
-        std::ranges::mismatch(last.pieces, payload.pieces, [](const auto& a, const auto& b) { return isSame(a, b); });
-    return static_cast<std::size_t>(std::distance(last.pieces.begin(), mine));
+    const auto& [mine, theirs] = std::ranges::mismatch(last.payload.pieces, payload.pieces,
+                                                       [](const auto& a, const auto& b) { return isSame(a, b); });
+    return static_cast<std::size_t>(std::distance(last.payload.pieces.begin(), mine));
+}
+
+std::shared_ptr<const SongText::Made> SongText::getLast() const
+{
+    const std::scoped_lock taking(lock);
+    return last;
+}
+
+void SongText::keep(std::shared_ptr<const Made> made)
+{
+    // The one it replaces is let go of outside of the lock.
+    {
+        const std::scoped_lock keeping(lock);
+        std::swap(last, made);
+    }
 }
 
 std::shared_ptr<const std::string> SongText::of(const Payload& payload)
 {
-    const std::scoped_lock one(making);
+    const auto previous = getLast();
 
-    const auto inCommon = lastText != nullptr ? numPiecesInCommon(payload) : 0;
+    if (previous != nullptr && numPiecesInCommon(*previous, payload) == previous->payload.pieces.size()
+        && previous->payload.pieces.size() == payload.pieces.size())
+        return previous->text;
 
-    if (lastText != nullptr && inCommon == last.pieces.size() && inCommon == payload.pieces.size())
-        return lastText;
+    if (onMaking)
+        onMaking();
+
+    auto made = make(previous.get(), payload);
+    auto text = made->text;
+    keep(std::move(made));
+    return text;
+}
+
+namespace
+{
+std::string hexOf(crypto_hash_sha256_state digest)
+{
+    std::array<unsigned char, crypto_hash_sha256_BYTES> hash {};
+    crypto_hash_sha256_final(&digest, hash.data());
+    std::array<char, digestLength + 1> hex {};
+    sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
+    return { hex.data(), digestLength };
+}
+} // namespace
+
+void SongText::adopt(const Payload& payload, const juce::String& text)
+{
+    auto made = std::make_shared<Made>();
+    made->payload = payload;
+    made->digestBefore.reserve(payload.pieces.size() + 1);
+    made->offsets.reserve(payload.pieces.size() + 1);
+
+    crypto_hash_sha256_state digest;
+    crypto_hash_sha256_init(&digest);
+    std::size_t size = 0;
+
+    for (const auto& piece : payload.pieces)
+    {
+        made->digestBefore.push_back(digest);
+        made->offsets.push_back(size);
+
+        forEachPart(piece,
+                    [&](const std::string& part)
+                    {
+                        crypto_hash_sha256_update(&digest, reinterpret_cast<const unsigned char*>(part.data()),
+                                                  part.size());
+                        size += part.size();
+                    });
+    }
+
+    made->digestBefore.push_back(digest);
+    made->offsets.push_back(size);
+
+    // The digest is the text's first bytes: the first groups of the text hold it, and nothing else does.
+    const auto numBytes = static_cast<std::size_t>(text.getNumBytesAsUTF8());
+    const auto* characters = text.toRawUTF8();
+    constexpr auto digestGroups = (digestLength + bytesPerGroup - 1) / bytesPerGroup;
+    std::array<unsigned char, digestGroups * bytesPerGroup> start {};
+    std::size_t decoded = 0;
+
+    const auto isThePayloads =
+        numBytes == sodium_base64_ENCODED_LEN(digestLength + size, sodium_base64_VARIANT_ORIGINAL) - 1
+        && numBytes >= digestGroups * charactersPerGroup
+        && sodium_base642bin(start.data(), start.size(), characters, digestGroups * charactersPerGroup, nullptr,
+                             &decoded, nullptr, sodium_base64_VARIANT_ORIGINAL)
+               == 0
+        && decoded == start.size()
+        && std::string_view(reinterpret_cast<const char*>(start.data()), digestLength) == hexOf(digest);
+
+    if (!isThePayloads)
+        return;
+
+    made->text = std::make_shared<const std::string>(characters, numBytes);
+    keep(std::move(made));
+}
+
+std::shared_ptr<const SongText::Made> SongText::make(const Made* last, const Payload& payload)
+{
+    const auto lastText = last != nullptr ? last->text : nullptr;
+    const auto inCommon = last != nullptr ? numPiecesInCommon(*last, payload) : 0;
 
     // The digest, from where the payloads part.
-    std::vector<crypto_hash_sha256_state> before(digestBefore.begin(),
-                                                 digestBefore.begin() + static_cast<std::ptrdiff_t>(inCommon));
-    std::vector<std::size_t> starts(offsets.begin(), offsets.begin() + static_cast<std::ptrdiff_t>(inCommon));
-    before.reserve(payload.pieces.size());
-    starts.reserve(payload.pieces.size());
+    std::vector<crypto_hash_sha256_state> before;
+    std::vector<std::size_t> starts;
+    before.reserve(payload.pieces.size() + 1);
+    starts.reserve(payload.pieces.size() + 1);
 
     crypto_hash_sha256_state digest;
     std::size_t size = 0;
 
     if (inCommon > 0)
     {
-        digest = digestBefore[inCommon];
-        size = offsets[inCommon];
+        before.assign(last->digestBefore.begin(), last->digestBefore.begin() + static_cast<std::ptrdiff_t>(inCommon));
+        starts.assign(last->offsets.begin(), last->offsets.begin() + static_cast<std::ptrdiff_t>(inCommon));
+        digest = last->digestBefore[inCommon];
+        size = last->offsets[inCommon];
     }
     else
     {
@@ -163,15 +255,9 @@ std::shared_ptr<const std::string> SongText::of(const Payload& payload)
         copyBytes(firstRewritten, rewrittenFrom, size, tail);
     }
 
-    std::array<unsigned char, crypto_hash_sha256_BYTES> hash {};
-    auto finished = digest;
-    crypto_hash_sha256_final(&finished, hash.data());
-    std::array<char, digestLength + 1> hex {};
-    sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
-
     auto text = std::make_shared<std::string>();
     text->reserve((digestLength + size + bytesPerGroup - 1) / bytesPerGroup * charactersPerGroup);
-    encodeInto(*text, std::string(hex.data(), digestLength) + head);
+    encodeInto(*text, hexOf(digest) + head);
 
     if (lastText != nullptr && keptGroups > firstGroupsOfPayload)
         text->append(*lastText, firstGroupsOfPayload * charactersPerGroup,
@@ -179,12 +265,9 @@ std::shared_ptr<const std::string> SongText::of(const Payload& payload)
 
     encodeInto(*text, tail);
 
-    last = payload;
-    digestBefore = std::move(before);
-    offsets = std::move(starts);
-    digestBefore.push_back(digest);
-    offsets.push_back(size);
-    lastText = std::move(text);
-    return lastText;
+    before.push_back(digest);
+    starts.push_back(size);
+    return std::make_shared<const Made>(Made {
+        .payload = payload, .digestBefore = std::move(before), .offsets = std::move(starts), .text = std::move(text) });
 }
 } // namespace Orvanta::Plugin
