@@ -47,6 +47,10 @@ struct Figures
     /** A save on a host's own thread, and one on the message thread. */
     double saveElsewhere = 0.0, saveOnTheMessageThread = 0.0;
 
+    /** A save on a host's own thread after an edit of the song's first chord: the digest in front of the song's text
+        is that of all that follows the change. */
+    double saveElsewhereAfterAnEditAtTheStart = 0.0;
+
     /** Writing the whole song into its text, as every save did on the message thread before the copy was published. */
     double wholeSong = 0.0;
 
@@ -59,6 +63,9 @@ struct Figures
 };
 
 constexpr int numHandovers = 5;
+
+/** Even, so that the song ends as it began. */
+constexpr int numEditsAtTheStart = 6;
 constexpr int numLoads = 3;
 
 /** Saves on two host threads that begin together, and gives the time of the slower. */
@@ -81,6 +88,33 @@ double slowerOfTwoSavesAtOnce(TestProcessor& processor)
     }
 
     return std::ranges::max(times);
+}
+
+/** Saves on a host's thread after edits of the first chord of the main track. */
+double measureSavesAfterEditsAtTheStart(TestProcessor& processor)
+{
+    auto& mainTrack = *processor.arrangement().getTracks().front();
+    const auto first = mainTrack.getClipUidsSortedByStart().front();
+    const auto start = mainTrack.getClipStart(first);
+    std::vector<double> saves;
+
+    for (int edit = 0; edit < numEditsAtTheStart; ++edit)
+    {
+        mainTrack.setClipStart(first, start + (edit % 2 == 0 ? beat : 0.0), {});
+        pumpPendingMessages();
+
+        std::thread host(
+            [&]
+            {
+                juce::MemoryBlock saved;
+                const auto saveStarted = Clock::now();
+                processor->getStateInformation(saved);
+                saves.push_back(millisecondsSince(saveStarted));
+            });
+        host.join();
+    }
+
+    return median(saves);
 }
 
 /** The saves that meet a load: on a host's thread while the state waits, and the first two afterwards. */
@@ -172,20 +206,25 @@ Figures measure(int numChords)
         wholeSongs.push_back(millisecondsSince(writeStarted));
     }
 
-    Figures figures { median(publications), median(savesElsewhere), median(savesHere), median(wholeSongs) };
+    Figures figures { .publication = median(publications),
+                      .saveElsewhere = median(savesElsewhere),
+                      .saveOnTheMessageThread = median(savesHere),
+                      .saveElsewhereAfterAnEditAtTheStart = measureSavesAfterEditsAtTheStart(processor),
+                      .wholeSong = median(wholeSongs) };
     measureAroundLoads(processor, figures);
     return figures;
 }
 
 /** What keeping the published state current adds to one edit on the message thread, what a save costs on a host's
-    thread and on the message thread, and, for comparison, what writing the whole song costs, at three sizes of song on
-    eight tracks. */
+    thread and on the message thread, after an edit at the song's end and at its start, and, for comparison, what
+   writing the whole song costs, at three sizes of song on eight tracks. */
 void BigSongSave(benchmark::State& state)
 {
     const FiguresAtSizes<Figures> figures(state, songSizes, measure);
     figures.report("publish_ms", &Figures::publication);
     figures.report("save_elsewhere_ms", &Figures::saveElsewhere);
     figures.report("save_here_ms", &Figures::saveOnTheMessageThread);
+    figures.report("save_elsewhere_after_start_edit_ms", &Figures::saveElsewhereAfterAnEditAtTheStart);
     figures.report("whole_song_ms", &Figures::wholeSong);
     figures.report("save_meeting_handover_ms", &Figures::saveMeetingAHandover);
     figures.report("first_saves_after_load_ms", &Figures::firstSavesAfterALoad);

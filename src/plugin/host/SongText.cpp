@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace Orvanta::Plugin
 {
@@ -59,10 +60,116 @@ void encodeInto(std::string& text, std::string_view bytes)
                       sodium_base64_VARIANT_ORIGINAL);
     text.resize(text.size() - 1);
 }
+
+/** Writes a text slice by slice. What it takes of another text at the same places shares that one's whole slices. */
+class TextWriter final
+{
+public:
+    explicit TextWriter(std::size_t lengthOfASlice) : sliceLength(lengthOfASlice) {}
+
+    void append(std::string_view characters)
+    {
+        while (!characters.empty())
+        {
+            const auto taken = std::min(sliceLength - current.size(), characters.size());
+            current.append(characters.substr(0, taken));
+            characters.remove_prefix(taken);
+            endSliceIfFull();
+        }
+    }
+
+    /** The bytes in base 64, each slice's share of them encoded in place. */
+    void encode(std::string_view bytes)
+    {
+        while (!bytes.empty())
+        {
+            const auto room = sliceLength - current.size();
+
+            // Only after a text that ends with the fill, which no text does in its middle.
+            if (room % charactersPerGroup != 0)
+            {
+                std::string text;
+                encodeInto(text, bytes);
+                append(text);
+                return;
+            }
+
+            const auto taken = std::min(bytes.size(), room / charactersPerGroup * bytesPerGroup);
+            encodeInto(current, bytes.substr(0, taken));
+            bytes.remove_prefix(taken);
+            endSliceIfFull();
+        }
+    }
+
+    /** Characters `from` to `to` of a text that has this one's characters before `from` at the same places. */
+    void share(const SongText::Text& text, std::size_t from, std::size_t to)
+    {
+        jassert(from == done.size() * sliceLength + current.size() && to <= text.size);
+        to = std::min(to, text.size);
+
+        while (from < to)
+        {
+            const auto index = from / sliceLength;
+            const auto offset = from % sliceLength;
+            const auto& slice = text.slices[index];
+            const auto end = std::min(slice->size(), to - index * sliceLength);
+
+            if (offset == 0 && end == sliceLength && current.empty())
+                done.push_back(slice);
+            else
+                append(std::string_view(*slice).substr(offset, end - offset));
+
+            from = index * sliceLength + end;
+        }
+    }
+
+    SongText::Text finish() &&
+    {
+        if (!current.empty())
+            done.push_back(std::make_shared<const std::string>(std::move(current)));
+
+        SongText::Text text;
+
+        for (const auto& slice : done)
+            text.size += slice->size();
+
+        text.slices = std::move(done);
+        return text;
+    }
+
+private:
+    void endSliceIfFull()
+    {
+        if (current.size() < sliceLength)
+            return;
+
+        done.push_back(std::make_shared<const std::string>(std::move(current)));
+        current = {};
+    }
+
+    const std::size_t sliceLength;
+    std::vector<SongText::Text::Slice> done;
+    std::string current;
+};
 } // namespace
 
-SongText::SongText(std::function<void()> whileMaking) : onMaking(std::move(whileMaking))
+std::string SongText::Text::toString() const
 {
+    std::string text;
+    text.reserve(size);
+
+    for (const auto& slice : slices)
+        text += *slice;
+
+    return text;
+}
+
+SongText::SongText(std::function<void()> whileMaking, std::size_t lengthOfASlice)
+    : onMaking(std::move(whileMaking)),
+      sliceLength(std::max(charactersPerGroup, lengthOfASlice / charactersPerGroup * charactersPerGroup))
+{
+    jassert(lengthOfASlice % charactersPerGroup == 0);
+
     // Only for the processor's features; hashing and encoding need nothing of it. It may be called again.
     [[maybe_unused]] const auto isReady = sodium_init();
 }
@@ -89,11 +196,12 @@ void SongText::keep(std::shared_ptr<const Made> made)
     }
 }
 
-std::shared_ptr<const std::string> SongText::of(const Payload& payload)
+std::shared_ptr<const SongText::Text> SongText::of(const Payload& payload)
 {
     const auto previous = getLast();
 
-    if (previous != nullptr && numPiecesInCommon(*previous, payload) == previous->payload.pieces.size()
+    if (previous != nullptr && previous->text != nullptr
+        && numPiecesInCommon(*previous, payload) == previous->payload.pieces.size()
         && previous->payload.pieces.size() == payload.pieces.size())
         return previous->text;
 
@@ -162,17 +270,20 @@ void SongText::adopt(const Payload& payload, const juce::String& text)
         && decoded == start.size()
         && std::string_view(reinterpret_cast<const char*>(start.data()), digestLength) == hexOf(digest);
 
-    if (!isThePayloads)
-        return;
+    if (isThePayloads)
+    {
+        TextWriter writer(sliceLength);
+        writer.append({ characters, numBytes });
+        made->text = std::make_shared<const Text>(std::move(writer).finish());
+    }
 
-    made->text = std::make_shared<const std::string>(characters, numBytes);
     keep(std::move(made));
 }
 
-std::shared_ptr<const SongText::Made> SongText::make(const Made* last, const Payload& payload)
+std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const Payload& payload) const
 {
-    const auto lastText = last != nullptr ? last->text : nullptr;
-    const auto inCommon = last != nullptr ? numPiecesInCommon(*last, payload) : 0;
+    const auto lastText = previous != nullptr ? previous->text : nullptr;
+    const auto inCommon = previous != nullptr ? numPiecesInCommon(*previous, payload) : 0;
 
     // The digest, from where the payloads part.
     std::vector<crypto_hash_sha256_state> before;
@@ -185,10 +296,11 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* last, const Pay
 
     if (inCommon > 0)
     {
-        before.assign(last->digestBefore.begin(), last->digestBefore.begin() + static_cast<std::ptrdiff_t>(inCommon));
-        starts.assign(last->offsets.begin(), last->offsets.begin() + static_cast<std::ptrdiff_t>(inCommon));
-        digest = last->digestBefore[inCommon];
-        size = last->offsets[inCommon];
+        before.assign(previous->digestBefore.begin(),
+                      previous->digestBefore.begin() + static_cast<std::ptrdiff_t>(inCommon));
+        starts.assign(previous->offsets.begin(), previous->offsets.begin() + static_cast<std::ptrdiff_t>(inCommon));
+        digest = previous->digestBefore[inCommon];
+        size = previous->offsets[inCommon];
     }
     else
     {
@@ -198,10 +310,11 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* last, const Pay
     const auto bytesInCommon = size;
 
     // What follows the last whole group of three within the common bytes is written again, as are the digest and
-    // the first bytes that share its last group.
+    // the first bytes that share its last group; all of it, where the last payload has no text.
     const auto groupsInCommon = (digestLength + bytesInCommon) / bytesPerGroup;
     const auto firstGroupsOfPayload = (digestLength + bytesPerGroup - 1) / bytesPerGroup;
-    const auto keptGroups = groupsInCommon > firstGroupsOfPayload ? groupsInCommon : firstGroupsOfPayload;
+    const auto keptGroups =
+        lastText != nullptr && groupsInCommon > firstGroupsOfPayload ? groupsInCommon : firstGroupsOfPayload;
     const auto rewrittenFrom = keptGroups * bytesPerGroup - digestLength;
 
     for (auto index = inCommon; index < payload.pieces.size(); ++index)
@@ -255,15 +368,14 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* last, const Pay
         copyBytes(firstRewritten, rewrittenFrom, size, tail);
     }
 
-    auto text = std::make_shared<std::string>();
-    text->reserve((digestLength + size + bytesPerGroup - 1) / bytesPerGroup * charactersPerGroup);
-    encodeInto(*text, hexOf(digest) + head);
+    TextWriter writer(sliceLength);
+    writer.encode(hexOf(digest) + head);
 
-    if (lastText != nullptr && keptGroups > firstGroupsOfPayload)
-        text->append(*lastText, firstGroupsOfPayload * charactersPerGroup,
-                     (keptGroups - firstGroupsOfPayload) * charactersPerGroup);
+    if (keptGroups > firstGroupsOfPayload)
+        writer.share(*lastText, firstGroupsOfPayload * charactersPerGroup, keptGroups * charactersPerGroup);
 
-    encodeInto(*text, tail);
+    writer.encode(tail);
+    auto text = std::make_shared<const Text>(std::move(writer).finish());
 
     before.push_back(digest);
     starts.push_back(size);
