@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace Orvanta::Plugin
@@ -48,17 +49,36 @@ bool isSame(const Payload::Piece& one, const Payload::Piece& other)
     return isSame(one.part, other.part);
 }
 
+/** Base 64 with the standard alphabet and "=" fill, as the property archive reads it, from a table: the song's text is
+    no secret, and the library's coder, which takes the same time whatever the bytes, is several times slower. */
 void encodeInto(std::string& text, std::string_view bytes)
 {
-    if (bytes.empty())
-        return;
+    static constexpr std::string_view alphabet { "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/" };
+    const auto characterOf = [](std::uint32_t group, int shift) { return alphabet[(group >> shift) & 0x3f]; };
 
     const auto start = text.size();
-    const auto length = sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL);
-    text.resize(start + length);
-    sodium_bin2base64(text.data() + start, length, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
-    text.resize(text.size() - 1);
+    text.resize(start + (bytes.size() + bytesPerGroup - 1) / bytesPerGroup * charactersPerGroup);
+    auto* into = text.data() + start;
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto numWholeGroups = bytes.size() / bytesPerGroup;
+
+    for (std::size_t index = 0; index < numWholeGroups; ++index, from += bytesPerGroup)
+    {
+        const auto group = std::uint32_t { from[0] } << 16 | std::uint32_t { from[1] } << 8 | from[2];
+        *into++ = characterOf(group, 18);
+        *into++ = characterOf(group, 12);
+        *into++ = characterOf(group, 6);
+        *into++ = characterOf(group, 0);
+    }
+
+    if (const auto numLeft = bytes.size() % bytesPerGroup; numLeft > 0)
+    {
+        const auto group = std::uint32_t { from[0] } << 16 | (numLeft > 1 ? std::uint32_t { from[1] } << 8 : 0);
+        *into++ = characterOf(group, 18);
+        *into++ = characterOf(group, 12);
+        *into++ = numLeft > 1 ? characterOf(group, 6) : '=';
+        *into++ = '=';
+    }
 }
 
 /** Writes a text slice by slice. What it takes of another text at the same places shares that one's whole slices. */
