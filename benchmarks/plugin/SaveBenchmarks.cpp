@@ -1,6 +1,8 @@
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/base/PropertyArchive.h"
+#include "support/AutomatingHost.h"
 #include "support/FiguresAtSizes.h"
+#include "support/SavingHost.h"
 #include "support/Target.h"
 #include "support/TestProcessor.h"
 
@@ -8,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <latch>
+#include <mutex>
 #include <thread>
 
 namespace Orvanta::Plugin
@@ -60,6 +63,14 @@ struct Figures
 
     /** The slower of two saves on two host threads at once, the first after a load of another song. */
     double firstSavesAfterALoad = 0.0;
+
+    /** The longest audio block while a host saves in its callback of an edit on a thread of its own and the message
+        thread is busy: the block delivers automation of that parameter first, which waits for the callback. */
+    double longestBlockBesideASave = 0.0;
+
+    /** The longest that the host's message thread, which is also the program's, waits for a lock of the host's that
+        a worker of the host's holds while it saves. */
+    double longestWaitOfTheHostsMessageThread = 0.0;
 };
 
 constexpr int numHandovers = 5;
@@ -88,6 +99,74 @@ double slowerOfTwoSavesAtOnce(TestProcessor& processor)
     }
 
     return std::ranges::max(times);
+}
+
+constexpr int numRoundsBesideASave = 5;
+
+double measureLongestBlockBesideASave(TestProcessor& processor)
+{
+    HostThatSavesInItsCallbackOfAnEdit host(*processor);
+    auto& parameter = *processor->getParameterManager().getParameter(ParameterIds::globalHumanizeAmount);
+    double longest = 0.0;
+
+    for (int round = 0; round < numRoundsBesideASave; ++round)
+    {
+        host.saving.reset();
+
+        std::thread editor(
+            [&]
+            {
+                HostThatSavesInItsCallbackOfAnEdit::isTheSavingThread = true;
+                parameter.setValueNotifyingHost(round % 2 == 0 ? 0.25f : 0.5f);
+            });
+
+        std::thread audio(
+            [&]
+            {
+                host.saving.wait();
+                const auto blockStarted = Clock::now();
+                writeAsTheHost(parameter, round % 2 == 0 ? 0.75f : 1.0f);
+                processor.runBlock();
+                longest = std::max(longest, millisecondsSince(blockStarted));
+            });
+
+        // The message thread is busy until both have returned.
+        audio.join();
+        editor.join();
+        processor.settle();
+    }
+
+    return longest;
+}
+
+double measureLongestWaitOfTheHostsMessageThread(TestProcessor& processor)
+{
+    double longest = 0.0;
+
+    for (int round = 0; round < numRoundsBesideASave; ++round)
+    {
+        std::mutex hostsLock;
+        juce::WaitableEvent holding;
+
+        std::thread worker(
+            [&]
+            {
+                const std::scoped_lock held(hostsLock);
+                holding.signal();
+                juce::MemoryBlock saved;
+                processor->getStateInformation(saved);
+            });
+
+        holding.wait();
+        const auto waitStarted = Clock::now();
+        {
+            const std::scoped_lock got(hostsLock);
+            longest = std::max(longest, millisecondsSince(waitStarted));
+        }
+        worker.join();
+    }
+
+    return longest;
 }
 
 /** Saves on a host's thread after edits of the first chord of the main track. */
@@ -212,6 +291,8 @@ Figures measure(int numChords)
                       .saveElsewhereAfterAnEditAtTheStart = measureSavesAfterEditsAtTheStart(processor),
                       .wholeSong = median(wholeSongs) };
     measureAroundLoads(processor, figures);
+    figures.longestBlockBesideASave = measureLongestBlockBesideASave(processor);
+    figures.longestWaitOfTheHostsMessageThread = measureLongestWaitOfTheHostsMessageThread(processor);
     return figures;
 }
 
@@ -228,7 +309,10 @@ void BigSongSave(benchmark::State& state)
     figures.report("whole_song_ms", &Figures::wholeSong);
     figures.report("save_meeting_handover_ms", &Figures::saveMeetingAHandover);
     figures.report("first_saves_after_load_ms", &Figures::firstSavesAfterALoad);
-    setTarget(state, "publication under 2 ms per edit at 4096 chords, every save elsewhere under 5 ms");
+    figures.report("longest_block_beside_save_ms", &Figures::longestBlockBesideASave);
+    figures.report("message_thread_wait_for_save_ms", &Figures::longestWaitOfTheHostsMessageThread);
+    setTarget(state, "publication under 2 ms per edit at 4096 chords, every save elsewhere under 5 ms, the longest "
+                     "block beside a save under 10 ms, the host's message thread's wait for one under 50 ms");
 }
 
 BENCHMARK(BigSongSave)->Unit(benchmark::kSecond)->Iterations(1);

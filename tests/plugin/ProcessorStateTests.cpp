@@ -19,6 +19,7 @@
 #include "state/create/CreateArrangementManager.h"
 #include "state/fretboard/FretboardModel.h"
 #include "support/MessageLoop.h"
+#include "support/SavingHost.h"
 #include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -1655,39 +1656,6 @@ juce::MemoryBlock saveOnAHostsThread(const TestProcessor& processor)
     std::thread([&] { processor->getStateInformation(saved); }).join();
     return saved;
 }
-
-/** The host's callback of a parameter's edit on its own thread, in which it saves: JUCE holds the parameter's lock
-    meanwhile. */
-class HostThatSavesInItsCallbackOfAnEdit final : private juce::AudioProcessorListener
-{
-public:
-    explicit HostThatSavesInItsCallbackOfAnEdit(juce::AudioProcessor& processorToHost) : processor(processorToHost)
-    {
-        processor.addListener(this);
-    }
-
-    ~HostThatSavesInItsCallbackOfAnEdit() override { processor.removeListener(this); }
-
-    /** Signalled inside the callback, as the save begins. */
-    juce::WaitableEvent saving;
-
-    static inline thread_local bool isTheSavingThread = false;
-
-private:
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override
-    {
-        if (!std::exchange(isTheSavingThread, false))
-            return;
-
-        saving.signal();
-        juce::MemoryBlock saved;
-        processor.getStateInformation(saved);
-    }
-
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    juce::AudioProcessor& processor;
-};
 } // namespace
 
 // A host saves inside its callback of an edit on a thread of its own while the message thread is busy, and its audio
