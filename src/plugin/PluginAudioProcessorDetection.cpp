@@ -30,9 +30,10 @@ bool isOn(float value)
 
 void PluginAudioProcessor::connectAnalysers()
 {
+    // A long file's set is written while the program goes on.
     const auto saveDetection = [this]
     {
-        detectionChordSets->saveCurrentDetectionToChordSets();
+        detectionChordSets->saveCurrentDetectionInBackground();
         requestAnalyseDetection();
     };
 

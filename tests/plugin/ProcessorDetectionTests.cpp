@@ -470,6 +470,10 @@ TEST(ProcessorDetection, ALongFileBringsEveryChordItHoldsInOrderAndIsSavedOnceTh
     Detection detection;
     EXPECT_EQ(detection.analyse(file), namesOf(inTheFile));
 
+    // The set's file is written while the program goes on.
+    const auto& manager = detection.processor->getDetectionChordSetManager();
+    ASSERT_TRUE(pumpUntil([&] { return !manager.isSavingInBackground(); }));
+
     const auto& saved = detection.processor->getChordSetLibrary().getDetectionSets();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved.front()->voicings.size(), inTheFile.size());

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <latch>
 #include <thread>
 
@@ -965,51 +966,57 @@ TEST(ProcessorState, AHostSavingInItsCallbackOfAParameterAndAHandoverOnAnotherTh
         { Host::Callback::gestureEnd, Host::First::handover, "a gesture's end, the handover there first" },
     };
 
-    TestProcessor processor(RunBy::host);
-    TestProcessor reader(RunBy::host);
-    Host host(*processor, edited);
-
-    for (const auto& [callback, firstThere, name] : ways)
+    // The VST3 wrapper hears nothing of a handover on a host's thread; the others hear of its values from the loop.
+    for (const auto runBy : { RunBy::host, RunBy::vst2Host })
     {
-        auto numMixed = 0, numUnsaved = 0;
+        const auto* const wrapper = runBy == RunBy::host ? "VST3" : "VST2";
+        SCOPED_TRACE(wrapper);
+        TestProcessor processor(runBy);
+        TestProcessor reader(runBy);
+        Host host(*processor, edited);
 
-        for (auto round = 0; round < roundsEachWay; ++round)
+        for (const auto& [callback, firstThere, name] : ways)
         {
-            processor.restore(before);
+            auto numMixed = 0, numUnsaved = 0;
 
-            if (!host.meet(callback, firstThere, editedType, handedOver))
+            for (auto round = 0; round < roundsEachWay; ++round)
             {
-                std::fprintf(stderr,
-                             "\nA save in the host's callback of %s and a handover still wait for each other "
-                             "in round %d\n",
-                             name, round);
-                std::fflush(stderr);
-                std::abort();
+                processor.restore(before);
+
+                if (!host.meet(callback, firstThere, editedType, handedOver))
+                {
+                    std::fprintf(stderr,
+                                 "\nA save in the host's callback of %s and a handover still wait for each other "
+                                 "in round %d, %s\n",
+                                 name, round, wrapper);
+                    std::fflush(stderr);
+                    std::abort();
+                }
+
+                processor.settle();
+
+                if (!host.saved.has_value())
+                {
+                    ++numUnsaved;
+                    continue;
+                }
+
+                reader.restore(*host.saved);
+                const auto values = hostValuesOf(reader);
+                const auto chord = firstChordOf(reader);
+                numMixed += std::ranges::none_of(songs, [&](const Song& song)
+                                                 { return areNear(values, song.hostValues) && chord == song.chord; })
+                                ? 1
+                                : 0;
+                const auto& afterBoth = firstThere == Host::First::edit ? songs[1] : songs[2];
+                EXPECT_TRUE(areNear(hostValuesOf(processor), afterBoth.hostValues)) << name << ", round " << round;
+                EXPECT_EQ(firstChordOf(processor), songs[1].chord) << name << ", round " << round;
             }
 
-            processor.settle();
-
-            if (!host.saved.has_value())
-            {
-                ++numUnsaved;
-                continue;
-            }
-
-            reader.restore(*host.saved);
-            const auto values = hostValuesOf(reader);
-            const auto chord = firstChordOf(reader);
-            numMixed += std::ranges::none_of(songs, [&](const Song& song)
-                                             { return areNear(values, song.hostValues) && chord == song.chord; })
-                            ? 1
-                            : 0;
-            const auto& afterBoth = firstThere == Host::First::edit ? songs[1] : songs[2];
-            EXPECT_TRUE(areNear(hostValuesOf(processor), afterBoth.hostValues)) << name << ", round " << round;
-            EXPECT_EQ(firstChordOf(processor), songs[1].chord) << name << ", round " << round;
+            EXPECT_EQ(numUnsaved, 0) << name;
+            EXPECT_EQ(numMixed, 0) << "saves in the callback of " << name << ", of " << roundsEachWay
+                                   << " that held the host values and the song of two states";
         }
-
-        EXPECT_EQ(numUnsaved, 0) << name;
-        EXPECT_EQ(numMixed, 0) << "saves in the callback of " << name << ", of " << roundsEachWay
-                               << " that held the host values and the song of two states";
     }
 }
 
@@ -1246,6 +1253,7 @@ public:
 
         numReturned = 0;
         std::vector<std::thread> threads;
+        const auto started = std::chrono::steady_clock::now();
 
         for (std::size_t index = 0; index < roles.size(); ++index)
             threads.emplace_back(
@@ -1274,6 +1282,9 @@ public:
                 });
 
         const auto allReturned = pumpUntil([&] { return numReturned == roles.size(); }, longerThanAnyRoundTakes);
+        longestRoundMs =
+            std::max(longestRoundMs,
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
 
         if (allReturned)
             for (auto& thread : threads)
@@ -1287,6 +1298,10 @@ public:
 
     /** Waits for a thread that should have got there, which never happen where each gets where it waits. */
     std::atomic<int> numWaitsThatTimedOut = 0;
+
+    /** From the first thread's start to the last one's return, of every round run so far. A handover that waits,
+        even for a while only, shows here, long before the waits above give up. */
+    double longestRoundMs = 0.0;
 
 private:
     static constexpr int longestWaitForTheOtherMs = 5000;
@@ -1367,6 +1382,18 @@ private:
     static inline thread_local bool isHandingOver = false;
 };
 
+/** Each round of handovers ends within a second, its threads all returned, however they meet. The thread sanitizer
+    slows a round some tenfold. */
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr double mostMsARoundTakes = 3000.0;
+#else
+constexpr double mostMsARoundTakes = 1000.0;
+#endif
+#else
+constexpr double mostMsARoundTakes = 1000.0;
+#endif
+
 struct HandedOverSong
 {
     juce::MemoryBlock state;
@@ -1417,46 +1444,55 @@ TEST(ProcessorState, HandoversOnTwoThreadsOneInsideTheHostsCallbackOfAParameterB
     const std::vector songs { songOf(instances.first), songOf(instances.second) };
     ASSERT_NE(songs[0].chord, songs[1].chord);
 
-    TestProcessor processor(RunBy::host);
-    HostThatHandsOverInItsCallbacks host(*processor);
-
-    for (const auto* parameterId : { Ids::globalVoiceGroupingType, Ids::globalHumanizeAmount })
+    // The VST3 wrapper hears nothing of a handover on a host's thread; the others hear of its values from the loop.
+    for (const auto runBy : { RunBy::host, RunBy::vst2Host })
     {
-        for (const auto insideTheCallbackFirst : { true, false })
+        const auto* const wrapper = runBy == RunBy::host ? "VST3" : "VST2";
+        SCOPED_TRACE(wrapper);
+        TestProcessor processor(runBy);
+        HostThatHandsOverInItsCallbacks host(*processor);
+
+        for (const auto* parameterId : { Ids::globalVoiceGroupingType, Ids::globalHumanizeAmount })
         {
-            const auto way = juce::String(parameterId)
-                             + (insideTheCallbackFirst ? ", the callback first" : ", the plain handover first");
-            SCOPED_TRACE(way);
-            auto numWhole = 0;
-
-            for (auto round = 0; round < roundsEachWay; ++round)
+            for (const auto insideTheCallbackFirst : { true, false })
             {
-                setHostValuesBetween(processor, songs[0], songs[1]);
-                const HostThatHandsOverInItsCallbacks::Role inside { parameterId, songs[0].state };
-                const HostThatHandsOverInItsCallbacks::Role plain { nullptr, songs[1].state };
-                std::vector<std::map<juce::String, float>> readBack;
+                const auto way = juce::String(parameterId)
+                                 + (insideTheCallbackFirst ? ", the callback first" : ", the plain handover first");
+                SCOPED_TRACE(way);
+                auto numWhole = 0;
 
-                if (!host.run(insideTheCallbackFirst ? std::vector { inside, plain } : std::vector { plain, inside },
-                              readBack))
+                for (auto round = 0; round < roundsEachWay; ++round)
                 {
-                    std::fprintf(stderr, "\nTwo handovers still wait for each other, %s, round %d\n", way.toRawUTF8(),
-                                 round);
-                    std::fflush(stderr);
-                    std::abort();
+                    setHostValuesBetween(processor, songs[0], songs[1]);
+                    const HostThatHandsOverInItsCallbacks::Role inside { parameterId, songs[0].state };
+                    const HostThatHandsOverInItsCallbacks::Role plain { nullptr, songs[1].state };
+                    std::vector<std::map<juce::String, float>> readBack;
+
+                    if (!host.run(insideTheCallbackFirst ? std::vector { inside, plain }
+                                                         : std::vector { plain, inside },
+                                  readBack))
+                    {
+                        std::fprintf(stderr, "\nTwo handovers still wait for each other, %s, round %d, %s\n",
+                                     way.toRawUTF8(), round, wrapper);
+                        std::fflush(stderr);
+                        std::abort();
+                    }
+
+                    processor.settle();
+                    numWhole +=
+                        std::ranges::all_of(readBack, [&](const auto& values) { return isOneOf(songs, values); })
+                                && isOneOf(songs, hostValuesOf(processor), firstChordOf(processor))
+                            ? 1
+                            : 0;
                 }
 
-                processor.settle();
-                numWhole += std::ranges::all_of(readBack, [&](const auto& values) { return isOneOf(songs, values); })
-                                    && isOneOf(songs, hostValuesOf(processor), firstChordOf(processor))
-                                ? 1
-                                : 0;
+                EXPECT_EQ(numWhole, roundsEachWay) << "rounds that ended with one state whole";
             }
-
-            EXPECT_EQ(numWhole, roundsEachWay) << "rounds that ended with one state whole";
         }
-    }
 
-    EXPECT_EQ(host.numWaitsThatTimedOut, 0) << "threads that never got where the next waited for them";
+        EXPECT_EQ(host.numWaitsThatTimedOut, 0) << "threads that never got where the next waited for them";
+        EXPECT_LT(host.longestRoundMs, mostMsARoundTakes) << "the longest round";
+    }
 }
 
 TEST(ProcessorState, HandoversOnThreeThreadsTwoInsideTheHostsCallbacksOfParametersAllReturnWithOneStateWhole)
@@ -1467,21 +1503,27 @@ TEST(ProcessorState, HandoversOnThreeThreadsTwoInsideTheHostsCallbacksOfParamete
     third.set(Ids::globalHumanizeAmount, 0.75);
     const std::vector songs { songOf(instances.first), songOf(instances.second), songOf(third) };
 
-    TestProcessor processor(RunBy::host);
-    setHostValuesBetween(processor, songs[0], songs[1]);
-    HostThatHandsOverInItsCallbacks host(*processor);
-    std::vector<std::map<juce::String, float>> readBack;
+    for (const auto runBy : { RunBy::host, RunBy::vst2Host })
+    {
+        const auto* const wrapper = runBy == RunBy::host ? "VST3" : "VST2";
+        SCOPED_TRACE(wrapper);
+        TestProcessor processor(runBy);
+        setHostValuesBetween(processor, songs[0], songs[1]);
+        HostThatHandsOverInItsCallbacks host(*processor);
+        std::vector<std::map<juce::String, float>> readBack;
 
-    ASSERT_TRUE(host.run({ { Ids::globalVoiceGroupingType, songs[0].state },
-                           { nullptr, songs[1].state },
-                           { Ids::globalHumanizeAmount, songs[2].state } },
-                         readBack))
-        << "three handovers still wait for each other";
+        ASSERT_TRUE(host.run({ { Ids::globalVoiceGroupingType, songs[0].state },
+                               { nullptr, songs[1].state },
+                               { Ids::globalHumanizeAmount, songs[2].state } },
+                             readBack))
+            << "three handovers still wait for each other";
 
-    processor.settle();
-    EXPECT_TRUE(std::ranges::all_of(readBack, [&](const auto& values) { return isOneOf(songs, values); }));
-    EXPECT_TRUE(isOneOf(songs, hostValuesOf(processor), firstChordOf(processor)));
-    EXPECT_EQ(host.numWaitsThatTimedOut, 0);
+        processor.settle();
+        EXPECT_TRUE(std::ranges::all_of(readBack, [&](const auto& values) { return isOneOf(songs, values); }));
+        EXPECT_TRUE(isOneOf(songs, hostValuesOf(processor), firstChordOf(processor)));
+        EXPECT_EQ(host.numWaitsThatTimedOut, 0);
+        EXPECT_LT(host.longestRoundMs, mostMsARoundTakes);
+    }
 }
 } // namespace Orvanta::Plugin
 

@@ -16,6 +16,7 @@ std::unique_ptr<Plugin::PluginAudioProcessor> makeProcessor(RunBy runBy, Plugin:
     using juce::AudioProcessor;
 
     AudioProcessor::setTypeOfNextNewPlugin(runBy == RunBy::standalone ? AudioProcessor::wrapperType_Standalone
+                                           : runBy == RunBy::vst2Host ? AudioProcessor::wrapperType_VST
                                                                       : AudioProcessor::wrapperType_VST3);
     auto processor = std::make_unique<Plugin::PluginAudioProcessor>(variant);
     AudioProcessor::setTypeOfNextNewPlugin(AudioProcessor::wrapperType_Undefined);

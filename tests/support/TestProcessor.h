@@ -18,8 +18,12 @@ enum class RunBy
     /** The transport keeps its own time, by the parameters. */
     standalone,
 
-    /** Tempo and position come from TestProcessor::host. */
-    host
+    /** Tempo and position come from TestProcessor::host, through the VST3 build. */
+    host,
+
+    /** As host, through the VST2 build, whose wrapper hears of the values that a handover on a host's thread gives the
+        host parameters. */
+    vst2Host
 };
 
 /** Lets TestProcessor make its processor before the base that refers to the project. */

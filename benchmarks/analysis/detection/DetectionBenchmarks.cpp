@@ -1,6 +1,7 @@
 #include "analysis/audio/TestAudio.h"
 #include "analysis/detection/AudioAnalyser.h"
 #include "core/sequencer/arrangement/Arrangement.h"
+#include "state/browse/Browse.h"
 #include "support/MessageSteps.h"
 #include "support/ShownEditor.h"
 #include "support/Sizes.h"
@@ -8,6 +9,7 @@
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
 
+#include <optional>
 #include <thread>
 
 namespace Orvanta::Plugin
@@ -18,6 +20,7 @@ using namespace Orvanta::Testing;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 480;
+constexpr std::chrono::seconds afterTheKey { 1 };
 
 /** Hears the side-chain in real time, block by block. */
 class SideChain
@@ -85,8 +88,8 @@ juce::File recordSong(int minutes)
 }
 
 /** A long recording detected from its file while the Browse page shows the Detect row, as the folder button of the
-    Detect panel starts it: the longest that the message thread was busy at once while the chords came in, all the
-    time it was busy, and the chords that reached the row. */
+    Detect panel starts it: the longest that the message thread was busy at once while the chords came in, were saved
+    and gave the key, all the time it was busy, and the chords that reached the row. */
 void BigSongDetectFromAudioFile(benchmark::State& state)
 {
     for (auto _ : state)
@@ -101,8 +104,23 @@ void BigSongDetectFromAudioFile(benchmark::State& state)
             const ShownEditor shown(*processor);
 
             auto& analyser = processor->getAudioAnalyser();
+            const auto& browse = processor->getBrowse();
+            const auto keyBefore = browse.getScaleAnalysis();
+            std::optional<std::chrono::steady_clock::time_point> settled;
+
+            // Until the key has been found, and a while after, for what follows from it.
+            const auto hasSettled = [&]
+            {
+                const auto now = std::chrono::steady_clock::now();
+
+                if (!settled && !analyser.isAnalysingFile() && browse.getScaleAnalysis() != keyBefore)
+                    settled = now + afterTheKey;
+
+                return settled && now >= *settled;
+            };
+
             analyser.analyseFile(file);
-            const auto steps = timeMessageStepsUntil([&] { return !analyser.isAnalysingFile(); });
+            const auto steps = timeMessageStepsUntil(hasSettled);
             file.deleteFile();
 
             const auto size = std::to_string(minutes) + "min";

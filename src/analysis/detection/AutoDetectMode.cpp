@@ -17,7 +17,7 @@ AutoDetectMode::AutoDetectMode(std::weak_ptr<Arrangement> arrangement, State::Br
 
 AutoDetectMode::~AutoDetectMode()
 {
-    stopTimer();
+    steps.cancel();
     cancelPendingUpdate();
 }
 
@@ -49,7 +49,7 @@ void AutoDetectMode::updateIfAutomatic()
 
 void AutoDetectMode::update()
 {
-    stopTimer();
+    steps.cancel();
     const auto arrangement = analyseArrangement.lock();
 
     if (arrangement == nullptr)
@@ -71,24 +71,21 @@ void AutoDetectMode::update()
     analyser.clear();
     analyser.setChords(std::move(chords));
     analyser.beginAnalysis();
-    continueUpdate();
-}
-
-void AutoDetectMode::timerCallback()
-{
-    continueUpdate();
+    rankingDone = false;
+    steps.schedule();
 }
 
 void AutoDetectMode::continueUpdate()
 {
-    if (!analyser.continueAnalysis(stepBudget))
+    // Gathering the chords, ranking the scales and choosing the best one each take steps of their own.
+    if (!rankingDone)
     {
-        // From the end of this step, so that what came meanwhile has its turn first.
-        startTimer(static_cast<int>(stepBudget.count()));
+        rankingDone = analyser.continueAnalysis(stepBudget);
+        steps.schedule();
         return;
     }
 
-    stopTimer();
+    rankingDone = false;
     const Core::Sequencer::UndoManager::ScopedSuspend unrecorded(undoManager);
     browse.setScaleAnalysis(analyser.getResults(), State::Browse::SelectFirstScale::yes);
 }

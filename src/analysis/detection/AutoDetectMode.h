@@ -2,6 +2,7 @@
 
 #include "core/music_theory/analysis/ScaleAnalyser.h"
 #include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/base/PacedSteps.h"
 #include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 
@@ -15,12 +16,11 @@ class Browse;
 namespace Orvanta::Suggest
 {
 /** Finds the key of the chords on the detection track and has Browse select it. It runs when asked, once however often
-    it was asked meanwhile; while automatic, also after every change of the track's clips. The key of a long track is
-    found in steps of about `stepBudget`, with the program's other work between them; a request meanwhile starts over
-    with the chords as they are then. Message thread only. */
-class AutoDetectMode final : public Core::Sequencer::Track::Observer,
-                             private Orvanta::Core::PolledAsyncUpdater,
-                             private juce::Timer
+    it was asked meanwhile; while automatic, also after every change of the track's clips. The chords are gathered, the
+    key of a long track is found in steps of about `stepBudget`, and the key is chosen, each in a step of its own with
+    the program's other work between them; a request meanwhile starts over with the chords as they are then. Message
+    thread only. */
+class AutoDetectMode final : public Core::Sequencer::Track::Observer, private Orvanta::Core::PolledAsyncUpdater
 {
 public:
     using Arrangement = Core::Sequencer::Arrangement;
@@ -40,7 +40,6 @@ private:
     static constexpr std::chrono::milliseconds stepBudget { 8 };
 
     void handleAsyncUpdate() override;
-    void timerCallback() override;
     void update();
     void continueUpdate();
 
@@ -57,6 +56,8 @@ private:
     std::unique_ptr<Core::Sequencer::ScopedObserver<AutoDetectMode, Track>> masterTrackObserver;
     Core::MusicTheory::ScaleAnalyser analyser;
     bool automatic = false;
+    bool rankingDone = false;
     std::atomic<bool> pending { false };
+    Core::PacedSteps steps { stepBudget, [this] { continueUpdate(); } };
 };
 } // namespace Orvanta::Suggest

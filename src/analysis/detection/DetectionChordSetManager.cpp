@@ -15,6 +15,7 @@ namespace
 {
 constexpr int chordSetOctave = 3;
 constexpr auto reloadedClipName = "Chord";
+constexpr auto noNotesMessage = "The chords have no notes.";
 
 Core::MusicTheory::ChordList getChordsInScale(const Core::Sequencer::Arrangement& arrangement)
 {
@@ -58,6 +59,11 @@ DetectionChordSetManager::DetectionChordSetManager(Services servicesToUse) : ser
 DetectionChordSetManager::~DetectionChordSetManager()
 {
     services.parameters.removeListener(ParameterIds::detectRecording, this);
+
+    // The file is written in full; the library lists it at its next read of the folder.
+    if (backgroundSave)
+        backgroundSave->writer.join();
+
     cancelPendingUpdate();
     forgetDetection();
     masterReference.clear();
@@ -162,6 +168,10 @@ DetectionChordSetManager::SaveResult DetectionChordSetManager::saveCurrentDetect
     if (postUnlessOnMessageThread([](auto& self) { self.saveCurrentDetectionToChordSets(); }))
         return SaveResult::nothingToSave;
 
+    // The file of the one before may have failed, and then the track must stay as it is.
+    if (!finishBackgroundSave())
+        return SaveResult::failed;
+
     if (!pending || suspended)
         return SaveResult::nothingToSave;
 
@@ -178,13 +188,82 @@ DetectionChordSetManager::SaveResult DetectionChordSetManager::saveCurrentDetect
     return result;
 }
 
-std::pair<DetectionChordSetManager::SaveResult, juce::Uuid> DetectionChordSetManager::writeDetectionChordSet()
+void DetectionChordSetManager::saveCurrentDetectionInBackground()
+{
+    if (postUnlessOnMessageThread([](auto& self) { self.saveCurrentDetectionInBackground(); }))
+        return;
+
+    // One at a time, so that each finds the names that those before it took.
+    finishBackgroundSave();
+
+    if (!pending || suspended)
+        return;
+
+    const auto [set, folder] = makeDetectionChordSet();
+
+    if (set == nullptr)
+        return;
+
+    // Pending again if the file cannot be written.
+    pending = false;
+
+    std::promise<Written> promise;
+    auto& save =
+        backgroundSave.emplace(BackgroundSave { .set = set, .folder = folder, .written = promise.get_future() });
+    save.writer = std::thread(
+        [this, set, write = services.writeFile, promise = std::move(promise)]() mutable
+        {
+            Written written { .xml = Core::Data::ChordSet::createXml(set) };
+
+            if (written.xml == nullptr)
+                written.result = juce::Result::fail(noNotesMessage);
+            else
+                written.result =
+                    write ? write(*written.xml, set->file) : Core::Data::ChordSetXml::write(*written.xml, set->file);
+
+            // Here too, so that the message thread lists the set without reading its thousands of chords again.
+            if (written.result.wasOk())
+                written.chords = Core::Data::ChordSetXml::readChords(*written.xml);
+
+            promise.set_value(std::move(written));
+
+            // The manager waits for this thread before it goes.
+            triggerAsyncUpdate();
+        });
+}
+
+bool DetectionChordSetManager::finishBackgroundSave()
+{
+    if (!backgroundSave)
+        return true;
+
+    auto save = std::move(*backgroundSave);
+    backgroundSave.reset();
+    save.writer.join();
+    auto written = save.written.get();
+
+    if (!checkWritten(written.result, written.xml.get()))
+    {
+        pending = true;
+        return false;
+    }
+
+    services.chordSets.addWrittenDetectionSet(save.folder, save.set->file, std::move(written.xml),
+                                              std::move(written.chords));
+
+    if (services.chordSets.findChordSet(save.set->uuid) != nullptr)
+        notifyObservers(&Observer::detectionSaved, save.set->uuid);
+
+    return true;
+}
+
+std::pair<Core::Data::ChordSetPtr, juce::File> DetectionChordSetManager::makeDetectionChordSet() const
 {
     const auto arrangement = services.getAnalyseArrangement();
     const auto chords = arrangement != nullptr ? getChordsInScale(*arrangement) : Core::MusicTheory::ChordList {};
 
     if (chords.empty())
-        return { SaveResult::nothingToSave, juce::Uuid::null() };
+        return {};
 
     const auto folder = services.getDetectionFolder();
     const auto [name, file] = nameNewDetection(folder);
@@ -194,18 +273,33 @@ std::pair<DetectionChordSetManager::SaveResult, juce::Uuid> DetectionChordSetMan
     while (services.chordSets.containsChordSet(uuid))
         uuid = juce::Uuid();
 
-    const auto set = services.chordSets.createUserChordSet(file, chords, name, uuid);
+    return { services.chordSets.createUserChordSet(file, chords, name, uuid), folder };
+}
+
+bool DetectionChordSetManager::checkWritten(const juce::Result& written, const juce::XmlElement* xml)
+{
+    if (written.wasOk() && xml != nullptr)
+        return true;
+
+    services.showWarning(saveFailureTitle, written.getErrorMessage());
+    return false;
+}
+
+std::pair<DetectionChordSetManager::SaveResult, juce::Uuid> DetectionChordSetManager::writeDetectionChordSet()
+{
+    const auto [set, folder] = makeDetectionChordSet();
+
+    if (set == nullptr)
+        return { SaveResult::nothingToSave, juce::Uuid::null() };
+
     const auto xml = Core::Data::ChordSet::createXml(set);
-    const auto written =
-        xml != nullptr ? Core::Data::ChordSetXml::write(*xml, file) : juce::Result::fail("The chords have no notes.");
+    const auto write = services.writeFile ? services.writeFile : Core::Data::ChordSetXml::write;
+    const auto written = xml != nullptr ? write(*xml, set->file) : juce::Result::fail(noNotesMessage);
 
-    if (written.failed())
-    {
-        services.showWarning(saveFailureTitle, written.getErrorMessage());
+    if (!checkWritten(written, xml.get()))
         return { SaveResult::failed, juce::Uuid::null() };
-    }
 
-    services.chordSets.addWrittenDetectionSet(folder, file, *xml);
+    services.chordSets.addWrittenDetectionSet(folder, set->file, *xml);
 
     const auto isListed = services.chordSets.findChordSet(set->uuid) != nullptr;
     return { SaveResult::saved, isListed ? set->uuid : juce::Uuid::null() };
@@ -278,7 +372,10 @@ void DetectionChordSetManager::parameterChanged(const juce::String& id, float va
 
 void DetectionChordSetManager::handleAsyncUpdate()
 {
+    if (backgroundSave && backgroundSave->written.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        finishBackgroundSave();
+
     if (saveRequested.exchange(false))
-        saveCurrentDetectionToChordSets();
+        saveCurrentDetectionInBackground();
 }
 } // namespace Orvanta::Plugin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/chord_sets/ChordSet.h"
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/base/PolledAsyncUpdater.h"
@@ -7,6 +8,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <future>
+#include <thread>
 #include <unordered_map>
 
 namespace Orvanta::Core::Data
@@ -49,6 +52,10 @@ public:
         std::function<void()> requestAnalyseDetection;
 
         std::function<void(const juce::String& title, const juce::String& message)> showWarning;
+
+        /** Writes a set's file; ChordSetXml::write when empty. A save in the background calls it on a thread of its
+            own. */
+        std::function<juce::Result(const juce::XmlElement& xml, const juce::File& file)> writeFile {};
     };
 
     enum class SaveResult
@@ -77,8 +84,17 @@ public:
     void reloadDetectionChordSet(const juce::Uuid& uuid);
 
     /** Saves the chords as a new set, if they changed since the last save. Off the message thread the save runs later,
-        and `nothingToSave` is returned. */
+        and `nothingToSave` is returned. A save in the background that is still under way ends first, and when it has
+        failed this one tries no further. */
     SaveResult saveCurrentDetectionToChordSets();
+
+    /** The same, with the file written on a thread of its own, so that a long detection does not hold up the program:
+        the set joins the library's list, and observers hear of it, on the message thread once its file is written. A
+        write that fails is shown then, and the detection is pending again. */
+    void saveCurrentDetectionInBackground();
+
+    /** Whether a save in the background has yet to finish. */
+    bool isSavingInBackground() const { return backgroundSave.has_value(); }
 
     /** Re-lays the clips end to end, each that long. */
     void setChordDurationInPpq(double quarterNotes);
@@ -99,6 +115,32 @@ private:
     /** With the uuid of the saved set when the library lists it. */
     std::pair<SaveResult, juce::Uuid> writeDetectionChordSet();
 
+    /** The set that holds the chords of the track now, and the folder it goes in; null when there are none. */
+    std::pair<Core::Data::ChordSetPtr, juce::File> makeDetectionChordSet() const;
+
+    /** Tells the user why a set's file was not written. Whether it was. */
+    bool checkWritten(const juce::Result& written, const juce::XmlElement* xml);
+
+    /** Waits for the save in the background, if there is one, and finishes it. Whether it was written. */
+    bool finishBackgroundSave();
+
+    struct Written
+    {
+        juce::Result result = juce::Result::ok();
+        std::unique_ptr<juce::XmlElement> xml;
+
+        /** As a read of the file gives them. */
+        std::vector<Core::MusicTheory::VoicingPtr> chords;
+    };
+
+    struct BackgroundSave
+    {
+        Core::Data::ChordSetPtr set;
+        juce::File folder;
+        std::future<Written> written;
+        std::thread writer;
+    };
+
     template <typename Operation>
     bool postUnlessOnMessageThread(Operation&& operation);
 
@@ -110,6 +152,8 @@ private:
 
     /** Raised when detection recording is switched off, which may happen on the audio thread. */
     std::atomic<bool> saveRequested { false };
+
+    std::optional<BackgroundSave> backgroundSave;
     std::atomic<double> chordDuration { 4.0 };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(DetectionChordSetManager)

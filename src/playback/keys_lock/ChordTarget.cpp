@@ -54,19 +54,29 @@ juce::String nameOf(const Note& note, const ScalePtr& scale)
     const auto spelled = scale != nullptr ? scale->getSpelledNoteName(note.getPitch()) : juce::String();
     return spelled.isNotEmpty() ? spelled : note.getSharpName();
 }
-} // namespace
 
-ChordTarget buildTargetNotes(const ChordPtr& chord, const ScalePtr& scale)
+ChordTarget buildInScale(const ChordPtr& chord, const ScalePtr& scale, ScalePtr chordScale)
 {
     auto extensions = extend(chord, scale);
 
     ChordTarget target { .chordNotes = chord->getMidiPitches(),
                          .extensionNotes = std::move(extensions.pitches),
-                         .chordScale = findChordScale(chord) };
+                         .chordScale = std::move(chordScale) };
 
     for (const auto& note : extensions.notes)
         target.extensionNames.add(nameOf(*note, scale));
 
     return target;
+}
+} // namespace
+
+ChordTarget buildTargetNotes(const ChordPtr& chord, const ScalePtr& scale)
+{
+    return buildInScale(chord, scale, findChordScale(chord));
+}
+
+ChordTarget rebuildInScale(const ChordTarget& built, const ChordPtr& chord, const ScalePtr& scale)
+{
+    return buildInScale(chord, scale, built.chordScale);
 }
 } // namespace Orvanta::Playback

@@ -21,4 +21,9 @@ struct ChordTarget
 
 /** The extensions are those of the scale, which may be null, where the chord belongs to it. Not on the audio thread. */
 ChordTarget buildTargetNotes(const Core::MusicTheory::ChordPtr& chord, const Core::MusicTheory::ScalePtr& scale);
+
+/** The target built for the chord, in another scale: only the extensions depend on it, and the chord's mode, the slow
+    part to find, stays. */
+ChordTarget rebuildInScale(const ChordTarget& built, const Core::MusicTheory::ChordPtr& chord,
+                           const Core::MusicTheory::ScalePtr& scale);
 } // namespace Orvanta::Playback

@@ -71,8 +71,8 @@ void TargetMap::setScale(Core::MusicTheory::ScalePtr newScale)
         return;
 
     scale = std::move(newScale);
-    targetsByChord.clear();
-    everythingChanged();
+    scaleChangedSinceRebuild = true;
+    triggerAsyncUpdate();
 }
 
 void TargetMap::placementChanged(const Track& track)
@@ -99,6 +99,9 @@ void TargetMap::rebuild()
 
     if (!projectObservation || !projectObservation->isActive())
         return;
+
+    if (std::exchange(scaleChangedSinceRebuild, false))
+        rebuildInScale();
 
     if (std::exchange(everythingChangedSinceRebuild, false))
     {
@@ -141,6 +144,24 @@ void TargetMap::rebuildAll()
     releasePool.releaseUnused();
 }
 
+void TargetMap::rebuildInScale()
+{
+    std::unordered_map<const ChordTarget*, SharedTarget> renewed;
+    renewed.reserve(targetsByChord.size());
+
+    for (auto& [key, shared] : targetsByChord)
+    {
+        auto target = releasePool.share(Playback::rebuildInScale(*shared.target, shared.chord, scale));
+        renewed.emplace(shared.target.get(), target);
+        shared.target = std::move(target);
+    }
+
+    for (auto& [uid, list] : targets.byArrangement)
+        for (auto& placed : list)
+            if (const auto found = renewed.find(placed.target.get()); found != renewed.end())
+                placed.target = found->second;
+}
+
 std::vector<ChordTargets::Placed> TargetMap::collectTargets(const Track& master, const TargetsByChord& reusable)
 {
     std::vector<ChordTargets::Placed> list;
@@ -179,14 +200,16 @@ TargetMap::updateTargets(const Track& master, const std::vector<ChordTargets::Pl
 SharedTarget TargetMap::getTarget(const ChordPtr& chord, const TargetsByChord& reusable)
 {
     const TargetsByChord::key_type key { chord->getMidiPitches(), chord->getRoot() };
-    auto& target = targetsByChord[key];
+    auto& shared = targetsByChord[key];
 
-    if (target == nullptr)
+    if (shared.target == nullptr)
     {
         const auto earlier = reusable.find(key);
-        target = earlier != reusable.end() ? earlier->second : releasePool.share(buildTargetNotes(chord, scale));
+        shared = earlier != reusable.end()
+                     ? earlier->second
+                     : ChordAndTarget { chord, releasePool.share(buildTargetNotes(chord, scale)) };
     }
 
-    return target;
+    return shared.target;
 }
 } // namespace Orvanta::Playback

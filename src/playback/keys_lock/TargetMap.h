@@ -38,8 +38,8 @@ struct ChordTargets
 
 /** Keeps the ChordTargets of a project up to date, with one rebuild for any number of edits. A rebuild looks again only
     at the clips that changed, so that a row that grows a few chords at a time, as a long detection does, costs little
-    however long it is. Clips with the same chord share a target, which is never freed by another thread that holds
-    it. Message thread only. */
+    however long it is; a new scale costs a walk of the targets, and the slow part once for each distinct chord. Clips
+   with the same chord share a target, which is never freed by another thread that holds it. Message thread only. */
 class TargetMap final : public Core::Sequencer::Project::Observer,
                         public Core::Sequencer::Track::Observer,
                         private Orvanta::Core::PolledAsyncUpdater
@@ -62,7 +62,13 @@ public:
 
 private:
     /** A chord's pitches and root decide all that is derived from it. */
-    using TargetsByChord = std::map<std::pair<std::vector<int>, Core::MusicTheory::NotePtr>, SharedTarget>;
+    struct ChordAndTarget
+    {
+        Core::MusicTheory::ChordPtr chord;
+        SharedTarget target;
+    };
+
+    using TargetsByChord = std::map<std::pair<std::vector<int>, Core::MusicTheory::NotePtr>, ChordAndTarget>;
 
     /** The clips of one arrangement's master track whose chords may have changed since the last rebuild. */
     struct Changes
@@ -72,6 +78,7 @@ private:
 
     void rebuild();
     void rebuildAll();
+    void rebuildInScale();
     std::vector<ChordTargets::Placed> collectTargets(const Track& master, const TargetsByChord& reusable);
     std::vector<ChordTargets::Placed>
     updateTargets(const Track& master, const std::vector<ChordTargets::Placed>& before, const Changes& changes);
@@ -104,6 +111,7 @@ private:
     /** By arrangement uid; until the next rebuild. */
     std::map<Uid, Changes> changes;
     bool everythingChangedSinceRebuild = true;
+    bool scaleChangedSinceRebuild = false;
 
     std::optional<Core::Sequencer::ScopedObserver<TargetMap, Project>> projectObservation;
     std::deque<Core::Sequencer::ScopedObserver<TargetMap, Track>> trackObservations;

@@ -53,9 +53,8 @@ TEST_F(AutoDetection, RunsOnceForRequestsInARowAndNotWithoutChords)
     detect({ cMajor });
     processor->requestAnalyseDetection();
     processor->requestAnalyseDetection();
-    pumpPendingMessages();
-    pumpPendingMessages();
-    EXPECT_EQ(numAnalyses, 1);
+    ASSERT_TRUE(pumpUntil([&] { return numAnalyses > 0; }));
+    EXPECT_FALSE(pumpUntil([&] { return numAnalyses > 1; }, std::chrono::milliseconds(200)));
 }
 } // namespace
 } // namespace Orvanta::Suggest

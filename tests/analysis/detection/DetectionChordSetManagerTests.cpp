@@ -1,8 +1,12 @@
 #include "analysis/detection/DetectionFixture.h"
 
+#include "core/data/chord_sets/ChordSetXml.h"
 #include "core/data/chord_sets/ChordSets.h"
 #include "plugin/DataFolders.h"
 #include "support/FullDisk.h"
+#include "support/MessageLoop.h"
+
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +106,76 @@ TEST_F(DetectionChordSets, AFailedSaveKeepsTheDetectionPendingAndTellsTheUser)
 
     EXPECT_EQ(manager.saveCurrentDetectionToChordSets(), SaveResult::saved);
     EXPECT_FALSE(manager.isPending());
+}
+
+/** A manager of the processor's detection track of its own, which writes files as it is told. */
+class BackgroundSaves : public DetectionChordSets
+{
+protected:
+    using WriteFile = std::function<juce::Result(const juce::XmlElement&, const juce::File&)>;
+
+    std::unique_ptr<DetectionChordSetManager> makeManager(WriteFile writeFile)
+    {
+        auto made = std::make_unique<DetectionChordSetManager>(DetectionChordSetManager::Services {
+            .undoManager = processor->getUndoManager(),
+            .chordSets = processor->getChordSetLibrary(),
+            .parameters = processor->getParameterManager(),
+            .getAnalyseArrangement = [this] { return processor->getAnalyseArrangement(); },
+            .getDetectionFolder = [] { return getDetectionFolder(); },
+            .requestAnalyseDetection = [] {},
+            .showWarning = [this](const juce::String& title, const juce::String&) { warnings.add(title); },
+            .writeFile = std::move(writeFile) });
+
+        made->reattachToArrangement();
+        observation.emplace(*this, *made);
+        return made;
+    }
+
+    juce::StringArray warnings;
+    std::optional<Core::Sequencer::ScopedObserver<DetectionChordSets, DetectionChordSetManager>> observation;
+};
+
+TEST_F(BackgroundSaves, WriteTheFileWhileTheProgramGoesOnAndListTheSetOnceItIsWritten)
+{
+    std::promise<void> release;
+    const auto released = release.get_future().share();
+    const auto own = makeManager(
+        [released](const juce::XmlElement& xml, const juce::File& file)
+        {
+            // A save that waited for its write would fail here after a while rather than hang.
+            released.wait_for(std::chrono::seconds(5));
+            return Core::Data::ChordSetXml::write(xml, file);
+        });
+
+    detect({ cMajor, gMajor });
+    own->saveCurrentDetectionInBackground();
+
+    EXPECT_TRUE(own->isSavingInBackground());
+    EXPECT_FALSE(own->isPending());
+    EXPECT_TRUE(saved.empty());
+
+    release.set_value();
+    ASSERT_TRUE(pumpUntil([&] { return !saved.empty(); }));
+    EXPECT_FALSE(own->isSavingInBackground());
+    ASSERT_NE(lastSaved(), nullptr);
+    EXPECT_EQ(lastSaved()->voicings.size(), 2u);
+    EXPECT_TRUE(lastSaved()->file.existsAsFile());
+}
+
+TEST_F(BackgroundSaves, ASaveThatFollowsAFailedOneKeepsTheTrackAndTellsTheUserOnce)
+{
+    const auto own =
+        makeManager([](const juce::XmlElement&, const juce::File&) { return juce::Result::fail("The disk is full."); });
+
+    detect({ cMajor, gMajor });
+    own->saveCurrentDetectionInBackground();
+
+    // As a new file to detect asks, before the track is cleared for it.
+    EXPECT_EQ(own->saveCurrentDetectionToChordSets(), SaveResult::failed);
+    EXPECT_TRUE(own->isPending());
+    EXPECT_EQ(warnings, juce::StringArray { DetectionChordSetManager::saveFailureTitle });
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(clips().size(), 2u);
 }
 
 TEST_F(DetectionChordSets, PendingFollowsTheClipsOfTheTrack)

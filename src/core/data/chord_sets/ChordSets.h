@@ -98,6 +98,11 @@ public:
         is read. */
     void addWrittenDetectionSet(const juce::File& folder, const juce::File& file, const juce::XmlElement& xml);
 
+    /** The same, with the file's chords as ChordSetXml::readChords() read them from its xml elsewhere, as a save that
+        writes the file on a thread of its own does. */
+    void addWrittenDetectionSet(const juce::File& folder, const juce::File& file, std::unique_ptr<juce::XmlElement> xml,
+                                std::vector<MusicTheory::VoicingPtr> chords);
+
     /** Whether the text is a version-4 UUID with its dashes. */
     static bool isValidUuidText(const juce::String& text);
 
@@ -147,6 +152,8 @@ private:
 
     void readChordSetFiles(FolderKind kind, const std::vector<juce::File>& files);
     ChordSetPtr readChordSetXml(FolderKind kind, ChordSetFileEntry& entry) const;
+    ChordSetPtr makeChordSet(FolderKind kind, ChordSetFileEntry& entry,
+                             std::vector<MusicTheory::VoicingPtr> voicings) const;
     static void upgradeLegacyChordSetFile(ChordSetFileEntry& entry);
     juce::Uuid claimUuid(ChordSetFileEntry& entry) const;
     juce::Uuid makeUnusedUuid(juce::Uuid proposed = {}) const;

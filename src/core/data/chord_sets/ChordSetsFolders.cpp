@@ -133,21 +133,28 @@ bool ChordSets::refreshDetectionFolder(const juce::File& folder)
 
 void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::File& file, const juce::XmlElement& xml)
 {
+    addWrittenDetectionSet(folder, file, std::make_unique<juce::XmlElement>(xml), ChordSetXml::readChords(xml));
+}
+
+void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::File& file,
+                                       std::unique_ptr<juce::XmlElement> xml,
+                                       std::vector<MusicTheory::VoicingPtr> chords)
+{
     auto expected = detection.stamps;
     const auto isNew = expected.emplace(file.getFullPathName(), Platform::FileStamp::of(file)).second;
     const auto now =
         folder.isDirectory() ? stampFiles(findChordSetFiles(FolderKind::Detection, folder)) : FileStamps {};
 
-    if (folder != detection.directory || !isNew || now != expected || !ChordSetXml::isCurrent(xml))
+    if (folder != detection.directory || !isNew || now != expected || xml == nullptr || !ChordSetXml::isCurrent(*xml))
     {
         loadFolder(FolderKind::Detection, folder);
         return;
     }
 
-    ChordSetFileEntry entry { .file = file, .xml = std::make_unique<juce::XmlElement>(xml) };
+    ChordSetFileEntry entry { .file = file, .xml = std::move(xml) };
     detection.stamps = now;
 
-    if (const auto set = readChordSetXml(FolderKind::Detection, entry))
+    if (const auto set = makeChordSet(FolderKind::Detection, entry, std::move(chords)))
     {
         const auto place = std::ranges::upper_bound(
             detection.sets, file,
@@ -185,8 +192,12 @@ void ChordSets::readChordSetFiles(FolderKind kind, const std::vector<juce::File>
 
 ChordSetPtr ChordSets::readChordSetXml(FolderKind kind, ChordSetFileEntry& entry) const
 {
-    auto voicings = ChordSetXml::readChords(*entry.xml);
+    return makeChordSet(kind, entry, ChordSetXml::readChords(*entry.xml));
+}
 
+ChordSetPtr ChordSets::makeChordSet(FolderKind kind, ChordSetFileEntry& entry,
+                                    std::vector<MusicTheory::VoicingPtr> voicings) const
+{
     if (voicings.empty())
         return nullptr;
 

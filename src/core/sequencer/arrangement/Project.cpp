@@ -39,9 +39,39 @@ void Project::onPropertyChanged(const Properties&, const std::string& key, const
     if (key != Keys::scaleId)
         return;
 
-    const auto scaleId = getScaleId();
-    scaleFollowers.notifyObservers(&ScaleFollowers::Observer::onScaleChanged, *this, scaleId);
-    notifyObservers(&Observer::onScaleChanged, *this, scaleId);
+    scaleFollowers.announce();
+    notifyObservers(&Observer::onScaleChanged, *this, getScaleId());
+}
+
+void Project::ScaleFollowers::announce()
+{
+    nextFollower = RegistrationId {};
+    announcePiece();
+}
+
+void Project::ScaleFollowers::announceLaterPiece()
+{
+    // What the first piece set off was part of the change; the rest only catches up with it.
+    const UndoManager::ScopedSuspend unrecorded(project.getUndoManager());
+    announcePiece();
+}
+
+void Project::ScaleFollowers::announcePiece()
+{
+    laterPieces.cancel();
+
+    if (!nextFollower)
+        return;
+
+    const auto scaleId = project.getScaleId();
+    std::size_t told = 0;
+
+    nextFollower = notifyObserversFrom<Observer>(
+        *nextFollower, [&](Observer& follower) { follower.onScaleChanged(project, scaleId); },
+        [&] { return ++told == followersPerPiece; });
+
+    if (nextFollower)
+        laterPieces.schedule();
 }
 
 void Project::setExtractedVoicing(const Voicing::Data& voicing)

@@ -4,10 +4,13 @@
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/arrangement/ClipClipboard.h"
 #include "core/sequencer/arrangement/PayloadCache.h"
+#include "core/sequencer/base/PacedSteps.h"
 #include "core/sequencer/clips/ClipEditor.h"
 #include "core/sequencer/transforms/Transform.h"
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <unordered_map>
 
 namespace Orvanta::Core::Data
@@ -46,7 +49,11 @@ public:
     };
 
     /** The note sequences that follow the project's scale. They are as many as the clips, so they are told apart
-        from the observers above, which hear of every transform that is made or removed. */
+        from the observers above, which hear of every transform that is made or removed.
+
+        A change reaches the first `followersPerPiece` of them at once, and those of a long song after them in pieces as
+        large, `pieceInterval` apart so that the program's other work has its turn between them; each hears of the
+        scale that the project has then, and a change meanwhile starts over. */
     class ScaleFollowers final : public ISubject
     {
     public:
@@ -55,6 +62,24 @@ public:
         public:
             virtual void onScaleChanged(Project&, const MusicTheory::ScaleId&) = 0;
         };
+
+        static constexpr std::size_t followersPerPiece = 256;
+        static constexpr std::chrono::milliseconds pieceInterval { 4 };
+
+        explicit ScaleFollowers(Project& owner) : project(owner) {}
+
+        void announce();
+
+        /** Whether some followers have yet to hear of the last change. */
+        bool isAnnouncing() const { return nextFollower.has_value(); }
+
+    private:
+        void announcePiece();
+        void announceLaterPiece();
+
+        Project& project;
+        std::optional<RegistrationId> nextFollower;
+        PacedSteps laterPieces { pieceInterval, [this] { announceLaterPiece(); } };
     };
 
     struct Keys
@@ -210,7 +235,7 @@ private:
     void onPropertyChanged(const Properties&, const std::string& key, const std::any& value,
                            const std::optional<std::any>& previous) override;
 
-    ScaleFollowers scaleFollowers;
+    ScaleFollowers scaleFollowers { *this };
     Properties properties;
     ScopedObserver<Project, Properties> propertiesObserver { *this, properties };
 

@@ -41,8 +41,12 @@ void ISubject::compactRegistrations()
     removedRegistrations = 0;
 }
 
-ISubject::Pass::Pass(ISubject& subjectToWalk)
-    : subject(&subjectToWalk), outer(std::exchange(subjectToWalk.innermostPass, this))
+ISubject::Pass::Pass(ISubject& subjectToWalk, RegistrationId first)
+    : subject(&subjectToWalk),
+      outer(std::exchange(subjectToWalk.innermostPass, this)),
+      index(static_cast<std::size_t>(
+          std::ranges::lower_bound(subjectToWalk.observerRegistrations, first, {}, &Registration::id)
+          - subjectToWalk.observerRegistrations.begin()))
 {
 }
 
@@ -55,6 +59,14 @@ ISubject::Pass::~Pass()
 
     if (outer == nullptr)
         subject->compactRegistrations();
+}
+
+std::optional<ISubject::RegistrationId> ISubject::Pass::nextRegistration() const
+{
+    if (subject == nullptr || index >= subject->observerRegistrations.size())
+        return std::nullopt;
+
+    return subject->observerRegistrations[index].id;
 }
 
 IObserver* ISubject::Pass::next()

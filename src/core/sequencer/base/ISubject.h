@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Orvanta::Core::Sequencer
@@ -52,12 +53,34 @@ public:
         notifyObservers<ObserverType>([&](ObserverType& observer) { (observer.*operation)(arguments...); });
     }
 
+    /** Ascending along the list, so that one of thousands of registrations is found quickly. */
+    using RegistrationId = std::uint64_t;
+
+    /** The walk of notifyObservers() in pieces, for one who must not wait for thousands of observers: calls
+        `callback(ObserverType&)` for the observers registered at `first` or later, in the order of registration, until
+        `isEnough()` answers true after a call. Returns where the next piece begins, or nothing when every observer has
+        been visited or the subject is gone. Observers removed between the pieces are skipped, and those added are
+        visited. */
+    template <typename ObserverType, typename Callback, typename IsEnough>
+    std::optional<RegistrationId> notifyObserversFrom(RegistrationId first, Callback&& callback,
+                                                      IsEnough&& isEnough) noexcept
+    {
+        Pass pass(*this, first);
+
+        while (auto* observer = pass.next())
+        {
+            callback(static_cast<ObserverType&>(*observer));
+
+            if (isEnough())
+                return pass.nextRegistration();
+        }
+
+        return std::nullopt;
+    }
+
 private:
     template <typename Owner, typename Subject>
     friend class ScopedObserver;
-
-    /** Ascending along the list, so that one of thousands of registrations is found quickly. */
-    using RegistrationId = std::uint64_t;
 
     /** A removed one stays in the list for a while, without an observer. */
     struct Registration
@@ -71,13 +94,16 @@ private:
     class Pass final
     {
     public:
-        explicit Pass(ISubject& subjectToWalk);
+        explicit Pass(ISubject& subjectToWalk, RegistrationId first = 0);
         Pass(const Pass&) = delete;
         Pass& operator=(const Pass&) = delete;
         ~Pass();
 
         /** Null when all observers have been visited or the subject is gone. */
         IObserver* next();
+
+        /** The registration that next() looks at first; nothing when none is left or the subject is gone. */
+        std::optional<RegistrationId> nextRegistration() const;
 
     private:
         friend class ISubject;

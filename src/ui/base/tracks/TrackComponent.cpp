@@ -717,7 +717,11 @@ void TrackComponent::onClipContentOffsetChanged(Track& shown, Uid clipUid)
 
 void TrackComponent::selectedScaleChanged(const State::Browse::ScalePtr&)
 {
-    updateClipComponents(false);
+    // The cells of a lane that follows its track name their chords anew as each chord takes on the scale, which on a
+    // long track reaches the chords a few hundred at a time; only a lane that follows explicit rebuilds makes its
+    // cells again here.
+    if (ignoreTrackNotifications)
+        updateClipComponents(false);
 }
 
 void TrackComponent::onCreateTrackRebuilt(Uid arrangementUid)

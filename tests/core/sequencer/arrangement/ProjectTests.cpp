@@ -1,3 +1,4 @@
+#include "core/music_theory/tables/ScalesData.h"
 #include "core/sequencer/arrangement/PayloadCache.h"
 #include "core/sequencer/base/PropertyArchive.h"
 #include "core/sequencer/transforms/TransformFactory.h"
@@ -6,6 +7,7 @@
 #include "core/sequencer/transforms/motions/BassFollow.h"
 #include "core/sequencer/transforms/motions/Divisi.h"
 #include "core/sequencer/transforms/voicing/VoicingTransform.h"
+#include "support/MessageLoop.h"
 #include "support/TestDocument.h"
 
 #include <gmock/gmock.h>
@@ -130,6 +132,34 @@ TEST_F(ProjectTest, AnnouncesTheScaleAndItsUndoButNotARepeat)
     undoManager.undo();
 
     EXPECT_THAT(listener.heard, ElementsAre(id, Core::MusicTheory::ScaleId()));
+}
+
+TEST_F(ProjectTest, ALongSongFollowsANewScaleInPiecesThatEndInTheLatestAndAreNoUndoSteps)
+{
+    using Core::MusicTheory::ScalesData;
+    const auto chords = addChords(std::vector<Keys>(3 * Project::ScaleFollowers::followersPerPiece, cMajor));
+    const auto& followers = project.getScaleFollowers();
+    const auto scale = [](const char* name) { return ScalesData::getInstance()->getScale(juce::String(name)); };
+    const auto countIn = [&](const char* name) {
+        return std::ranges::count_if(chords,
+                                     [&](Uid uid) { return sequence(uid).getChord()->getScale() == scale(name); });
+    };
+    undoManager.clearUndoHistory();
+
+    project.setScaleId(scale("D Major scale")->getId());
+    EXPECT_TRUE(followers.isAnnouncing());
+    EXPECT_GT(countIn("D Major scale"), 0);
+    EXPECT_LT(countIn("D Major scale"), std::ssize(chords));
+
+    // Another change on the way starts over, and every chord ends in the scale chosen last.
+    project.setScaleId(scale("E Major scale")->getId());
+    ASSERT_TRUE(pumpUntil([&] { return !followers.isAnnouncing(); }));
+    EXPECT_EQ(countIn("E Major scale"), std::ssize(chords));
+    EXPECT_EQ(undoManager.getUndoDescriptions().size(), 2);
+
+    undoManager.undo();
+    ASSERT_TRUE(pumpUntil([&] { return !followers.isAnnouncing(); }));
+    EXPECT_EQ(countIn("D Major scale"), std::ssize(chords));
 }
 
 TEST_F(ProjectTest, AScaleCanBeChosenAfterRestoringOneOfAnotherType)

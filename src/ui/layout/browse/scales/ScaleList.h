@@ -34,7 +34,7 @@ public:
     std::function<void(int row)> onRowSelected;
 
     /** Kept for the owner, which sets and calls it; the list never does. */
-    std::function<void(std::vector<Core::MusicTheory::AnalyseResult>)> onAnalysisChanged;
+    std::function<void(const std::vector<Core::MusicTheory::AnalyseResult>&)> onAnalysisChanged;
 
     /** After each filtering. */
     std::function<void()> onFilterApplied;
