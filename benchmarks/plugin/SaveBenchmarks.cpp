@@ -1,6 +1,5 @@
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/base/PropertyArchive.h"
-#include "support/AutomatingHost.h"
 #include "support/FiguresAtSizes.h"
 #include "support/SavingHost.h"
 #include "support/Target.h"
@@ -73,6 +72,22 @@ struct Figures
     double longestWaitOfTheHostsMessageThread = 0.0;
 };
 
+/** The time of a save on a thread of the host's. */
+double timeASaveOnAHostsThread(TestProcessor& processor)
+{
+    double time = 0.0;
+    std::thread host(
+        [&]
+        {
+            juce::MemoryBlock saved;
+            const auto saveStarted = Clock::now();
+            processor->getStateInformation(saved);
+            time = millisecondsSince(saveStarted);
+        });
+    host.join();
+    return time;
+}
+
 constexpr int numHandovers = 5;
 
 /** Even, so that the song ends as it began. */
@@ -102,6 +117,7 @@ double slowerOfTwoSavesAtOnce(TestProcessor& processor)
 }
 
 constexpr int numRoundsBesideASave = 5;
+constexpr int waitForever = -1;
 
 double measureLongestBlockBesideASave(TestProcessor& processor)
 {
@@ -111,28 +127,9 @@ double measureLongestBlockBesideASave(TestProcessor& processor)
 
     for (int round = 0; round < numRoundsBesideASave; ++round)
     {
-        host.saving.reset();
-
-        std::thread editor(
-            [&]
-            {
-                HostThatSavesInItsCallbackOfAnEdit::isTheSavingThread = true;
-                parameter.setValueNotifyingHost(round % 2 == 0 ? 0.25f : 0.5f);
-            });
-
-        std::thread audio(
-            [&]
-            {
-                host.saving.wait();
-                const auto blockStarted = Clock::now();
-                writeAsTheHost(parameter, round % 2 == 0 ? 0.75f : 1.0f);
-                processor.runBlock();
-                longest = std::max(longest, millisecondsSince(blockStarted));
-            });
-
         // The message thread is busy until both have returned.
-        audio.join();
-        editor.join();
+        saveInACallbackBesideABlock(processor, host, parameter, round, waitForever,
+                                    [&](double blockTook) { longest = std::max(longest, blockTook); });
         processor.settle();
     }
 
@@ -182,15 +179,7 @@ double measureSavesAfterEditsAtTheStart(TestProcessor& processor)
         mainTrack.setClipStart(first, start + (edit % 2 == 0 ? beat : 0.0), {});
         pumpPendingMessages();
 
-        std::thread host(
-            [&]
-            {
-                juce::MemoryBlock saved;
-                const auto saveStarted = Clock::now();
-                processor->getStateInformation(saved);
-                saves.push_back(millisecondsSince(saveStarted));
-            });
-        host.join();
+        saves.push_back(timeASaveOnAHostsThread(processor));
     }
 
     return median(saves);
@@ -218,15 +207,7 @@ void measureAroundLoads(TestProcessor& processor, Figures& figures)
         processor->setStateInformation(song.getData(), static_cast<int>(song.getSize()));
         hostParameter.setValueNotifyingHost(handover % 2 == 0 ? 0.25f : 0.75f);
 
-        std::thread host(
-            [&]
-            {
-                juce::MemoryBlock saved;
-                const auto saveStarted = Clock::now();
-                processor->getStateInformation(saved);
-                meetingHandovers.push_back(millisecondsSince(saveStarted));
-            });
-        host.join();
+        meetingHandovers.push_back(timeASaveOnAHostsThread(processor));
     }
 
     for (int load = 0; load < numLoads; ++load)
@@ -261,15 +242,7 @@ Figures measure(int numChords)
         pumpPendingMessages();
         publications.push_back(millisecondsSince(published));
 
-        std::thread host(
-            [&]
-            {
-                juce::MemoryBlock saved;
-                const auto saveStarted = Clock::now();
-                processor->getStateInformation(saved);
-                savesElsewhere.push_back(millisecondsSince(saveStarted));
-            });
-        host.join();
+        savesElsewhere.push_back(timeASaveOnAHostsThread(processor));
 
         {
             juce::MemoryBlock saved;

@@ -1716,30 +1716,14 @@ TEST(ProcessorState, AHostsSaveInItsCallbackOfAnEditKeepsNoAudioBlockWaitingWhil
     for (auto round = 0; round < rounds; ++round)
     {
         juce::WaitableEvent blockReturned;
-        host.saving.reset();
 
-        std::thread editor(
-            [&]
-            {
-                HostThatSavesInItsCallbackOfAnEdit::isTheSavingThread = true;
-                parameter.setValueNotifyingHost(round % 2 == 0 ? 0.25f : 0.5f);
-            });
+        {
+            const auto threads = saveInACallbackBesideABlock(processor, host, parameter, round, longestWaitForTheSaveMs,
+                                                             [&](double) { blockReturned.signal(); });
+            EXPECT_TRUE(blockReturned.wait(longestWaitForTheSaveMs))
+                << "the audio block waited for the save, which waited for the message thread, round " << round;
+        }
 
-        std::thread audio(
-            [&]
-            {
-                host.saving.wait(longestWaitForTheSaveMs);
-                const auto automated = round % 2 == 0 ? 0.75f : 1.0f;
-                parameter.setValue(automated);
-                parameter.sendValueChangedMessageToListeners(automated);
-                processor.runBlock();
-                blockReturned.signal();
-            });
-
-        EXPECT_TRUE(blockReturned.wait(longestWaitForTheSaveMs))
-            << "the audio block waited for the save, which waited for the message thread, round " << round;
-        editor.join();
-        audio.join();
         processor.settle();
     }
 }
