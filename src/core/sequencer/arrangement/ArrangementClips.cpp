@@ -198,8 +198,11 @@ bool Arrangement::needsMasterTransform(Uid clipUid) const
 
 void Arrangement::addClip(const ActionContext& context, const std::shared_ptr<Clip>& clip)
 {
-    clips.try_emplace(clip->getUid(), clip);
+    const auto [added, isNew] = clips.try_emplace(clip->getUid(), clip);
     ++clipMapChanges;
+
+    if (isNew && std::next(added) == clips.end())
+        ++clipsAppended;
 
     if (context.notify)
         notifyObservers(&Observer::onClipAdded, *this, clip->getUid());

@@ -256,6 +256,9 @@ private:
 
     std::vector<RegisteredTransform> transformsInOrder;
     std::uint64_t registryChanges = 0;
+
+    /** Of those changes, the transforms entered after all the others. */
+    std::uint64_t registryAppends = 0;
     std::set<Uid> globalTransformUids;
 
     const Data::ExpressionSets* expressions;

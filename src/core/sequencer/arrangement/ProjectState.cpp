@@ -56,9 +56,10 @@ PropertyArchive::Payload Project::serializeToPayload(PayloadCache& cache) const
 
     Payload::ListOfMaps savedTransforms, savedArrangements;
 
-    const auto members = [this]
+    const auto members = [this](Uid after)
     {
-        return transformsInOrder
+        const auto first = std::ranges::upper_bound(transformsInOrder, after, {}, &RegisteredTransform::uid);
+        return std::ranges::subrange(first, transformsInOrder.end())
                | std::views::transform(
                    [](const RegisteredTransform& registered) {
                        return PayloadCache::List::Member { registered.uid, registered.transform };
@@ -68,7 +69,7 @@ PropertyArchive::Payload Project::serializeToPayload(PayloadCache& cache) const
     { return *static_cast<const Transform*>(member.object); };
 
     cache.getList(this).write(
-        cache, registryChanges, members,
+        cache, { .changes = registryChanges, .appends = registryAppends }, members,
         [&](const PayloadCache::List::Member& member)
         {
             const auto& transform = transformOf(member);

@@ -248,4 +248,41 @@ TEST_F(BrowsePage, LassoTheChordsOfTheStripIntoTheSelection)
 
     EXPECT_EQ(processor->getClipSelection().size(), 3u);
 }
+
+// A recording's detection fills the Detect row with a chord a bar: the row makes the cells of the chords in its view
+// and near it, not one for every chord, and those of the others as they come into view.
+TEST_F(BrowsePage, ALongDetectRowHasCellsForTheChordsInViewAndMakesTheOthersAsTheyComeIntoView)
+{
+    using Core::Sequencer::ActionContext;
+    auto& detections = *processor->getAnalyseArrangement();
+    auto& detected = *detections.getMasterTrack();
+    std::vector<Core::Sequencer::Uid> chords;
+
+    for (int index = 0; index < 256; ++index)
+    {
+        chords.push_back(detections.createClip("", true, ActionContext::unrecorded()));
+        detections.getNoteSequence(chords.back())
+            ->createNote({ 60, 100, 0.0, Testing::beat }, ActionContext::unrecorded());
+        detected.attachClip(chords.back(), index * Testing::bar, Testing::bar, ActionContext::unrecorded());
+    }
+
+    processor.set(ParameterIds::sectionATrackType, 1);
+    Testing::pumpPendingMessages();
+    auto* view = page().getAnalyseTrackView();
+    ASSERT_TRUE(view != nullptr && view->isVisible());
+    auto& lane = view->getLane();
+    const auto viewBars = view->getViewport().getViewWidth() / juce::roundToInt(view->getBarWidth());
+    ASSERT_GT(viewBars, 0);
+    EXPECT_LE(lane.getNumClipComponents(), 3 * viewBars + 3) << "not a cell for every chord detected";
+
+    // Wherever the row shows, the chords there have their cells at their places.
+    for (const auto index : { 0, 100, 255 })
+    {
+        SCOPED_TRACE(index);
+        view->getViewport().setViewPosition(juce::roundToInt(view->ticksToPixels(index * Testing::bar)), 0);
+        const auto* cell = lane.findCellForClip(detections.getClip(chords[static_cast<std::size_t>(index)]));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_NEAR(cell->getX(), view->ticksToPixels(index * Testing::bar), 1.0f);
+    }
+}
 } // namespace
