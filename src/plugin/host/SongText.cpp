@@ -1,17 +1,17 @@
 #include "plugin/host/SongText.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string_view>
 
 namespace Orvanta::Plugin
 {
+using Core::Sequencer::Sha256;
 using Core::Sequencer::PropertyArchive::Payload;
 
 namespace
 {
-constexpr std::size_t digestLength = crypto_hash_sha256_BYTES * 2;
+constexpr std::size_t digestLength = Sha256::numHexDigits;
 
 /** Base 64 turns three bytes into four characters: the text of what follows a byte that begins a group of three
     depends on nothing before it. */
@@ -79,6 +79,18 @@ void encodeInto(std::string& text, std::string_view bytes)
         *into++ = numLeft > 1 ? characterOf(group, 6) : '=';
         *into++ = '=';
     }
+}
+
+/** The payload's first `count` bytes, or all of them where it has fewer. */
+std::string firstBytesOf(const Payload& payload, std::size_t count)
+{
+    std::string bytes;
+
+    for (const auto& piece : payload.pieces)
+        forEachPart(piece, [&](const std::string& part)
+                    { bytes.append(part, 0, std::min(part.size(), count - std::min(count, bytes.size()))); });
+
+    return bytes;
 }
 
 /** Writes a text slice by slice. What it takes of another text at the same places shares that one's whole slices. */
@@ -189,9 +201,6 @@ SongText::SongText(std::function<void()> whileMaking, std::size_t lengthOfASlice
       sliceLength(std::max(charactersPerGroup, lengthOfASlice / charactersPerGroup * charactersPerGroup))
 {
     jassert(lengthOfASlice % charactersPerGroup == 0);
-
-    // Only for the processor's features; hashing and encoding need nothing of it. It may be called again.
-    [[maybe_unused]] const auto isReady = sodium_init();
 }
 
 std::size_t SongText::numPiecesInCommon(const Made& last, const Payload& payload)
@@ -234,18 +243,6 @@ std::shared_ptr<const SongText::Text> SongText::of(const Payload& payload)
     return text;
 }
 
-namespace
-{
-std::string hexOf(crypto_hash_sha256_state digest)
-{
-    std::array<unsigned char, crypto_hash_sha256_BYTES> hash {};
-    crypto_hash_sha256_final(&digest, hash.data());
-    std::array<char, digestLength + 1> hex {};
-    sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
-    return { hex.data(), digestLength };
-}
-} // namespace
-
 void SongText::adopt(const Payload& payload, const juce::String& text)
 {
     auto made = std::make_shared<Made>();
@@ -253,42 +250,36 @@ void SongText::adopt(const Payload& payload, const juce::String& text)
     made->digestBefore.reserve(payload.pieces.size() + 1);
     made->offsets.reserve(payload.pieces.size() + 1);
 
-    crypto_hash_sha256_state digest;
-    crypto_hash_sha256_init(&digest);
+    Sha256 digest;
     std::size_t size = 0;
 
     for (const auto& piece : payload.pieces)
     {
-        made->digestBefore.push_back(digest);
+        made->digestBefore.push_back(std::make_shared<const Sha256>(digest));
         made->offsets.push_back(size);
 
         forEachPart(piece,
                     [&](const std::string& part)
                     {
-                        crypto_hash_sha256_update(&digest, reinterpret_cast<const unsigned char*>(part.data()),
-                                                  part.size());
+                        digest.add(part);
                         size += part.size();
                     });
     }
 
-    made->digestBefore.push_back(digest);
+    made->digestBefore.push_back(std::make_shared<const Sha256>(digest));
     made->offsets.push_back(size);
 
-    // The digest is the text's first bytes: the first groups of the text hold it, and nothing else does.
+    // The digest is the text's first bytes: the text is the payload's when it has the payload's length and begins with
+    // the groups that the digest and the payload's first bytes make.
     const auto numBytes = static_cast<std::size_t>(text.getNumBytesAsUTF8());
     const auto* characters = text.toRawUTF8();
     constexpr auto digestGroups = (digestLength + bytesPerGroup - 1) / bytesPerGroup;
-    std::array<unsigned char, digestGroups * bytesPerGroup> start {};
-    std::size_t decoded = 0;
+    const auto numGroups = (digestLength + size + bytesPerGroup - 1) / bytesPerGroup;
+    std::string start;
+    encodeInto(start, digest.toHex() + firstBytesOf(payload, digestGroups * bytesPerGroup - digestLength));
 
     const auto isThePayloads =
-        numBytes == sodium_base64_ENCODED_LEN(digestLength + size, sodium_base64_VARIANT_ORIGINAL) - 1
-        && numBytes >= digestGroups * charactersPerGroup
-        && sodium_base642bin(start.data(), start.size(), characters, digestGroups * charactersPerGroup, nullptr,
-                             &decoded, nullptr, sodium_base64_VARIANT_ORIGINAL)
-               == 0
-        && decoded == start.size()
-        && std::string_view(reinterpret_cast<const char*>(start.data()), digestLength) == hexOf(digest);
+        numBytes == numGroups * charactersPerGroup && std::string_view(characters, numBytes).starts_with(start);
 
     if (isThePayloads)
     {
@@ -306,12 +297,12 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
     const auto inCommon = previous != nullptr ? numPiecesInCommon(*previous, payload) : 0;
 
     // The digest, from where the payloads part.
-    std::vector<crypto_hash_sha256_state> before;
+    std::vector<Digest> before;
     std::vector<std::size_t> starts;
     before.reserve(payload.pieces.size() + 1);
     starts.reserve(payload.pieces.size() + 1);
 
-    crypto_hash_sha256_state digest;
+    Sha256 digest;
     std::size_t size = 0;
 
     if (inCommon > 0)
@@ -319,12 +310,8 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
         before.assign(previous->digestBefore.begin(),
                       previous->digestBefore.begin() + static_cast<std::ptrdiff_t>(inCommon));
         starts.assign(previous->offsets.begin(), previous->offsets.begin() + static_cast<std::ptrdiff_t>(inCommon));
-        digest = previous->digestBefore[inCommon];
+        digest = *previous->digestBefore[inCommon];
         size = previous->offsets[inCommon];
-    }
-    else
-    {
-        crypto_hash_sha256_init(&digest);
     }
 
     const auto bytesInCommon = size;
@@ -339,14 +326,13 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
 
     for (auto index = inCommon; index < payload.pieces.size(); ++index)
     {
-        before.push_back(digest);
+        before.push_back(std::make_shared<const Sha256>(digest));
         starts.push_back(size);
 
         forEachPart(payload.pieces[index],
                     [&](const std::string& part)
                     {
-                        crypto_hash_sha256_update(&digest, reinterpret_cast<const unsigned char*>(part.data()),
-                                                  part.size());
+                        digest.add(part);
                         size += part.size();
                     });
     }
@@ -389,7 +375,7 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
     }
 
     TextWriter writer(sliceLength);
-    writer.encode(hexOf(digest) + head);
+    writer.encode(digest.toHex() + head);
 
     if (keptGroups > firstGroupsOfPayload)
         writer.share(*lastText, firstGroupsOfPayload * charactersPerGroup, keptGroups * charactersPerGroup);
@@ -397,7 +383,7 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
     writer.encode(tail);
     auto text = std::make_shared<const Text>(std::move(writer).finish());
 
-    before.push_back(digest);
+    before.push_back(std::make_shared<const Sha256>(std::move(digest)));
     starts.push_back(size);
     return std::make_shared<const Made>(Made {
         .payload = payload, .digestBefore = std::move(before), .offsets = std::move(starts), .text = std::move(text) });

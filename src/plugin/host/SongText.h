@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/sequencer/base/PropertyArchive.h"
+#include "core/sequencer/base/Sha256.h"
 
 #include <juce_core/juce_core.h>
-
-#include <sodium.h>
 
 #include <functional>
 #include <memory>
@@ -56,12 +55,14 @@ public:
     void adopt(const Payload& payload, const juce::String& text);
 
 private:
-    /** A payload, the digest's state as each of its pieces began (and at its end), where each began, and its text,
-        which a payload whose text was not taken lacks. */
+    using Digest = std::shared_ptr<const Core::Sequencer::Sha256>;
+
+    /** A payload, the digest's state as each of its pieces began (and at its end), shared with the texts made from
+        it, where each began, and its text, which a payload whose text was not taken lacks. */
     struct Made
     {
         Payload payload;
-        std::vector<crypto_hash_sha256_state> digestBefore;
+        std::vector<Digest> digestBefore;
         std::vector<std::size_t> offsets;
         std::shared_ptr<const Text> text;
     };
