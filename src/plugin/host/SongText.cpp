@@ -81,6 +81,35 @@ void encodeInto(std::string& text, std::string_view bytes)
     }
 }
 
+/** Adds the piece's bytes to the digest and returns their number. A piece is hundreds of small parts, and the digest
+    takes a few large ones far faster: they are joined first, in `joined`, which is kept from piece to piece. */
+std::size_t addToDigest(Sha256& digest, const Payload::Piece& piece, std::string& joined)
+{
+    constexpr std::size_t mostJoined = 256 * 1024;
+    std::size_t size = 0;
+    joined.clear();
+
+    forEachPart(piece,
+                [&](const std::string& part)
+                {
+                    if (joined.size() + part.size() > mostJoined)
+                    {
+                        digest.add(joined);
+                        joined.clear();
+                    }
+
+                    if (part.size() > mostJoined)
+                        digest.add(part);
+                    else
+                        joined += part;
+
+                    size += part.size();
+                });
+
+    digest.add(joined);
+    return size;
+}
+
 /** The payload's first `count` bytes, or all of them where it has fewer. */
 std::string firstBytesOf(const Payload& payload, std::size_t count)
 {
@@ -252,18 +281,13 @@ void SongText::adopt(const Payload& payload, const juce::String& text)
 
     Sha256 digest;
     std::size_t size = 0;
+    std::string joined;
 
     for (const auto& piece : payload.pieces)
     {
         made->digestBefore.push_back(std::make_shared<const Sha256>(digest));
         made->offsets.push_back(size);
-
-        forEachPart(piece,
-                    [&](const std::string& part)
-                    {
-                        digest.add(part);
-                        size += part.size();
-                    });
+        size += addToDigest(digest, piece, joined);
     }
 
     made->digestBefore.push_back(std::make_shared<const Sha256>(digest));
@@ -289,6 +313,29 @@ void SongText::adopt(const Payload& payload, const juce::String& text)
     }
 
     keep(std::move(made));
+}
+
+std::size_t SongText::endOfRewrite(const Made& last, const Payload& payload, std::size_t numPiecesInCommon,
+                                   const std::vector<std::size_t>& starts, std::size_t size, std::size_t rewrittenFrom)
+{
+    const auto& lastPieces = last.payload.pieces;
+    const auto& pieces = payload.pieces;
+    const auto mostInCommon = std::min(lastPieces.size(), pieces.size()) - numPiecesInCommon;
+    std::size_t numAtTheEnd = 0;
+
+    while (numAtTheEnd < mostInCommon
+           && isSame(lastPieces[lastPieces.size() - 1 - numAtTheEnd], pieces[pieces.size() - 1 - numAtTheEnd]))
+        ++numAtTheEnd;
+
+    // Alike at their ends, the payloads have them at the same places where they are as long.
+    if (numAtTheEnd == 0 || size != last.offsets.back() || rewrittenFrom >= size)
+        return size;
+
+    const auto commonEnd = starts[pieces.size() - numAtTheEnd];
+
+    // The first whole group of three within the common end, counted with the digest in front.
+    const auto firstGroup = (digestLength + commonEnd + bytesPerGroup - 1) / bytesPerGroup;
+    return std::clamp(firstGroup * bytesPerGroup - digestLength, rewrittenFrom, size);
 }
 
 std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const Payload& payload) const
@@ -324,23 +371,24 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
         lastText != nullptr && groupsInCommon > firstGroupsOfPayload ? groupsInCommon : firstGroupsOfPayload;
     const auto rewrittenFrom = keptGroups * bytesPerGroup - digestLength;
 
+    std::string joined;
+
     for (auto index = inCommon; index < payload.pieces.size(); ++index)
     {
         before.push_back(std::make_shared<const Sha256>(digest));
         starts.push_back(size);
-
-        forEachPart(payload.pieces[index],
-                    [&](const std::string& part)
-                    {
-                        digest.add(part);
-                        size += part.size();
-                    });
+        size += addToDigest(digest, payload.pieces[index], joined);
     }
+
+    // Where the payloads end alike at the same places, as after a change that keeps the length of what it changes, the
+    // text from the first group within their common end on is the last one's.
+    const auto rewrittenTo =
+        lastText != nullptr ? endOfRewrite(*previous, payload, inCommon, starts, size, rewrittenFrom) : size;
 
     // The bytes that go with the digest into its last group, and those from `rewrittenFrom` on.
     const auto headLength = firstGroupsOfPayload * bytesPerGroup - digestLength;
     std::string head, tail;
-    tail.reserve(size > rewrittenFrom ? size - rewrittenFrom : 0);
+    tail.reserve(rewrittenTo > rewrittenFrom ? rewrittenTo - rewrittenFrom : 0);
 
     const auto copyBytes = [&](std::size_t firstPiece, std::size_t from, std::size_t to, std::string& into)
     {
@@ -371,7 +419,7 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
         // The last piece that begins at or before the bytes to write again.
         const auto firstRewritten = static_cast<std::size_t>(
             std::distance(starts.begin(), std::ranges::upper_bound(starts, rewrittenFrom)) - 1);
-        copyBytes(firstRewritten, rewrittenFrom, size, tail);
+        copyBytes(firstRewritten, rewrittenFrom, rewrittenTo, tail);
     }
 
     TextWriter writer(sliceLength);
@@ -381,6 +429,10 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
         writer.share(*lastText, firstGroupsOfPayload * charactersPerGroup, keptGroups * charactersPerGroup);
 
     writer.encode(tail);
+
+    if (rewrittenTo < size)
+        writer.share(*lastText, (digestLength + rewrittenTo) / bytesPerGroup * charactersPerGroup, lastText->size);
+
     auto text = std::make_shared<const Text>(std::move(writer).finish());
 
     before.push_back(std::make_shared<const Sha256>(std::move(digest)));

@@ -68,6 +68,12 @@ private:
     };
 
     static std::size_t numPiecesInCommon(const Made& last, const Payload& payload);
+
+    /** Where the bytes to encode again end: the payload's end, or where both payloads go on alike to their ends at the
+        same places, so that the last text's characters from there on are this one's. */
+    static std::size_t endOfRewrite(const Made& last, const Payload& payload, std::size_t numPiecesInCommon,
+                                    const std::vector<std::size_t>& starts, std::size_t size,
+                                    std::size_t rewrittenFrom);
     std::shared_ptr<const Made> make(const Made* previous, const Payload& payload) const;
 
     std::shared_ptr<const Made> getLast() const;
