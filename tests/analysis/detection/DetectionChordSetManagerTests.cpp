@@ -162,6 +162,46 @@ TEST_F(BackgroundSaves, WriteTheFileWhileTheProgramGoesOnAndListTheSetOnceItIsWr
     EXPECT_TRUE(lastSaved()->file.existsAsFile());
 }
 
+TEST_F(BackgroundSaves, TwoInstancesThatSaveInTheSameMinuteKeepBothDetections)
+{
+    std::promise<void> release;
+    const auto released = release.get_future().share();
+    const auto other = makeManager(
+        [released](const juce::XmlElement& xml, const juce::File& file)
+        {
+            released.wait_for(std::chrono::seconds(5));
+            return Core::Data::ChordSetXml::write(xml, file);
+        });
+
+    // The other instance's file is still being written when this one names its own.
+    detect({ cMajor, gMajor });
+    other->saveCurrentDetectionInBackground();
+    EXPECT_EQ(manager.saveCurrentDetectionToChordSets(), SaveResult::saved);
+    release.set_value();
+    ASSERT_TRUE(pumpUntil([&] { return saved.size() == 2; }));
+
+    const auto files = getDetectionFolder().findChildFiles(juce::File::findFiles, false, "*.xml");
+    EXPECT_EQ(files.size(), 2);
+
+    auto& library = processor->getChordSetLibrary();
+    library.loadFolder(Core::Data::ChordSets::FolderKind::Detection, getDetectionFolder());
+
+    for (const auto& uuid : saved)
+        EXPECT_NE(library.findChordSet(uuid), nullptr) << uuid.toString();
+}
+
+TEST_F(BackgroundSaves, ASaveThatFailsGivesItsNameBack)
+{
+    const auto own =
+        makeManager([](const juce::XmlElement&, const juce::File&) { return juce::Result::fail("The disk is full."); });
+
+    detect({ cMajor, gMajor });
+    own->saveCurrentDetectionInBackground();
+    EXPECT_EQ(own->saveCurrentDetectionToChordSets(), SaveResult::failed);
+    EXPECT_EQ(own->saveCurrentDetectionToChordSets(), SaveResult::failed);
+    EXPECT_TRUE(getDetectionFolder().findChildFiles(juce::File::findFiles, false, "*.xml").isEmpty());
+}
+
 TEST_F(BackgroundSaves, ASaveThatFollowsAFailedOneKeepsTheTrackAndTellsTheUserOnce)
 {
     const auto own =
