@@ -78,7 +78,7 @@ protected:
         pumpPendingMessages();
     }
 
-    /** Gives the message and, after a bar, its button's text. */
+    /** Gives the message and, after a bar, its button's text; then "|cut short" if the message does not fit. */
     juce::String scan()
     {
         click("Scan");
@@ -87,7 +87,8 @@ protected:
             return "no message";
 
         auto& panel = *visibleChildren<Dialogs::TextDialog>(content).front();
-        return panel.message + "|" + panel.getButton().getButtonText();
+        return panel.message + "|" + panel.getButton().getButtonText()
+               + (panel.showsTheWholeMessage() ? "" : "|cut short");
     }
 
     const juce::File vstFolder = testHome().getChildFile("vst");
@@ -159,7 +160,7 @@ TEST_F(ScannerWindow, WaitsAWhileForAnotherScanAndThenSaysThatItRuns)
         juce::Timer::callAfterDelay(Kestrin::anotherScanWaitMs / 2,
                                     [&] { headlines.push_back(scanning->getHeadline()); });
 
-        EXPECT_EQ(scan(), "Another scan of your plug-ins is running. Please try again once it has finished.|OK");
+        EXPECT_EQ(scan(), "Another scan of your plug-ins is running. Try again later.|OK");
         EXPECT_THAT(headlines, ElementsAre("Waiting to start scan..."));
         EXPECT_EQ(scanning->getHeadline(), "Waiting to start scan...");
         EXPECT_TRUE(PluginFiles::readCache().isEmpty());

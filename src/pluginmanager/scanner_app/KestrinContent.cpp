@@ -11,7 +11,7 @@ using pluginmanager::Kestrin;
 constexpr int countdownSeconds = 5;
 constexpr auto scanFailedMessage = "Error occurred while scanning your plug-ins! (Error 1)";
 constexpr auto listNotWrittenMessage = "Error occurred while scanning your plug-ins! (Error 2)";
-constexpr auto anotherScanMessage = "Another scan of your plug-ins is running. Please try again once it has finished.";
+constexpr auto anotherScanMessage = "Another scan of your plug-ins is running. Try again later.";
 } // namespace
 
 KestrinApp::Window::Content::Content(std::function<void()> quitProgram) : onQuit(std::move(quitProgram))
