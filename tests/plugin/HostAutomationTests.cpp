@@ -1,10 +1,13 @@
 #include "core/parameters/controls/ParameterManagerAttachment.h"
 #include "core/sequencer/base/UndoManager.h"
 #include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
+#include "core/sequencer/transforms/motions/ArpeggioTransform.h"
 #include "core/sequencer/transforms/motions/MotionTransform.h"
 #include "core/sequencer/transforms/motions/library/MelodicTransform.h"
 #include "core/sequencer/transforms/motions/library/PassagesTransform.h"
 #include "playback/keyboard/KeyboardStateManager.h"
+#include "playback/live/LivePlaybackEngine.h"
+#include "state/bind/Zone.h"
 #include "support/AutomatingHost.h"
 #include "support/TestProcessor.h"
 
@@ -350,6 +353,352 @@ TEST(HostAutomation, TheUsersSwitchOfAGlobalTransformAndItsUndoReachTheHostInAGe
         EXPECT_EQ(parameters.isOn(id), wasOn);
         EXPECT_EQ(transform->isBypassed(), !wasOn);
         EXPECT_THAT(host.events, testing::ElementsAre("begin", "value", "end"));
+    }
+}
+} // namespace Orvanta::Plugin
+
+namespace Orvanta::Plugin
+{
+namespace
+{
+/** What a host's audio thread sets before one block: the MIDI that it brings, its play head, and the block's length and
+    input. */
+struct HostBlock
+{
+    int index;
+    juce::MidiBuffer& midi;
+    juce::AudioPlayHead::PositionInfo& position;
+    juce::AudioBuffer<float>& audio;
+};
+} // namespace
+
+// One path of the audio thread after another, on one processor that the host plays while the user, on the message
+// thread, changes what it plays: no block asks for heap memory or gives any back.
+TEST(HostAutomation, NoBlockAllocatesOrFreesOnAnyPathThroughTheAudioThread)
+{
+    using namespace Core::Sequencer;
+    constexpr int blocksPerPath = 150;
+
+    installDefaultSound();
+    TestProcessor processor(RunBy::host);
+    const auto clips = processor.addChords({ cMajor, gMajor, aMinor, cMajor });
+    auto& track = processor.addTrack();
+    const auto follower = processor.addFollower(track, 0.0, 4 * bar);
+    processor.attach<Arpeggio::Transform>(follower, Arpeggio::PatternType::up, Arpeggio::StepSize::eighth);
+    ASSERT_TRUE(processor.waitForSound(processor.master()));
+    processor.set(Ids::globalMotionPower, 1);
+    processor->getTransport().setIsLooping(true);
+    processor->startPlayback();
+
+    auto& project = processor->getProject();
+    const auto& library = *project.getExpressions();
+    auto& parameters = processor->getParameterManager();
+    const auto melody = library.getSetsOfType(Core::Data::ExpressionType::melody).front()->uuid;
+    const auto passage = library.getPassageSets().front()->uuid;
+
+    std::vector<juce::String> hiddenIds;
+
+    for (const auto& child : parameters.getState())
+        if (child.hasType("hidden_param"))
+            hiddenIds.push_back(child["param_name"].toString());
+
+    // One for each thread.
+    juce::Random hostsRandom(49), usersRandom(7);
+    const auto none = [](auto&&...) {};
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> begin;
+        std::function<void(int pump)> meanwhile;
+        std::function<void(HostBlock&)> host;
+    } paths[] {
+        { "the host's tempo moves", none, none,
+          [&](HostBlock& block) { block.position.setBpm(60 + hostsRandom.nextInt(140)); } },
+        { "the host's time signature moves", none, none,
+          [&](HostBlock& block)
+          {
+              if (block.index % 10 == 0)
+                  block.position.setTimeSignature(
+                      juce::AudioPlayHead::TimeSignature { 3 + hostsRandom.nextInt(5), block.index % 20 == 0 ? 8 : 4 });
+          } },
+        { "the host loops and stops", none, none,
+          [&](HostBlock& block)
+          {
+              if (block.index % 20 == 0)
+                  block.position.setPpqPosition(0.0);
+
+              block.position.setIsPlaying(block.index % 30 >= 15);
+          } },
+        { "blocks of any length", none, none,
+          [&](HostBlock& block)
+          { block.audio.setSize(2, 1 + hostsRandom.nextInt(block.audio.getNumSamples()), false, false, true); } },
+        { "chords played into a track", [&] { processor->setLiveInputTrack(track.getUid()); }, none,
+          [&](HostBlock& block) { strikeChords(block.midi, block.index); } },
+        { "chords played through a tune while the tempo moves",
+          [&]
+          {
+              processor->setLiveInputTrack(processor.master().getUid());
+              project.createGlobalTransform<Expression::MelodicTransform>(ActionContext::silent(), melody);
+          },
+          none,
+          [&](HostBlock& block)
+          {
+              strikeChords(block.midi, block.index);
+              block.position.setBpm(60 + hostsRandom.nextInt(140));
+          } },
+        { "the motion changed under a held chord", none,
+          [&](int pump)
+          {
+              if (pump % 20 != 0)
+                  return;
+
+              if (const auto kind = (pump / 20) % 3; kind == 0)
+                  project.createGlobalTransform<Expression::MelodicTransform>(ActionContext::silent(), melody);
+              else if (kind == 1)
+                  project.createGlobalTransform<Arpeggio::Transform>(ActionContext::silent(), Arpeggio::PatternType::up,
+                                                                     Arpeggio::StepSize::eighth);
+              else
+                  project.createGlobalTransform<Passages::Transform>(ActionContext::silent(), passage);
+          },
+          [&](HostBlock& block) { strikeChords(block.midi, block.index); } },
+        { "bypass and power switched under held chords", none,
+          [&](int pump)
+          {
+              if (pump % 7 == 0)
+                  parameters.setValue((pump / 7) % 2 == 0 ? Ids::hostBypass : Ids::power,
+                                      (pump / 14) % 2 == 0 ? 1.0f : 0.0f);
+          },
+          [&](HostBlock& block) { strikeChords(block.midi, block.index); } },
+        { "prepared again at another rate between blocks",
+          [&]
+          {
+              parameters.setValue(Ids::hostBypass, 0.0f);
+              parameters.setValue(Ids::power, 1.0f);
+          },
+          none,
+          [&](HostBlock& block)
+          {
+              if (block.index % 25 == 0)
+                  processor->prepareToPlay(block.index % 50 == 0 ? 44100.0 : TestProcessor::defaultSampleRate,
+                                           TestProcessor::defaultBlockSize);
+
+              strikeChords(block.midi, block.index);
+          } },
+        { "the program's own transport, started, stopped and its tempo set by the user",
+          [&] { parameters.setValue(Ids::syncToDaw, 0.0f); },
+          [&](int pump)
+          {
+              if (pump % 30 != 0)
+                  return;
+
+              if (processor->getTransport().isPlaying())
+                  processor->getTransport().stop();
+              else
+                  processor->startPlayback();
+
+              parameters.setValue(Ids::bpm, static_cast<float>(60 + pump % 100));
+          },
+          none },
+        { "chords played through a passage",
+          [&]
+          {
+              parameters.setValue(Ids::syncToDaw, 1.0f);
+              project.createGlobalTransform<Passages::Transform>(ActionContext::silent(), passage);
+          },
+          none, [&](HostBlock& block) { strikeChords(block.midi, block.index); } },
+        { "latched and quantized chords, which follow",
+          [&]
+          {
+              parameters.setValue(Ids::latch, 1.0f);
+              parameters.setValue(Ids::playQuantize, 1.0f);
+              parameters.setValue(Ids::retrigger, 0.0f);
+          },
+          none, [&](HostBlock& block) { strikeChords(block.midi, block.index); } },
+        { "chords played into a bound zone",
+          [&]
+          {
+              parameters.setValue(Ids::latch, 0.0f);
+              parameters.setValue(Ids::playQuantize, 0.0f);
+              parameters.setValue(Ids::retrigger, 1.0f);
+              parameters.setValue(Ids::bindZone, static_cast<float>(Bind::Zone::mainTrack));
+          },
+          none,
+          [&](HostBlock& block)
+          {
+              {
+                  static constexpr int bound[] { 24 }, boundTogether[] { 26, 28 };
+                  strikeChords(block.midi, block.index, bound, boundTogether);
+              }
+          } },
+        { "controllers, pitch bend and pressure in every sample", [&] { parameters.setValue(Ids::bindZone, 0.0f); },
+          none,
+          [&](HostBlock& block)
+          {
+              strikeChords(block.midi, block.index);
+
+              for (int sample = 0; sample < block.audio.getNumSamples(); ++sample)
+              {
+                  block.midi.addEvent(juce::MidiMessage::controllerEvent(1, 1 + sample % 100, sample % 128), sample);
+                  block.midi.addEvent(juce::MidiMessage::pitchWheel(1, sample * 30), sample);
+                  block.midi.addEvent(juce::MidiMessage::channelPressureChange(1, sample % 128), sample);
+
+                  if (sample % 50 == 0)
+                      block.midi.addEvent(juce::MidiMessage::controllerEvent(1, 64, sample % 100 < 50 ? 127 : 0),
+                                          sample);
+              }
+          } },
+        { "the metronome and the capture of MIDI",
+          [&]
+          {
+              parameters.setValue(Ids::metronomeEnabled, 1.0f);
+              parameters.setValue(Ids::captureMidi, 1.0f);
+          },
+          none, [&](HostBlock& block) { strikeChords(block.midi, block.index); } },
+        { "all notes off asked for, a pad clicked and the keys on screen pressed", none,
+          [&](int pump)
+          {
+              if (pump % 5 == 0)
+                  processor->requestAllNotesOff();
+
+              if (pump % 10 == 0)
+                  processor->getLivePlaybackEngine().playClip(processor.arrangement().getUid(),
+                                                              clips[static_cast<std::size_t>(pump / 10) % clips.size()],
+                                                              false);
+
+              if (pump % 10 == 3)
+                  processor->getKeyboardState().noteOn(1, 60 + (pump / 10) % 12, 0.8f);
+              else if (pump % 10 == 7)
+                  processor->getKeyboardState().allNotesOff(1);
+          },
+          [&](HostBlock& block) { strikeChords(block.midi, block.index); } },
+        { "the keys lock on chord notes, muting the chords",
+          [&]
+          {
+              parameters.setValue(Ids::globalKeysLockPower, 1.0f);
+              parameters.setValue(Ids::globalKeysLockType, 3.0f);
+              parameters.setValue(Ids::keysLockChordMute, 1.0f);
+          },
+          none, [&](HostBlock& block) { strikeChords(block.midi, block.index); } },
+        { "chords detected from MIDI",
+          [&]
+          {
+              parameters.setValue(Ids::globalKeysLockPower, 0.0f);
+              parameters.setValue(Ids::recordingModes, 0.0f);
+              parameters.setValue(Ids::detectRecording, 1.0f);
+          },
+          none, [&](HostBlock& block) { strikeChords(block.midi, block.index); } },
+        { "chords detected from audio",
+          [&]
+          {
+              parameters.setValue(Ids::detectRecording, 0.0f);
+              parameters.setValue(Ids::recordingModes, 1.0f);
+              parameters.setValue(Ids::detectRecording, 1.0f);
+          },
+          none,
+          [&](HostBlock& block)
+          {
+              for (int channel = 0; channel < block.audio.getNumChannels(); ++channel)
+                  for (int sample = 0; sample < block.audio.getNumSamples(); ++sample)
+                      block.audio.setSample(channel, sample, hostsRandom.nextFloat() * 0.5f - 0.25f);
+          } },
+        { "a take recorded and ended",
+          [&]
+          {
+              parameters.setValue(Ids::detectRecording, 0.0f);
+              processor->armRecorder(track.getUid());
+          },
+          [&](int pump)
+          {
+              if (pump == 100)
+                  processor->stopRecording();
+          },
+          [&](HostBlock& block) { strikeChords(block.midi, block.index); } },
+        { "every parameter that the host does not see, set by the user", none,
+          [&](int)
+          {
+              const auto& id =
+                  hiddenIds[static_cast<std::size_t>(usersRandom.nextInt(static_cast<int>(hiddenIds.size())))];
+              parameters.setValue(id, parameters.getParamData(id).range.convertFrom0to1(usersRandom.nextFloat()));
+          },
+          [&](HostBlock& block) { strikeChords(block.midi, block.index); } },
+        { "a chord edited", [&] { processor->appendRestChordAndEdit(processor.master()); }, none,
+          [&](HostBlock& block) { strikeChords(block.midi, block.index); } },
+    };
+
+    std::atomic<int> path = -1, numBlocks = 0;
+    std::atomic<bool> isDone = false;
+    std::vector<std::atomic<int>> allocating(std::size(paths)), freeing(std::size(paths));
+
+    std::thread audio(
+        [&]
+        {
+            juce::AudioBuffer<float> buffer(2, TestProcessor::defaultBlockSize);
+            juce::MidiBuffer midi;
+            midi.ensureSize(65536);
+            auto& position = processor.host.position;
+
+            for (int index = 0; !isDone; ++index)
+            {
+                // The count first: once it starts again, the path is the next one.
+                const auto isPathDone = numBlocks >= blocksPerPath;
+                const auto current = path.load();
+
+                if (current < 0 || isPathDone)
+                {
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    continue;
+                }
+
+                midi.clear();
+                buffer.setSize(2, TestProcessor::defaultBlockSize, false, false, true);
+                buffer.clear();
+                position.setIsPlaying(true);
+                HostBlock block { index, midi, position, buffer };
+                paths[current].host(block);
+
+                std::size_t numFrees = 0;
+                const auto numAllocations =
+                    countAllocations([&] { numFrees = countFrees([&] { processor->processBlock(buffer, midi); }); });
+                allocating[static_cast<std::size_t>(current)] += numAllocations > 0 ? 1 : 0;
+                freeing[static_cast<std::size_t>(current)] += numFrees > 0 ? 1 : 0;
+
+                if (position.getIsPlaying())
+                    position.setPpqPosition(*position.getPpqPosition()
+                                            + buffer.getNumSamples() / TestProcessor::defaultSampleRate
+                                                  * *position.getBpm() / 60.0);
+
+                ++numBlocks;
+
+                // As a host's audio thread, which waits for the device between blocks.
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+
+    for (int index = 0; index < static_cast<int>(std::size(paths)); ++index)
+    {
+        const auto& [what, begin, meanwhile, host] = paths[index];
+        begin();
+        path = index;
+        numBlocks = 0;
+        auto pump = 0;
+        EXPECT_TRUE(pumpUntil(
+            [&]
+            {
+                meanwhile(pump++);
+                return numBlocks >= blocksPerPath;
+            }))
+            << what;
+    }
+
+    isDone = true;
+    audio.join();
+
+    for (std::size_t index = 0; index < std::size(paths); ++index)
+    {
+        SCOPED_TRACE(paths[index].what);
+        EXPECT_EQ(allocating[index], 0) << "of " << blocksPerPath << " blocks";
+        EXPECT_EQ(freeing[index], 0) << "of " << blocksPerPath << " blocks";
     }
 }
 } // namespace Orvanta::Plugin

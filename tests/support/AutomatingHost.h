@@ -3,6 +3,8 @@
 #include "support/AllocationCounter.h"
 #include "support/TestProcessor.h"
 
+#include <span>
+
 namespace Orvanta::Testing
 {
 /** As JUCE's VST3 wrapper passes on what the host sets: its automation at the start of its process call, on the audio
@@ -11,6 +13,30 @@ inline void writeAsTheHost(juce::AudioProcessorParameter& parameter, float norma
 {
     parameter.setValue(normalised);
     parameter.sendValueChangedMessageToListeners(normalised);
+}
+
+/** As a player's hands on the host's MIDI input, for the block of that index: a chord struck every ten blocks and let
+   go two blocks before the next, the first chord and the second in turn. */
+inline void strikeChords(juce::MidiBuffer& midi, int blockIndex, std::span<const int> first,
+                         std::span<const int> second)
+{
+    constexpr int blocksBetweenChords = 10;
+    constexpr int blocksAChordIsHeld = 8;
+    const auto keys = (blockIndex / blocksBetweenChords) % 2 == 0 ? first : second;
+
+    if (blockIndex % blocksBetweenChords == 0)
+        for (const auto key : keys)
+            midi.addEvent(juce::MidiMessage::noteOn(1, key, 0.8f), 3);
+    else if (blockIndex % blocksBetweenChords == blocksAChordIsHeld)
+        for (const auto key : keys)
+            midi.addEvent(juce::MidiMessage::noteOff(1, key), 5);
+}
+
+/** A triad, then a chord of four keys. */
+inline void strikeChords(juce::MidiBuffer& midi, int blockIndex)
+{
+    static constexpr int triad[] { 60, 64, 67 }, fourKeys[] { 57, 60, 64, 69 };
+    strikeChords(midi, blockIndex, triad, fourKeys);
 }
 
 /** A host's audio thread that automates every parameter it sees: before each block one of them, picked at random, to a

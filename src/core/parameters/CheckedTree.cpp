@@ -12,8 +12,8 @@ namespace
 /** Far deeper than any tree of ours, and far too shallow to exhaust the stack. */
 constexpr std::size_t maxDepth = 64;
 
-/** The byte with which juce::var introduces an array. */
-constexpr char arrayMarker = 7;
+/** The bytes with which juce::var introduces an array, a text and a block of bytes. */
+constexpr char arrayMarker = 7, textMarker = 5, bytesMarker = 8;
 
 /** Walks over a stored tree without building it, and without recursing: a stack of counts stands for the levels
     that are open. Each operation tells whether what it passed was whole. */
@@ -101,8 +101,9 @@ private:
                 return false;
 
             const auto end = stream.getPosition() + *size;
+            const auto marker = *size > 0 ? stream.readByte() : 0;
 
-            if (*size > 0 && stream.readByte() == arrayMarker)
+            if (marker == arrayMarker)
             {
                 const auto numElements = readCount();
 
@@ -110,6 +111,11 @@ private:
                     return false;
 
                 elementsLeft.push_back(*numElements);
+            }
+            else if (marker == textMarker || marker == bytesMarker)
+            {
+                // JUCE takes all the stated size, which is there: a song's text is megabytes, not copied here.
+                stream.setPosition(end);
             }
             else
             {

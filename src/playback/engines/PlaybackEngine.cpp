@@ -77,8 +77,8 @@ void PlaybackEngine::updateSequence()
     if (track == nullptr)
         return;
 
-    juce::MidiMessageSequence sequence;
-    track->renderToMidiSequence(sequence);
+    Core::Sequencer::NoteEvents sequence;
+    track->renderNoteEvents(sequence);
     midi.setSequence(sequence);
 }
 

@@ -17,13 +17,13 @@ class LiveChord::Events
 public:
     using Event = juce::MidiMessageSequence::MidiEventHolder;
 
-    /** The most notes that one cycle plays; those after them are left out. */
+    /** The most notes that one cycle plays; those that begin after them are left out. */
     static constexpr std::size_t mostPlayedNotes = 1024;
 
     Events()
     {
-        played.reserve(mostPlayedNotes);
-        sortRoom.reserve(mostPlayedNotes);
+        for (auto* notes : { &played, &playedOpen, &sortRoom })
+            notes->reserve(mostCycleNotes);
 
         for (auto& slot : slots)
         {
@@ -47,35 +47,30 @@ public:
         writing = free->get();
         writing->order.clear();
         numUsed = 0;
-        numPlayed = 0;
         return true;
     }
 
-    /** As renderNotes does into the sequence begun. */
-    void render(const Sequencer::TransformedNotes& notes, Sequencer::NoteEnding ending)
+    /** As renderNotes does into the sequence begun, first the notes that end and then the open ones. A cycle with
+        more notes than are played is cut in time: what begins first is kept, of both kinds, so that it plays as the
+        whole would have up to the cut. */
+    void render(const Sequencer::TransformedNotes& ending, const Sequencer::TransformedNotes& open)
     {
-        played.clear();
+        renderInOrder(ending, Sequencer::NoteEnding::noteOff, played);
+        renderInOrder(open, Sequencer::NoteEnding::hold, playedOpen);
+        keepTheFirstInTime();
 
-        for (const auto& note : notes)
-            if (numPlayed + played.size() < mostPlayedNotes)
-                if (const auto rendered = Sequencer::renderNote(note, {}, ending))
-                    played.push_back(*rendered);
-
-        // Identical notes start together, so sorting first and then keeping the first of each among the notes of one
-        // start leaves what keeping the first and then sorting does.
-        Sequencer::stableSort(played, sortRoom, std::ranges::less {}, &Sequencer::RenderedNote::on);
-        removeRepeatedNotes();
-        numPlayed += played.size();
-
-        for (const auto& [key, velocity, on, off] : played)
+        for (const auto* notes : { &played, &playedOpen })
         {
-            add(juce::MidiMessage::noteOn(Sequencer::renderedChannel, key, velocity), on);
+            for (const auto& [key, velocity, on, off] : *notes)
+            {
+                add(juce::MidiMessage::noteOn(Sequencer::renderedChannel, key, velocity), on);
 
-            if (off)
-                add(juce::MidiMessage::noteOff(Sequencer::renderedChannel, key, velocity), *off);
+                if (off)
+                    add(juce::MidiMessage::noteOff(Sequencer::renderedChannel, key, velocity), *off);
+            }
+
+            matchPairs();
         }
-
-        matchPairs();
     }
 
     /** What was rendered since begin(), shared with whoever plays it. */
@@ -97,24 +92,56 @@ private:
     static constexpr std::size_t eventsPerSlot = 3 * mostPlayedNotes;
     static constexpr std::size_t numSlots = 3;
 
-    void removeRepeatedNotes()
+    /** The notes as played, by their start; the motion may give them in any order. */
+    void renderInOrder(const Sequencer::TransformedNotes& notes, Sequencer::NoteEnding ending,
+                       std::vector<Sequencer::RenderedNote>& rendered)
+    {
+        rendered.clear();
+
+        for (const auto& note : notes)
+            if (rendered.size() < rendered.capacity())
+                if (const auto one = Sequencer::renderNote(note, {}, ending))
+                    rendered.push_back(*one);
+
+        // Identical notes start together, so sorting first and then keeping the first of each among the notes of one
+        // start leaves what keeping the first and then sorting does.
+        Sequencer::stableSort(rendered, sortRoom, std::ranges::less {}, &Sequencer::RenderedNote::on);
+        removeRepeatedNotes(rendered);
+    }
+
+    void keepTheFirstInTime()
+    {
+        std::size_t numEnding = 0, numOpen = 0;
+
+        while (numEnding + numOpen < mostPlayedNotes && (numEnding < played.size() || numOpen < playedOpen.size()))
+        {
+            const auto isEndingFirst = numOpen == playedOpen.size()
+                                       || (numEnding < played.size() && played[numEnding].on <= playedOpen[numOpen].on);
+            ++(isEndingFirst ? numEnding : numOpen);
+        }
+
+        played.resize(numEnding);
+        playedOpen.resize(numOpen);
+    }
+
+    static void removeRepeatedNotes(std::vector<Sequencer::RenderedNote>& notes)
     {
         const auto isSame = [](const auto& a, const auto& b)
         { return a.key == b.key && a.on == b.on && a.off == b.off; };
         std::size_t kept = 0;
 
-        for (std::size_t index = 0, groupStart = 0; index < played.size(); ++index)
+        for (std::size_t index = 0, groupStart = 0; index < notes.size(); ++index)
         {
-            if (played[index].on != played[groupStart].on)
+            if (notes[index].on != notes[groupStart].on)
                 groupStart = kept;
 
-            const auto group = std::span(played).subspan(groupStart, kept - groupStart);
+            const auto group = std::span(notes).subspan(groupStart, kept - groupStart);
 
-            if (std::ranges::none_of(group, [&](const auto& earlier) { return isSame(earlier, played[index]); }))
-                played[kept++] = played[index];
+            if (std::ranges::none_of(group, [&](const auto& earlier) { return isSame(earlier, notes[index]); }))
+                notes[kept++] = notes[index];
         }
 
-        played.resize(kept);
+        notes.resize(kept);
     }
 
     /** As juce::MidiMessageSequence::addEvent: after the events that are not later. */
@@ -185,8 +212,8 @@ private:
 
     std::array<std::shared_ptr<Slot>, numSlots> slots;
     Slot* writing = nullptr;
-    std::size_t numUsed = 0, numPlayed = 0;
-    std::vector<Sequencer::RenderedNote> played, sortRoom;
+    std::size_t numUsed = 0;
+    std::vector<Sequencer::RenderedNote> played, playedOpen, sortRoom;
 };
 
 LiveChord::LiveChord()
@@ -263,8 +290,7 @@ std::optional<PendingRequest> LiveChord::render(Sequencer::Transform& motion, bo
     std::ranges::copy_if(cycle, std::back_inserter(openNotes), &Sequencer::TransformedNote::isOpenEnded);
     std::erase_if(cycle, &Sequencer::TransformedNote::isOpenEnded);
 
-    events->render(cycle, Sequencer::NoteEnding::noteOff);
-    events->render(openNotes, Sequencer::NoteEnding::hold);
+    events->render(cycle, openNotes);
     auto sequence = events->finish();
 
     return PendingRequest { .loopLength = motion.getResolution(),

@@ -13,9 +13,9 @@ namespace Orvanta::Playback
 {
 /** The chord that the player holds for the global motion to play. Made on the message thread, which reserves all the
     room that render() uses; the audio thread's after that. render() allocates nothing, provided the motion's cycles
-    do not either (see MotionTransform::reserveWorkspace): what would not fit in that room is left out. A motion that
-    reads what chord it is given (Transform::readsChordIdentity) is told its root and type, which the tables give
-    without allocating. */
+    do not either (see MotionTransform::reserveWorkspace): a cycle that would not fit in that room is cut short, its
+    notes that begin first kept. A motion that reads what chord it is given (Transform::readsChordIdentity) is told its
+    root and type, which the tables give without allocating. */
 class LiveChord final
 {
 public:

@@ -1,4 +1,5 @@
 #include "playback/engines/EngineTest.h"
+#include "support/AllocationCounter.h"
 #include "support/MessageLoop.h"
 
 namespace Orvanta::Playback
@@ -76,6 +77,25 @@ TEST_F(EngineMidi, EnginesThatHoldTheirSequencesBackPlayNothingUntilTheyRenderEa
     manager->renderHeldBackSequences();
     EXPECT_FALSE(manager->holdsSequencesBack());
     EXPECT_THAT(play(6000), ElementsAre("4500 on 62", "5000 off 62", "5500 on 64"));
+}
+
+TEST_F(EngineMidi, RendersItsTrackWithoutAnAllocationForEachNote)
+{
+    const auto allocationsToRender = [&](int numNotes)
+    {
+        PlayedNotes notes;
+
+        for (int index = 0; index < numNotes; ++index)
+            notes.push_back({ index * 10.0, 48 + index % 24, 20.0 });
+
+        auto& played = addTrack();
+        addPhrase(played, 0.0, numNotes * 10.0, notes);
+        return countAllocations([&] { engineOf(played).updateSequence(); });
+    };
+
+    // A long song's tracks have hundreds of thousands of notes to render at a load.
+    const auto few = allocationsToRender(24);
+    EXPECT_LE(allocationsToRender(24 * 256), few + 8);
 }
 
 TEST_F(EngineMidi, ALoopWrapCutsWhatReachesOverItAndGoesOnFromTheLoopStart)

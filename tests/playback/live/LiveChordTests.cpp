@@ -363,31 +363,91 @@ TEST(LiveChord, FreesNothingWhenTheMotionChangesFromOneThatReadsTheChord)
     ASSERT_TRUE(arpeggiated.has_value());
 }
 
-// A cycle bigger than the room kept for it is cut, not made room for: every key held, four octaves of the arpeggio
-// that plays each note six times.
-TEST(LiveChord, CutsACycleThatDoesNotFitInsteadOfAllocating)
+/** A global motion that plays the held notes over and over, one every sixteenth, as many as it is told, and lists them
+    latest first; the earliest, listed last, is left open. Allocates nothing while they fit in the room it is given. */
+class BackwardsMotion final : public Transform
 {
-    TestDocument document;
+public:
+    BackwardsMotion(Uid uid, Project& owner, UndoManager& undoManager, std::size_t notesToPlay)
+        : Transform(uid, owner, undoManager, false), count(notesToPlay)
+    {
+    }
+
+    TransformType getTypeIndex() const override { return TransformType::arpeggio; }
+
+    bool apply(TransformedNotes& notes) override
+    {
+        constexpr double sixteenth = beat / 4;
+        const auto numHeld = notes.size();
+        notes.resize(count, notes.front());
+
+        // The first of them keep their keys, which those after them repeat.
+        for (std::size_t index = 0; index < count; ++index)
+        {
+            auto& note = notes[index];
+            note.key = notes[index % numHeld].key;
+            note.start = static_cast<double>(count - 1 - index) * sixteenth;
+            note.length = index + 1 == count ? openEndedLength : sixteenth / 2;
+        }
+
+        return true;
+    }
+
+private:
+    const std::size_t count;
+};
+
+// A cycle bigger than the room kept for it is cut, not made room for, and what is kept is its beginning: the notes
+// that start first, whatever order the motion gives them in, each as the whole cycle plays it, the open one among them.
+// Every key held, through four octaves of the arpeggio that plays each note six times, and through a motion that lists
+// its notes latest first.
+TEST(LiveChord, CutsACycleThatDoesNotFitToItsBeginningInsteadOfAllocating)
+{
+    TestDocument arpeggioDocument, backwardsDocument;
     motionCase<Arpeggio::Transform>("", { { Arpeggio::Transform::Keys::octaveRange, 4 } },
                                     Arpeggio::PatternType::spanishTremolo, Arpeggio::StepSize::sixteenth)
-        .create(document.project);
-    LiveMotion live(document.project);
-    ASSERT_TRUE(pumpUntil([&] { return live.read() != nullptr; }));
+        .create(arpeggioDocument.project);
+    LiveMotion arpeggio(arpeggioDocument.project);
+    ASSERT_TRUE(pumpUntil([&] { return arpeggio.read() != nullptr; }));
+    BackwardsMotion backwards(1, backwardsDocument.project, backwardsDocument.undoManager, 1500);
 
-    LiveChord chord;
+    const struct
+    {
+        const char* what;
+        Transform& motion;
+    } cases[] { { "arpeggio", *arpeggio.read() }, { "listed latest first", backwards } };
+
+    Pressed everyKey;
 
     for (std::uint8_t key = 0; key < MidiEvents::numKeys; ++key)
-        chord.press(key, 100);
+        everyKey.emplace_back(key, 100);
 
-    std::optional<PendingRequest> request;
-    EXPECT_EQ(countAllocations([&] { request = chord.render(*live.read(), false); }), 0u);
-    ASSERT_TRUE(request.has_value());
+    for (const auto& [what, motion] : cases)
+    {
+        SCOPED_TRACE(what);
+        LiveChord chord;
 
-    const auto events = eventsOf(request->sequence.getEvents());
-    const auto numNotes = std::ranges::count_if(events, &Event::isNoteOn);
-    EXPECT_GT(numNotes, 500);
-    EXPECT_TRUE(std::ranges::all_of(events, [](const auto& event) { return !event.isNoteOn || event.endTime; }))
-        << "every note that is played ends";
+        for (const auto& [key, velocity] : everyKey)
+            chord.press(key, velocity);
+
+        std::optional<PendingRequest> request;
+        EXPECT_EQ(countAllocations([&] { request = chord.render(motion, false); }), 0u);
+        ASSERT_TRUE(request.has_value());
+
+        const auto noteOnsOf = [](const std::vector<Event>& events)
+        {
+            std::vector<Event> noteOns;
+            std::ranges::copy_if(events, std::back_inserter(noteOns), &Event::isNoteOn);
+            return noteOns;
+        };
+
+        const auto played = noteOnsOf(eventsOf(request->sequence.getEvents()));
+        const auto whole = noteOnsOf(*renderAsBefore(motion, everyKey));
+        ASSERT_GT(played.size(), 500u);
+        ASSERT_LT(played.size(), whole.size()) << "cut";
+
+        EXPECT_EQ(played, std::vector(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(played.size())));
+    }
 }
 
 // What a request holds stays as it was while later chords are rendered: the one that plays and the one that waits.

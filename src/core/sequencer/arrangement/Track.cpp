@@ -384,7 +384,15 @@ void Track::onPropertyChanged(const Properties&, const std::string& key, const s
 //======================================================================================================================
 void Track::renderToMidiSequence(juce::MidiMessageSequence& target, float velocity, double from, double length) const
 {
+    NoteEvents events;
+    renderNoteEvents(events, velocity, from, length);
+    events.addTo(target);
+}
+
+void Track::renderNoteEvents(NoteEvents& target, float velocity, double from, double length) const
+{
     const auto end = length == toTheEnd ? std::numeric_limits<double>::infinity() : from + length;
+    NoteEvents played;
 
     for (const auto& placed : getPlacedClips())
     {
@@ -396,24 +404,26 @@ void Track::renderToMidiSequence(juce::MidiMessageSequence& target, float veloci
         const auto skip = std::max(0.0, from - placed.start);
         const auto cut = std::max(0.0, placed.getEnd() - end);
 
-        juce::MidiMessageSequence played;
-        clip->renderToMidiSequence(played, velocity, skip, placed.length - skip - cut);
+        played.clear();
+        clip->renderNoteEvents(played, velocity, skip, placed.length - skip - cut);
         const auto offset = placed.start + skip - from;
 
         // A target that is still empty takes the clip's events themselves, as a whole track's one clip has many.
-        if (target.getNumEvents() == 0)
+        if (target.empty())
         {
             target.swapWith(played);
-            target.addTimeToMessages(offset);
+            target.addTime(offset);
             continue;
         }
 
-        // addSequence() would sort the whole target again for every clip.
-        for (const auto* event : played)
-            target.addEvent(event->message, offset);
+        for (auto event : played)
+        {
+            event.time += offset;
+            target.add(event);
+        }
     }
 
-    target.updateMatchedPairs();
+    target.matchPairs();
 }
 
 } // namespace Orvanta::Core::Sequencer

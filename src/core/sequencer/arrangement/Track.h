@@ -229,6 +229,11 @@ public:
     void renderToMidiSequence(juce::MidiMessageSequence& target, float velocity = ownVelocities, double from = 0.0,
                               double length = toTheEnd) const;
 
+    /** The same events, without a message of their own for each. To a target that holds events already, they are
+        added and the pairs matched over them all. */
+    void renderNoteEvents(NoteEvents& target, float velocity = ownVelocities, double from = 0.0,
+                          double length = toTheEnd) const;
+
     SerializedData serialize() const override;
     DeferredStep deserialize(const SerializedData& data) override;
 

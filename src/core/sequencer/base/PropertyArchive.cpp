@@ -1,7 +1,5 @@
 #include "core/sequencer/base/PropertyArchive.h"
 
-#include <juce_cryptography/juce_cryptography.h>
-
 #include <cereal/archives/binary.hpp>
 #include <cereal/archives/json.hpp>
 #include <cereal/types/array.hpp>
@@ -10,8 +8,12 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <sstream>
+#include <streambuf>
+
+#include <sodium.h>
 
 namespace Orvanta::Core::Sequencer::PropertyArchive
 {
@@ -20,6 +22,7 @@ namespace
 {
 
 constexpr std::size_t digestLength = 64;
+static_assert(digestLength == crypto_hash_sha256_BYTES * 2);
 
 /** Enough for the smallest double, so that no number is cut short. */
 constexpr int jsonDecimalPlaces = 324;
@@ -156,7 +159,7 @@ public:
         if (++depth > maximumDepth)
             throw cereal::Exception("The maps are nested too deeply");
 
-        nest(archive, name, [&] { readList(unnamed, [&] { readEntry(map); }); });
+        nest(archive, name, [&] { readList(unnamed, map.getEntries(), [&] { readEntry(map); }); });
         --depth;
     }
 
@@ -174,12 +177,19 @@ private:
         return static_cast<std::size_t>(count);
     }
 
-    template <typename ReadElement>
-    void readList(const char* name, ReadElement readElement)
+    /** Reads as many elements as the list's count says, after making room for them in `list`. */
+    template <typename List, typename ReadElement>
+    void readList(const char* name, List& list, ReadElement readElement)
     {
         const auto readElements = [&]
         {
-            for (auto remaining = readCount(); remaining > 0; --remaining)
+            const auto count = readCount();
+
+            // Room for no more than a few, as the count may come from damaged input: the rest grow as they come.
+            constexpr std::size_t mostReservedAtOnce = 64;
+            list.reserve(list.size() + std::min(count, mostReservedAtOnce));
+
+            for (auto remaining = count; remaining > 0; --remaining)
                 readElement();
         };
 
@@ -206,7 +216,8 @@ private:
         };
 
         nest(archive, unnamed, readKeyAndValue);
-        map.set(key, std::move(value));
+
+        map.append(std::move(key), std::move(value));
     }
 
     void readIndexAndData(SerializedVariant& value)
@@ -233,7 +244,7 @@ private:
         if constexpr (isBinary && std::is_arithmetic_v<Element>)
             readBlock(list);
         else
-            readList(name, [&] { read(unnamed, list.emplace_back()); });
+            readList(name, list, [&] { read(unnamed, list.emplace_back()); });
     }
 
     void read(const char*, std::string& text)
@@ -289,21 +300,97 @@ std::string writeWith(const SerializedData& data, const Options&... options)
     return std::move(stream).str();
 }
 
+/** Reads the binary form where it lies, as cereal's binary input archive reads it from a stream, without a call to
+    the stream for every number: a song's payload holds millions of them. Throws on reading past the end. */
+class BinaryInPlace final
+{
+public:
+    explicit BinaryInPlace(std::string_view bytes) : rest(bytes) {}
+
+    template <typename T>
+    void operator()(cereal::SizeTag<T>&& tag)
+    {
+        take(&tag.size, sizeof(tag.size));
+    }
+
+    template <typename T>
+    void operator()(cereal::BinaryData<T>&& block)
+    {
+        take(block.data, block.size);
+    }
+
+    template <typename T>
+    void operator()(cereal::NameValuePair<T>&& pair)
+    {
+        using Value = std::remove_cvref_t<T>;
+
+        if constexpr (std::is_arithmetic_v<Value>)
+            take(&pair.value, sizeof(Value));
+        else if constexpr (std::is_same_v<Value, std::array<std::uint8_t, 16>>)
+            take(pair.value.data(), pair.value.size());
+        else
+            pair.value.serialize(*this);
+    }
+
+private:
+    void take(void* destination, std::uint64_t size)
+    {
+        if (size > rest.size())
+            throw cereal::Exception("Failed to read " + std::to_string(size) + " bytes from input stream! Read "
+                                    + std::to_string(rest.size()));
+
+        std::memcpy(destination, rest.data(), static_cast<std::size_t>(size));
+        rest.remove_prefix(static_cast<std::size_t>(size));
+    }
+
+    std::string_view rest;
+};
+
+/** Reads the bytes where they are: a song's text is megabytes long. */
+class BytesInPlace final : public std::streambuf
+{
+public:
+    explicit BytesInPlace(std::string_view bytes)
+    {
+        auto* start = const_cast<char*>(bytes.data());
+        setg(start, start, start + bytes.size());
+    }
+};
+
 template <typename Archive>
-std::optional<SerializedData> readWith(std::string_view input)
+std::optional<SerializedData> readWith(Archive& archive, std::size_t inputSize)
 {
     try
     {
-        std::istringstream stream { std::string(input) };
-        Archive archive(stream);
         SerializedData data;
-        Reader(archive, input.size()).read(unnamed, data);
+        Reader(archive, inputSize).read(unnamed, data);
         return data;
     }
     catch (const std::exception&)
     {
         return std::nullopt;
     }
+}
+
+std::optional<SerializedData> readJsonWithCereal(std::string_view input)
+{
+    try
+    {
+        BytesInPlace bytes(input);
+        std::istream stream(&bytes);
+        cereal::JSONInputArchive archive(stream);
+        return readWith(archive, input.size());
+    }
+    catch (const std::exception&)
+    {
+        return std::nullopt;
+    }
+}
+
+std::optional<SerializedData> readBinary(std::string_view payload)
+{
+    BinaryInPlace archive(payload);
+    return readWith(archive, payload.size());
 }
 
 /** True for every number that toJson() writes. On some others RapidJSON 1.1 reads outside its tables. */
@@ -389,38 +476,56 @@ std::optional<std::string> decodeBase64(std::string_view text)
     if (text.size() % 4 != 0)
         return std::nullopt;
 
-    std::string bytes;
-    bytes.reserve(text.size() / 4 * 3);
+    std::string bytes(text.size() / 4 * 3, '\0');
+    auto* written = bytes.data();
 
     for (std::size_t at = 0; at < text.size(); at += 4)
     {
         std::array<std::uint8_t, 4> group {};
 
         for (std::size_t index = 0; index < group.size(); ++index)
-        {
             group[index] = values[static_cast<unsigned char>(text[at + index])];
 
-            if (group[index] == invalid || (group[index] == padding && index <= 1))
-                return std::nullopt;
+        // Neither "=" nor a character outside the alphabet, as nearly every group is.
+        if (((group[0] | group[1] | group[2] | group[3]) & ~0x3f) == 0)
+        {
+            *written++ = static_cast<char>((group[0] << 2) | (group[1] >> 4));
+            *written++ = static_cast<char>((group[1] << 4) | (group[2] >> 2));
+            *written++ = static_cast<char>((group[2] << 6) | group[3]);
+            continue;
         }
 
-        bytes.push_back(static_cast<char>((group[0] << 2) | (group[1] >> 4)));
+        for (std::size_t index = 0; index < group.size(); ++index)
+            if (group[index] == invalid || (group[index] == padding && index <= 1))
+                return std::nullopt;
+
+        *written++ = static_cast<char>((group[0] << 2) | (group[1] >> 4));
 
         if (group[2] < padding)
         {
-            bytes.push_back(static_cast<char>((group[1] << 4) | (group[2] >> 2)));
+            *written++ = static_cast<char>((group[1] << 4) | (group[2] >> 2));
 
             if (group[3] < padding)
-                bytes.push_back(static_cast<char>((group[2] << 6) | group[3]));
+                *written++ = static_cast<char>((group[2] << 6) | group[3]);
         }
     }
 
+    bytes.resize(static_cast<std::size_t>(written - bytes.data()));
     return bytes;
 }
 
+/** SHA-256 in lower-case hexadecimal. */
 std::string digestOf(std::string_view payload)
 {
-    return juce::SHA256(payload.data(), payload.size()).toHexString().toStdString();
+    // Hashing needs nothing that sodium_init() prepares, but the library asks for it first. It may be called again.
+    [[maybe_unused]] static const auto isReady = sodium_init();
+
+    std::array<unsigned char, crypto_hash_sha256_BYTES> hash {};
+    crypto_hash_sha256(hash.data(), reinterpret_cast<const unsigned char*>(payload.data()), payload.size());
+
+    std::array<char, digestLength + 1> hex {};
+    sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
+    return { hex.data(), digestLength };
 }
 
 void transformInPlace(SerializedData& data, const std::function<void(SerializedData&)>& function)
@@ -435,6 +540,17 @@ void transformInPlace(SerializedData& data, const std::function<void(SerializedD
             for (auto& element : *children)
                 transformInPlace(element, function);
     }
+}
+
+std::optional<SerializedData> readJson(std::string_view text)
+{
+    if (text.empty())
+        return SerializedData();
+
+    if (!startsWithJsonObject(text) || !isSafeToParse(text))
+        return std::nullopt;
+
+    return readJsonWithCereal(text);
 }
 
 template <typename Write>
@@ -547,13 +663,7 @@ juce::String toBase64(const std::string& bytes)
 
 std::optional<SerializedData> fromJson(const std::string& text)
 {
-    if (text.empty())
-        return SerializedData();
-
-    if (!startsWithJsonObject(text) || !isSafeToParse(text))
-        return std::nullopt;
-
-    return readWith<cereal::JSONInputArchive>(text);
+    return readJson(text);
 }
 
 SerializedData fromBinary(const std::string& bytes)
@@ -566,14 +676,15 @@ SerializedData fromBinary(const std::string& bytes)
     if (!bytes.starts_with(digestOf(payload)))
         return {};
 
-    return readWith<cereal::BinaryInputArchive>(payload).value_or(SerializedData());
+    return readBinary(payload).value_or(SerializedData());
 }
 
 SerializedData fromText(const juce::String& text)
 {
-    const auto utf8 = text.toStdString();
+    // JUCE keeps its text as UTF-8 here, so this copies nothing, and finds the end as fast as it can be found.
+    const std::string_view utf8(text.toRawUTF8());
 
-    if (auto data = fromJson(utf8))
+    if (auto data = readJson(utf8))
         return std::move(*data);
 
     const auto decoded = decodeBase64(utf8);

@@ -1,5 +1,6 @@
 #include "core/sequencer/base/SerializedData.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Orvanta::Core::Sequencer
@@ -17,6 +18,14 @@ SerializedValue firstMatchingAlternative(const std::any& value)
         return *held;
     else
         return firstMatchingAlternative<index + 1>(value);
+}
+
+/** The first entry whose key is not less than the key. */
+template <typename Entries>
+auto lowerBound(Entries& entries, std::string_view key)
+{
+    return std::ranges::lower_bound(entries, key, std::less<>(),
+                                    [](const auto& entry) -> std::string_view { return entry.first; });
 }
 
 template <typename T>
@@ -53,7 +62,7 @@ std::size_t SerializedData::size() const
 
 bool SerializedData::contains(std::string_view key) const
 {
-    return entries.contains(key);
+    return find(key) != nullptr;
 }
 
 const SerializedValue& SerializedData::at(std::string_view key) const
@@ -76,13 +85,24 @@ const std::vector<SerializedData>& SerializedData::getChildren(std::string_view 
 
 void SerializedData::set(std::string_view key, SerializedValue value)
 {
-    entries.insert_or_assign(std::string(key), std::move(value));
+    if (const auto at = lowerBound(entries, key); at != entries.end() && at->first == key)
+        at->second = std::move(value);
+    else
+        entries.emplace(at, std::string(key), std::move(value));
+}
+
+void SerializedData::append(std::string&& key, SerializedValue&& value)
+{
+    if (entries.empty() || entries.back().first < key)
+        entries.emplace_back(std::move(key), std::move(value));
+    else
+        set(key, std::move(value));
 }
 
 void SerializedData::erase(std::string_view key)
 {
-    if (const auto found = entries.find(key); found != entries.end())
-        entries.erase(found);
+    if (const auto at = lowerBound(entries, key); at != entries.end() && at->first == key)
+        entries.erase(at);
 }
 
 bool SerializedData::operator==(const SerializedData& other) const
@@ -92,13 +112,16 @@ bool SerializedData::operator==(const SerializedData& other) const
 
 const SerializedValue* SerializedData::find(std::string_view key) const
 {
-    const auto found = entries.find(key);
-    return found != entries.end() ? &found->second : nullptr;
+    const auto at = lowerBound(entries, key);
+    return at != entries.end() && at->first == key ? &at->second : nullptr;
 }
 
 SerializedData combine(SerializedData first, SerializedData second)
 {
-    first.getEntries().merge(second.getEntries());
+    for (auto& [key, value] : second.getEntries())
+        if (!first.contains(key))
+            first.set(key, std::move(value));
+
     return first;
 }
 

@@ -7,7 +7,6 @@
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -36,7 +35,9 @@ T emptyValue()
 class SerializedData final
 {
 public:
-    using Entries = std::map<std::string, SerializedValue, std::less<>>;
+    /** Sorted by key, each key once. A map holds a few entries, and a song holds hundreds of thousands of maps, which
+        a list in one block reads, searches and lets go of faster than a tree of nodes. */
+    using Entries = std::vector<std::pair<std::string, SerializedValue>>;
 
     SerializedData();
 
@@ -76,7 +77,10 @@ public:
     void set(std::string_view key, SerializedValue value);
     void erase(std::string_view key);
 
-    /** In ascending order of keys. */
+    /** As set(), but faster for a key that comes after every key held, as they do when a map is read. */
+    void append(std::string&& key, SerializedValue&& value);
+
+    /** In ascending order of keys. Their values may be changed in place, and entries removed. */
     const Entries& getEntries() const { return entries; }
     Entries& getEntries() { return entries; }
 

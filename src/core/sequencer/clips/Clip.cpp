@@ -41,20 +41,31 @@ bool Clip::isDetached() const
     return content && content->isDetached();
 }
 
-void Clip::renderToMidiSequence(juce::MidiMessageSequence& target, float velocity, double skip,
-                                double lengthLimit) const
+std::optional<MidiRenderOptions> Clip::getRenderOptions(float velocity, double skip, double lengthLimit) const
 {
     const auto track = arrangement.getTrack(arrangement.getTrackUidOfClip(getUid()));
     if (!content || track == nullptr || content->getTransformedNotes().empty())
-        return;
+        return std::nullopt;
 
     const auto remaining = track->getClipLength(getUid()) - skip;
     const auto length = lengthLimit == noLengthLimit ? remaining : std::min(remaining, lengthLimit);
 
-    content->appendNotesToMidiSequence(target, { .endLimit = length,
-                                                 .startOffset = track->getClipContentOffset(getUid()),
-                                                 .skip = skip,
-                                                 .velocity = velocity });
+    return MidiRenderOptions {
+        .endLimit = length, .startOffset = track->getClipContentOffset(getUid()), .skip = skip, .velocity = velocity
+    };
+}
+
+void Clip::renderToMidiSequence(juce::MidiMessageSequence& target, float velocity, double skip,
+                                double lengthLimit) const
+{
+    if (const auto options = getRenderOptions(velocity, skip, lengthLimit))
+        content->appendNotesToMidiSequence(target, *options);
+}
+
+void Clip::renderNoteEvents(NoteEvents& target, float velocity, double skip, double lengthLimit) const
+{
+    if (const auto options = getRenderOptions(velocity, skip, lengthLimit))
+        content->appendNoteEvents(target, *options);
 }
 
 void Clip::shiftNotes(double amount, const ActionContext& context)

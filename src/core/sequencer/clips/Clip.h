@@ -79,6 +79,9 @@ public:
         time 0. A negative velocity keeps each note's own. */
     void renderToMidiSequence(juce::MidiMessageSequence& target, float velocity, double skip, double lengthLimit) const;
 
+    /** The same events as renderToMidiSequence(). */
+    void renderNoteEvents(NoteEvents& target, float velocity, double skip, double lengthLimit) const;
+
     /** Moves the notes of a detached clip later; does nothing for an amount that is not positive. */
     void shiftNotes(double amount, const ActionContext& context);
 
@@ -89,6 +92,9 @@ public:
     DeferredStep deserialize(const SerializedData& data) override;
 
 private:
+    /** None when the clip plays nothing. */
+    std::optional<MidiRenderOptions> getRenderOptions(float velocity, double skip, double lengthLimit) const;
+
     void onPropertyChanged(const Properties&, const std::string& key, const std::any& value,
                            const std::optional<std::any>& previous) override;
     void onNoteSequenceChanged(NoteSequence&) override;

@@ -5,6 +5,7 @@
 #include "core/sequencer/clips/NoteData.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 namespace Orvanta::Core::Sequencer
@@ -26,6 +27,84 @@ std::optional<RenderedNote> renderNote(const TransformedNote& note, const MidiRe
     const auto end = note.isOpenEnded() ? options.endLimit.value_or(on + ticksPerQuarterNote) : note.getEnd() - origin;
     played.off = std::min(end, options.endLimit.value_or(end));
     return on < *played.off ? std::optional(played) : std::nullopt;
+}
+
+NoteEvent NoteEvent::noteOn(std::uint8_t key, float velocity, double time)
+{
+    return { .time = time, .key = key, .velocity = juce::MidiMessage::floatValueToMidiByte(velocity), .isOn = true };
+}
+
+NoteEvent NoteEvent::noteOff(std::uint8_t key, float velocity, double time)
+{
+    return { .time = time, .key = key, .velocity = juce::MidiMessage::floatValueToMidiByte(velocity), .isOn = false };
+}
+
+juce::MidiMessage NoteEvent::toMessage() const
+{
+    auto message =
+        isOn ? juce::MidiMessage::noteOn(channel, key, velocity) : juce::MidiMessage::noteOff(channel, key, velocity);
+    message.setTimeStamp(time);
+    return message;
+}
+
+void NoteEvents::add(const NoteEvent& event)
+{
+    // From the end, as events mostly come in order.
+    auto at = events.size();
+
+    while (at > 0 && !(events[at - 1].time <= event.time))
+        --at;
+
+    events.insert(events.begin() + static_cast<std::ptrdiff_t>(at), event);
+}
+
+void NoteEvents::addTime(double amount)
+{
+    if (amount != 0.0)
+        for (auto& event : events)
+            event.time += amount;
+}
+
+void NoteEvents::matchPairs()
+{
+    constexpr std::size_t numChannels = 16, numKeys = 128;
+    std::array<bool, numChannels * numKeys> sounding {};
+    std::vector<NoteEvent> matched;
+    bool isCopying = false;
+
+    for (std::size_t index = 0; index < events.size(); ++index)
+    {
+        const auto event = events[index];
+        auto& isSounding = sounding[(static_cast<std::size_t>(event.channel - 1) % numChannels) * numKeys + event.key];
+
+        if (isSounding && event.startsNote())
+        {
+            // Copied only from the first note-off that the events lack, which few of them do.
+            if (!std::exchange(isCopying, true))
+            {
+                matched.reserve(events.size() + events.size() / 8);
+                matched.assign(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(index));
+            }
+
+            matched.push_back({ .time = event.time, .channel = event.channel, .key = event.key });
+        }
+
+        isSounding = event.startsNote();
+
+        if (isCopying)
+            matched.push_back(event);
+    }
+
+    if (isCopying)
+        events.swap(matched);
+}
+
+void NoteEvents::addTo(juce::MidiMessageSequence& sequence) const
+{
+    for (const auto& event : events)
+        sequence.addEvent(event.toMessage());
+
+    sequence.updateMatchedPairs();
 }
 
 namespace
@@ -60,10 +139,10 @@ void dropRepeatedNotes(std::vector<RenderedNote>& playedNotes)
 
     playedNotes.resize(kept);
 }
-} // namespace
 
-void renderNotes(const TransformedNotes& notes, const MidiRenderOptions& options, NoteEnding ending,
-                 juce::MidiMessageSequence& midi)
+/** What renderNotes adds, in order. */
+std::vector<RenderedNote> renderInOrder(const TransformedNotes& notes, const MidiRenderOptions& options,
+                                        NoteEnding ending)
 {
     std::vector<RenderedNote> playedNotes;
     playedNotes.reserve(notes.size());
@@ -76,8 +155,14 @@ void renderNotes(const TransformedNotes& notes, const MidiRenderOptions& options
     // on its key would silence that note.
     std::ranges::stable_sort(playedNotes, {}, &RenderedNote::on);
     dropRepeatedNotes(playedNotes);
+    return playedNotes;
+}
+} // namespace
 
-    for (const auto& [key, velocity, on, off] : playedNotes)
+void renderNotes(const TransformedNotes& notes, const MidiRenderOptions& options, NoteEnding ending,
+                 juce::MidiMessageSequence& midi)
+{
+    for (const auto& [key, velocity, on, off] : renderInOrder(notes, options, ending))
     {
         midi.addEvent(juce::MidiMessage::noteOn(renderedChannel, key, velocity), on);
         if (off)
@@ -85,5 +170,22 @@ void renderNotes(const TransformedNotes& notes, const MidiRenderOptions& options
     }
 
     midi.updateMatchedPairs();
+}
+
+void renderNotes(const TransformedNotes& notes, const MidiRenderOptions& options, NoteEnding ending, NoteEvents& events)
+{
+    const auto playedNotes = renderInOrder(notes, options, ending);
+
+    if (events.empty())
+        events.reserve(playedNotes.size() * 2);
+
+    for (const auto& [key, velocity, on, off] : playedNotes)
+    {
+        events.add(NoteEvent::noteOn(key, velocity, on));
+        if (off)
+            events.add(NoteEvent::noteOff(key, velocity, *off));
+    }
+
+    events.matchPairs();
 }
 } // namespace Orvanta::Core::Sequencer

@@ -232,6 +232,7 @@ public:
 
     /** With no end limit and no pattern motion the notes get no note-offs: the caller ends them. */
     void appendNotesToMidiSequence(juce::MidiMessageSequence& midi, const MidiRenderOptions& options) const;
+    void appendNoteEvents(NoteEvents& events, const MidiRenderOptions& options) const;
 
     //==================================================================================================================
     // The bodies of actions. They record nothing; everyone else calls the operations above.

@@ -137,9 +137,23 @@ TransformedNotes NoteSequence::getSortedTransformedNotes() const
     return sorted;
 }
 
+namespace
+{
+template <typename Target>
+void appendNotes(const NoteSequence& sequence, Target& target, const MidiRenderOptions& options)
+{
+    const auto ending = !options.endLimit && sequence.hasNoActiveTransforms() ? NoteEnding::hold : NoteEnding::noteOff;
+    renderNotes(sequence.getTransformedNotes(), options, ending, target);
+}
+} // namespace
+
 void NoteSequence::appendNotesToMidiSequence(juce::MidiMessageSequence& midi, const MidiRenderOptions& options) const
 {
-    const auto ending = !options.endLimit && hasNoActiveTransforms() ? NoteEnding::hold : NoteEnding::noteOff;
-    renderNotes(getTransformedNotes(), options, ending, midi);
+    appendNotes(*this, midi, options);
+}
+
+void NoteSequence::appendNoteEvents(NoteEvents& events, const MidiRenderOptions& options) const
+{
+    appendNotes(*this, events, options);
 }
 } // namespace Orvanta::Core::Sequencer

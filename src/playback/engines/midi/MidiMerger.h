@@ -12,7 +12,7 @@ class MidiMerger final
 {
 public:
     /** Message thread. */
-    void setSequence(const juce::MidiMessageSequence& sequence) { scheduler.setSequence(sequence); }
+    void setSequence(const Core::Sequencer::NoteEvents& sequence) { scheduler.setSequence(sequence); }
 
     /** Any thread. */
     void queueMidi(const juce::MidiBuffer& midi) { pendingMidi.add(midi); }

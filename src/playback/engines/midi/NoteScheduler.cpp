@@ -29,7 +29,7 @@ NoteScheduler::NoteScheduler()
     soundingNotes.reserve(maxSoundingNotes);
 }
 
-void NoteScheduler::setSequence(const juce::MidiMessageSequence& sequence)
+void NoteScheduler::setSequence(const Core::Sequencer::NoteEvents& sequence)
 {
     auto replacement = toTimedNotes(sequence);
 

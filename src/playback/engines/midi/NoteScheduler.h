@@ -13,7 +13,7 @@ public:
     NoteScheduler();
 
     /** Message thread. Notes whose key also sounds in the new sequence go on without being struck again. */
-    void setSequence(const juce::MidiMessageSequence& sequence);
+    void setSequence(const Core::Sequencer::NoteEvents& sequence);
 
     /** Adds the note-ons and note-offs of one block. */
     void schedule(const EngineBlock& block, int numSamples, juce::MidiBuffer& out);

@@ -6,23 +6,23 @@ namespace Orvanta::Playback
 {
 namespace
 {
+using Core::Sequencer::NoteEvent;
+
 /** Matching pairs ends a note where its key is struck again. Of two notes that start together, that leaves one without
     length and its real note-off over, so a spare note-off goes to the latest note if that has no length. */
 class KeyPairing final
 {
 public:
-    void start(std::vector<TimedNote>& notes, const juce::MidiMessage& noteOn)
+    void start(std::vector<TimedNote>& notes, const NoteEvent& noteOn)
     {
-        std::erase_if(withoutLength, [&](std::size_t index) { return notes[index].start < noteOn.getTimeStamp(); });
+        std::erase_if(withoutLength, [&](std::size_t index) { return notes[index].start < noteOn.time; });
 
         open.push_back(notes.size());
-        notes.push_back({ .start = noteOn.getTimeStamp(),
-                          .channel = noteOn.getChannel(),
-                          .key = noteOn.getNoteNumber(),
-                          .velocity = noteOn.getVelocity() });
+        notes.push_back(
+            { .start = noteOn.time, .channel = noteOn.channel, .key = noteOn.key, .velocity = noteOn.velocity });
     }
 
-    void end(std::vector<TimedNote>& notes, const juce::MidiMessage& noteOff)
+    void end(std::vector<TimedNote>& notes, const NoteEvent& noteOff)
     {
         auto& candidates = open.empty() ? withoutLength : open;
 
@@ -33,8 +33,8 @@ public:
         candidates.pop_back();
 
         auto& note = notes[index];
-        note.end = noteOff.getTimeStamp();
-        note.releaseVelocity = noteOff.getVelocity();
+        note.end = noteOff.time;
+        note.releaseVelocity = noteOff.velocity;
 
         if (note.end <= note.start)
             withoutLength.push_back(index);
@@ -45,20 +45,20 @@ private:
 };
 } // namespace
 
-std::vector<TimedNote> toTimedNotes(const juce::MidiMessageSequence& sequence)
+std::vector<TimedNote> toTimedNotes(const Core::Sequencer::NoteEvents& events)
 {
     std::vector<TimedNote> notes;
-    notes.reserve(static_cast<std::size_t>(sequence.getNumEvents() / 2));
+    notes.reserve(events.size() / 2);
     std::map<std::pair<int, int>, KeyPairing> pairings;
 
-    for (const auto* event : sequence)
+    for (const auto& event : events)
     {
-        const auto& message = event->message;
+        auto& pairing = pairings[{ event.channel, event.key }];
 
-        if (message.isNoteOn())
-            pairings[{ message.getChannel(), message.getNoteNumber() }].start(notes, message);
-        else if (message.isNoteOff())
-            pairings[{ message.getChannel(), message.getNoteNumber() }].end(notes, message);
+        if (event.startsNote())
+            pairing.start(notes, event);
+        else
+            pairing.end(notes, event);
     }
 
     return notes;

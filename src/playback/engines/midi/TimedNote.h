@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "core/sequencer/clips/MidiRendering.h"
 
 #include <limits>
 #include <vector>
@@ -18,6 +18,6 @@ struct TimedNote
     juce::uint8 releaseVelocity = 0;
 };
 
-/** The notes of a sequence whose pairs have been matched, in the order of their starts. */
-std::vector<TimedNote> toTimedNotes(const juce::MidiMessageSequence& sequence);
+/** The notes of events whose pairs have been matched, in the order of their starts. */
+std::vector<TimedNote> toTimedNotes(const Core::Sequencer::NoteEvents& events);
 } // namespace Orvanta::Playback

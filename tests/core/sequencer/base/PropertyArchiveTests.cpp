@@ -137,6 +137,15 @@ TEST(PropertyArchive, RefusesAllOfABadPayloadEvenUnderAMatchingDigest)
         EXPECT_TRUE(fromBinary(withDigest(bad)).empty());
 }
 
+TEST(PropertyArchive, ReadsKeysOutOfOrderOrTwiceAsAMapTakesThem)
+{
+    const auto entry = [](char key, char value) { return countOfOne + key + "\3\0\0\0"s + value + "\0\0\0"s; };
+    const auto countOfThree = "\3\0\0\0\0\0\0\0"s;
+
+    EXPECT_EQ(fromBinary(withDigest(countOfThree + entry('b', 1) + entry('a', 2) + entry('b', 3))),
+              (SerializedData { { "a", 2u }, { "b", 3u } }));
+}
+
 TEST(PropertyArchive, RefusesTextThatIsNoArchive)
 {
     const auto entry = [](const std::string& value)

@@ -49,6 +49,25 @@ TEST(SerializedData, AMissingKeyOrAnotherTypeGivesTheFallback)
     EXPECT_THROW(data.at("absent"), std::out_of_range);
 }
 
+TEST(SerializedData, HoldsEachKeyOnceInOrderOfKeysHoweverTheyAreSet)
+{
+    SerializedData data;
+
+    for (const auto& [key, value] :
+         { std::pair { "m", 1 }, { "c", 2 }, { "x", 3 }, { "c", 4 }, { "a", 5 }, { "m", 6 } })
+        data.set(key, value);
+
+    data.erase("x");
+    data.erase("absent");
+
+    std::vector<std::string> keys;
+    std::ranges::transform(data.getEntries(), std::back_inserter(keys), [](const auto& entry) { return entry.first; });
+    EXPECT_EQ(keys, (std::vector<std::string> { "a", "c", "m" }));
+    EXPECT_EQ(data.get("c", 0), 4);
+    EXPECT_EQ(data, (SerializedData { { "m", 6 }, { "c", 4 }, { "a", 5 } }));
+    EXPECT_FALSE(data.contains("x"));
+}
+
 TEST(SerializedData, TheFirstMapWinsWhenTwoAreCombined)
 {
     EXPECT_EQ(combine({ { "a", 1 }, { "b", 2 } }, { { "b", 3 }, { "c", 4 } }),

@@ -16,8 +16,8 @@ namespace Ids = ParameterIds;
 
 // With the editor open, its views hear of every parameter they show on whatever thread it changes: the audio thread
 // among them, where the host's automation arrives and where each block hears again of what changed elsewhere. A host
-// automates every parameter that it sees, one before each block, while the user flips between the pages, whose
-// parameters the views follow too.
+// automates every parameter that it sees, one before each block, and brings chords, while the song plays and the user
+// flips between the pages, whose parameters the views follow too.
 TEST(OpenEditorAutomation, NoBlockAndNoWriteOfTheHostsOnTheAudioThreadAllocatesWhileTheEditorIsOpen)
 {
     constexpr int blocks = 1500;
@@ -27,6 +27,9 @@ TEST(OpenEditorAutomation, NoBlockAndNoWriteOfTheHostsOnTheAudioThreadAllocatesW
     const std::unique_ptr<Plugin::PluginEditor> editor(
         dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
     ASSERT_NE(editor, nullptr);
+    processor.settle();
+    processor->getTransport().setIsLooping(true);
+    processor->startPlayback();
     processor.settle();
 
     AutomatingHost host(processor);
@@ -39,6 +42,7 @@ TEST(OpenEditorAutomation, NoBlockAndNoWriteOfTheHostsOnTheAudioThreadAllocatesW
             {
                 host.automate();
                 host.midi.clear();
+                strikeChords(host.midi, numBlocks);
                 host.processBlock();
 
                 ++numBlocks;
