@@ -470,6 +470,36 @@ TEST(ProcessorState, ANewInstancePlaysWhatWasSaved)
     EXPECT_TRUE(copy.warnings.isEmpty());
 }
 
+TEST(ProcessorState, ALoadRunsTheChainOfEachClipOnceAndPlaysWhatWasSaved)
+{
+    TestProcessor original;
+    original.addChords({ cMajor, gMajor });
+    original.set(Ids::globalMotionPower, 1);
+
+    for (const auto pattern : { Arpeggio::PatternType::up, Arpeggio::PatternType::down })
+    {
+        auto& track = original.addTrack();
+        original.attach<Arpeggio::Transform>(original.addFollower(track, bar, 3 * bar), pattern);
+    }
+
+    // Chords that the followers play but that were made after them.
+    original.addChords({ aMinor, cMajor });
+    original.attach<Humanize::Transform>(original.addPhrase(original.addTrack(), 0.0, bar, { { 0, 40, beat, 90 } }));
+    original.settle();
+
+    TestProcessor copy;
+    copy.restore(original.save());
+
+    // Each of them depends on the clips restored before and after it, and on their placements.
+    for (const auto& [uid, clip] : copy->getMainArrangement()->getClips())
+        EXPECT_EQ(clip->getNoteSequence()->getNumChainRuns(), 1u) << "clip " << uid;
+
+    for (const auto& track : original->getMainArrangement()->getTracks())
+        EXPECT_EQ(render(*copy->getMainArrangement()->getTrack(track->getUid())), render(*track));
+
+    EXPECT_EQ(copy.play(4 * bar), original.play(4 * bar));
+}
+
 TEST(ProcessorState, ASongRemembersThatItsInstanceOfferedTheTutorialAndTheStandaloneSessionDoesNot)
 {
     const struct

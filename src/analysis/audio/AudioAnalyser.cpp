@@ -163,7 +163,10 @@ void AudioAnalyser::deliverChords()
     if (isBatchDue)
         deliverFileChords();
 
-    if (fileHasFinished && fileChordsToDeliver.empty())
+    // What follows the end, saving and the key of all the file's chords, comes in a step after the last batch's.
+    const auto isEndDue = isBatchDue && !deliversFileChords;
+
+    if (fileHasFinished && fileChordsToDeliver.empty() && isEndDue)
     {
         fileState = FileState::idle;
         analysisFinished();
@@ -177,7 +180,7 @@ void AudioAnalyser::deliverChords()
     if (!liveChords.empty() && !deliversFileChords)
         chordsDetected(Batch::live, liveChords);
 
-    if (!fileChordsToDeliver.empty())
+    if (!fileChordsToDeliver.empty() || fileState == FileState::finished)
     {
         deliverRestSoon(isBatchDue);
         return;

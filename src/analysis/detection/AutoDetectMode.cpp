@@ -1,6 +1,7 @@
 #include "analysis/detection/AutoDetectMode.h"
 
 #include "analysis/detection/DetectionTrack.h"
+#include "core/music_theory/Scale.h"
 #include "state/browse/Browse.h"
 
 namespace Orvanta::Suggest
@@ -49,7 +50,55 @@ void AutoDetectMode::updateIfAutomatic()
 
 void AutoDetectMode::update()
 {
+    // After the messages waiting now, such as the work that asked for it, as gathering a long track takes a while.
     steps.cancel();
+    stage = Stage::gather;
+    steps.schedule();
+}
+
+void AutoDetectMode::continueUpdate()
+{
+    switch (stage)
+    {
+        case Stage::gather:
+            gatherChords();
+            return;
+
+        case Stage::rank:
+            if (analyser.continueAnalysis(stepBudget))
+                stage = Stage::show;
+
+            steps.schedule();
+            return;
+
+        case Stage::show:
+        {
+            // The list of scales is laid out apart from the new key, which reaches every row and chord.
+            const Core::Sequencer::UndoManager::ScopedSuspend unrecorded(undoManager);
+            browse.setScaleAnalysis(analyser.getResults(), State::Browse::SelectFirstScale::no);
+            stage = Stage::choose;
+            steps.schedule();
+            return;
+        }
+
+        case Stage::choose:
+        {
+            stage = Stage::gather;
+            const auto& shown = browse.getScaleAnalysis();
+
+            // Unless the list shown meanwhile is another's, as a chord set's chosen on the Browse page gives.
+            if (shown != analyser.getResults() || shown == nullptr || shown->empty() || shown->front().scale == nullptr)
+                return;
+
+            const Core::Sequencer::UndoManager::ScopedSuspend unrecorded(undoManager);
+            browse.setSelectedScale(shown->front().scale->getId());
+            return;
+        }
+    }
+}
+
+void AutoDetectMode::gatherChords()
+{
     const auto arrangement = analyseArrangement.lock();
 
     if (arrangement == nullptr)
@@ -71,22 +120,7 @@ void AutoDetectMode::update()
     analyser.clear();
     analyser.setChords(std::move(chords));
     analyser.beginAnalysis();
-    rankingDone = false;
+    stage = Stage::rank;
     steps.schedule();
-}
-
-void AutoDetectMode::continueUpdate()
-{
-    // Gathering the chords, ranking the scales and choosing the best one each take steps of their own.
-    if (!rankingDone)
-    {
-        rankingDone = analyser.continueAnalysis(stepBudget);
-        steps.schedule();
-        return;
-    }
-
-    rankingDone = false;
-    const Core::Sequencer::UndoManager::ScopedSuspend unrecorded(undoManager);
-    browse.setScaleAnalysis(analyser.getResults(), State::Browse::SelectFirstScale::yes);
 }
 } // namespace Orvanta::Suggest

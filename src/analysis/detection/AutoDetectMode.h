@@ -17,9 +17,9 @@ namespace Orvanta::Suggest
 {
 /** Finds the key of the chords on the detection track and has Browse select it. It runs when asked, once however often
     it was asked meanwhile; while automatic, also after every change of the track's clips. The chords are gathered, the
-    key of a long track is found in steps of about `stepBudget`, and the key is chosen, each in a step of its own with
-    the program's other work between them; a request meanwhile starts over with the chords as they are then. Message
-    thread only. */
+    key of a long track is found in steps of about `stepBudget`, the ranked scales are shown and the best one is chosen,
+    each in a step of its own with the program's other work between them; a request meanwhile starts over with the
+    chords as they are then. Message thread only. */
 class AutoDetectMode final : public Core::Sequencer::Track::Observer, private Orvanta::Core::PolledAsyncUpdater
 {
 public:
@@ -39,9 +39,19 @@ private:
 
     static constexpr std::chrono::milliseconds stepBudget { 8 };
 
+    /** What the next step does. */
+    enum class Stage
+    {
+        gather,
+        rank,
+        show,
+        choose
+    };
+
     void handleAsyncUpdate() override;
     void update();
     void continueUpdate();
+    void gatherChords();
 
     void onClipAttached(Track&, Uid) override { updateIfAutomatic(); }
     void onClipDetached(Track&, Uid) override { updateIfAutomatic(); }
@@ -56,7 +66,7 @@ private:
     std::unique_ptr<Core::Sequencer::ScopedObserver<AutoDetectMode, Track>> masterTrackObserver;
     Core::MusicTheory::ScaleAnalyser analyser;
     bool automatic = false;
-    bool rankingDone = false;
+    Stage stage = Stage::gather;
     std::atomic<bool> pending { false };
     Core::PacedSteps steps { stepBudget, [this] { continueUpdate(); } };
 };

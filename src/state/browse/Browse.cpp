@@ -82,6 +82,10 @@ void Browse::setSelectedScale(const ScaleId& id)
         return;
 
     const UndoManager::ScopedSuspend unrecorded(undoManager);
+
+    // All that the listeners change is one edit, which the program publishes once, rather than once for each chord of
+    // the scale's lane that is laid anew.
+    const UndoManager::ScopedEdit oneEdit(undoManager);
     selectedScale = id;
 
     if (std::ssize(scale->getNotes()) < numDegrees)

@@ -101,7 +101,7 @@ TEST_F(AudioDetection, ALongFileReplacesTheDetectionOnceAndKeepsAllItsChords)
     EXPECT_EQ(detection.analyse(file), juce::String::repeatedString(progressionNames + " ", repeats).trim());
 }
 
-TEST_F(AudioDetection, HandsALongFileOverABatchAtATimeBetweenTheOtherMessages)
+TEST_F(AudioDetection, HandsALongFileOverABatchAtATimeAndItsEndAfterThemBetweenTheOtherMessages)
 {
     constexpr int repeats = 18;
     writeWav(file, sineProgression(44100.0), 44100.0, 1, repeats);
@@ -117,6 +117,7 @@ TEST_F(AudioDetection, HandsALongFileOverABatchAtATimeBetweenTheOtherMessages)
 
     // A batch that posted the next one at once had it run in the same pass, and the whole file in one.
     int mostBatchesInAPass = 0;
+    int pass = 0, passOfLastBatch = 0;
 
     while (detection.numFinished == 0 && std::chrono::steady_clock::now() < giveUp)
     {
@@ -125,11 +126,18 @@ TEST_F(AudioDetection, HandsALongFileOverABatchAtATimeBetweenTheOtherMessages)
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             std::this_thread::sleep_for(std::chrono::microseconds(200));
 
+        ++pass;
         mostBatchesInAPass = std::max(mostBatchesInAPass, detection.numBatches - before);
+
+        if (detection.numBatches > before)
+            passOfLastBatch = pass;
     }
 
     EXPECT_GT(detection.numBatches, 2);
     EXPECT_EQ(mostBatchesInAPass, 1);
+
+    // What the end sets off, saving and finding the key of all the chords, does not lengthen the last batch's pass.
+    EXPECT_GT(pass, passOfLastBatch);
     EXPECT_EQ(namesOf(detection.track), juce::String::repeatedString(progressionNames + " ", repeats).trim());
 }
 

@@ -17,9 +17,31 @@ protected:
     AutoDetection() { processor->getBrowse().addListener(this); }
     ~AutoDetection() override { processor->getBrowse().removeListener(this); }
 
-    void scaleAnalysisChanged(const State::Browse::ScaleAnalysis&) override { ++numAnalyses; }
+    void scaleAnalysisChanged(const State::Browse::ScaleAnalysis&) override
+    {
+        ++numAnalyses;
+        isPassOfAnalysisOver = false;
+        juce::MessageManager::callAsync(
+            [this, alive = std::weak_ptr(alive)]
+            {
+                if (!alive.expired())
+                    isPassOfAnalysisOver = true;
+            });
+    }
+
+    void selectedScaleChanged(const State::Browse::ScalePtr&) override
+    {
+        keyChosenAfterItsPass.push_back(isPassOfAnalysisOver);
+    }
 
     int numAnalyses = 0;
+
+    /** Whether a message posted as the ranked scales were shown had run when a key was chosen, for each key. */
+    std::vector<bool> keyChosenAfterItsPass;
+
+private:
+    bool isPassOfAnalysisOver = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>();
 };
 
 TEST_F(AutoDetection, EndingATakeSelectsTheBestScaleOfItsChords)
@@ -30,7 +52,7 @@ TEST_F(AutoDetection, EndingATakeSelectsTheBestScaleOfItsChords)
 
     processor.set(ParameterIds::detectRecording, 1);
     processor.set(ParameterIds::detectRecording, 0);
-    ASSERT_TRUE(pumpUntil([&] { return numAnalyses > 0; }));
+    ASSERT_TRUE(pumpUntil([&] { return !keyChosenAfterItsPass.empty(); }));
 
     const auto& browse = processor->getBrowse();
     const auto analysis = browse.getScaleAnalysis();
@@ -41,6 +63,9 @@ TEST_F(AutoDetection, EndingATakeSelectsTheBestScaleOfItsChords)
         EXPECT_TRUE(browse.getSelectedScale()->containsPitch(pitchClass)) << pitchClass;
 
     EXPECT_EQ(history.getUndoDescriptions().size(), undoSteps);
+
+    // The list of scales and the key, which reaches every row of the song, are laid out in steps of their own.
+    EXPECT_EQ(keyChosenAfterItsPass, std::vector { true });
 }
 
 TEST_F(AutoDetection, RunsOnceForRequestsInARowAndNotWithoutChords)

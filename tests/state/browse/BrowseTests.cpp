@@ -89,6 +89,35 @@ TEST_F(BrowseState, GivesSmallScalesTheFirstVoicing)
     EXPECT_THAT(recorder.take(), ElementsAre("VOI: Voicing 1", pentatonic, pentatonic, "D Minor scale"));
 }
 
+// The program publishes the document and lays out the views once an edit ends: the chords that the scale's lanes lay
+// anew make one such edit, not one each.
+TEST_F(BrowseState, WhatTheListenersOfAChoiceOfScaleChangeIsOneEdit)
+{
+    struct Lane final : Browse::Listener
+    {
+        explicit Lane(Core::Sequencer::UndoManager& history) : undoManager(history) {}
+
+        void selectedScaleChanged(const Browse::ScalePtr&) override
+        {
+            for (int chord = 0; chord < 2; ++chord)
+            {
+                runBeforeTheEnd += numRun;
+                undoManager.runWhenEditEnds([this] { ++numRun; });
+            }
+        }
+
+        Core::Sequencer::UndoManager& undoManager;
+        int numRun = 0, runBeforeTheEnd = 0;
+    } lane { document.undoManager };
+
+    browse.addListener(&lane);
+    chooseScale("D Minor scale");
+    browse.removeListener(&lane);
+
+    EXPECT_EQ(lane.runBeforeTheEnd, 0);
+    EXPECT_EQ(lane.numRun, 2);
+}
+
 TEST_F(BrowseState, AnalysesEachChordSetOnItsOwnUnderTheLock)
 {
     chooseSet(inFSharp);

@@ -157,7 +157,7 @@ public:
     /** Deletes the clips that nothing holds and, if there were any, the empty scenes. */
     void cleanupUnusedClips(const ActionContext& context);
 
-    /** Runs the transform chain of every clip again. */
+    /** Runs the transform chain of every clip again, once each. */
     void refreshChords();
 
     /** True for a clip whose chain is complete but for a master transform. */
@@ -279,6 +279,9 @@ private:
 
     /** Counts the clips that came and went, for those who keep something made of each. */
     std::uint64_t clipMapChanges = 0;
+
+    /** Of those changes, the clips added after all the others, as a row grows. */
+    std::uint64_t clipsAppended = 0;
     TrackList tracks;
     SceneMap scenes;
     UidCounter clipUidCounter, trackUidCounter, sceneUidCounter;

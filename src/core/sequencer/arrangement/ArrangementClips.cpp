@@ -169,16 +169,28 @@ void Arrangement::cleanupUnusedClips(const ActionContext& context)
         cleanupEmptyScenes(context);
 }
 
+/** The master track's clips first: the clips below take their chords from them, and find them played already. */
 void Arrangement::refreshChords()
 {
-    for (const auto& [uid, clip] : ClipMap(clips))
+    const auto masterTrack = getMasterTrack();
+    const auto refresh = [](Clip& clip)
     {
-        if (auto* sequence = clip->getNoteSequence())
+        if (auto* sequence = clip.getNoteSequence())
         {
             sequence->reapplyTransforms();
             sequence->updateChord();
         }
-    }
+    };
+    const auto all = ClipMap(clips);
+
+    if (masterTrack != nullptr)
+        for (const auto& [uid, clip] : all)
+            if (masterTrack->hasClip(uid))
+                refresh(*clip);
+
+    for (const auto& [uid, clip] : all)
+        if (masterTrack == nullptr || !masterTrack->hasClip(uid))
+            refresh(*clip);
 }
 
 bool Arrangement::needsMasterTransform(Uid clipUid) const
@@ -198,8 +210,11 @@ bool Arrangement::needsMasterTransform(Uid clipUid) const
 
 void Arrangement::addClip(const ActionContext& context, const std::shared_ptr<Clip>& clip)
 {
-    clips.try_emplace(clip->getUid(), clip);
+    const auto [added, isNew] = clips.try_emplace(clip->getUid(), clip);
     ++clipMapChanges;
+
+    if (isNew && std::next(added) == clips.end())
+        ++clipsAppended;
 
     if (context.notify)
         notifyObservers(&Observer::onClipAdded, *this, clip->getUid());

@@ -46,9 +46,9 @@ PropertyArchive::Payload Arrangement::serializeToPayload(PayloadCache& cache) co
     Payload::ListOfMaps savedClips, savedTracks;
     std::vector<SerializedData> savedScenes;
 
-    const auto members = [this]
+    const auto members = [this](Uid after)
     {
-        return clips
+        return std::ranges::subrange(clips.upper_bound(after), clips.end())
                | std::views::transform(
                    [](const auto& entry) {
                        return PayloadCache::List::Member { entry.first, entry.second.get() };
@@ -58,7 +58,7 @@ PropertyArchive::Payload Arrangement::serializeToPayload(PayloadCache& cache) co
     { return *static_cast<const Clip*>(member.object); };
 
     cache.getList(this).write(
-        cache, clipMapChanges, members,
+        cache, { .changes = clipMapChanges, .appends = clipsAppended }, members,
         [&](const PayloadCache::List::Member& member)
         {
             const auto& clip = clipOf(member);
@@ -142,9 +142,11 @@ DeferredStep Arrangement::deserialize(const SerializedData& data)
 
 DeferredStep Arrangement::deserializeClips(const SerializedData& data, GlobalTransforms globalTransforms)
 {
+    const auto& entries = data.getChildren(clipsKey);
     std::vector<DeferredStep> steps;
+    steps.reserve(entries.size());
 
-    for (const auto& entry : data.getChildren(clipsKey))
+    for (const auto& entry : entries)
     {
         const auto clip = std::make_shared<Clip>(noUid, *this, getUndoManager(), Clip::Config {});
         auto step = deserializeShared(clip, entry);

@@ -74,9 +74,9 @@ public:
 
     /** The kept binary forms of the members of a collection that the document writes in the order of their uids,
         such as its transforms or an arrangement's clips, in that order. A walk of the members is needed only when
-        they have come or gone; of those that stay, only the ones whose revisions were stamped since are looked at
-        (see takeStampedRevisions()), so that writing a big collection after an edit costs what the edit changed and a
-        copy of the kept forms. */
+        they have come or gone, and none when they only came after all the others, as a row grows; of those that stay,
+        only the ones whose revisions were stamped since are looked at (see takeStampedRevisions()), so that writing a
+        big collection after an edit costs what the edit changed and a copy of the kept forms. */
     class List
     {
     public:
@@ -86,21 +86,37 @@ public:
             const void* object = nullptr;
         };
 
+        /** How the owner's members changed: `changes` counts every change that the list must see, `appends` those of
+            them that added a member after all the others and changed nothing else. */
+        struct Membership
+        {
+            std::uint64_t changes = 0;
+            std::uint64_t appends = 0;
+        };
+
         /** Brings the list up to the members and adds the binary forms of those that are written to `written`.
 
-            `members` gives them in the order of their uids; it is walked only when `membership`, which the owner
-            changes whenever a member comes or goes, is not as it was. `sourcesOf` (member) gives the revisions that
-            a member's form depends on, and `signatureOf` (member) their stamps; `serialize` (member) gives its
-            SerializedData, or none for one that is not written. A list whose members have no revisions gives no
-            sources and a `membership` that changes with any change of theirs, which has every member compared. */
+            `members` (uid) gives those after the uid in the order of their uids, all of them for noUid; they are walked
+            only when `membership` is not as it was, and only those after the last known one when every change since
+            was an append. `sourcesOf` (member) gives the revisions that a member's form depends on, and `signatureOf`
+            (member) their stamps; `serialize` (member) gives its SerializedData, or none for one that is not written.
+            A list whose members have no revisions gives no sources and a `membership` that changes with any change of
+            theirs, which has every member compared unless only appends came. */
         template <typename Members, typename SourcesOf, typename SignatureOf, typename Serialize>
-        void write(PayloadCache& cache, std::uint64_t membership, const Members& members, SourcesOf&& sourcesOf,
+        void write(PayloadCache& cache, const Membership& membership, const Members& members, SourcesOf&& sourcesOf,
                    SignatureOf&& signatureOf, Serialize&& serialize, PropertyArchive::Payload::ListOfMaps& written)
         {
-            const auto isWalked = !hasMembership || membership != lastMembership;
+            const auto isWalked = !hasMembership || membership.changes != lastMembership.changes;
+            const auto isOnlyGrown =
+                isWalked && hasMembership && !entries.empty()
+                && membership.changes - lastMembership.changes == membership.appends - lastMembership.appends
+                && isLastStillThere(members);
+            const auto firstNew = isOnlyGrown ? entries.size() : 0;
 
-            if (isWalked)
-                follow(cache, members(), sourcesOf);
+            if (isOnlyGrown)
+                append(cache, members(entries.back().member.uid), sourcesOf);
+            else if (isWalked)
+                follow(cache, members(noUid), sourcesOf);
 
             hasMembership = true;
             lastMembership = membership;
@@ -121,17 +137,18 @@ public:
                 cache.bytesMade += entry.part != nullptr ? entry.part->size() : 0;
             };
 
-            // Members with revisions are new, or stamped since; the others are all compared.
+            // Members with revisions are new, or stamped since; the others are all compared, unless only new ones came.
             if (isWalked)
-                for (auto& entry : entries)
-                    if (!hasSources || !entry.isMade)
-                        refresh(entry);
+                for (auto entry = entries.begin() + static_cast<std::ptrdiff_t>(firstNew); entry != entries.end();
+                     ++entry)
+                    if (!hasSources || !entry->isMade)
+                        refresh(*entry);
 
             for (const auto uid : std::exchange(suspects, {}))
                 if (auto* entry = find(uid))
                     refresh(*entry);
 
-            if (isWalked)
+            if (isWalked && !isOnlyGrown)
                 writeAllBlocks();
             else
                 writeChangedBlocks();
@@ -281,15 +298,44 @@ public:
             return entry;
         }
 
+        /** Whether the last kept member is one of the owner's still, as it was: a list kept for an owner that is gone
+            and whose place another has taken counts as changed. */
+        template <typename Members>
+        bool isLastStillThere(const Members& members) const
+        {
+            const auto before = entries.size() > 1 ? entries[entries.size() - 2].member.uid : noUid;
+            const auto from = members(before);
+            const auto first = std::ranges::begin(from);
+            return first != std::ranges::end(from) && (*first).uid == entries.back().member.uid
+                   && (*first).object == entries.back().member.object;
+        }
+
+        /** The members after the last entry, which are all that changed. */
+        template <typename Members, typename SourcesOf>
+        void append(PayloadCache& cache, const Members& members, SourcesOf& sourcesOf)
+        {
+            for (const Member member : members)
+            {
+                entries.push_back(enter(cache, member, sourcesOf));
+                ++cache.numberLookedAt;
+            }
+        }
+
         /** Both are in the order of the uids: what stays is moved over, what is new is made afterwards. */
         template <typename Members, typename SourcesOf>
         void follow(PayloadCache& cache, const Members& members, SourcesOf& sourcesOf)
         {
+            // Each kept one is compared with a member, or left.
+            cache.numberLookedAt += entries.size();
+
             // A row grows at its end, as detection fills one: then those that stay need not move.
             if (isGrownAtTheEnd(members))
             {
                 for (const Member member : members | std::views::drop(entries.size()))
+                {
                     entries.push_back(enter(cache, member, sourcesOf));
+                    ++cache.numberLookedAt;
+                }
 
                 return;
             }
@@ -309,6 +355,8 @@ public:
 
             for (const Member member : members)
             {
+                ++cache.numberLookedAt;
+
                 for (; old != entries.end() && old->member.uid < member.uid; ++old)
                     leave(*old);
 
@@ -333,7 +381,7 @@ public:
         std::vector<Entry> entries;
         std::vector<Uid> suspects, changedBlocks;
         std::vector<KeptBlock> blocks;
-        std::uint64_t lastMembership = 0;
+        Membership lastMembership;
         bool hasMembership = false, hasSources = false;
     };
 
@@ -384,6 +432,10 @@ public:
     /** How many bytes the binary forms made since the last call hold, for those who measure. */
     std::size_t takeBytesMade() { return std::exchange(bytesMade, 0); }
 
+    /** How many members of lists, kept or given, were looked at to follow their comings and goings since the last
+        call, for those who measure. */
+    std::size_t takeNumberLookedAt() { return std::exchange(numberLookedAt, 0); }
+
 private:
     struct Kept
     {
@@ -429,6 +481,7 @@ private:
     Revision::Stamp lastUnattributedChanges = 0;
     int numberMade = 0;
     std::size_t bytesMade = 0;
+    std::size_t numberLookedAt = 0;
 };
 
 } // namespace Orvanta::Core::Sequencer

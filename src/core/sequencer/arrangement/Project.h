@@ -12,6 +12,7 @@
 #include <chrono>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace Orvanta::Core::Data
 {
@@ -208,6 +209,31 @@ public:
     /** A uid for a transform that arrives from another instance. */
     Uid reserveTransformUid() { return transformUidCounter.take(); }
 
+    /** While one lasts, a note sequence asked to run its chain only marks what it plays as out of date, and runs the
+        chain when that is next read or asked for again once no hold is left. A restore holds the runs until every
+        clip is in place and bound to the master track, so that each chain runs once, however many of the restored
+        parts it depends on. */
+    class ChainRunHold final
+    {
+    public:
+        explicit ChainRunHold(Project& projectToHold) : project(&projectToHold) { ++project->chainRunHolds; }
+        ChainRunHold(const ChainRunHold&) = delete;
+        ChainRunHold& operator=(const ChainRunHold&) = delete;
+        ~ChainRunHold() { release(); }
+
+        /** Ends the hold before its end of life; once is enough. */
+        void release()
+        {
+            if (project != nullptr)
+                --std::exchange(project, nullptr)->chainRunHolds;
+        }
+
+    private:
+        Project* project;
+    };
+
+    bool areChainRunsHeld() const { return chainRunHolds > 0; }
+
 private:
     friend class ProjectAddArrangementAction;
     friend class ProjectAddTransformAction;
@@ -256,10 +282,15 @@ private:
 
     std::vector<RegisteredTransform> transformsInOrder;
     std::uint64_t registryChanges = 0;
+
+    /** Of those changes, the transforms entered after all the others. */
+    std::uint64_t registryAppends = 0;
     std::set<Uid> globalTransformUids;
 
     const Data::ExpressionSets* expressions;
     const std::unique_ptr<Voicing::Data> extractedVoicing;
+
+    int chainRunHolds = 0;
 
     std::atomic<double> tempo { 120.0 };
     std::atomic<TimeSignature> timeSignature;

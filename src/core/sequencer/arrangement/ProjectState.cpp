@@ -56,9 +56,10 @@ PropertyArchive::Payload Project::serializeToPayload(PayloadCache& cache) const
 
     Payload::ListOfMaps savedTransforms, savedArrangements;
 
-    const auto members = [this]
+    const auto members = [this](Uid after)
     {
-        return transformsInOrder
+        const auto first = std::ranges::upper_bound(transformsInOrder, after, {}, &RegisteredTransform::uid);
+        return std::ranges::subrange(first, transformsInOrder.end())
                | std::views::transform(
                    [](const RegisteredTransform& registered) {
                        return PayloadCache::List::Member { registered.uid, registered.transform };
@@ -68,7 +69,7 @@ PropertyArchive::Payload Project::serializeToPayload(PayloadCache& cache) const
     { return *static_cast<const Transform*>(member.object); };
 
     cache.getList(this).write(
-        cache, registryChanges, members,
+        cache, { .changes = registryChanges, .appends = registryAppends }, members,
         [&](const PayloadCache::List::Member& member)
         {
             const auto& transform = transformOf(member);
@@ -113,12 +114,17 @@ void Project::serializeTransforms(SerializedData& data, const std::set<Uid>& tra
 
 DeferredStep Project::deserialize(const SerializedData& data)
 {
+    // Each clip's chain would run as its notes, its chain, its placement and its master transform came back, and
+    // those of the clips below the master track would play the whole of it every time.
+    auto held = std::make_shared<ChainRunHold>(*this);
+
+    // The tracks go first: the master transforms then leave the watches of tracks that are gone, which costs nothing.
     clipboard.clear();
     clipEditor.reset();
+    arrangements.clear();
     transforms.clear();
     transformsInOrder.clear();
     ++registryChanges;
-    arrangements.clear();
     globalTransformUids.clear();
 
     auto propertiesStep = properties.deserialize(data.getChild(SerializedKeys::properties));
@@ -133,6 +139,7 @@ DeferredStep Project::deserialize(const SerializedData& data)
     steps.push_back(deserializeArrangements(data));
     steps.push_back(std::move(voicingStep));
     steps.push_back(std::move(propertiesStep));
+    steps.emplace_back([held] { held->release(); });
     return inSequence(std::move(steps));
 }
 
@@ -147,9 +154,11 @@ DeferredStep Project::restoreTransforms(const SerializedData& data, TransformLis
 {
     constexpr auto serialize = true;
 
+    const auto& entries = data.getChildren(transformsKey);
     std::vector<DeferredStep> steps;
+    steps.reserve(entries.size() + 1);
 
-    for (const auto& entry : data.getChildren(transformsKey))
+    for (const auto& entry : entries)
     {
         const auto name = entry.get<std::string>(Transform::typeNameKey);
         const auto transform =

@@ -117,7 +117,10 @@ void Project::enterInRegistry(const std::shared_ptr<Transform>& transform)
     const RegisteredTransform entry { uid, transform.get() };
 
     if (transformsInOrder.empty() || transformsInOrder.back().uid < uid)
+    {
         transformsInOrder.push_back(entry);
+        ++registryAppends;
+    }
     else
         transformsInOrder.insert(std::ranges::lower_bound(transformsInOrder, uid, {}, &RegisteredTransform::uid),
                                  entry);

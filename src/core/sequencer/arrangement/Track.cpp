@@ -227,7 +227,12 @@ void Track::addClip(const ActionContext& context, Uid clipUid, const ClipPlaceme
 
     unlistPlacement(clipUid);
     ++numPlacementChanges;
-    auto& slot = placements[clipUid];
+    const auto [placed, isNew] = placements.try_emplace(clipUid);
+
+    if (isNew && std::next(placed) == placements.end())
+        ++placementsAppended;
+
+    auto& slot = placed->second;
     slot.meta.timeInterval = { placement.start, placement.length };
     slot.meta.contentOffset = placement.contentOffset;
     listPlacement(clipUid, slot.meta);

@@ -289,6 +289,9 @@ private:
     mutable double longestPlacement = 0.0;
     std::uint64_t numPlacementChanges = 0;
 
+    /** Of those changes, the clips placed that come after all the others by uid, as a row grows. */
+    std::uint64_t placementsAppended = 0;
+
     /** Clips follow each other, so announcing a change can lead back to the clip it began with. */
     std::set<Uid> clipsBeingAnnounced;
 };

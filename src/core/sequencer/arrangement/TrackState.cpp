@@ -57,9 +57,9 @@ PropertyArchive::Payload Track::serializeToPayload(PayloadCache& cache, const Pa
     // known by all that it writes.
     Payload::ListOfMaps attachedClips;
 
-    const auto members = [this]
+    const auto members = [this](Uid after)
     {
-        return placements
+        return std::ranges::subrange(placements.upper_bound(after), placements.end())
                | std::views::transform(
                    [](const auto& entry) {
                        return PayloadCache::List::Member { entry.first, &entry.second };
@@ -68,7 +68,8 @@ PropertyArchive::Payload Track::serializeToPayload(PayloadCache& cache, const Pa
 
     // A placement has no revision of its own: any change of one walks them all, and each is known by what it writes.
     cache.getList(this).write(
-        cache, numPlacementChanges, members, [](const PayloadCache::List::Member&) { return PayloadCache::Sources {}; },
+        cache, { .changes = numPlacementChanges, .appends = placementsAppended }, members,
+        [](const PayloadCache::List::Member&) { return PayloadCache::Sources {}; },
         [](const PayloadCache::List::Member& member)
         {
             const auto& meta = static_cast<const Slot*>(member.object)->meta;

@@ -46,9 +46,10 @@ void Properties::copyTo(Properties& target, const ActionContext& context) const
 SerializedData Properties::serialize() const
 {
     SerializedData data;
+    data.reserve(values.size());
 
     for (const auto& [key, value] : values)
-        data.set(key, toSerializedValue(value));
+        data.append(std::string(key), toSerializedValue(value));
 
     return data;
 }

@@ -1,6 +1,5 @@
 #include "core/sequencer/base/PropertyArchive.h"
 
-#include <cereal/archives/binary.hpp>
 #include <cereal/archives/json.hpp>
 #include <cereal/types/array.hpp>
 #include <cereal/types/string.hpp>
@@ -300,6 +299,69 @@ std::string writeWith(const SerializedData& data, const Options&... options)
     return std::move(stream).str();
 }
 
+/** Writes the binary form as cereal's binary output archive writes it to a stream, straight onto the end of a string:
+    a publication writes the forms of hundreds of thousands of objects, and a stream for each costs more than the
+    writing. Counts are 64 bits and numbers as they lie in memory, in the order given, with no names and nothing for
+    a level. */
+class BinaryToString final
+{
+public:
+    explicit BinaryToString(std::string& destination) : bytes(destination) {}
+
+    template <typename T>
+    void operator()(cereal::SizeTag<T>&& tag)
+    {
+        static_assert(std::is_same_v<std::remove_cvref_t<decltype(tag.size)>, cereal::size_type>);
+        put(&tag.size, sizeof(tag.size));
+    }
+
+    template <typename T>
+    void operator()(cereal::NameValuePair<T>&& pair)
+    {
+        using Value = std::remove_cvref_t<T>;
+        auto& value = pair.value;
+
+        if constexpr (std::is_arithmetic_v<Value>)
+            put(&value, sizeof(Value));
+        else if constexpr (std::is_same_v<Value, std::array<std::uint8_t, 16>>)
+            put(value.data(), value.size());
+        else if constexpr (requires {
+                               typename Value::value_type;
+                               value.data();
+                               value.size();
+                           })
+            putCountAndElements(value);
+        else
+            value.serialize(*this);
+    }
+
+private:
+    /** A text or a list of numbers: its count, then its elements as they lie. */
+    template <typename Container>
+    void putCountAndElements(const Container& container)
+    {
+        static_assert(std::is_arithmetic_v<typename Container::value_type>);
+        const auto count = static_cast<cereal::size_type>(container.size());
+        put(&count, sizeof(count));
+        put(container.data(), container.size() * sizeof(typename Container::value_type));
+    }
+
+    void put(const void* data, std::size_t size) { bytes.append(static_cast<const char*>(data), size); }
+
+    std::string& bytes;
+};
+
+/** The binary form of what `write` (Writer) writes. */
+template <typename Write>
+std::string writeBinaryForm(Write write)
+{
+    std::string bytes;
+    BinaryToString archive(bytes);
+    Writer writer(archive);
+    write(writer);
+    return bytes;
+}
+
 /** Reads the binary form where it lies, as cereal's binary input archive reads it from a stream, without a call to
     the stream for every number: a song's payload holds millions of them. Throws on reading past the end. */
 class BinaryInPlace final
@@ -556,15 +618,7 @@ std::optional<SerializedData> readJson(std::string_view text)
 template <typename Write>
 Payload::Part writeBinary(Write write)
 {
-    std::ostringstream stream;
-
-    {
-        cereal::BinaryOutputArchive archive(stream);
-        Writer writer(archive);
-        write(writer);
-    }
-
-    return std::make_shared<const std::string>(std::move(stream).str());
+    return std::make_shared<const std::string>(writeBinaryForm(write));
 }
 
 } // namespace
@@ -652,7 +706,7 @@ std::string toJson(const SerializedData& data)
 
 std::string toBinary(const SerializedData& data)
 {
-    const auto payload = writeWith<cereal::BinaryOutputArchive>(data);
+    const auto payload = writeBinaryForm([&](auto& writer) { writer.write(unnamed, data); });
     return digestOf(payload) + payload;
 }
 

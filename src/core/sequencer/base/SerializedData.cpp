@@ -1,6 +1,7 @@
 #include "core/sequencer/base/SerializedData.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace Orvanta::Core::Sequencer
@@ -46,6 +47,8 @@ SerializedData::~SerializedData() = default;
 
 SerializedData::SerializedData(std::initializer_list<std::pair<std::string_view, SerializedValue>> initialEntries)
 {
+    entries.reserve(initialEntries.size());
+
     for (const auto& [key, value] : initialEntries)
         set(key, value);
 }
@@ -91,6 +94,11 @@ void SerializedData::set(std::string_view key, SerializedValue value)
         entries.emplace(at, std::string(key), std::move(value));
 }
 
+void SerializedData::reserve(std::size_t count)
+{
+    entries.reserve(count);
+}
+
 void SerializedData::append(std::string&& key, SerializedValue&& value)
 {
     if (entries.empty() || entries.back().first < key)
@@ -118,10 +126,30 @@ const SerializedValue* SerializedData::find(std::string_view key) const
 
 SerializedData combine(SerializedData first, SerializedData second)
 {
-    for (auto& [key, value] : second.getEntries())
-        if (!first.contains(key))
-            first.set(key, std::move(value));
+    auto& kept = first.getEntries();
+    auto& added = second.getEntries();
 
+    if (added.empty())
+        return first;
+
+    // Both are in order of their keys: merged in one pass into a list made once.
+    SerializedData::Entries merged;
+    merged.reserve(kept.size() + added.size());
+    auto from = added.begin();
+
+    for (auto& entry : kept)
+    {
+        for (; from != added.end() && from->first < entry.first; ++from)
+            merged.push_back(std::move(*from));
+
+        if (from != added.end() && from->first == entry.first)
+            ++from;
+
+        merged.push_back(std::move(entry));
+    }
+
+    std::move(from, added.end(), std::back_inserter(merged));
+    kept = std::move(merged);
     return first;
 }
 

@@ -80,6 +80,9 @@ public:
     /** As set(), but faster for a key that comes after every key held, as they do when a map is read. */
     void append(std::string&& key, SerializedValue&& value);
 
+    /** Room for that many entries, so that a map filled in order of its keys is made in one allocation. */
+    void reserve(std::size_t count);
+
     /** In ascending order of keys. Their values may be changed in place, and entries removed. */
     const Entries& getEntries() const { return entries; }
     Entries& getEntries() { return entries; }

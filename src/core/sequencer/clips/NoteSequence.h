@@ -216,6 +216,9 @@ public:
     /** Runs the chain; true when the chord, the played notes or the notes to follow changed. */
     bool reapplyTransforms();
 
+    /** How many times the chain has run: most of what a long song costs to load or to edit. */
+    std::uint64_t getNumChainRuns() const { return numChainRuns; }
+
     /** While set, changes of the transforms do not run the chain. Nor does clearing it. */
     void setBatchEditing(bool isBatchEditing) { batchEditing = isBatchEditing; }
 
@@ -358,6 +361,7 @@ private:
     // After an edit of free notes the chain waits until its output is read, so that adding thousands runs it once.
     mutable ChainOutput output;
     mutable bool outputIsStale = false;
+    mutable std::uint64_t numChainRuns = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(NoteSequence)
 };

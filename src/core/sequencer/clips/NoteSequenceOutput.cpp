@@ -1,5 +1,6 @@
 #include "core/sequencer/clips/NoteSequence.h"
 
+#include "core/sequencer/arrangement/Project.h"
 #include "core/sequencer/transforms/NoteUtilities.h"
 
 namespace Orvanta::Core::Sequencer
@@ -28,6 +29,7 @@ bool soundAlike(const TransformedNotes& a, const TransformedNotes& b)
 
 NoteSequence::ChainOutput NoteSequence::runChain() const
 {
+    ++numChainRuns;
     const auto keepsChords = isChord();
     ChainOutput result { .baseNotes = output.baseNotes, .isPattern = keepsChords && !hasNoActiveTransforms() };
     auto& played = result.transformedNotes;
@@ -77,6 +79,12 @@ bool NoteSequence::reapplyTransforms()
     const auto previousChord = chord;
     updateChord();
 
+    if (getProject().areChainRunsHeld())
+    {
+        outputIsStale = true;
+        return false;
+    }
+
     const auto previous = std::exchange(output, runChain());
     outputIsStale = false;
 
@@ -109,8 +117,12 @@ void NoteSequence::onTransformNeedsReapply(Transform&)
 
 const NoteSequence::ChainOutput& NoteSequence::getCurrentOutput() const
 {
+    // While the runs are held, what the chain reads may change yet without a word to this sequence.
     if (std::exchange(outputIsStale, false))
+    {
         output = runChain();
+        outputIsStale = getProject().areChainRunsHeld();
+    }
 
     return output;
 }

@@ -65,6 +65,8 @@ public:
     TrackWatch(const TrackWatch&) = delete;
     TrackWatch& operator=(const TrackWatch&) = delete;
 
+    bool isWatching() const { return registration.isActive(); }
+
     void addOwner(MasterTransform& transform, Uid clipUid) { owners[clipUid].push_back(&transform); }
 
     void removeOwner(const MasterTransform& transform, Uid clipUid)
@@ -320,10 +322,15 @@ void MasterTransform::leaveWatches()
 {
     TrackWatch::living().erase(this);
 
+    // The watch of a track that is gone tells no one anything again: a document replaced as a whole leaves its
+    // watches without taking each of its thousands of transforms out of them.
     if (masterWatch != nullptr)
     {
-        (ownWatch != nullptr ? *ownWatch : *masterWatch).removeOwner(*this, ownClipUid);
-        masterWatch->removeFollower(*this);
+        if (auto& ownerWatch = ownWatch != nullptr ? *ownWatch : *masterWatch; ownerWatch.isWatching())
+            ownerWatch.removeOwner(*this, ownClipUid);
+
+        if (masterWatch->isWatching())
+            masterWatch->removeFollower(*this);
     }
 
     ownWatch.reset();

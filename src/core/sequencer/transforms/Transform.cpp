@@ -39,7 +39,7 @@ Transform::Transform(Uid uid, Project& owner, UndoManager& undoManager, bool ser
     : UidOwner(uid), Undoable(undoManager), project(owner), properties(undoManager)
 {
     properties.set(Keys::serialize, serialize, ActionContext::silent());
-    createAttachment(Parameters::makeBoolParameter(Keys::bypass, "Bypass", false));
+    declareParameter(Parameters::makeBoolParameter(Keys::bypass, "Bypass", false));
 }
 
 Transform::~Transform() = default;
@@ -114,7 +114,7 @@ void Transform::reset(const ActionContext& context)
     if (!context.newTransaction)
         suspension.emplace(getUndoManager());
 
-    for (const auto& attachment : attachments)
+    for (const auto& attachment : getAttachments())
         attachment->setValue(getDefaultValue(attachment->getParamData()));
 }
 
@@ -130,7 +130,7 @@ Uid Transform::duplicate(std::optional<bool> serialize, const ActionContext& con
     if (serialize)
         copy->properties.set(Keys::serialize, *serialize, sameStep);
 
-    // Silent writes do not reach the attachments by themselves.
+    // Silent writes do not reach the attachments by themselves. Those not made yet take the values when they are.
     if (!context.notify)
         for (const auto& attachment : copy->attachments)
             copy->updateAttachment(*attachment);
@@ -157,19 +157,49 @@ DeferredStep Transform::deserialize(const SerializedData& data)
     return step;
 }
 
-std::shared_ptr<DynamicAttachment> Transform::createAttachment(const ParamData& parameter)
+void Transform::declareParameter(ParamData parameter)
 {
-    auto attachment = std::make_shared<DynamicAttachment>(getUndoManager(), parameter);
-    attachmentObservers.push_back(std::make_unique<AttachmentObserver>(*this, *attachment));
-    attachments.push_back(attachment);
-    return attachment;
+    if (attachmentsAreMade)
+        makeAttachment(std::move(parameter));
+    else
+        declaredParameters.push_back(std::move(parameter));
+}
+
+const std::vector<std::shared_ptr<DynamicAttachment>>& Transform::getAttachments() const
+{
+    makeAttachments();
+    return attachments;
 }
 
 std::shared_ptr<DynamicAttachment> Transform::getAttachment(const std::string& id) const
 {
-    const auto found = std::ranges::find_if(attachments, [&](const auto& attachment)
-                                            { return attachment->getParamData().id == id.c_str(); });
-    return found != attachments.end() ? *found : nullptr;
+    const auto& all = getAttachments();
+    const auto found =
+        std::ranges::find_if(all, [&](const auto& attachment) { return attachment->getParamData().id == id.c_str(); });
+    return found != all.end() ? *found : nullptr;
+}
+
+void Transform::makeAttachments() const
+{
+    if (std::exchange(attachmentsAreMade, true))
+        return;
+
+    for (auto& parameter : std::exchange(declaredParameters, {}))
+        makeAttachment(std::move(parameter));
+}
+
+void Transform::makeAttachment(ParamData parameter) const
+{
+    auto attachment = std::make_shared<DynamicAttachment>(getUndoManager(), std::move(parameter));
+
+    // As it would be had it followed its property from the start.
+    if (const auto value = readParameter(attachment->getParamData(), properties))
+        attachment->setValue(*value, IAttachment::Notify::nobody);
+
+    // Asked for on a const transform, the attachments are still the transform's own, which hears of their edits.
+    auto& self = const_cast<Transform&>(*this);
+    attachmentObservers.push_back(std::make_unique<AttachmentObserver>(self, *attachment));
+    attachments.push_back(std::move(attachment));
 }
 
 void Transform::requestReapply()
@@ -185,10 +215,25 @@ void Transform::onPropertyChanged(const Properties&, const std::string& key, con
 
     const ScopedGlobalChangeFlag globalChange(isGlobal());
 
-    if (const auto attachment = getAttachment(key); attachment != nullptr && updateAttachment(*attachment))
+    if (followProperty(key))
         requestReapply();
 
     notifyObservers(&Observer::onTransformPropertyChanged, *this, key, value, previous);
+}
+
+bool Transform::followProperty(const std::string& key)
+{
+    const auto isOfKey = [&](const ParamData& parameter) { return parameter.id == key.c_str(); };
+
+    if (!attachmentsAreMade)
+    {
+        const auto declared = std::ranges::find_if(declaredParameters, isOfKey);
+        return declared != declaredParameters.end() && readParameter(*declared, properties).has_value();
+    }
+
+    const auto made =
+        std::ranges::find_if(attachments, [&](const auto& attachment) { return isOfKey(attachment->getParamData()); });
+    return made != attachments.end() && updateAttachment(**made);
 }
 
 bool Transform::updateAttachment(DynamicAttachment& attachment)

@@ -19,7 +19,7 @@ class Project;
 /** The base of everything that rewrites the notes of a sequence on their way to being played.
 
     All settings are properties, which makes them observable, undoable and saved in one way. A setting that the user
-    can change is also a parameter (see createAttachment), and the base keeps property and attachment in step.
+    can change is also a parameter (see declareParameter), and the base keeps property and attachment in step.
 
     Transforms live in the project's registry and are shared: one may be attached to many sequences.
     Message thread only, except where noted. */
@@ -126,7 +126,7 @@ public:
     const Properties& getProperties() const { return properties; }
 
     /** One for each parameter, "bypass" first. */
-    const std::vector<std::shared_ptr<Parameters::DynamicAttachment>>& getAttachments() const { return attachments; }
+    const std::vector<std::shared_ptr<Parameters::DynamicAttachment>>& getAttachments() const;
 
     /** The attachment of the parameter with this id, or an empty handle. */
     std::shared_ptr<Parameters::DynamicAttachment> getAttachment(const std::string& id) const;
@@ -145,8 +145,9 @@ public:
 
 protected:
     /** Declares a parameter. Its id is the key of its property, and its default is what an absent property means.
-        Its change callback runs for edits of the control only, not for undo or restore. */
-    std::shared_ptr<Parameters::DynamicAttachment> createAttachment(const Parameters::ParamData& parameter);
+        Its change callback runs for edits of the control only, not for undo or restore. Its attachment is made when
+        the attachments are first asked for, at the value that the property has then. */
+    void declareParameter(Parameters::ParamData parameter);
 
     /** Gives a duplicate, which is of the same class, whatever a subclass holds outside its properties. */
     virtual void copyOwnStateTo(Transform& /*duplicate*/) const {}
@@ -168,11 +169,22 @@ private:
     void recordControlChange(const Parameters::ParamData& parameter, std::any value);
     bool updateAttachment(Parameters::DynamicAttachment& attachment);
 
+    /** Brings the parameter of the property up to date; false when the key is no parameter's that reads it. */
+    bool followProperty(const std::string& key);
+
+    void makeAttachments() const;
+    void makeAttachment(Parameters::ParamData parameter) const;
+
     Project& project;
     Properties properties;
     ScopedObserver<Transform, Properties> propertiesObserver { *this, properties };
-    std::vector<std::shared_ptr<Parameters::DynamicAttachment>> attachments;
-    std::vector<std::unique_ptr<AttachmentObserver>> attachmentObservers;
+
+    // A long song has tens of thousands of transforms, and a view shows the controls of a few: the attachments are
+    // made when they are first asked for, and until then the parameters wait here.
+    mutable std::vector<Parameters::ParamData> declaredParameters;
+    mutable std::vector<std::shared_ptr<Parameters::DynamicAttachment>> attachments;
+    mutable std::vector<std::unique_ptr<AttachmentObserver>> attachmentObservers;
+    mutable bool attachmentsAreMade = false;
     unsigned attachCount = 0;
     bool initialised = false;
 

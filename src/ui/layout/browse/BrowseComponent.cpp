@@ -52,14 +52,14 @@ Components::IconImages trackMenuIcon()
                                       menu_off_icon_pngSize);
 }
 
-std::unique_ptr<Base::TrackViewComponent> makeTrackView(Plugin::PluginAudioProcessor& processor,
-                                                        const std::shared_ptr<Core::Sequencer::Track>& track,
-                                                        Utility::ClipSelection* selection)
+std::unique_ptr<Base::TrackViewComponent>
+makeTrackView(Plugin::PluginAudioProcessor& processor, const std::shared_ptr<Core::Sequencer::Track>& track,
+              Utility::ClipSelection* selection, Base::TrackComponent::Cells cells = Base::TrackComponent::Cells::all)
 {
     if (track == nullptr)
         return nullptr;
 
-    auto view = std::make_unique<Base::TrackViewComponent>(processor, track, selection, 0.0f, true);
+    auto view = std::make_unique<Base::TrackViewComponent>(processor, track, selection, 0.0f, true, cells);
     view->setScrollbarMarginEnabled(false);
     return view;
 }
@@ -113,7 +113,9 @@ void BrowseComponent::load()
     allScalesVisibility = std::make_unique<AllScalesVisibilityManager>(*chordSetList, *scaleComponent);
 
     chordSetTrackView = makeTrackView(processor, masterOf(processor.getChordSetArrangement()), clipSelection);
-    analyseTrackView = makeTrackView(processor, masterOf(processor.getAnalyseArrangement().get()), clipSelection);
+    // A recording's detection gives the Detect row thousands of chords: it makes the cells of those in view.
+    analyseTrackView = makeTrackView(processor, masterOf(processor.getAnalyseArrangement().get()), clipSelection,
+                                     Base::TrackComponent::Cells::inView);
 
     addAndMakeVisible(*chordSetComponent);
     addAndMakeVisible(*chordSetList);

@@ -256,6 +256,9 @@ void BrowseComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const ju
 
         auto& lane = view->getLane();
 
+        // The lasso can reach beyond the view, where the clips of the Detect row have no cells yet.
+        lane.cellsInArea(lane.getLocalArea(this, widened));
+
         for (int i = 0; i < lane.getNumClipComponents(); ++i)
         {
             auto* cell = lane.getClipComponent(i);

@@ -247,35 +247,42 @@ TEST_F(ProjectTest, ARestoredProjectFollowsItsChordsAndHandsOutFreshUids)
     EXPECT_GT(restored.createScene(bar, bar, {}, {}), scene);
     EXPECT_GT(copy.project.reserveTransformUid(), global);
 }
-// A row that grows by a chord at a time, as detection fills it, must not be written anew with each one.
+// A row that grows by a chord at a time, as detection fills it, must not be written anew with each one, nor walked.
 TEST_F(ProjectTest, AChordAddedToALongRowIsWrittenFromTheKeptFormsOfTheOthers)
 {
     PayloadCache cache;
 
-    const auto bytesWritten = [&]
+    struct Cost
+    {
+        std::size_t bytesMade = 0, membersLookedAt = 0;
+    };
+
+    const auto written = [&]
     {
         const auto payload = project.serializeToPayload(cache);
         cache.forgetUnused();
         EXPECT_TRUE(PropertyArchive::fromBinary(payload.toBinary()) == project.serialize());
-        return cache.takeBytesMade();
+        return Cost { cache.takeBytesMade(), cache.takeNumberLookedAt() };
     };
 
-    const auto bytesForOneMore = [&]
+    const auto costOfOneMore = [&]
     {
         addChords({ gMajor });
-        return bytesWritten();
+        return written();
     };
 
     addChords(std::vector<Keys>(4, cMajor));
-    bytesWritten();
-    const auto shortRow = bytesForOneMore();
+    written();
+    const auto shortRow = costOfOneMore();
 
     addChords(std::vector<Keys>(1000, cMajor));
-    bytesWritten();
-    const auto longRow = bytesForOneMore();
+    written();
+    const auto longRow = costOfOneMore();
 
-    EXPECT_GT(shortRow, 0u);
-    EXPECT_LT(longRow, shortRow + shortRow / 2);
+    EXPECT_GT(shortRow.bytesMade, 0u);
+    EXPECT_LT(longRow.bytesMade, shortRow.bytesMade + shortRow.bytesMade / 2);
+    EXPECT_GT(shortRow.membersLookedAt, 0u);
+    EXPECT_LE(longRow.membersLookedAt, shortRow.membersLookedAt);
 }
 
 } // namespace Orvanta::Testing

@@ -107,6 +107,38 @@ TEST(PropertyArchive, WritesTheLayoutThatOtherInstancesRead)
               withDigest(countOfOne + keyX + "\12\0\0\0"s + countOfOne + "\2\1\0\0"s));
 }
 
+TEST(PropertyArchive, WritesEachTypeInTheBinaryLayoutThatSavedStatesHold)
+{
+    const auto count = [](char number) { return number + std::string(7, '\0'); };
+    const std::string digits = "0123456789abcdef0123456789abcdef";
+
+    // A map of one entry "x": its count of entries, the key, the index of the value's type, then the value.
+    const std::vector<std::pair<SerializedValue, std::string>> cases {
+        { std::monostate(), "\0\0\0\0"s },
+        { true, "\1\0\0\0\1"s },
+        { std::uint8_t { 200 }, "\2\0\0\0\xc8"s },
+        { 4'000'000'000u, "\3\0\0\0\x00\x28\x6b\xee"s },
+        { -7, "\4\0\0\0\xf9\xff\xff\xff"s },
+        { 0.1f, "\5\0\0\0\xcd\xcc\xcc\x3d"s },
+        { 120.0, "\6\0\0\0\0\0\0\0\0\0\x5e\x40"s },
+        { "ab", "\7\0\0\0"s + count(2) + "ab" },
+        { SerializedData { { "y", -7 } }, "\10\0\0\0"s + countOfOne + countOfOne + "y\4\0\0\0\xf9\xff\xff\xff"s },
+        { std::vector { SerializedData(), SerializedData() }, "\11\0\0\0"s + count(2) + countOfZero + countOfZero },
+        { std::vector { 258 }, "\12\0\0\0"s + countOfOne + "\2\1\0\0"s },
+        { std::vector<std::uint8_t> { 0, 255 }, "\13\0\0\0"s + count(2) + "\0\xff"s },
+        { std::vector<std::uint32_t> { 1 }, "\14\0\0\0"s + countOfOne + "\1\0\0\0"s },
+        { juce::Uuid(digits), "\15\0\0\0"s + count(32) + digits },
+        { std::array<std::uint8_t, 16> { 1, 2, 255 }, "\16\0\0\0\1\2\xff"s + std::string(13, '\0') },
+    };
+
+    for (const auto& [value, layout] : cases)
+    {
+        const SerializedData data { { "x", value } };
+        EXPECT_EQ(toBinary(data), withDigest(countOfOne + keyX + layout)) << value.index();
+        EXPECT_EQ(Payload::of(data).toBinary(), toBinary(data)) << value.index();
+    }
+}
+
 TEST(PropertyArchive, RefusesABinaryFormThatIsCutShortOrHasABitFlipped)
 {
     const auto good = toBinary(oneOfEachType());

@@ -72,6 +72,12 @@ TEST(SerializedData, TheFirstMapWinsWhenTwoAreCombined)
 {
     EXPECT_EQ(combine({ { "a", 1 }, { "b", 2 } }, { { "b", 3 }, { "c", 4 } }),
               (SerializedData { { "a", 1 }, { "b", 2 }, { "c", 4 } }));
+
+    // Keys of either map before, between and after the other's, in one map in order of its keys.
+    EXPECT_EQ(combine({ { "b", 1 }, { "d", 2 } }, { { "a", 3 }, { "b", 4 }, { "c", 5 }, { "e", 6 } }),
+              (SerializedData { { "a", 3 }, { "b", 1 }, { "c", 5 }, { "d", 2 }, { "e", 6 } }));
+    EXPECT_EQ(combine({}, { { "a", 1 } }), (SerializedData { { "a", 1 } }));
+    EXPECT_EQ(combine({ { "a", 1 } }, {}), (SerializedData { { "a", 1 } }));
 }
 
 } // namespace

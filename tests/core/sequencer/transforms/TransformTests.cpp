@@ -132,6 +132,23 @@ TEST_F(TransformSettings, ADuplicateShowsTheSettingsAndRespectsTheContext)
     EXPECT_EQ(countUndoSteps(), 2);
 }
 
+TEST_F(TransformSettings, AControlMadeWhenFirstAskedForStartsAtTheSettingAndWorksAsAnyOther)
+{
+    auto& other = attach<Velocity>(phraseUid);
+    other.getProperties().set(Velocity::Keys::scale, 0.5f, userEdit);
+    EXPECT_EQ(heardVelocity(), 55);
+
+    other.getProperties().set(Velocity::Keys::scale, 0.25f, ActionContext::silent());
+    const auto later = other.getAttachment(Velocity::Keys::scale);
+    EXPECT_EQ(later->getParamData().value, 0.25f);
+
+    later->setValueAsCompleteGesture(1.0f);
+    EXPECT_EQ(heardVelocity(), 110);
+
+    undo();
+    EXPECT_EQ(later->getParamData().value, 0.25f);
+}
+
 using TransformCreation = SequenceFixture;
 
 TEST_F(TransformCreation, MakesATransformFromItsExactTypeName)

@@ -248,4 +248,65 @@ TEST_F(BrowsePage, LassoTheChordsOfTheStripIntoTheSelection)
 
     EXPECT_EQ(processor->getClipSelection().size(), 3u);
 }
+
+/** A recording's detection: the Detect row holds a chord a bar, and shows. */
+std::vector<Core::Sequencer::Uid> fillTheDetectRow(Testing::TestProcessor& processor, int numChords)
+{
+    using Core::Sequencer::ActionContext;
+    auto& detections = *processor->getAnalyseArrangement();
+    auto& detected = *detections.getMasterTrack();
+    std::vector<Core::Sequencer::Uid> chords;
+
+    for (int index = 0; index < numChords; ++index)
+    {
+        chords.push_back(detections.createClip("", true, ActionContext::unrecorded()));
+        detections.getNoteSequence(chords.back())
+            ->createNote({ 60, 100, 0.0, Testing::beat }, ActionContext::unrecorded());
+        detected.attachClip(chords.back(), index * Testing::bar, Testing::bar, ActionContext::unrecorded());
+    }
+
+    processor.set(ParameterIds::sectionATrackType, 1);
+    Testing::pumpPendingMessages();
+    return chords;
+}
+
+// The row makes the cells of the chords in its view and near it, not one for every chord, and those of the others as
+// they come into view.
+TEST_F(BrowsePage, ALongDetectRowHasCellsForTheChordsInViewAndMakesTheOthersAsTheyComeIntoView)
+{
+    auto& detections = *processor->getAnalyseArrangement();
+    const auto chords = fillTheDetectRow(processor, 256);
+    auto* view = page().getAnalyseTrackView();
+    ASSERT_TRUE(view != nullptr && view->isVisible());
+    auto& lane = view->getLane();
+    const auto viewBars = view->getViewport().getViewWidth() / juce::roundToInt(view->getBarWidth());
+    ASSERT_GT(viewBars, 0);
+    EXPECT_LE(lane.getNumClipComponents(), 3 * viewBars + 3) << "not a cell for every chord detected";
+
+    // Wherever the row shows, the chords there have their cells at their places.
+    for (const auto index : { 0, 100, 255 })
+    {
+        SCOPED_TRACE(index);
+        view->getViewport().setViewPosition(juce::roundToInt(view->ticksToPixels(index * Testing::bar)), 0);
+        const auto* cell = lane.findCellForClip(detections.getClip(chords[static_cast<std::size_t>(index)]));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_NEAR(cell->getX(), view->ticksToPixels(index * Testing::bar), 1.0f);
+    }
+}
+
+// A lasso that the row scrolls under as it is dragged takes in every chord it has passed, also those that had no cell.
+TEST_F(BrowsePage, ALassoAlongTheDetectRowTakesInTheChordsBeyondItsView)
+{
+    const auto chords = fillTheDetectRow(processor, 256);
+    auto* view = page().getAnalyseTrackView();
+    ASSERT_TRUE(view != nullptr && view->isVisible());
+
+    const auto start = page().getLocalPoint(view, view->getViewport().getBounds().getTopLeft());
+    const auto rowLength = juce::roundToInt(view->ticksToPixels(static_cast<double>(chords.size()) * Testing::bar));
+    const juce::Rectangle<int> wholeRow { start.x, start.y, rowLength, view->getViewport().getHeight() };
+
+    juce::Array<UI::Components::ClipComponent*> lassoed;
+    page().findLassoItemsInArea(lassoed, wholeRow);
+    EXPECT_EQ(lassoed.size(), static_cast<int>(chords.size()));
+}
 } // namespace

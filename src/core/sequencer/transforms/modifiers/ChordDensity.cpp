@@ -44,7 +44,7 @@ int keyBelow(int limit, const TransformedNote& note)
 ChordDensity::ChordDensity(Uid uid, Project& owner, UndoManager& undoManager, bool serialize)
     : Transform(uid, owner, undoManager, serialize)
 {
-    createAttachment(Parameters::makeIntParameter(Keys::density, "Density", 0, maximumBassNotes, 0));
+    declareParameter(Parameters::makeIntParameter(Keys::density, "Density", 0, maximumBassNotes, 0));
 }
 
 bool ChordDensity::apply(TransformedNotes& notes)

@@ -165,9 +165,9 @@ Transform::Transform(Uid uid, Project& owner, UndoManager& undoManager, bool ser
     static const auto modes = Parameters::IdChoices::numbered(getModeNames());
     static const auto grids = Parameters::IdChoices::numbered(Arpeggio::getStepSizeNames());
 
-    createAttachment(Parameters::makeOptionParameter(Keys::mode, "Mode", modes, static_cast<int>(Mode::off)));
-    createAttachment(Parameters::makeOptionParameter(Keys::resolution, "Resolution", grids, defaultGrid));
-    createAttachment(makeDepthParameter());
+    declareParameter(Parameters::makeOptionParameter(Keys::mode, "Mode", modes, static_cast<int>(Mode::off)));
+    declareParameter(Parameters::makeOptionParameter(Keys::resolution, "Resolution", grids, defaultGrid));
+    declareParameter(makeDepthParameter());
 }
 
 bool Transform::apply(TransformedNotes& notes)

@@ -23,7 +23,7 @@ SortDirection sortDirectionFor(Inversion::Direction direction)
 Inversion::Inversion(Uid uid, Project& owner, UndoManager& undoManager, bool serialize)
     : Transform(uid, owner, undoManager, serialize)
 {
-    createAttachment(Parameters::makeIntParameter(Keys::inversion, "Inversion", -maximumSteps, maximumSteps, 0));
+    declareParameter(Parameters::makeIntParameter(Keys::inversion, "Inversion", -maximumSteps, maximumSteps, 0));
 }
 
 bool Inversion::apply(TransformedNotes& notes)

@@ -8,7 +8,7 @@ namespace Orvanta::Core::Sequencer::Transforms::Modifiers
 KeyShift::KeyShift(Uid uid, Project& owner, UndoManager& undoManager, bool serialize, const Setting& settingToUse)
     : Transform(uid, owner, undoManager, serialize), setting(settingToUse)
 {
-    createAttachment(
+    declareParameter(
         Parameters::makeIntParameter(setting.key, setting.name, -setting.maximumUnits, setting.maximumUnits, 0));
 }
 

@@ -72,11 +72,11 @@ Timing::Timing(Uid uid, Project& owner, UndoManager& undoManager, bool serialize
     static const auto resolutions =
         Parameters::IdChoices::numbered({ rotateResolutionNames.data(), numRotateResolutions });
 
-    createAttachment(Parameters::makeIntParameter(Keys::density, "Density", -densityRange, densityRange, 0));
+    declareParameter(Parameters::makeIntParameter(Keys::density, "Density", -densityRange, densityRange, 0));
     createLengthParameter(Keys::length);
-    createAttachment(Parameters::makeOptionParameter(Keys::rotateResolution, "Rotate resolution", resolutions,
+    declareParameter(Parameters::makeOptionParameter(Keys::rotateResolution, "Rotate resolution", resolutions,
                                                      defaultRotateResolution));
-    createAttachment(
+    declareParameter(
         Parameters::makeIntParameter(Keys::rotateIncrement, "Rotate increment", 0, maximumRotateIncrement, 0));
 }
 
@@ -112,7 +112,7 @@ void Timing::createLengthParameter(const char* key)
     auto length = Parameters::makeFloatParameter(key, "Length", { 0.05f, 2.0f, 0.05f }, neutralLength);
     length.valueToText = [](float value, int, const Parameters::ParamData&) { return juce::String(value * percent); };
     length.textToValue = [](const juce::String& text) { return text.getFloatValue() / percent; };
-    createAttachment(length);
+    declareParameter(std::move(length));
 }
 
 float Timing::getLengthFactor(const char* key) const

@@ -43,7 +43,7 @@ Transform::Transform(Uid uidToUse, Project& owner, UndoManager& history, bool se
     createOptionParameter(Keys::stepSize, "Timing", getStepSizeNames(), static_cast<int>(stepSize));
     createOptionParameter(Keys::noteDuration, "Note Length", { "Quarter", "Half", "Full" },
                           static_cast<int>(NoteDuration::full));
-    createAttachment(Parameters::makeIntParameter(Keys::octaveRange, "Octave Range", narrowestOctaveRange,
+    declareParameter(Parameters::makeIntParameter(Keys::octaveRange, "Octave Range", narrowestOctaveRange,
                                                   widestOctaveRange, narrowestOctaveRange));
 }
 

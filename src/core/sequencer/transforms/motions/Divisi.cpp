@@ -15,7 +15,7 @@ constexpr int highestVoice = 20;
 Divisi::Divisi(Uid uidToUse, Project& owner, UndoManager& history, bool serialize)
     : SingleVoiceMotion(uidToUse, owner, history, serialize)
 {
-    createAttachment(Parameters::makeIntParameter(Keys::divisi, "Divisi", lowestVoice, highestVoice, lowestVoice));
+    declareParameter(Parameters::makeIntParameter(Keys::divisi, "Divisi", lowestVoice, highestVoice, lowestVoice));
     createLengthParameter(Keys::voiceLength);
 }
 

@@ -103,7 +103,7 @@ double MotionTransform::getPatternOffset() const
 void MotionTransform::createOptionParameter(const char* key, const juce::String& name, const juce::StringArray& options,
                                             int fallback)
 {
-    createAttachment(Parameters::makeOptionParameter(key, name, Parameters::IdChoices::numbered(options),
+    declareParameter(Parameters::makeOptionParameter(key, name, Parameters::IdChoices::numbered(options),
                                                      getProperties().get(key, fallback)));
 }
 

@@ -35,7 +35,7 @@ Transform::Transform(Uid uid, Project& owner, UndoManager& undoManager, bool ser
             copyExtractedVoicing();
     };
 
-    createAttachment(mode);
+    declareParameter(std::move(mode));
 }
 
 bool Transform::apply(TransformedNotes& notes)

@@ -68,7 +68,7 @@ double LibraryMotion::getSpeedFactor() const
 
 void LibraryMotion::createPatternParameters(const juce::String& patternLabel, const Parameters::IdChoices& patterns)
 {
-    createAttachment(Parameters::makeUuidParameter(Keys::pattern, patternLabel, patterns, getPatternId()));
+    declareParameter(Parameters::makeUuidParameter(Keys::pattern, patternLabel, patterns, getPatternId()));
     createOptionParameter(Keys::resolution, "Resolution", Expression::getSpeedNames(), Expression::normalSpeed);
 }
 
