@@ -1,6 +1,7 @@
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/base/PropertyArchive.h"
 #include "support/FiguresAtSizes.h"
+#include "support/SavingHost.h"
 #include "support/Target.h"
 #include "support/TestProcessor.h"
 
@@ -8,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <latch>
+#include <mutex>
 #include <thread>
 
 namespace Orvanta::Plugin
@@ -47,6 +49,10 @@ struct Figures
     /** A save on a host's own thread, and one on the message thread. */
     double saveElsewhere = 0.0, saveOnTheMessageThread = 0.0;
 
+    /** A save on a host's own thread after an edit of the song's first chord: the digest in front of the song's text
+        is that of all that follows the change. */
+    double saveElsewhereAfterAnEditAtTheStart = 0.0;
+
     /** Writing the whole song into its text, as every save did on the message thread before the copy was published. */
     double wholeSong = 0.0;
 
@@ -56,9 +62,36 @@ struct Figures
 
     /** The slower of two saves on two host threads at once, the first after a load of another song. */
     double firstSavesAfterALoad = 0.0;
+
+    /** The longest audio block while a host saves in its callback of an edit on a thread of its own and the message
+        thread is busy: the block delivers automation of that parameter first, which waits for the callback. */
+    double longestBlockBesideASave = 0.0;
+
+    /** The longest that the host's message thread, which is also the program's, waits for a lock of the host's that
+        a worker of the host's holds while it saves. */
+    double longestWaitOfTheHostsMessageThread = 0.0;
 };
 
+/** The time of a save on a thread of the host's. */
+double timeASaveOnAHostsThread(TestProcessor& processor)
+{
+    double time = 0.0;
+    std::thread host(
+        [&]
+        {
+            juce::MemoryBlock saved;
+            const auto saveStarted = Clock::now();
+            processor->getStateInformation(saved);
+            time = millisecondsSince(saveStarted);
+        });
+    host.join();
+    return time;
+}
+
 constexpr int numHandovers = 5;
+
+/** Even, so that the song ends as it began. */
+constexpr int numEditsAtTheStart = 6;
 constexpr int numLoads = 3;
 
 /** Saves on two host threads that begin together, and gives the time of the slower. */
@@ -83,6 +116,75 @@ double slowerOfTwoSavesAtOnce(TestProcessor& processor)
     return std::ranges::max(times);
 }
 
+constexpr int numRoundsBesideASave = 5;
+constexpr int waitForever = -1;
+
+double measureLongestBlockBesideASave(TestProcessor& processor)
+{
+    HostThatSavesInItsCallbackOfAnEdit host(*processor);
+    auto& parameter = *processor->getParameterManager().getParameter(ParameterIds::globalHumanizeAmount);
+    double longest = 0.0;
+
+    for (int round = 0; round < numRoundsBesideASave; ++round)
+    {
+        // The message thread is busy until both have returned.
+        saveInACallbackBesideABlock(processor, host, parameter, round, waitForever,
+                                    [&](double blockTook) { longest = std::max(longest, blockTook); });
+        processor.settle();
+    }
+
+    return longest;
+}
+
+double measureLongestWaitOfTheHostsMessageThread(TestProcessor& processor)
+{
+    double longest = 0.0;
+
+    for (int round = 0; round < numRoundsBesideASave; ++round)
+    {
+        std::mutex hostsLock;
+        juce::WaitableEvent holding;
+
+        std::thread worker(
+            [&]
+            {
+                const std::scoped_lock held(hostsLock);
+                holding.signal();
+                juce::MemoryBlock saved;
+                processor->getStateInformation(saved);
+            });
+
+        holding.wait();
+        const auto waitStarted = Clock::now();
+        {
+            const std::scoped_lock got(hostsLock);
+            longest = std::max(longest, millisecondsSince(waitStarted));
+        }
+        worker.join();
+    }
+
+    return longest;
+}
+
+/** Saves on a host's thread after edits of the first chord of the main track. */
+double measureSavesAfterEditsAtTheStart(TestProcessor& processor)
+{
+    auto& mainTrack = *processor.arrangement().getTracks().front();
+    const auto first = mainTrack.getClipUidsSortedByStart().front();
+    const auto start = mainTrack.getClipStart(first);
+    std::vector<double> saves;
+
+    for (int edit = 0; edit < numEditsAtTheStart; ++edit)
+    {
+        mainTrack.setClipStart(first, start + (edit % 2 == 0 ? beat : 0.0), {});
+        pumpPendingMessages();
+
+        saves.push_back(timeASaveOnAHostsThread(processor));
+    }
+
+    return median(saves);
+}
+
 /** The saves that meet a load: on a host's thread while the state waits, and the first two afterwards. */
 void measureAroundLoads(TestProcessor& processor, Figures& figures)
 {
@@ -105,15 +207,7 @@ void measureAroundLoads(TestProcessor& processor, Figures& figures)
         processor->setStateInformation(song.getData(), static_cast<int>(song.getSize()));
         hostParameter.setValueNotifyingHost(handover % 2 == 0 ? 0.25f : 0.75f);
 
-        std::thread host(
-            [&]
-            {
-                juce::MemoryBlock saved;
-                const auto saveStarted = Clock::now();
-                processor->getStateInformation(saved);
-                meetingHandovers.push_back(millisecondsSince(saveStarted));
-            });
-        host.join();
+        meetingHandovers.push_back(timeASaveOnAHostsThread(processor));
     }
 
     for (int load = 0; load < numLoads; ++load)
@@ -148,15 +242,7 @@ Figures measure(int numChords)
         pumpPendingMessages();
         publications.push_back(millisecondsSince(published));
 
-        std::thread host(
-            [&]
-            {
-                juce::MemoryBlock saved;
-                const auto saveStarted = Clock::now();
-                processor->getStateInformation(saved);
-                savesElsewhere.push_back(millisecondsSince(saveStarted));
-            });
-        host.join();
+        savesElsewhere.push_back(timeASaveOnAHostsThread(processor));
 
         {
             juce::MemoryBlock saved;
@@ -172,24 +258,34 @@ Figures measure(int numChords)
         wholeSongs.push_back(millisecondsSince(writeStarted));
     }
 
-    Figures figures { median(publications), median(savesElsewhere), median(savesHere), median(wholeSongs) };
+    Figures figures { .publication = median(publications),
+                      .saveElsewhere = median(savesElsewhere),
+                      .saveOnTheMessageThread = median(savesHere),
+                      .saveElsewhereAfterAnEditAtTheStart = measureSavesAfterEditsAtTheStart(processor),
+                      .wholeSong = median(wholeSongs) };
     measureAroundLoads(processor, figures);
+    figures.longestBlockBesideASave = measureLongestBlockBesideASave(processor);
+    figures.longestWaitOfTheHostsMessageThread = measureLongestWaitOfTheHostsMessageThread(processor);
     return figures;
 }
 
 /** What keeping the published state current adds to one edit on the message thread, what a save costs on a host's
-    thread and on the message thread, and, for comparison, what writing the whole song costs, at three sizes of song on
-    eight tracks. */
+    thread and on the message thread, after an edit at the song's end and at its start, and, for comparison, what
+   writing the whole song costs, at three sizes of song on eight tracks. */
 void BigSongSave(benchmark::State& state)
 {
     const FiguresAtSizes<Figures> figures(state, songSizes, measure);
     figures.report("publish_ms", &Figures::publication);
     figures.report("save_elsewhere_ms", &Figures::saveElsewhere);
     figures.report("save_here_ms", &Figures::saveOnTheMessageThread);
+    figures.report("save_elsewhere_after_start_edit_ms", &Figures::saveElsewhereAfterAnEditAtTheStart);
     figures.report("whole_song_ms", &Figures::wholeSong);
     figures.report("save_meeting_handover_ms", &Figures::saveMeetingAHandover);
     figures.report("first_saves_after_load_ms", &Figures::firstSavesAfterALoad);
-    setTarget(state, "publication under 2 ms per edit at 4096 chords, every save elsewhere under 5 ms");
+    figures.report("longest_block_beside_save_ms", &Figures::longestBlockBesideASave);
+    figures.report("message_thread_wait_for_save_ms", &Figures::longestWaitOfTheHostsMessageThread);
+    setTarget(state, "publication under 2 ms per edit at 4096 chords, every save elsewhere under 5 ms, the longest "
+                     "block beside a save under 10 ms, the host's message thread's wait for one under 50 ms");
 }
 
 BENCHMARK(BigSongSave)->Unit(benchmark::kSecond)->Iterations(1);

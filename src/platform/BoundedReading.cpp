@@ -1,6 +1,13 @@
 #include "platform/BoundedReading.h"
 
+#include "platform/Descriptor.h"
+
+#include <cerrno>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Orvanta::Platform
 {
@@ -95,21 +102,58 @@ bool isSpecialFile(const juce::File& file)
 
 std::optional<juce::MemoryBlock> readFileWithin(const juce::File& file, std::int64_t maxBytes)
 {
-    if (!file.existsAsFile() || isSpecialFile(file) || file.getSize() > maxBytes)
+    // What the name shows is only a first look, which spares a device even being opened: what counts is what was
+    // opened, as another process may put something else in the file's place meanwhile. Opened without waiting, a pipe
+    // that took its place is refused like any other file that is not one.
+    if (!file.existsAsFile() || isSpecialFile(file))
         return std::nullopt;
 
-    juce::FileInputStream stream(file);
+    const Descriptor descriptor(
+        ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status
+    {
+    };
 
-    if (!stream.openedOk())
+    if (descriptor.value < 0 || ::fstat(descriptor.value, &status) != 0 || !S_ISREG(status.st_mode)
+        || status.st_size > maxBytes)
         return std::nullopt;
 
-    // The file may have grown since its size was read.
-    juce::MemoryBlock bytes;
-    const auto numRead = stream.readIntoMemoryBlock(bytes, static_cast<ssize_t>(maxBytes + 1));
+    // The file may have grown since its size was read: one byte more than the limit tells.
+    juce::MemoryBlock bytes(static_cast<size_t>(std::min<std::int64_t>(status.st_size, maxBytes) + 1));
+    size_t filled = 0;
 
-    if (static_cast<std::int64_t>(numRead) > maxBytes || stream.getStatus().failed())
+    for (;;)
+    {
+        if (filled == bytes.getSize())
+        {
+            if (static_cast<std::int64_t>(filled) > maxBytes)
+                return std::nullopt;
+
+            bytes.setSize(
+                static_cast<size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(filled) * 2, maxBytes + 1)));
+        }
+
+        const auto numRead =
+            ::read(descriptor.value, static_cast<char*>(bytes.getData()) + filled, bytes.getSize() - filled);
+
+        if (numRead == 0)
+            break;
+
+        if (numRead < 0)
+        {
+            if (errno == EINTR)
+                continue;
+
+            return std::nullopt;
+        }
+
+        filled += static_cast<size_t>(numRead);
+    }
+
+    if (static_cast<std::int64_t>(filled) > maxBytes)
         return std::nullopt;
 
+    bytes.setSize(filled);
     return bytes;
 }
 

@@ -50,7 +50,8 @@ inline constexpr std::int64_t cache = 64 * mebibyte;
 inline constexpr int maxNesting = 64;
 
 /** The bytes of the file, or nothing when it is no file, cannot be opened or holds more than `maxBytes`. Never reads
-    more than that, whatever the file's size says or becomes meanwhile. */
+    more than that, whatever the file's size says or becomes meanwhile, and never waits for a pipe: what is judged is
+    what was opened, also when another process has put something else in the file's place since it was looked at. */
 std::optional<juce::MemoryBlock> readFileWithin(const juce::File& file, std::int64_t maxBytes);
 
 /** Whether a file of this size is within the limit, and is no pipe or device; it says nothing of whether it can be

@@ -1,7 +1,9 @@
 #include "platform/Files.h"
 
 #include "platform/BoundedReading.h"
+#include "platform/Descriptor.h"
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 
@@ -102,6 +104,18 @@ juce::Result replaceFileWithDataDurably(const juce::File& target, const void* da
 juce::Result replaceFileWithText(const juce::File& target, const juce::String& text)
 {
     return replaceFileWithData(target, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+Claim claimNewFile(const juce::File& file)
+{
+    constexpr mode_t asNewFilesAre = 0666;
+    const Descriptor created(
+        ::open(file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, asNewFilesAre));
+
+    if (created.value >= 0)
+        return Claim::claimed;
+
+    return errno == EEXIST ? Claim::taken : Claim::failed;
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file, std::int64_t maxBytes)

@@ -29,6 +29,20 @@ juce::TemporaryFile newFileBeside(const juce::File& target);
 /** Writes the text as UTF-8, with its line ends as they are. */
 [[nodiscard]] juce::Result replaceFileWithText(const juce::File& target, const juce::String& text);
 
+/** Creates the file, empty, unless something of its name is there already; creating and looking are one step, so
+    that of two processes, or threads, that choose the same new name at once exactly one gets it. The file is then
+    the caller's to fill, by replaceFile() as any other. */
+enum class Claim
+{
+    claimed,
+    taken,
+
+    /** Neither: the folder cannot be written, say. */
+    failed
+};
+
+Claim claimNewFile(const juce::File& file);
+
 /** The XML document in a file, or nothing when there is none. A file that is neither UTF-8 nor UTF-16 with its mark
     holds none: JUCE's reader steps over the bytes that an UTF-8 lead byte announces without looking at them, and so
     past the end of a damaged file, and it would read the numbers of such a file otherwise than it writes its text.

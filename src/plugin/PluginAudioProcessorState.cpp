@@ -203,7 +203,8 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
     leaveLiveSyncBeforeRestore();
     letGoOfDocument();
     restoreParameters(state, origin);
-    const auto restored = restoreSequencer(parameters->getState().getChildWithName(Keys::sequencer));
+    const auto texts = parameters->getState().getChildWithName(Keys::sequencer);
+    const auto restored = restoreSequencer(texts);
     const auto isComplete = restored == SequencerRestore::complete;
 
     if (isComplete)
@@ -229,7 +230,12 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
         reportFailedRestore();
 
     isPublishing = true;
-    publishedState.publishNow();
+
+    // The song's text was just read: the first save writes it again, unless the song has changed since.
+    if (restored != SequencerRestore::failedWithTheDocumentKept)
+        publishedState.publishLoaded(texts[Keys::project].toString());
+    else
+        publishedState.publishNow();
 }
 
 void PluginAudioProcessor::letGoOfDocument()

@@ -4,6 +4,8 @@
 #include "platform/Files.h"
 #include "platform/Folders.h"
 
+#include <cstring>
+
 namespace pluginmanager
 {
 namespace
@@ -21,10 +23,50 @@ bool write(const juce::File& file, const juce::String& text)
     return Platform::replaceFileWithText(file, text).wasOk();
 }
 
+/** What we write is UTF-8 text, without a zero byte. */
+bool isText(const juce::MemoryBlock& bytes)
+{
+    const auto* text = static_cast<const char*>(bytes.getData());
+    const auto size = bytes.getSize();
+    return std::memchr(text, 0, size) == nullptr && juce::CharPointer_UTF8::isValidString(text, static_cast<int>(size));
+}
+
+/** A damaged list reads as empty. */
 juce::StringArray readLines(const juce::File& file)
 {
     const auto bytes = Platform::readFileWithin(file, Platform::ReadLimits::lineList);
-    return juce::StringArray::fromLines(bytes.has_value() ? bytes->toString() : juce::String());
+    return juce::StringArray::fromLines(bytes.has_value() && isText(*bytes) ? bytes->toString() : juce::String());
+}
+
+std::optional<juce::String> whyLineListUnreadable(const juce::File& file, const char* whyTooLarge)
+{
+    if (!file.exists())
+        return std::nullopt;
+
+    if (!file.existsAsFile())
+        return "it is not a file";
+
+    if (!Platform::isFileWithin(file, Platform::ReadLimits::lineList))
+        return whyTooLarge;
+
+    const auto bytes = Platform::readFileWithin(file, Platform::ReadLimits::lineList);
+
+    if (!bytes.has_value())
+        return "it cannot be opened";
+
+    if (!isText(*bytes))
+        return "it is damaged";
+
+    return std::nullopt;
+}
+
+/** A list that is there but cannot be read is the user's still: it is moved aside first, and never written over. */
+bool writeLineList(const juce::File& file, const std::optional<juce::String>& whyUnreadable, const juce::String& text)
+{
+    if (whyUnreadable.has_value() && !Platform::keepUnreadableAside(file).has_value())
+        return false;
+
+    return write(file, text);
 }
 
 PluginList readDescriptions(const juce::File& file, const char* rootTag)
@@ -143,6 +185,11 @@ IgnoreList readIgnoreList()
     return { lines.begin(), lines.end() };
 }
 
+std::optional<juce::String> whyIgnoreListUnreadable()
+{
+    return whyLineListUnreadable(ignoreList(), "it is larger than any list of plug-ins");
+}
+
 bool writeIgnoreList(const IgnoreList& keys)
 {
     juce::String text;
@@ -150,7 +197,7 @@ bool writeIgnoreList(const IgnoreList& keys)
     for (const auto& key : keys)
         text << key << "\r\n";
 
-    return write(ignoreList(), text);
+    return writeLineList(ignoreList(), whyIgnoreListUnreadable(), text);
 }
 
 juce::FileSearchPath readCustomFolders()
@@ -166,30 +213,12 @@ juce::FileSearchPath readCustomFolders()
 
 std::optional<juce::String> whyCustomFoldersUnreadable()
 {
-    const auto file = customFolders();
-
-    if (!file.exists())
-        return std::nullopt;
-
-    if (!file.existsAsFile())
-        return "it is not a file";
-
-    if (!Platform::isFileWithin(file, Platform::ReadLimits::lineList))
-        return "it is larger than any list of folders";
-
-    if (!Platform::readFileWithin(file, Platform::ReadLimits::lineList).has_value())
-        return "it cannot be opened";
-
-    return std::nullopt;
+    return whyLineListUnreadable(customFolders(), "it is larger than any list of folders");
 }
 
 bool writeCustomFolders(const juce::FileSearchPath& folders)
 {
-    // The user's own choice, which a file that cannot be read may still hold.
-    if (whyCustomFoldersUnreadable().has_value() && !Platform::keepUnreadableAside(customFolders()).has_value())
-        return false;
-
-    return write(customFolders(), folders.toString());
+    return writeLineList(customFolders(), whyCustomFoldersUnreadable(), folders.toString());
 }
 } // namespace PluginFiles
 } // namespace pluginmanager

@@ -37,7 +37,14 @@ bool writeProbeResult(const PluginList& plugins);
 using IgnoreList = std::set<juce::String>;
 
 juce::String ignoreKey(const juce::String& formatName, const juce::String& fileOrIdentifier);
+
+/** A missing or damaged list reads as empty. */
 IgnoreList readIgnoreList();
+
+/** Why the ignore list, which is there, cannot be read; nothing when it can, or when there is none. */
+std::optional<juce::String> whyIgnoreListUnreadable();
+
+/** A list that is there but cannot be read is moved aside first, and never written over. */
 bool writeIgnoreList(const IgnoreList& keys);
 
 juce::FileSearchPath readCustomFolders();

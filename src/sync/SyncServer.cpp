@@ -4,6 +4,9 @@
 #include "platform/UserLock.h"
 #include "sync/Registry.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Orvanta::Sync
 {
 namespace
@@ -171,27 +174,27 @@ void SyncServer::pollRegistry()
 
 void SyncServer::broadcastToFollowers()
 {
-    const std::scoped_lock lock(incomingMutex);
+    // The lock is held only to copy the list: the accept thread, which needs it for every connection that comes, must
+    // not wait for a state that a long main track takes a while to make.
+    std::vector<std::shared_ptr<SyncConnection>> followers;
 
-    // Made once for all of them, and only when one of them takes it: a long main track takes a while.
-    std::optional<juce::MemoryBlock> state;
+    {
+        const std::scoped_lock lock(incomingMutex);
+        std::erase_if(incoming, [](const auto& connection) { return connection->hasEnded(); });
 
-    std::erase_if(incoming,
-                  [&state](const auto& connection)
-                  {
-                      if (connection->hasEnded())
-                          return true;
+        // Until it has proven itself, and the message thread has heard so, it gets nothing.
+        std::ranges::copy_if(incoming, std::back_inserter(followers),
+                             [](const auto& connection) { return connection->canSend(); });
+    }
 
-                      // Until it has proven itself, and the message thread has heard so, it gets nothing.
-                      if (!connection->canSend())
-                          return false;
+    if (followers.empty())
+        return;
 
-                      if (!state)
-                          state = connection->createMessage(MessageType::fullState);
+    // Made once for all of them.
+    const auto state = followers.front()->createMessage(MessageType::fullState);
 
-                      connection->sendMessage(*state);
-                      return false;
-                  });
+    for (const auto& follower : followers)
+        follower->sendMessage(state);
 }
 
 void SyncServer::notifyLeaderChanged(int leaderPortToReport, bool force)
@@ -218,13 +221,23 @@ void SyncServer::accept(std::unique_ptr<juce::StreamingSocket> socket)
     if (Platform::userAtOtherEnd(socket->getRawSocketHandle()) == Platform::PeerUser::other)
         return;
 
-    const std::scoped_lock lock(incomingMutex);
-    std::erase_if(incoming, [](const auto& connection) { return connection->hasEnded(); });
+    std::vector<std::shared_ptr<SyncConnection>> ended;
 
-    // One more is closed as it comes, so that a flood of them costs the instance nothing that lasts.
-    if (incoming.size() >= maxConnections)
-        return;
+    {
+        const std::scoped_lock lock(incomingMutex);
+        const auto [first, last] =
+            std::ranges::stable_partition(incoming, [](const auto& connection) { return !connection->hasEnded(); });
+        std::ranges::move(first, last, std::back_inserter(ended));
+        incoming.erase(first, last);
 
-    incoming.push_back(std::make_unique<SyncConnection>(instance, std::move(socket), port));
+        // One more is closed as it comes, so that a flood of them costs the instance nothing that lasts.
+        if (incoming.size() < maxConnections)
+            incoming.push_back(std::make_shared<SyncConnection>(instance, std::move(socket), port));
+    }
+
+    // Deleted on the message thread, which may be in a callback of one of them still, answering it: deleting one here
+    // would wait for that.
+    if (!ended.empty())
+        juce::MessageManager::callAsync([ended = std::move(ended)] {});
 }
 } // namespace Orvanta::Sync

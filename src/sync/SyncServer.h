@@ -15,8 +15,9 @@ namespace Orvanta::Sync
 /** The instance's listening socket on 127.0.0.1, its entry in the registry, and the followers that have connected.
 
     It serves at most maxConnections at once and closes any further one as soon as it comes, as it does one from a
-    process of another user; a connection that ends is deleted by the next broadcast or the next connection, whichever
-    comes first.
+    process of another user; a connection that ends is deleted, on the message thread, after the next broadcast or the
+    next connection, whichever comes first. The accept thread holds the list's lock only to change it, and a broadcast
+    only to copy it.
 
     Message thread only, but for its accept thread, which makes the connections. */
 class SyncServer final : private juce::Thread
@@ -111,9 +112,10 @@ private:
 
     juce::ListenerList<Observer> observers;
 
-    /** Appended to by the accept thread. */
+    /** Appended to by the accept thread. Shared, so that a broadcast can send to a copy of the list without the lock,
+        and whichever thread lets go of a connection last deletes it. */
     std::mutex incomingMutex;
-    std::vector<std::unique_ptr<SyncConnection>> incoming;
+    std::vector<std::shared_ptr<SyncConnection>> incoming;
 
     JUCE_DECLARE_NON_COPYABLE(SyncServer)
 };

@@ -4,8 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <future>
+#include <thread>
 #include <unistd.h>
 
 namespace Orvanta::Platform
@@ -107,5 +109,53 @@ TEST(BoundedReading, RefusesANamedPipeOrADeviceWithoutWaitingForIt)
     }
 
     ::unlink(pipe.toRawUTF8());
+}
+
+TEST(BoundedReading, APipeSwappedInAfterTheFileWasLookedAtIsRefusedWithoutWaiting)
+{
+    const juce::TemporaryFile temporary;
+    const auto target = temporary.getFile().getFullPathName().toStdString();
+    const auto file = target + ".file", pipe = target + ".pipe";
+    ASSERT_TRUE(juce::File(file).replaceWithText("bytes"));
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    // Another process of the user's puts the file in place and the pipe after it, over and over.
+    std::atomic<bool> quit { false };
+    std::thread swapper(
+        [&]
+        {
+            while (!quit)
+                for (const auto& swapped : { file, pipe })
+                    if (::rename(swapped.c_str(), target.c_str()) == 0)
+                        ::rename(target.c_str(), swapped.c_str());
+        });
+
+    auto reads = std::async(std::launch::async,
+                            [&]
+                            {
+                                int numRead = 0;
+
+                                for (int round = 0; round < 100000 && !quit; ++round)
+                                    if (const auto read = readFileWithin(juce::File(target), 1 << 20))
+                                        numRead += read->toString() == "bytes" ? 1 : 0;
+
+                                return numRead;
+                            });
+
+    const auto hasEnded = reads.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    quit = true;
+    swapper.join();
+
+    // A read that waits for a writer of the pipe is let go, wherever the pipe is now, so that the test ends.
+    if (!hasEnded)
+        for (const auto& path : { target, pipe })
+            if (const auto writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                ::close(writer);
+
+    EXPECT_TRUE(hasEnded) << "a read waited for the pipe";
+    EXPECT_GT(reads.get(), 0) << "the file itself was never read";
+
+    for (const auto& path : { target, file, pipe })
+        ::unlink(path.c_str());
 }
 } // namespace Orvanta::Platform

@@ -19,6 +19,7 @@
 #include "state/create/CreateArrangementManager.h"
 #include "state/fretboard/FretboardModel.h"
 #include "support/MessageLoop.h"
+#include "support/SavingHost.h"
 #include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -1727,39 +1728,6 @@ juce::MemoryBlock saveOnAHostsThread(const TestProcessor& processor)
     std::thread([&] { processor->getStateInformation(saved); }).join();
     return saved;
 }
-
-/** The host's callback of a parameter's edit on its own thread, in which it saves: JUCE holds the parameter's lock
-    meanwhile. */
-class HostThatSavesInItsCallbackOfAnEdit final : private juce::AudioProcessorListener
-{
-public:
-    explicit HostThatSavesInItsCallbackOfAnEdit(juce::AudioProcessor& processorToHost) : processor(processorToHost)
-    {
-        processor.addListener(this);
-    }
-
-    ~HostThatSavesInItsCallbackOfAnEdit() override { processor.removeListener(this); }
-
-    /** Signalled inside the callback, as the save begins. */
-    juce::WaitableEvent saving;
-
-    static inline thread_local bool isTheSavingThread = false;
-
-private:
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override
-    {
-        if (!std::exchange(isTheSavingThread, false))
-            return;
-
-        saving.signal();
-        juce::MemoryBlock saved;
-        processor.getStateInformation(saved);
-    }
-
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    juce::AudioProcessor& processor;
-};
 } // namespace
 
 // A host saves inside its callback of an edit on a thread of its own while the message thread is busy, and its audio
@@ -1778,30 +1746,14 @@ TEST(ProcessorState, AHostsSaveInItsCallbackOfAnEditKeepsNoAudioBlockWaitingWhil
     for (auto round = 0; round < rounds; ++round)
     {
         juce::WaitableEvent blockReturned;
-        host.saving.reset();
 
-        std::thread editor(
-            [&]
-            {
-                HostThatSavesInItsCallbackOfAnEdit::isTheSavingThread = true;
-                parameter.setValueNotifyingHost(round % 2 == 0 ? 0.25f : 0.5f);
-            });
+        {
+            const auto threads = saveInACallbackBesideABlock(processor, host, parameter, round, longestWaitForTheSaveMs,
+                                                             [&](double) { blockReturned.signal(); });
+            EXPECT_TRUE(blockReturned.wait(longestWaitForTheSaveMs))
+                << "the audio block waited for the save, which waited for the message thread, round " << round;
+        }
 
-        std::thread audio(
-            [&]
-            {
-                host.saving.wait(longestWaitForTheSaveMs);
-                const auto automated = round % 2 == 0 ? 0.75f : 1.0f;
-                parameter.setValue(automated);
-                parameter.sendValueChangedMessageToListeners(automated);
-                processor.runBlock();
-                blockReturned.signal();
-            });
-
-        EXPECT_TRUE(blockReturned.wait(longestWaitForTheSaveMs))
-            << "the audio block waited for the save, which waited for the message thread, round " << round;
-        editor.join();
-        audio.join();
         processor.settle();
     }
 }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <latch>
+#include <thread>
+
 namespace Orvanta::Plugin
 {
 namespace
@@ -100,19 +104,128 @@ TEST(SongText, EachTextMadeFromTheLastIsTheOneMadeFromNothing)
         { "everything", [&] { return payloadOf(std::string(3000, 'z'), { second }, "!"); } },
     };
 
-    for (const auto common : { 0, 1, 2 })
-    {
-        SongText text;
-
-        for (const auto& [change, make] : steps)
+    // Slices shorter than the digest's text, and as long as a few groups, part anywhere against the payloads.
+    for (const auto sliceLength :
+         { std::size_t { 4 }, std::size_t { 8 }, std::size_t { 100 }, SongText::defaultSliceLength })
+        for (const auto common : { 0, 1, 2 })
         {
-            auto payload = make();
-            // Moves where the payloads part by one byte at a time, against the groups of three.
-            payload.pieces.front().part =
-                partOf(*payload.pieces.front().part + std::string(static_cast<std::size_t>(common), '+'));
-            EXPECT_EQ(*text.of(payload), fromScratch(payload)) << change << ", " << common << " more at the start";
+            SongText text({}, sliceLength);
+
+            for (const auto& [change, make] : steps)
+            {
+                auto payload = make();
+                // Moves where the payloads part by one byte at a time, against the groups of three.
+                payload.pieces.front().part =
+                    partOf(*payload.pieces.front().part + std::string(static_cast<std::size_t>(common), '+'));
+                const auto made = text.of(payload);
+                EXPECT_EQ(made->toString(), fromScratch(payload))
+                    << change << ", " << common << " more at the start, slices of " << sliceLength;
+                EXPECT_EQ(made->size, made->toString().size()) << change;
+            }
         }
+}
+
+// A save copies a big song's text once, into the block it returns: a text made from the last shares the slices of the
+// two texts' common start, and holds in slices of its own only the digest's and what follows where the payloads part.
+TEST(SongText, ATextMadeFromTheLastSharesTheSlicesOfTheirCommonStart)
+{
+    constexpr std::size_t sliceLength = 64;
+    auto song = blockOf({ std::string(6000, 's'), std::string(6000, 't') });
+    const auto text = [&](const char* end) { return payloadOf("head", { song }, end); };
+
+    SongText songText({}, sliceLength);
+    const auto before = songText.of(text("end"));
+    const auto after = songText.of(text("changed end"));
+    ASSERT_EQ(after->toString(), fromScratch(text("changed end")));
+
+    // The digest is the first 88 characters; the common start ends in the last slice but one.
+    const auto numOwn = [&](const SongText::Text& made)
+    {
+        return std::ranges::count_if(made.slices, [&](const auto& slice)
+                                     { return std::ranges::find(before->slices, slice) == before->slices.end(); });
+    };
+    const auto digestSlices = static_cast<std::ptrdiff_t>((88 + sliceLength - 1) / sliceLength);
+    EXPECT_LE(numOwn(*after), digestSlices + 2) << "of " << after->slices.size() << " slices";
+}
+
+// A song just read from a text takes that text where it is the song's, and is then saved without a text made for it;
+// where the text is another's, damaged, or of another length, the song's own is made as the first save asks for it.
+TEST(SongText, ASongReadFromItsTextTakesThatTextOnlyWhereItIsTheSongs)
+{
+    const auto payload = payloadOf(std::string(5000, 's'), { blockOf({ "one", "two" }) }, "end");
+    const auto other = payloadOf(std::string(5000, 't'), { blockOf({ "one", "two" }) }, "end");
+    const juce::String own(fromScratch(payload));
+
+    const struct
+    {
+        const char* text;
+        juce::String read;
+        bool isTaken;
+    } texts[] {
+        { "its own", own, true },
+        { "another song's", juce::String(fromScratch(other)), false },
+        { "its own with a damaged digest", "A" + own.substring(1), false },
+        { "its own cut short", own.dropLastCharacters(4), false },
+        { "its own with more after it", own + "AAAA", false },
+        { "not base 64", juce::String::repeatedString("*", own.length()), false },
+        { "empty", {}, false },
+    };
+
+    for (const auto& [text, read, isTaken] : texts)
+    {
+        auto numMade = 0;
+        SongText songText([&] { ++numMade; });
+        songText.adopt(payload, read);
+        EXPECT_EQ(songText.of(payload)->toString(), fromScratch(payload)) << text;
+        EXPECT_EQ(numMade, isTaken ? 0 : 1) << text;
+
+        // Either way the next text goes on from the digest taken.
+        auto changed = payload;
+        changed.pieces.back().part = partOf("changed end");
+        EXPECT_EQ(songText.of(changed)->toString(), fromScratch(changed)) << text;
     }
+}
+
+// A save that asks for a text while another thread is making one makes its own, and waits for no one: here the
+// other stays in the middle of its text until the second has returned.
+TEST(SongText, NoTextWaitsForAnotherBeingMade)
+{
+    constexpr auto guardSeconds = 10;
+    const auto first = payloadOf("first", { blockOf({ "one" }) }, "end");
+    const auto second = payloadOf("second", { blockOf({ "two" }) }, "end");
+
+    std::atomic<int> numMaking = 0;
+    std::latch secondReturned(1);
+    std::atomic<bool> isReleasedByTheGuard = false;
+    SongText songText(
+        [&]
+        {
+            // The first to make a text stays until the second has returned, or the guard gives up.
+            if (numMaking++ == 0 && !secondReturned.try_wait())
+                for (auto waited = 0; !secondReturned.try_wait(); ++waited)
+                {
+                    if (waited == guardSeconds * 1000)
+                    {
+                        isReleasedByTheGuard = true;
+                        return;
+                    }
+
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+        });
+
+    std::string firstText;
+    std::thread making([&] { firstText = songText.of(first)->toString(); });
+
+    while (numMaking == 0)
+        std::this_thread::yield();
+
+    EXPECT_EQ(songText.of(second)->toString(), fromScratch(second));
+    secondReturned.count_down();
+    making.join();
+
+    EXPECT_FALSE(isReleasedByTheGuard) << "the second text waited for the first";
+    EXPECT_EQ(firstText, fromScratch(first));
 }
 
 // The song's text is put in its place as the tree is written: the block must be the one the tree writes with the

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 namespace pluginmanager
@@ -83,41 +84,64 @@ TEST(PluginFiles, KeepsFolderNamesWithQuotesAndSemicolons)
     EXPECT_EQ(customFolders(), paths);
 }
 
-TEST(PluginFiles, KeepTheExtraFoldersAsideWhenTheyCannotBeRead)
+TEST(PluginFiles, KeepTheUsersListsAsideWhenTheyCannotBeRead)
 {
-    const auto file = PluginFiles::customFolders();
-    const auto keptAs =
-        file.getSiblingFile(file.getFileNameWithoutExtension() + " (unreadable)" + file.getFileExtension());
-    const juce::String original = "/mine;/theirs";
-
-    for (const auto* damage : { "no read access", "larger than any list", "a folder in its place" })
+    const struct
     {
-        SCOPED_TRACE(damage);
-        file.deleteRecursively();
-        keptAs.deleteRecursively();
+        const char* name;
+        juce::File file;
+        std::function<bool()> isReadAsEmpty;
+        std::function<bool()> writeNew;
+        std::function<bool()> isReadAsNew;
+    } lists[] {
+        { "extra folders", PluginFiles::customFolders(), [] { return customFolders().empty(); },
+          [] { return PluginFiles::writeCustomFolders(juce::FileSearchPath("/new")); },
+          [] { return customFolders() == std::vector<juce::String> { "/new" }; } },
+        { "bad plug-ins", PluginFiles::ignoreList(), [] { return PluginFiles::readIgnoreList().empty(); },
+          [] { return PluginFiles::writeIgnoreList({ "VST3./new.vst3" }); },
+          [] { return PluginFiles::readIgnoreList() == PluginFiles::IgnoreList { "VST3./new.vst3" }; } },
+    };
 
-        if (juce::String(damage) == "a folder in its place")
-            put(file.getChildFile("inside"), original);
-        else
-            put(file, original);
+    const juce::String text = "/mine;/theirs\r\nVST3./mine.vst3\r\n";
+    juce::MemoryBlock notText(text.toRawUTF8(), text.getNumBytesAsUTF8());
+    notText.append("\0\xff\xfe", 3);
 
-        if (juce::String(damage) == "no read access")
-            ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0), 0);
+    for (const auto& list : lists)
+    {
+        const auto& file = list.file;
+        const auto keptAs =
+            file.getSiblingFile(file.getFileNameWithoutExtension() + " (unreadable)" + file.getFileExtension());
 
-        if (juce::String(damage) == "larger than any list")
-            std::filesystem::resize_file(file.getFullPathName().toStdString(), std::int64_t { 1 } << 31);
-
+        for (const auto* damage : { "no read access", "larger than any list", "a folder in its place", "not text" })
         {
-            const FilePermissionsHonoured permissions;
-            EXPECT_TRUE(customFolders().empty());
-            ASSERT_TRUE(PluginFiles::writeCustomFolders(juce::FileSearchPath("/new")));
-        }
+            SCOPED_TRACE(juce::String(list.name) + ", " + damage);
+            file.deleteRecursively();
+            keptAs.deleteRecursively();
 
-        EXPECT_EQ(customFolders(), std::vector<juce::String> { "/new" });
-        const auto kept = keptAs.isDirectory() ? keptAs.getChildFile("inside") : keptAs;
-        juce::FileInputStream stream(kept);
-        EXPECT_EQ(stream.readString(), original) << "the list was written over";
-        keptAs.deleteRecursively();
+            const auto damageIs = [&](const char* kind) { return juce::String(damage) == kind; };
+            const auto original = damageIs("not text") ? notText : juce::MemoryBlock(text.toRawUTF8(), text.length());
+            const auto placed = damageIs("a folder in its place") ? file.getChildFile("inside") : file;
+            ASSERT_TRUE(placed.create().wasOk() && placed.replaceWithData(original.getData(), original.getSize()));
+
+            if (damageIs("no read access"))
+                ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0), 0);
+
+            if (damageIs("larger than any list"))
+                std::filesystem::resize_file(file.getFullPathName().toStdString(), std::int64_t { 1 } << 31);
+
+            {
+                const FilePermissionsHonoured permissions;
+                EXPECT_TRUE(list.isReadAsEmpty());
+                ASSERT_TRUE(list.writeNew());
+            }
+
+            EXPECT_TRUE(list.isReadAsNew());
+            juce::FileInputStream stream(keptAs.isDirectory() ? keptAs.getChildFile("inside") : keptAs);
+            juce::MemoryBlock kept;
+            stream.readIntoMemoryBlock(kept, static_cast<ssize_t>(original.getSize()));
+            EXPECT_EQ(kept, original) << "the list was written over";
+            keptAs.deleteRecursively();
+        }
     }
 }
 

@@ -78,7 +78,7 @@ protected:
         pumpPendingMessages();
     }
 
-    /** Gives the message and, after a bar, its button's text. */
+    /** Gives the message and, after a bar, its button's text; then "|cut short" if the message does not fit. */
     juce::String scan()
     {
         click("Scan");
@@ -87,7 +87,8 @@ protected:
             return "no message";
 
         auto& panel = *visibleChildren<Dialogs::TextDialog>(content).front();
-        return panel.message + "|" + panel.getButton().getButtonText();
+        return panel.message + "|" + panel.getButton().getButtonText()
+               + (panel.showsTheWholeMessage() ? "" : "|cut short");
     }
 
     const juce::File vstFolder = testHome().getChildFile("vst");
@@ -146,7 +147,22 @@ TEST_F(ScannerWindow, WaitsAWhileForAnotherScanAndThenSaysThatItRuns)
     {
         HeldUserLock other(PluginFiles::scanLockName);
         ASSERT_TRUE(other.isHeld());
-        EXPECT_EQ(scan(), "Another scan of your plug-ins is running. Please try again once it has finished.|OK");
+
+        // All through the wait, as long as the scan has not started.
+        std::vector<juce::String> headlines;
+        const Dialogs::ScanningDialog* scanning = nullptr;
+
+        for (auto* child : content.getChildren())
+            if (auto* panel = dynamic_cast<Dialogs::ScanningDialog*>(child))
+                scanning = panel;
+
+        ASSERT_NE(scanning, nullptr);
+        juce::Timer::callAfterDelay(Kestrin::anotherScanWaitMs / 2,
+                                    [&] { headlines.push_back(scanning->getHeadline()); });
+
+        EXPECT_EQ(scan(), "Another scan of your plug-ins is running. Try again later.|OK");
+        EXPECT_THAT(headlines, ElementsAre("Waiting to start scan..."));
+        EXPECT_EQ(scanning->getHeadline(), "Waiting to start scan...");
         EXPECT_TRUE(PluginFiles::readCache().isEmpty());
     }
 
@@ -181,33 +197,68 @@ TEST_F(ScannerWindow, SavesEachChangeOfTheFoldersAtOnce)
     EXPECT_TRUE(hasQuit);
 }
 
-TEST(ScannerStart, KeepsExtraFoldersThatItCannotReadAsideAndSaysSoOnce)
+TEST(ScannerStart, KeepsTheListsThatItCannotReadAsideThroughAScanAndSaysSoOnce)
 {
-    const auto file = PluginFiles::customFolders();
-    ASSERT_TRUE(file.create().wasOk() && file.replaceWithText("/mine;/theirs"));
-    ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0), 0);
+    using Content = KestrinApp::Window::Content;
+    const auto vstFolder = testHome().getChildFile("vst");
+    setEnvironmentVariable("VST_PATH", vstFolder.getFullPathName());
+    setEnvironmentVariable("VST3_PATH", vstFolder.getFullPathName());
+    installProbe();
 
-    const auto openNotice = []
-    {
-        auto* alert = Ui::openModal();
-        return alert != nullptr && alert->getName() == KestrinApp::Window::Content::keptAsideTitle ? alert : nullptr;
-    };
+    const juce::String text = "/mine;/theirs\r\nVST./mine.so\r\n";
+    juce::MemoryBlock damaged(text.toRawUTF8(), text.getNumBytesAsUTF8());
+    damaged.append("\0\xff\xfe", 3);
 
+    const struct
     {
-        const FilePermissionsHonoured permissions;
-        KestrinApp::Window::Content content([] {});
-        ASSERT_TRUE(pumpUntil([&] { return openNotice() != nullptr; }));
-        Ui::chooseAnswer(*openNotice(), 0);
-        pumpPendingMessages();
+        juce::File file;
+        const char* title;
+    } lists[] { { PluginFiles::customFolders(), Content::keptAsideTitle },
+                { PluginFiles::ignoreList(), Content::ignoreListKeptAsideTitle } };
+
+    for (const auto& [file, title] : lists)
+    {
+        for (const auto isUnreadable : { true, false })
+        {
+            SCOPED_TRACE(file.getFileName() + (isUnreadable ? ", unreadable" : ", damaged"));
+            const auto original = isUnreadable ? juce::MemoryBlock(text.toRawUTF8(), text.length()) : damaged;
+            const auto keptAs =
+                file.getSiblingFile(file.getFileNameWithoutExtension() + " (unreadable)" + file.getFileExtension());
+            keptAs.deleteFile();
+            ASSERT_TRUE(file.create().wasOk() && file.replaceWithData(original.getData(), original.getSize()));
+
+            if (isUnreadable)
+                ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0), 0);
+
+            const auto openNotice = [title]
+            {
+                auto* alert = Ui::openModal();
+                return alert != nullptr && alert->getName() == title ? alert : nullptr;
+            };
+
+            {
+                const FilePermissionsHonoured permissions;
+                Content content([] {});
+                ASSERT_TRUE(pumpUntil([&] { return openNotice() != nullptr; }));
+                Ui::chooseAnswer(*openNotice(), 0);
+                pumpPendingMessages();
+
+                auto* scan = findButton(*visibleChildren<juce::Component>(content).back(), "Scan");
+                ASSERT_NE(scan, nullptr);
+                scan->triggerClick();
+                ASSERT_TRUE(pumpUntil([&] { return !visibleChildren<Dialogs::TextDialog>(content).empty(); },
+                                      std::chrono::minutes(1)));
+            }
+
+            juce::MemoryBlock kept;
+            ASSERT_TRUE(keptAs.loadFileAsData(kept));
+            EXPECT_EQ(kept, original) << "the list was written over";
+
+            Content again([] {});
+            pumpPendingMessages();
+            EXPECT_EQ(openNotice(), nullptr) << "told twice";
+        }
     }
-
-    const auto keptAs =
-        file.getSiblingFile(file.getFileNameWithoutExtension() + " (unreadable)" + file.getFileExtension());
-    EXPECT_EQ(keptAs.loadFileAsString(), "/mine;/theirs");
-
-    KestrinApp::Window::Content again([] {});
-    pumpPendingMessages();
-    EXPECT_EQ(openNotice(), nullptr) << "told twice";
 }
 
 TEST(SelectionDialog, ShowsUpToThreeFoldersAndShortensLongOnes)

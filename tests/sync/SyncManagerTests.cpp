@@ -4,6 +4,8 @@
 #include "platform/Sockets.h"
 #include "sync/FullState.h"
 
+#include <future>
+
 #include <gmock/gmock.h>
 
 #if JUCE_WINDOWS
@@ -126,6 +128,79 @@ TEST(LiveSync, ABroadcastMakesTheStateOnceForAllOfItsFollowers)
     ASSERT_TRUE(
         pumpUntil([&] { return std::ranges::all_of(followers, [](auto& f) { return f->receive().size() == 2; }); }));
     EXPECT_EQ(numStatesMade, 1);
+}
+
+TEST(LiveSync, AFollowerIsServedWhileTheLeaderMakesItsState)
+{
+    // The leader makes its state on the message thread for a broadcast, or to answer a follower that has left since it
+    // asked.
+    for (const auto isBroadcast : { true, false })
+    {
+        SCOPED_TRACE(isBroadcast ? "broadcast" : "answer to one that has left");
+        TestProcessor leader;
+        leader.addChords({ cMajor, gMajor });
+
+        // Making the state is held up until a new follower has shaken hands, or has given up.
+        std::atomic<bool> holdUp { false }, makingState { false }, answered { false };
+        std::promise<void> letGo;
+        const auto letGoFuture = letGo.get_future().share();
+        auto instance = instanceOf(leader);
+        instance.mainArrangement = [&]
+        {
+            if (holdUp.exchange(false))
+            {
+                makingState = true;
+                letGoFuture.wait_for(std::chrono::seconds(20));
+            }
+
+            return leader->getMainArrangement();
+        };
+
+        SyncServer server(instance);
+        RawFollower first(server.getPort());
+        ASSERT_TRUE(pumpUntil([&] { return first.receive().size() == 1; }));
+        std::unique_ptr<RawFollower> leaving;
+
+        const auto secret = Secret::ofThisUser();
+        ASSERT_TRUE(secret);
+
+        auto newcomer = std::async(std::launch::async,
+                                   [&]
+                                   {
+                                       while (!makingState)
+                                           std::this_thread::yield();
+
+                                       // Long enough for the connection of one that has left to end.
+                                       if (!isBroadcast)
+                                       {
+                                           leaving.reset();
+                                           std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                                       }
+
+                                       juce::StreamingSocket socket;
+                                       const auto proven = socket.connect(localHost, server.getPort(), 1000)
+                                                           && proveAsFollower(socket, server.getPort(), *secret);
+                                       answered = true;
+                                       letGo.set_value();
+                                       return proven;
+                                   });
+
+        holdUp = true;
+
+        if (isBroadcast)
+        {
+            server.broadcastToFollowers();
+            EXPECT_TRUE(pumpUntil([&] { return first.receive().size() == 2; }));
+        }
+        else
+        {
+            leaving = std::make_unique<RawFollower>(server.getPort());
+            EXPECT_TRUE(leaving->hasAsked());
+        }
+
+        EXPECT_TRUE(pumpUntil([&] { return answered.load(); }));
+        EXPECT_TRUE(newcomer.get()) << "the accept thread waited for the state";
+    }
 }
 
 TEST(LiveSync, AFollowerThatIsEditedLeavesAndIsAskedWhetherToComeBack)

@@ -4,6 +4,7 @@
 #include "core/data/chord_sets/ChordSetXml.h"
 #include "core/data/chord_sets/ChordSets.h"
 #include "core/parameters/ParameterIds.h"
+#include "platform/Files.h"
 
 namespace Orvanta::Plugin
 {
@@ -31,7 +32,9 @@ Core::MusicTheory::ChordList getChordsInScale(const Core::Sequencer::Arrangement
 }
 
 /** "Detection 21/12/2026 05:25" in "Detection_2026-12-21_05-25.xml", or with " (1)" and "(1).xml" when that is
-    taken, and so on. */
+    taken, and so on. The file is created at once, empty, so that a save of another instance that names its detection
+    meanwhile, even before this one's file is written, takes the next number rather than renaming its file over this
+    one. A folder that cannot be written gives the first name, which its write then fails on. */
 std::pair<juce::String, juce::File> nameNewDetection(const juce::File& folder)
 {
     const auto now = juce::Time::getCurrentTime();
@@ -40,14 +43,22 @@ std::pair<juce::String, juce::File> nameNewDetection(const juce::File& folder)
 
     auto name = baseName;
     auto file = folder.getChildFile(stem + ".xml");
+    std::ignore = folder.createDirectory();
 
-    for (int number = 1; file.existsAsFile(); ++number)
+    for (int number = 1; Platform::claimNewFile(file) == Platform::Claim::taken; ++number)
     {
         name = baseName + " (" + juce::String(number) + ")";
         file = folder.getChildFile(stem + "(" + juce::String(number) + ").xml");
     }
 
     return { name, file };
+}
+
+/** The name that a save took and could not fill is given back. */
+void releaseUnwrittenName(const juce::File& file)
+{
+    if (file.existsAsFile() && file.getSize() == 0)
+        file.deleteFile();
 }
 } // namespace
 
@@ -244,6 +255,7 @@ bool DetectionChordSetManager::finishBackgroundSave()
 
     if (!checkWritten(written.result, written.xml.get()))
     {
+        releaseUnwrittenName(save.set->file);
         pending = true;
         return false;
     }
@@ -297,7 +309,10 @@ std::pair<DetectionChordSetManager::SaveResult, juce::Uuid> DetectionChordSetMan
     const auto written = xml != nullptr ? write(*xml, set->file) : juce::Result::fail(noNotesMessage);
 
     if (!checkWritten(written, xml.get()))
+    {
+        releaseUnwrittenName(set->file);
         return { SaveResult::failed, juce::Uuid::null() };
+    }
 
     services.chordSets.addWrittenDetectionSet(folder, set->file, *xml);
 

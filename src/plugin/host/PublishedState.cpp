@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace Orvanta::Plugin
 {
@@ -27,7 +28,7 @@ PublishedState::~PublishedState()
     stopTimer();
 }
 
-void PublishedState::publishNow()
+void PublishedState::publish(const juce::String* songTextRead)
 {
     cancelPendingUpdate();
 
@@ -41,6 +42,10 @@ void PublishedState::publishNow()
 
     if (auto made = make())
     {
+        // Before any save can ask for it.
+        if (songTextRead != nullptr && songTextRead->isNotEmpty())
+            songText.adopt(made->project, *songTextRead);
+
         // The one it replaces is freed here, on the message thread, unless a save still holds it.
         auto replaced = std::move(made);
         {
@@ -116,22 +121,26 @@ juce::MemoryBlock PublishedState::write(const Snapshot& snapshot,
 
     if (at == bytes.npos || bytes.find(needle, at + 1) != bytes.npos)
     {
-        texts.setProperty(Keys::project, juce::String(text->data(), text->size()), nullptr);
+        const auto whole = text->toString();
+        texts.setProperty(Keys::project, juce::String(whole.data(), whole.size()), nullptr);
         return StateBlock::write(tree);
     }
 
     // Its length and the mark of a text, then the text and its terminating zero.
     const auto marker = needle[needle.size() - static_cast<std::size_t>(textToReplace.getNumBytesAsUTF8()) - 2];
     juce::MemoryOutputStream start;
-    start.writeCompressedInt(static_cast<int>(text->size() + 2));
+    start.writeCompressedInt(static_cast<int>(text->size + 2));
     start.writeByte(marker);
 
-    const auto after = at + needle.size();
-    const std::string_view pieces[] { bytes.substr(0, at),
-                                      { static_cast<const char*>(start.getData()), start.getDataSize() },
-                                      *text,
-                                      { "", 1 },
-                                      bytes.substr(after) };
+    std::vector<std::string_view> pieces { bytes.substr(0, at),
+                                           { static_cast<const char*>(start.getData()), start.getDataSize() } };
+    pieces.reserve(text->slices.size() + 4);
+
+    for (const auto& slice : text->slices)
+        pieces.emplace_back(*slice);
+
+    pieces.emplace_back("", 1);
+    pieces.push_back(bytes.substr(at + needle.size()));
 
     std::size_t size = 0;
 

@@ -40,7 +40,11 @@ public:
     ~PublishedState() override;
 
     /** Message thread, or while it is held still. */
-    void publishNow();
+    void publishNow() { publish(nullptr); }
+
+    /** The same for a song just read from its text, which becomes the text that the first save writes where it is
+        still the song's: the song's text is not made again for it. */
+    void publishLoaded(const juce::String& songTextRead) { publish(&songTextRead); }
 
     /** Any thread: publishes on the next turn of the message loop. */
     void publishSoon() { triggerAsyncUpdate(); }
@@ -62,6 +66,7 @@ public:
     juce::MemoryBlock write(const Snapshot& snapshot, const std::function<void(juce::ValueTree&)>& storeHostValues);
 
 private:
+    void publish(const juce::String* songTextRead);
     void handleAsyncUpdate() override { publishNow(); }
     void timerCallback() override;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <string_view>
 
 namespace Orvanta::Plugin
 {
@@ -47,56 +49,278 @@ bool isSame(const Payload::Piece& one, const Payload::Piece& other)
     return isSame(one.part, other.part);
 }
 
+/** Base 64 with the standard alphabet and "=" fill, as the property archive reads it, from a table: the song's text is
+    no secret, and the library's coder, which takes the same time whatever the bytes, is several times slower. */
 void encodeInto(std::string& text, std::string_view bytes)
 {
-    if (bytes.empty())
-        return;
+    static constexpr std::string_view alphabet { "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/" };
+    const auto characterOf = [](std::uint32_t group, int shift) { return alphabet[(group >> shift) & 0x3f]; };
 
     const auto start = text.size();
-    const auto length = sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL);
-    text.resize(start + length);
-    sodium_bin2base64(text.data() + start, length, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
-    text.resize(text.size() - 1);
+    text.resize(start + (bytes.size() + bytesPerGroup - 1) / bytesPerGroup * charactersPerGroup);
+    auto* into = text.data() + start;
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto numWholeGroups = bytes.size() / bytesPerGroup;
+
+    for (std::size_t index = 0; index < numWholeGroups; ++index, from += bytesPerGroup)
+    {
+        const auto group = std::uint32_t { from[0] } << 16 | std::uint32_t { from[1] } << 8 | from[2];
+        *into++ = characterOf(group, 18);
+        *into++ = characterOf(group, 12);
+        *into++ = characterOf(group, 6);
+        *into++ = characterOf(group, 0);
+    }
+
+    if (const auto numLeft = bytes.size() % bytesPerGroup; numLeft > 0)
+    {
+        const auto group = std::uint32_t { from[0] } << 16 | (numLeft > 1 ? std::uint32_t { from[1] } << 8 : 0);
+        *into++ = characterOf(group, 18);
+        *into++ = characterOf(group, 12);
+        *into++ = numLeft > 1 ? characterOf(group, 6) : '=';
+        *into++ = '=';
+    }
 }
+
+/** Writes a text slice by slice. What it takes of another text at the same places shares that one's whole slices. */
+class TextWriter final
+{
+public:
+    explicit TextWriter(std::size_t lengthOfASlice) : sliceLength(lengthOfASlice) {}
+
+    void append(std::string_view characters)
+    {
+        while (!characters.empty())
+        {
+            const auto taken = std::min(sliceLength - current.size(), characters.size());
+            current.append(characters.substr(0, taken));
+            characters.remove_prefix(taken);
+            endSliceIfFull();
+        }
+    }
+
+    /** The bytes in base 64, each slice's share of them encoded in place. */
+    void encode(std::string_view bytes)
+    {
+        while (!bytes.empty())
+        {
+            const auto room = sliceLength - current.size();
+
+            // Only after a text that ends with the fill, which no text does in its middle.
+            if (room % charactersPerGroup != 0)
+            {
+                std::string text;
+                encodeInto(text, bytes);
+                append(text);
+                return;
+            }
+
+            const auto taken = std::min(bytes.size(), room / charactersPerGroup * bytesPerGroup);
+            encodeInto(current, bytes.substr(0, taken));
+            bytes.remove_prefix(taken);
+            endSliceIfFull();
+        }
+    }
+
+    /** Characters `from` to `to` of a text that has this one's characters before `from` at the same places. */
+    void share(const SongText::Text& text, std::size_t from, std::size_t to)
+    {
+        jassert(from == done.size() * sliceLength + current.size() && to <= text.size);
+        to = std::min(to, text.size);
+
+        while (from < to)
+        {
+            const auto index = from / sliceLength;
+            const auto offset = from % sliceLength;
+            const auto& slice = text.slices[index];
+            const auto end = std::min(slice->size(), to - index * sliceLength);
+
+            if (offset == 0 && end == sliceLength && current.empty())
+                done.push_back(slice);
+            else
+                append(std::string_view(*slice).substr(offset, end - offset));
+
+            from = index * sliceLength + end;
+        }
+    }
+
+    SongText::Text finish() &&
+    {
+        if (!current.empty())
+            done.push_back(std::make_shared<const std::string>(std::move(current)));
+
+        SongText::Text text;
+
+        for (const auto& slice : done)
+            text.size += slice->size();
+
+        text.slices = std::move(done);
+        return text;
+    }
+
+private:
+    void endSliceIfFull()
+    {
+        if (current.size() < sliceLength)
+            return;
+
+        done.push_back(std::make_shared<const std::string>(std::move(current)));
+        current = {};
+    }
+
+    const std::size_t sliceLength;
+    std::vector<SongText::Text::Slice> done;
+    std::string current;
+};
 } // namespace
 
-SongText::SongText()
+std::string SongText::Text::toString() const
 {
+    std::string text;
+    text.reserve(size);
+
+    for (const auto& slice : slices)
+        text += *slice;
+
+    return text;
+}
+
+SongText::SongText(std::function<void()> whileMaking, std::size_t lengthOfASlice)
+    : onMaking(std::move(whileMaking)),
+      sliceLength(std::max(charactersPerGroup, lengthOfASlice / charactersPerGroup * charactersPerGroup))
+{
+    jassert(lengthOfASlice % charactersPerGroup == 0);
+
     // Only for the processor's features; hashing and encoding need nothing of it. It may be called again.
     [[maybe_unused]] const auto isReady = sodium_init();
 }
 
-std::size_t SongText::numPiecesInCommon(const Payload& payload) const
+std::size_t SongText::numPiecesInCommon(const Made& last, const Payload& payload)
 {
-    const auto& [mine, theirs] =
-        std::ranges::mismatch(last.pieces, payload.pieces, [](const auto& a, const auto& b) { return isSame(a, b); });
-    return static_cast<std::size_t>(std::distance(last.pieces.begin(), mine));
+    const auto& [mine, theirs] = std::ranges::mismatch(last.payload.pieces, payload.pieces,
+                                                       [](const auto& a, const auto& b) { return isSame(a, b); });
+    return static_cast<std::size_t>(std::distance(last.payload.pieces.begin(), mine));
 }
 
-std::shared_ptr<const std::string> SongText::of(const Payload& payload)
+std::shared_ptr<const SongText::Made> SongText::getLast() const
 {
-    const std::scoped_lock one(making);
+    const std::scoped_lock taking(lock);
+    return last;
+}
 
-    const auto inCommon = lastText != nullptr ? numPiecesInCommon(payload) : 0;
+void SongText::keep(std::shared_ptr<const Made> made)
+{
+    // The one it replaces is let go of outside of the lock.
+    {
+        const std::scoped_lock keeping(lock);
+        std::swap(last, made);
+    }
+}
 
-    if (lastText != nullptr && inCommon == last.pieces.size() && inCommon == payload.pieces.size())
-        return lastText;
+std::shared_ptr<const SongText::Text> SongText::of(const Payload& payload)
+{
+    const auto previous = getLast();
+
+    if (previous != nullptr && previous->text != nullptr
+        && numPiecesInCommon(*previous, payload) == previous->payload.pieces.size()
+        && previous->payload.pieces.size() == payload.pieces.size())
+        return previous->text;
+
+    if (onMaking)
+        onMaking();
+
+    auto made = make(previous.get(), payload);
+    auto text = made->text;
+    keep(std::move(made));
+    return text;
+}
+
+namespace
+{
+std::string hexOf(crypto_hash_sha256_state digest)
+{
+    std::array<unsigned char, crypto_hash_sha256_BYTES> hash {};
+    crypto_hash_sha256_final(&digest, hash.data());
+    std::array<char, digestLength + 1> hex {};
+    sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
+    return { hex.data(), digestLength };
+}
+} // namespace
+
+void SongText::adopt(const Payload& payload, const juce::String& text)
+{
+    auto made = std::make_shared<Made>();
+    made->payload = payload;
+    made->digestBefore.reserve(payload.pieces.size() + 1);
+    made->offsets.reserve(payload.pieces.size() + 1);
+
+    crypto_hash_sha256_state digest;
+    crypto_hash_sha256_init(&digest);
+    std::size_t size = 0;
+
+    for (const auto& piece : payload.pieces)
+    {
+        made->digestBefore.push_back(digest);
+        made->offsets.push_back(size);
+
+        forEachPart(piece,
+                    [&](const std::string& part)
+                    {
+                        crypto_hash_sha256_update(&digest, reinterpret_cast<const unsigned char*>(part.data()),
+                                                  part.size());
+                        size += part.size();
+                    });
+    }
+
+    made->digestBefore.push_back(digest);
+    made->offsets.push_back(size);
+
+    // The digest is the text's first bytes: the first groups of the text hold it, and nothing else does.
+    const auto numBytes = static_cast<std::size_t>(text.getNumBytesAsUTF8());
+    const auto* characters = text.toRawUTF8();
+    constexpr auto digestGroups = (digestLength + bytesPerGroup - 1) / bytesPerGroup;
+    std::array<unsigned char, digestGroups * bytesPerGroup> start {};
+    std::size_t decoded = 0;
+
+    const auto isThePayloads =
+        numBytes == sodium_base64_ENCODED_LEN(digestLength + size, sodium_base64_VARIANT_ORIGINAL) - 1
+        && numBytes >= digestGroups * charactersPerGroup
+        && sodium_base642bin(start.data(), start.size(), characters, digestGroups * charactersPerGroup, nullptr,
+                             &decoded, nullptr, sodium_base64_VARIANT_ORIGINAL)
+               == 0
+        && decoded == start.size()
+        && std::string_view(reinterpret_cast<const char*>(start.data()), digestLength) == hexOf(digest);
+
+    if (isThePayloads)
+    {
+        TextWriter writer(sliceLength);
+        writer.append({ characters, numBytes });
+        made->text = std::make_shared<const Text>(std::move(writer).finish());
+    }
+
+    keep(std::move(made));
+}
+
+std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const Payload& payload) const
+{
+    const auto lastText = previous != nullptr ? previous->text : nullptr;
+    const auto inCommon = previous != nullptr ? numPiecesInCommon(*previous, payload) : 0;
 
     // The digest, from where the payloads part.
-    std::vector<crypto_hash_sha256_state> before(digestBefore.begin(),
-                                                 digestBefore.begin() + static_cast<std::ptrdiff_t>(inCommon));
-    std::vector<std::size_t> starts(offsets.begin(), offsets.begin() + static_cast<std::ptrdiff_t>(inCommon));
-    before.reserve(payload.pieces.size());
-    starts.reserve(payload.pieces.size());
+    std::vector<crypto_hash_sha256_state> before;
+    std::vector<std::size_t> starts;
+    before.reserve(payload.pieces.size() + 1);
+    starts.reserve(payload.pieces.size() + 1);
 
     crypto_hash_sha256_state digest;
     std::size_t size = 0;
 
     if (inCommon > 0)
     {
-        digest = digestBefore[inCommon];
-        size = offsets[inCommon];
+        before.assign(previous->digestBefore.begin(),
+                      previous->digestBefore.begin() + static_cast<std::ptrdiff_t>(inCommon));
+        starts.assign(previous->offsets.begin(), previous->offsets.begin() + static_cast<std::ptrdiff_t>(inCommon));
+        digest = previous->digestBefore[inCommon];
+        size = previous->offsets[inCommon];
     }
     else
     {
@@ -106,10 +330,11 @@ std::shared_ptr<const std::string> SongText::of(const Payload& payload)
     const auto bytesInCommon = size;
 
     // What follows the last whole group of three within the common bytes is written again, as are the digest and
-    // the first bytes that share its last group.
+    // the first bytes that share its last group; all of it, where the last payload has no text.
     const auto groupsInCommon = (digestLength + bytesInCommon) / bytesPerGroup;
     const auto firstGroupsOfPayload = (digestLength + bytesPerGroup - 1) / bytesPerGroup;
-    const auto keptGroups = groupsInCommon > firstGroupsOfPayload ? groupsInCommon : firstGroupsOfPayload;
+    const auto keptGroups =
+        lastText != nullptr && groupsInCommon > firstGroupsOfPayload ? groupsInCommon : firstGroupsOfPayload;
     const auto rewrittenFrom = keptGroups * bytesPerGroup - digestLength;
 
     for (auto index = inCommon; index < payload.pieces.size(); ++index)
@@ -163,28 +388,18 @@ std::shared_ptr<const std::string> SongText::of(const Payload& payload)
         copyBytes(firstRewritten, rewrittenFrom, size, tail);
     }
 
-    std::array<unsigned char, crypto_hash_sha256_BYTES> hash {};
-    auto finished = digest;
-    crypto_hash_sha256_final(&finished, hash.data());
-    std::array<char, digestLength + 1> hex {};
-    sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
+    TextWriter writer(sliceLength);
+    writer.encode(hexOf(digest) + head);
 
-    auto text = std::make_shared<std::string>();
-    text->reserve((digestLength + size + bytesPerGroup - 1) / bytesPerGroup * charactersPerGroup);
-    encodeInto(*text, std::string(hex.data(), digestLength) + head);
+    if (keptGroups > firstGroupsOfPayload)
+        writer.share(*lastText, firstGroupsOfPayload * charactersPerGroup, keptGroups * charactersPerGroup);
 
-    if (lastText != nullptr && keptGroups > firstGroupsOfPayload)
-        text->append(*lastText, firstGroupsOfPayload * charactersPerGroup,
-                     (keptGroups - firstGroupsOfPayload) * charactersPerGroup);
+    writer.encode(tail);
+    auto text = std::make_shared<const Text>(std::move(writer).finish());
 
-    encodeInto(*text, tail);
-
-    last = payload;
-    digestBefore = std::move(before);
-    offsets = std::move(starts);
-    digestBefore.push_back(digest);
-    offsets.push_back(size);
-    lastText = std::move(text);
-    return lastText;
+    before.push_back(digest);
+    starts.push_back(size);
+    return std::make_shared<const Made>(Made {
+        .payload = payload, .digestBefore = std::move(before), .offsets = std::move(starts), .text = std::move(text) });
 }
 } // namespace Orvanta::Plugin

@@ -2,8 +2,11 @@
 
 #include "core/sequencer/base/PropertyArchive.h"
 
+#include <juce_core/juce_core.h>
+
 #include <sodium.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,25 +17,65 @@ namespace Orvanta::Plugin
 /** The song's text in a saved state, as the property archive writes it: the payload's SHA-256 digest in hexadecimal,
     then the payload, all in base 64. A big song's text takes long to make from nothing, and a save must not, so each
     is made from the one before it: the digest goes on from where the two payloads part, which their shared pieces
-    tell, and the text up to there is copied. Any thread; one at a time makes a text, for as long as that takes.
+    tell, and the text up to there is the last one's. A text is held in slices of one length, so that one made from
+    another shares the slices of what the two have in common rather than copying them: a save copies the song's text
+    once, into the block it returns. A song that has just been read from a text takes that text, once its digest shows
+    that it is the song's. Any thread: nobody waits for another's text, the lock is held only to take or keep the last
+    one.
 */
 class SongText final
 {
 public:
-    SongText();
+    using Payload = Core::Sequencer::PropertyArchive::Payload;
+
+    /** Characters, in slices that all have the same length but the last, which may be shorter. Never changed once
+        made. */
+    struct Text
+    {
+        using Slice = std::shared_ptr<const std::string>;
+
+        std::vector<Slice> slices;
+        std::size_t size = 0;
+
+        std::string toString() const;
+    };
+
+    /** Large enough that a big song is a few hundred slices, small enough that copying one is quick. */
+    static constexpr std::size_t defaultSliceLength = 64 * 1024;
+
+    /** `whileMaking`, when given, is called on the thread that makes a text, as it begins, holding nothing.
+        `sliceLength` is a multiple of four, the length of a group of base 64. */
+    explicit SongText(std::function<void()> whileMaking = {}, std::size_t sliceLength = defaultSliceLength);
 
     /** The text of the payload, made from the last one. */
-    std::shared_ptr<const std::string> of(const Core::Sequencer::PropertyArchive::Payload& payload);
+    std::shared_ptr<const Text> of(const Payload& payload);
+
+    /** Takes a text that the payload was read from, where its digest and length say that it is the payload's; the
+        payload's digest is kept in either case, so that the next text is made from there. For a song just loaded,
+        before any save asks for its text. */
+    void adopt(const Payload& payload, const juce::String& text);
 
 private:
-    std::size_t numPiecesInCommon(const Core::Sequencer::PropertyArchive::Payload& payload) const;
+    /** A payload, the digest's state as each of its pieces began (and at its end), where each began, and its text,
+        which a payload whose text was not taken lacks. */
+    struct Made
+    {
+        Payload payload;
+        std::vector<crypto_hash_sha256_state> digestBefore;
+        std::vector<std::size_t> offsets;
+        std::shared_ptr<const Text> text;
+    };
 
-    std::mutex making;
+    static std::size_t numPiecesInCommon(const Made& last, const Payload& payload);
+    std::shared_ptr<const Made> make(const Made* previous, const Payload& payload) const;
 
-    /** The last payload, the digest's state as each of its pieces began, where each began, and its text. */
-    Core::Sequencer::PropertyArchive::Payload last;
-    std::vector<crypto_hash_sha256_state> digestBefore;
-    std::vector<std::size_t> offsets;
-    std::shared_ptr<const std::string> lastText;
+    std::shared_ptr<const Made> getLast() const;
+    void keep(std::shared_ptr<const Made> made);
+
+    const std::function<void()> onMaking;
+    const std::size_t sliceLength;
+
+    mutable std::mutex lock;
+    std::shared_ptr<const Made> last;
 };
 } // namespace Orvanta::Plugin

@@ -11,7 +11,7 @@ using pluginmanager::Kestrin;
 constexpr int countdownSeconds = 5;
 constexpr auto scanFailedMessage = "Error occurred while scanning your plug-ins! (Error 1)";
 constexpr auto listNotWrittenMessage = "Error occurred while scanning your plug-ins! (Error 2)";
-constexpr auto anotherScanMessage = "Another scan of your plug-ins is running. Please try again once it has finished.";
+constexpr auto anotherScanMessage = "Another scan of your plug-ins is running. Try again later.";
 } // namespace
 
 KestrinApp::Window::Content::Content(std::function<void()> quitProgram) : onQuit(std::move(quitProgram))
@@ -19,7 +19,7 @@ KestrinApp::Window::Content::Content(std::function<void()> quitProgram) : onQuit
     for (const auto format : { Kestrin::vst, Kestrin::vst3 })
         selectionPanel.addFormat(Kestrin::formatNames[format]);
 
-    keepUnreadableFoldersAside();
+    keepUnreadableListsAside();
     selectionPanel.setCustomPaths(scanner.customSearchPaths);
 
     selectionPanel.onScan = [this](const juce::StringArray& formatNames)
@@ -81,24 +81,35 @@ void KestrinApp::Window::Content::publishCustomFolders()
     Kestrin::saveCustomSearchPaths(scanner.customSearchPaths);
 }
 
-/** The list of extra folders that could not be read, moved aside at once so that the user is told of it only once,
-    and the next save of the folders cannot write over it. */
-void KestrinApp::Window::Content::keepUnreadableFoldersAside()
+/** The lists of the user's that could not be read are moved aside at once, so that the user is told of each only once,
+    and the scan and the next save of the folders cannot write over them. */
+void KestrinApp::Window::Content::keepUnreadableListsAside()
 {
-    const auto file = pluginmanager::PluginFiles::customFolders();
-    const auto why = pluginmanager::PluginFiles::whyCustomFoldersUnreadable();
-    const auto keptAs = why.has_value() ? Orvanta::Platform::keepUnreadableAside(file) : std::nullopt;
+    using namespace pluginmanager::PluginFiles;
 
-    if (!keptAs.has_value())
-        return;
+    const struct
+    {
+        juce::File file;
+        std::optional<juce::String> why;
+        const char* title;
+    } lists[] { { customFolders(), whyCustomFoldersUnreadable(), keptAsideTitle },
+                { ignoreList(), whyIgnoreListUnreadable(), ignoreListKeptAsideTitle } };
 
-    juce::MessageManager::callAsync(
-        [content = SafePointer(this), notice = Orvanta::Platform::describeKeptAside(file, *why, *keptAs)]
-        {
-            if (content != nullptr)
-                juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, keptAsideTitle, notice,
-                                                       "OK", content.getComponent());
-        });
+    for (const auto& [file, why, title] : lists)
+    {
+        const auto keptAs = why.has_value() ? Orvanta::Platform::keepUnreadableAside(file) : std::nullopt;
+
+        if (!keptAs.has_value())
+            continue;
+
+        juce::MessageManager::callAsync(
+            [content = SafePointer(this), title, notice = Orvanta::Platform::describeKeptAside(file, *why, *keptAs)]
+            {
+                if (content != nullptr)
+                    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title, notice, "OK",
+                                                           content.getComponent());
+            });
+    }
 }
 
 void KestrinApp::Window::Content::customSearchPathsChanged(const juce::FileSearchPath& folders)

@@ -14,8 +14,9 @@ class KestrinApp::Window::Content final : public juce::Component,
                                           private pluginmanager::Kestrin::Listener
 {
 public:
-    /** The title of the notice of a list of extra folders that could not be read. */
+    /** The titles of the notices of a list of extra folders, and of a list of bad plug-ins, that could not be read. */
     static constexpr auto keptAsideTitle = "Extra Folders Kept Aside";
+    static constexpr auto ignoreListKeptAsideTitle = "List of Bad Plug-ins Kept Aside";
 
     explicit Content(std::function<void()> quitProgram);
     ~Content() override;
@@ -38,7 +39,7 @@ private:
 
     void chooseFolder();
     void publishCustomFolders();
-    void keepUnreadableFoldersAside();
+    void keepUnreadableListsAside();
 
     void addFormats(const juce::StringArray& names);
     void startScan();

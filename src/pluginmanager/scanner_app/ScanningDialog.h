@@ -13,6 +13,9 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
 
+    /** What the panel says above its bar: that it waits for the scan to start, until the scan first reports. */
+    juce::String getHeadline() const;
+
     /** Empty until the scan first reports. */
     juce::String formatName;
     float progress = 0.0f;
@@ -23,7 +26,6 @@ public:
 private:
     const std::function<void()>& getLeaveAction() const override { return onSkip; }
 
-    juce::String getHeadline() const;
     void paintBar(juce::Graphics& g, juce::Rectangle<float> bar) const;
 };
 } // namespace Dialogs

@@ -10,8 +10,6 @@ TextDialog::TextDialog(const juce::Font& panelFont) : Panel(panelFont) {}
 
 void TextDialog::paint(juce::Graphics& g)
 {
-    constexpr int messageY = 3 * marginY;
-
     g.setColour(backgroundColour);
     g.fillRoundedRectangle(getLocalBounds().toFloat(), cornerSize);
 
@@ -19,10 +17,30 @@ void TextDialog::paint(juce::Graphics& g)
     g.setColour(outlineColour);
     g.drawRoundedRectangle(getLocalBounds().toFloat().reduced(0.5f), cornerSize, 1.0f);
 
-    g.setFont(font);
     g.setColour(textColour);
-    g.drawFittedText(message, marginX, messageY, getWidth() - 2 * marginX, getLineHeight(),
-                     juce::Justification::centred, 1);
+    layOutMessage().draw(g);
+}
+
+juce::GlyphArrangement TextDialog::layOutMessage() const
+{
+    constexpr int messageY = 3 * marginY;
+    constexpr int maxLines = 1;
+
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText(font, message, marginX, messageY, static_cast<float>(getWidth() - 2 * marginX),
+                         static_cast<float>(getLineHeight()), juce::Justification::centred, maxLines);
+    return glyphs;
+}
+
+bool TextDialog::showsTheWholeMessage() const
+{
+    auto glyphs = layOutMessage();
+    juce::String shown;
+
+    for (int index = 0; index < glyphs.getNumGlyphs(); ++index)
+        shown += glyphs.getGlyph(index).getCharacter();
+
+    return shown.removeCharacters(" ") == message.removeCharacters(" ");
 }
 
 void TextDialog::resized()

@@ -15,10 +15,16 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
 
+    /** False when the message is too long for its line, and is cut short. */
+    bool showsTheWholeMessage() const;
+
     juce::String message;
     std::function<void()> onClose;
 
 private:
     const std::function<void()>& getLeaveAction() const override { return onClose; }
+
+    /** On its one line, squeezed a little where it must be, as JUCE fits text. */
+    juce::GlyphArrangement layOutMessage() const;
 };
 } // namespace Dialogs

@@ -131,21 +131,26 @@ protected:
         return made;
     }
 
+    /** One whose writes wait until `release` is set. */
+    std::unique_ptr<DetectionChordSetManager> makeManagerHeldUntilReleased()
+    {
+        return makeManager(
+            [released = release.get_future().share()](const juce::XmlElement& xml, const juce::File& file)
+            {
+                // A save that waited for its write would fail here after a while rather than hang.
+                released.wait_for(std::chrono::seconds(5));
+                return Core::Data::ChordSetXml::write(xml, file);
+            });
+    }
+
     juce::StringArray warnings;
+    std::promise<void> release;
     std::optional<Core::Sequencer::ScopedObserver<DetectionChordSets, DetectionChordSetManager>> observation;
 };
 
 TEST_F(BackgroundSaves, WriteTheFileWhileTheProgramGoesOnAndListTheSetOnceItIsWritten)
 {
-    std::promise<void> release;
-    const auto released = release.get_future().share();
-    const auto own = makeManager(
-        [released](const juce::XmlElement& xml, const juce::File& file)
-        {
-            // A save that waited for its write would fail here after a while rather than hang.
-            released.wait_for(std::chrono::seconds(5));
-            return Core::Data::ChordSetXml::write(xml, file);
-        });
+    const auto own = makeManagerHeldUntilReleased();
 
     detect({ cMajor, gMajor });
     own->saveCurrentDetectionInBackground();
@@ -162,6 +167,27 @@ TEST_F(BackgroundSaves, WriteTheFileWhileTheProgramGoesOnAndListTheSetOnceItIsWr
     EXPECT_TRUE(lastSaved()->file.existsAsFile());
 }
 
+TEST_F(BackgroundSaves, TwoInstancesThatSaveInTheSameMinuteKeepBothDetections)
+{
+    const auto other = makeManagerHeldUntilReleased();
+
+    // The other instance's file is still being written when this one names its own.
+    detect({ cMajor, gMajor });
+    other->saveCurrentDetectionInBackground();
+    EXPECT_EQ(manager.saveCurrentDetectionToChordSets(), SaveResult::saved);
+    release.set_value();
+    ASSERT_TRUE(pumpUntil([&] { return saved.size() == 2; }));
+
+    const auto files = getDetectionFolder().findChildFiles(juce::File::findFiles, false, "*.xml");
+    EXPECT_EQ(files.size(), 2);
+
+    auto& library = processor->getChordSetLibrary();
+    library.loadFolder(Core::Data::ChordSets::FolderKind::Detection, getDetectionFolder());
+
+    for (const auto& uuid : saved)
+        EXPECT_NE(library.findChordSet(uuid), nullptr) << uuid.toString();
+}
+
 TEST_F(BackgroundSaves, ASaveThatFollowsAFailedOneKeepsTheTrackAndTellsTheUserOnce)
 {
     const auto own =
@@ -176,6 +202,10 @@ TEST_F(BackgroundSaves, ASaveThatFollowsAFailedOneKeepsTheTrackAndTellsTheUserOn
     EXPECT_EQ(warnings, juce::StringArray { DetectionChordSetManager::saveFailureTitle });
     EXPECT_TRUE(saved.empty());
     EXPECT_EQ(clips().size(), 2u);
+
+    // Neither the save in the background nor one on the spot leaves the name it took behind.
+    EXPECT_EQ(own->saveCurrentDetectionToChordSets(), SaveResult::failed);
+    EXPECT_TRUE(getDetectionFolder().findChildFiles(juce::File::findFiles, false, "*.xml").isEmpty());
 }
 
 TEST_F(DetectionChordSets, PendingFollowsTheClipsOfTheTrack)

@@ -39,7 +39,7 @@ Transform::Transform(Uid uid, Project& owner, UndoManager& undoManager, bool ser
     : UidOwner(uid), Undoable(undoManager), project(owner), properties(undoManager)
 {
     properties.set(Keys::serialize, serialize, ActionContext::silent());
-    declareParameter(Parameters::makeBoolParameter(Keys::bypass, "Bypass", false));
+    declareParameter(Keys::bypass, [] { return Parameters::makeBoolParameter(Keys::bypass, "Bypass", false); });
 }
 
 Transform::~Transform() = default;
@@ -157,12 +157,12 @@ DeferredStep Transform::deserialize(const SerializedData& data)
     return step;
 }
 
-void Transform::declareParameter(ParamData parameter)
+void Transform::declareParameter(const char* key, ParameterMaker make)
 {
     if (attachmentsAreMade)
-        makeAttachment(std::move(parameter));
+        makeAttachment(make);
     else
-        declaredParameters.push_back(std::move(parameter));
+        declaredParameters.push_back({ key, std::move(make) });
 }
 
 const std::vector<std::shared_ptr<DynamicAttachment>>& Transform::getAttachments() const
@@ -184,13 +184,16 @@ void Transform::makeAttachments() const
     if (std::exchange(attachmentsAreMade, true))
         return;
 
-    for (auto& parameter : std::exchange(declaredParameters, {}))
-        makeAttachment(std::move(parameter));
+    for (const auto& declared : std::exchange(declaredParameters, {}))
+    {
+        makeAttachment(declared.make);
+        jassert(attachments.back()->getParamData().id == declared.key);
+    }
 }
 
-void Transform::makeAttachment(ParamData parameter) const
+void Transform::makeAttachment(const ParameterMaker& make) const
 {
-    auto attachment = std::make_shared<DynamicAttachment>(getUndoManager(), std::move(parameter));
+    auto attachment = std::make_shared<DynamicAttachment>(getUndoManager(), make());
 
     // As it would be had it followed its property from the start.
     if (const auto value = readParameter(attachment->getParamData(), properties))
@@ -223,16 +226,13 @@ void Transform::onPropertyChanged(const Properties&, const std::string& key, con
 
 bool Transform::followProperty(const std::string& key)
 {
-    const auto isOfKey = [&](const ParamData& parameter) { return parameter.id == key.c_str(); };
-
+    // Every declared parameter reads its property.
     if (!attachmentsAreMade)
-    {
-        const auto declared = std::ranges::find_if(declaredParameters, isOfKey);
-        return declared != declaredParameters.end() && readParameter(*declared, properties).has_value();
-    }
+        return std::ranges::any_of(declaredParameters,
+                                   [&](const DeclaredParameter& declared) { return key == declared.key; });
 
-    const auto made =
-        std::ranges::find_if(attachments, [&](const auto& attachment) { return isOfKey(attachment->getParamData()); });
+    const auto made = std::ranges::find_if(attachments, [&](const auto& attachment)
+                                           { return attachment->getParamData().id == key.c_str(); });
     return made != attachments.end() && updateAttachment(**made);
 }
 

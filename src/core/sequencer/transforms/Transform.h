@@ -8,6 +8,7 @@
 #include "core/sequencer/clips/TransformedNote.h"
 #include "core/sequencer/transforms/TransformType.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -144,10 +145,13 @@ public:
     DeferredStep deserialize(const SerializedData& data) override;
 
 protected:
-    /** Declares a parameter. Its id is the key of its property, and its default is what an absent property means.
-        Its change callback runs for edits of the control only, not for undo or restore. Its attachment is made when
-        the attachments are first asked for, at the value that the property has then. */
-    void declareParameter(Parameters::ParamData parameter);
+    /** Makes the parameters of the attachments: run when they are first asked for, not when the transform is made. */
+    using ParameterMaker = std::function<Parameters::ParamData()>;
+
+    /** Declares the parameter of a property. What the maker makes has the key for its id, and for its default what an
+        absent property means. Its change callback runs for edits of the control only, not for undo or restore. Its
+        attachment is made when the attachments are first asked for, at the value that the property has then. */
+    void declareParameter(const char* key, ParameterMaker make);
 
     /** Gives a duplicate, which is of the same class, whatever a subclass holds outside its properties. */
     virtual void copyOwnStateTo(Transform& /*duplicate*/) const {}
@@ -173,15 +177,21 @@ private:
     bool followProperty(const std::string& key);
 
     void makeAttachments() const;
-    void makeAttachment(Parameters::ParamData parameter) const;
+    void makeAttachment(const ParameterMaker& make) const;
+
+    struct DeclaredParameter
+    {
+        const char* key;
+        ParameterMaker make;
+    };
 
     Project& project;
     Properties properties;
     ScopedObserver<Transform, Properties> propertiesObserver { *this, properties };
 
-    // A long song has tens of thousands of transforms, and a view shows the controls of a few: the attachments are
-    // made when they are first asked for, and until then the parameters wait here.
-    mutable std::vector<Parameters::ParamData> declaredParameters;
+    // A long song has tens of thousands of transforms, and a view shows the controls of a few: the parameters and
+    // their attachments are made when they are first asked for, and until then only their makers wait here.
+    mutable std::vector<DeclaredParameter> declaredParameters;
     mutable std::vector<std::shared_ptr<Parameters::DynamicAttachment>> attachments;
     mutable std::vector<std::unique_ptr<AttachmentObserver>> attachmentObservers;
     mutable bool attachmentsAreMade = false;

@@ -4,6 +4,7 @@
 #include "core/sequencer/transforms/ScopedGlobalChangeFlag.h"
 #include "core/sequencer/transforms/TransformFactory.h"
 #include "core/sequencer/transforms/modifiers/Timing.h"
+#include "core/sequencer/transforms/motions/ArpeggioTransform.h"
 
 namespace Orvanta::Testing
 {
@@ -147,6 +148,16 @@ TEST_F(TransformSettings, AControlMadeWhenFirstAskedForStartsAtTheSettingAndWork
 
     undo();
     EXPECT_EQ(later->getParamData().value, 0.25f);
+}
+
+TEST_F(TransformSettings, AResetGivesBackTheSettingsAMotionWasMadeWithThoughItsControlsAreMadeLater)
+{
+    using Arpeggio::PatternType;
+    auto& arpeggio = attach<Arpeggio::Transform>(phraseUid, PatternType::down);
+    arpeggio.getProperties().set(Arpeggio::Transform::Keys::pattern, static_cast<int>(PatternType::up), userEdit);
+
+    arpeggio.reset(userEdit);
+    EXPECT_EQ(arpeggio.getPatternType(), PatternType::down);
 }
 
 using TransformCreation = SequenceFixture;

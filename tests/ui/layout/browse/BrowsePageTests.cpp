@@ -249,16 +249,15 @@ TEST_F(BrowsePage, LassoTheChordsOfTheStripIntoTheSelection)
     EXPECT_EQ(processor->getClipSelection().size(), 3u);
 }
 
-// A recording's detection fills the Detect row with a chord a bar: the row makes the cells of the chords in its view
-// and near it, not one for every chord, and those of the others as they come into view.
-TEST_F(BrowsePage, ALongDetectRowHasCellsForTheChordsInViewAndMakesTheOthersAsTheyComeIntoView)
+/** A recording's detection: the Detect row holds a chord a bar, and shows. */
+std::vector<Core::Sequencer::Uid> fillTheDetectRow(Testing::TestProcessor& processor, int numChords)
 {
     using Core::Sequencer::ActionContext;
     auto& detections = *processor->getAnalyseArrangement();
     auto& detected = *detections.getMasterTrack();
     std::vector<Core::Sequencer::Uid> chords;
 
-    for (int index = 0; index < 256; ++index)
+    for (int index = 0; index < numChords; ++index)
     {
         chords.push_back(detections.createClip("", true, ActionContext::unrecorded()));
         detections.getNoteSequence(chords.back())
@@ -268,6 +267,15 @@ TEST_F(BrowsePage, ALongDetectRowHasCellsForTheChordsInViewAndMakesTheOthersAsTh
 
     processor.set(ParameterIds::sectionATrackType, 1);
     Testing::pumpPendingMessages();
+    return chords;
+}
+
+// The row makes the cells of the chords in its view and near it, not one for every chord, and those of the others as
+// they come into view.
+TEST_F(BrowsePage, ALongDetectRowHasCellsForTheChordsInViewAndMakesTheOthersAsTheyComeIntoView)
+{
+    auto& detections = *processor->getAnalyseArrangement();
+    const auto chords = fillTheDetectRow(processor, 256);
     auto* view = page().getAnalyseTrackView();
     ASSERT_TRUE(view != nullptr && view->isVisible());
     auto& lane = view->getLane();
@@ -284,5 +292,21 @@ TEST_F(BrowsePage, ALongDetectRowHasCellsForTheChordsInViewAndMakesTheOthersAsTh
         ASSERT_NE(cell, nullptr);
         EXPECT_NEAR(cell->getX(), view->ticksToPixels(index * Testing::bar), 1.0f);
     }
+}
+
+// A lasso that the row scrolls under as it is dragged takes in every chord it has passed, also those that had no cell.
+TEST_F(BrowsePage, ALassoAlongTheDetectRowTakesInTheChordsBeyondItsView)
+{
+    const auto chords = fillTheDetectRow(processor, 256);
+    auto* view = page().getAnalyseTrackView();
+    ASSERT_TRUE(view != nullptr && view->isVisible());
+
+    const auto start = page().getLocalPoint(view, view->getViewport().getBounds().getTopLeft());
+    const auto rowLength = juce::roundToInt(view->ticksToPixels(static_cast<double>(chords.size()) * Testing::bar));
+    const juce::Rectangle<int> wholeRow { start.x, start.y, rowLength, view->getViewport().getHeight() };
+
+    juce::Array<UI::Components::ClipComponent*> lassoed;
+    page().findLassoItemsInArea(lassoed, wholeRow);
+    EXPECT_EQ(lassoed.size(), static_cast<int>(chords.size()));
 }
 } // namespace

@@ -44,7 +44,8 @@ int keyBelow(int limit, const TransformedNote& note)
 ChordDensity::ChordDensity(Uid uid, Project& owner, UndoManager& undoManager, bool serialize)
     : Transform(uid, owner, undoManager, serialize)
 {
-    declareParameter(Parameters::makeIntParameter(Keys::density, "Density", 0, maximumBassNotes, 0));
+    declareParameter(Keys::density,
+                     [] { return Parameters::makeIntParameter(Keys::density, "Density", 0, maximumBassNotes, 0); });
 }
 
 bool ChordDensity::apply(TransformedNotes& notes)

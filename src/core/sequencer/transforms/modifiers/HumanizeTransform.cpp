@@ -165,9 +165,12 @@ Transform::Transform(Uid uid, Project& owner, UndoManager& undoManager, bool ser
     static const auto modes = Parameters::IdChoices::numbered(getModeNames());
     static const auto grids = Parameters::IdChoices::numbered(Arpeggio::getStepSizeNames());
 
-    declareParameter(Parameters::makeOptionParameter(Keys::mode, "Mode", modes, static_cast<int>(Mode::off)));
-    declareParameter(Parameters::makeOptionParameter(Keys::resolution, "Resolution", grids, defaultGrid));
-    declareParameter(makeDepthParameter());
+    declareParameter(
+        Keys::mode,
+        [] { return Parameters::makeOptionParameter(Keys::mode, "Mode", modes, static_cast<int>(Mode::off)); });
+    declareParameter(Keys::resolution, []
+                     { return Parameters::makeOptionParameter(Keys::resolution, "Resolution", grids, defaultGrid); });
+    declareParameter(Keys::depth, makeDepthParameter);
 }
 
 bool Transform::apply(TransformedNotes& notes)

@@ -23,7 +23,9 @@ SortDirection sortDirectionFor(Inversion::Direction direction)
 Inversion::Inversion(Uid uid, Project& owner, UndoManager& undoManager, bool serialize)
     : Transform(uid, owner, undoManager, serialize)
 {
-    declareParameter(Parameters::makeIntParameter(Keys::inversion, "Inversion", -maximumSteps, maximumSteps, 0));
+    declareParameter(
+        Keys::inversion,
+        [] { return Parameters::makeIntParameter(Keys::inversion, "Inversion", -maximumSteps, maximumSteps, 0); });
 }
 
 bool Inversion::apply(TransformedNotes& notes)

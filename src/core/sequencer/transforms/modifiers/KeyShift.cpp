@@ -9,7 +9,8 @@ KeyShift::KeyShift(Uid uid, Project& owner, UndoManager& undoManager, bool seria
     : Transform(uid, owner, undoManager, serialize), setting(settingToUse)
 {
     declareParameter(
-        Parameters::makeIntParameter(setting.key, setting.name, -setting.maximumUnits, setting.maximumUnits, 0));
+        setting.key, [&shift = setting]
+        { return Parameters::makeIntParameter(shift.key, shift.name, -shift.maximumUnits, shift.maximumUnits, 0); });
 }
 
 bool KeyShift::apply(TransformedNotes& notes)

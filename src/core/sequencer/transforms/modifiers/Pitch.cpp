@@ -89,8 +89,11 @@ void spread(TransformedNotes& chord, const Ladder& ladder, int steps)
 Pitch::Pitch(Uid uid, Project& owner, UndoManager& undoManager, bool serialize)
     : Transform(uid, owner, undoManager, serialize)
 {
-    declareParameter(Parameters::makeIntParameter(Keys::transpose, "Transpose", -maximumSteps, maximumSteps, 0));
-    declareParameter(Parameters::makeIntParameter(Keys::range, "Range", -maximumSteps, maximumSteps, 0));
+    declareParameter(
+        Keys::transpose,
+        [] { return Parameters::makeIntParameter(Keys::transpose, "Transpose", -maximumSteps, maximumSteps, 0); });
+    declareParameter(Keys::range,
+                     [] { return Parameters::makeIntParameter(Keys::range, "Range", -maximumSteps, maximumSteps, 0); });
 }
 
 bool Pitch::apply(TransformedNotes& notes)

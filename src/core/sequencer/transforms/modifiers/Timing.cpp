@@ -72,12 +72,21 @@ Timing::Timing(Uid uid, Project& owner, UndoManager& undoManager, bool serialize
     static const auto resolutions =
         Parameters::IdChoices::numbered({ rotateResolutionNames.data(), numRotateResolutions });
 
-    declareParameter(Parameters::makeIntParameter(Keys::density, "Density", -densityRange, densityRange, 0));
-    createLengthParameter(Keys::length);
-    declareParameter(Parameters::makeOptionParameter(Keys::rotateResolution, "Rotate resolution", resolutions,
-                                                     defaultRotateResolution));
     declareParameter(
-        Parameters::makeIntParameter(Keys::rotateIncrement, "Rotate increment", 0, maximumRotateIncrement, 0));
+        Keys::density,
+        [] { return Parameters::makeIntParameter(Keys::density, "Density", -densityRange, densityRange, 0); });
+    createLengthParameter(Keys::length);
+    declareParameter(Keys::rotateResolution,
+                     []
+                     {
+                         return Parameters::makeOptionParameter(Keys::rotateResolution, "Rotate resolution",
+                                                                resolutions, defaultRotateResolution);
+                     });
+    declareParameter(Keys::rotateIncrement,
+                     [] {
+                         return Parameters::makeIntParameter(Keys::rotateIncrement, "Rotate increment", 0,
+                                                             maximumRotateIncrement, 0);
+                     });
 }
 
 bool Timing::apply(TransformedNotes& notes)
@@ -109,10 +118,16 @@ int Timing::getDensity() const
 
 void Timing::createLengthParameter(const char* key)
 {
-    auto length = Parameters::makeFloatParameter(key, "Length", { 0.05f, 2.0f, 0.05f }, neutralLength);
-    length.valueToText = [](float value, int, const Parameters::ParamData&) { return juce::String(value * percent); };
-    length.textToValue = [](const juce::String& text) { return text.getFloatValue() / percent; };
-    declareParameter(std::move(length));
+    declareParameter(
+        key,
+        [key]
+        {
+            auto length = Parameters::makeFloatParameter(key, "Length", { 0.05f, 2.0f, 0.05f }, neutralLength);
+            length.valueToText = [](float value, int, const Parameters::ParamData&)
+            { return juce::String(value * percent); };
+            length.textToValue = [](const juce::String& text) { return text.getFloatValue() / percent; };
+            return length;
+        });
 }
 
 float Timing::getLengthFactor(const char* key) const

@@ -16,7 +16,11 @@ constexpr float neutralScale = 1.0f;
 Velocity::Velocity(Uid uid, Project& owner, UndoManager& undoManager, bool serialize)
     : Transform(uid, owner, undoManager, serialize)
 {
-    declareParameter(Parameters::makeFloatParameter(Keys::scale, "Velocity", { 0.0f, 2.0f, 0.01f }, neutralScale));
+    declareParameter(
+        Keys::scale,
+        [] {
+            return Parameters::makeFloatParameter(Keys::scale, "Velocity", { 0.0f, 2.0f, 0.01f }, neutralScale);
+        });
 }
 
 bool Velocity::apply(TransformedNotes& notes)

@@ -43,8 +43,12 @@ Transform::Transform(Uid uidToUse, Project& owner, UndoManager& history, bool se
     createOptionParameter(Keys::stepSize, "Timing", getStepSizeNames(), static_cast<int>(stepSize));
     createOptionParameter(Keys::noteDuration, "Note Length", { "Quarter", "Half", "Full" },
                           static_cast<int>(NoteDuration::full));
-    declareParameter(Parameters::makeIntParameter(Keys::octaveRange, "Octave Range", narrowestOctaveRange,
-                                                  widestOctaveRange, narrowestOctaveRange));
+    declareParameter(Keys::octaveRange,
+                     []
+                     {
+                         return Parameters::makeIntParameter(Keys::octaveRange, "Octave Range", narrowestOctaveRange,
+                                                             widestOctaveRange, narrowestOctaveRange);
+                     });
 }
 
 juce::String Transform::getPatternName() const

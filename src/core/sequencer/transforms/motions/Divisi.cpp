@@ -15,7 +15,9 @@ constexpr int highestVoice = 20;
 Divisi::Divisi(Uid uidToUse, Project& owner, UndoManager& history, bool serialize)
     : SingleVoiceMotion(uidToUse, owner, history, serialize)
 {
-    declareParameter(Parameters::makeIntParameter(Keys::divisi, "Divisi", lowestVoice, highestVoice, lowestVoice));
+    declareParameter(
+        Keys::divisi,
+        [] { return Parameters::makeIntParameter(Keys::divisi, "Divisi", lowestVoice, highestVoice, lowestVoice); });
     createLengthParameter(Keys::voiceLength);
 }
 

@@ -103,8 +103,10 @@ double MotionTransform::getPatternOffset() const
 void MotionTransform::createOptionParameter(const char* key, const juce::String& name, const juce::StringArray& options,
                                             int fallback)
 {
-    declareParameter(Parameters::makeOptionParameter(key, name, Parameters::IdChoices::numbered(options),
-                                                     getProperties().get(key, fallback)));
+    // The default is the setting that the transform has now.
+    declareParameter(
+        key, [key, name, options, initial = getProperties().get(key, fallback)]
+        { return Parameters::makeOptionParameter(key, name, Parameters::IdChoices::numbered(options), initial); });
 }
 
 double MotionTransform::roundUpToResolution(double ticks) const

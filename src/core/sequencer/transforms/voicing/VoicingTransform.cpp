@@ -26,16 +26,21 @@ const TransformedNote& findClosestNote(const TransformedNotes& notes, int pitch)
 Transform::Transform(Uid uid, Project& owner, UndoManager& undoManager, bool serialize)
     : Sequencer::Transform(uid, owner, undoManager, serialize)
 {
-    auto mode = Parameters::makeOptionParameter(Keys::mode, "Voicing", getModeChoices(), static_cast<int>(Mode::none));
+    declareParameter(Keys::mode,
+                     [this]
+                     {
+                         auto mode = Parameters::makeOptionParameter(Keys::mode, "Voicing", getModeChoices(),
+                                                                     static_cast<int>(Mode::none));
 
-    mode.onIdChange = [this](const Parameters::IdValue& chosen)
-    {
-        if (static_cast<Mode>(Parameters::ParamData::idToInt(chosen)) == Mode::extracted
-            && getMode() != Mode::extracted)
-            copyExtractedVoicing();
-    };
+                         mode.onIdChange = [this](const Parameters::IdValue& chosen)
+                         {
+                             if (static_cast<Mode>(Parameters::ParamData::idToInt(chosen)) == Mode::extracted
+                                 && getMode() != Mode::extracted)
+                                 copyExtractedVoicing();
+                         };
 
-    declareParameter(std::move(mode));
+                         return mode;
+                     });
 }
 
 bool Transform::apply(TransformedNotes& notes)

@@ -68,7 +68,8 @@ double LibraryMotion::getSpeedFactor() const
 
 void LibraryMotion::createPatternParameters(const juce::String& patternLabel, const Parameters::IdChoices& patterns)
 {
-    declareParameter(Parameters::makeUuidParameter(Keys::pattern, patternLabel, patterns, getPatternId()));
+    declareParameter(Keys::pattern, [patternLabel, patterns, initial = getPatternId()]
+                     { return Parameters::makeUuidParameter(Keys::pattern, patternLabel, patterns, initial); });
     createOptionParameter(Keys::resolution, "Resolution", Expression::getSpeedNames(), Expression::normalSpeed);
 }
 
