@@ -401,6 +401,10 @@ private:
             throw cereal::Exception("Failed to read " + std::to_string(size) + " bytes from input stream! Read "
                                     + std::to_string(rest.size()));
 
+        // An empty value may have no storage to copy into at all.
+        if (size == 0)
+            return;
+
         std::memcpy(destination, rest.data(), static_cast<std::size_t>(size));
         rest.remove_prefix(static_cast<std::size_t>(size));
     }
