@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -141,13 +142,38 @@ std::unique_ptr<juce::XmlElement> parseXmlBytes(const juce::MemoryBlock& bytes)
 
 std::optional<juce::File> keepUnreadableAside(const juce::File& file)
 {
-    const auto keptAs = file.getParentDirectory().getNonexistentChildFile(
-        file.getFileNameWithoutExtension() + " (unreadable)", file.getFileExtension(), false);
+    // A rename keeps the very bytes, also of a file that cannot be opened, and of a folder in a file's place. It never
+    // replaces what is there: looking for a free name and taking it are one step, so that a file kept aside before,
+    // by this process or another one at the same moment, is never lost.
+    constexpr int maxNumber = 1000;
+    const auto folder = file.getParentDirectory();
+    const auto stem = file.getFileNameWithoutExtension() + " (unreadable)";
+    const auto from = file.getFullPathName();
 
-    // A rename keeps the very bytes, also of a file that cannot be opened, and of a folder in a file's place.
-    std::error_code error;
-    std::filesystem::rename(pathOf(file), pathOf(keptAs), error);
-    return error ? std::nullopt : std::optional(keptAs);
+    for (int number = 1; number <= maxNumber; ++number)
+    {
+        const auto numbered = number > 1 ? "(" + juce::String(number) + ")" : juce::String();
+        const auto keptAs = folder.getChildFile(stem + numbered + file.getFileExtension());
+
+        if (::renameat2(AT_FDCWD, from.toRawUTF8(), AT_FDCWD, keptAs.getFullPathName().toRawUTF8(), RENAME_NOREPLACE)
+            == 0)
+            return keptAs;
+
+        const auto failure = errno;
+
+        // A file system that cannot rename in one step, as a network one may not: a look first, as near as it allows.
+        if (failure == EINVAL && !keptAs.exists())
+        {
+            std::error_code error;
+            std::filesystem::rename(pathOf(file), pathOf(keptAs), error);
+            return error ? std::nullopt : std::optional(keptAs);
+        }
+
+        if (failure != EEXIST && failure != EINVAL)
+            return std::nullopt;
+    }
+
+    return std::nullopt;
 }
 
 juce::String describeKeptAside(const juce::File& file, const juce::String& why, const juce::File& keptAs)

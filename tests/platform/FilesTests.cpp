@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
 namespace Orvanta::Platform
 {
 using Testing::testHome;
@@ -101,5 +105,53 @@ TEST(FileStamp, TellsApartVersionsOfOneSizeWrittenInOneSecond)
 
     ASSERT_TRUE(replaceFileWithText(file, "two").wasOk());
     EXPECT_NE(FileStamp::of(file), first);
+}
+
+TEST(KeepUnreadableAside, NeverReplacesAFileKeptAsideBefore)
+{
+    // Another process keeps its own lists aside in the same folder at the same moment, taking the next free name as
+    // this one does: whichever takes a name first keeps it, and nothing kept aside is lost.
+    constexpr int rounds = 300;
+    const auto folder = testHome().getChildFile("kept");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto list = folder.getChildFile("list.txt");
+    int madeByRival = 0;
+
+    std::thread rival(
+        [&folder, &madeByRival]
+        {
+            for (int round = 0; round < rounds; ++round)
+            {
+                const auto free = folder.getNonexistentChildFile("list (unreadable)", ".txt", false);
+                const auto handle = ::open(free.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+
+                if (handle < 0)
+                    continue;
+
+                ++madeByRival;
+                std::ignore = ::write(handle, "rival", 5);
+                ::close(handle);
+            }
+        });
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        const auto text = "own " + juce::String(round);
+        ASSERT_TRUE(replaceFileWithText(list, text).wasOk());
+        const auto keptAs = keepUnreadableAside(list);
+        ASSERT_TRUE(keptAs.has_value());
+        EXPECT_EQ(keptAs->loadFileAsString(), text);
+        EXPECT_FALSE(list.exists());
+    }
+
+    rival.join();
+    int own = 0;
+    int rivals = 0;
+
+    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false))
+        (file.loadFileAsString() == "rival" ? rivals : own) += 1;
+
+    EXPECT_EQ(own, rounds);
+    EXPECT_EQ(rivals, madeByRival);
 }
 } // namespace Orvanta::Platform

@@ -71,9 +71,15 @@ DetectionChordSetManager::~DetectionChordSetManager()
 {
     services.parameters.removeListener(ParameterIds::detectRecording, this);
 
-    // The file is written in full; the library lists it at its next read of the folder.
+    // The file is written in full; the library lists it at its next read of the folder. One that could not be written
+    // gives its name back, as it does when the message thread hears of it.
     if (backgroundSave)
+    {
         backgroundSave->writer.join();
+
+        if (backgroundSave->written.get().result.failed())
+            releaseUnwrittenName(backgroundSave->set->file);
+    }
 
     cancelPendingUpdate();
     forgetDetection();

@@ -188,6 +188,21 @@ TEST_F(BackgroundSaves, TwoInstancesThatSaveInTheSameMinuteKeepBothDetections)
         EXPECT_NE(library.findChordSet(uuid), nullptr) << uuid.toString();
 }
 
+TEST_F(BackgroundSaves, ASaveThatFailsAsTheProgramEndsGivesItsNameBack)
+{
+    auto own =
+        makeManager([](const juce::XmlElement&, const juce::File&) { return juce::Result::fail("The disk is full."); });
+
+    detect({ cMajor, gMajor });
+    own->saveCurrentDetectionInBackground();
+    ASSERT_TRUE(own->isSavingInBackground());
+
+    // Gone before the message thread heard how the write went.
+    observation.reset();
+    own.reset();
+    EXPECT_TRUE(getDetectionFolder().findChildFiles(juce::File::findFiles, false, "*.xml").isEmpty());
+}
+
 TEST_F(BackgroundSaves, ASaveThatFollowsAFailedOneKeepsTheTrackAndTellsTheUserOnce)
 {
     const auto own =

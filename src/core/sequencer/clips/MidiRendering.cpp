@@ -75,7 +75,8 @@ void NoteEvents::matchPairs()
     for (std::size_t index = 0; index < events.size(); ++index)
     {
         const auto event = events[index];
-        auto& isSounding = sounding[(static_cast<std::size_t>(event.channel - 1) % numChannels) * numKeys + event.key];
+        auto& isSounding =
+            sounding[(static_cast<std::size_t>(event.channel - 1) % numChannels) * numKeys + event.key % numKeys];
 
         if (isSounding && event.startsNote())
         {
