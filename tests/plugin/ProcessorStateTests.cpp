@@ -1549,7 +1549,28 @@ TEST(ProcessorState, HandoversOnThreeThreadsTwoInsideTheHostsCallbacksOfParamete
             << "three handovers still wait for each other";
 
         processor.settle();
-        EXPECT_TRUE(std::ranges::all_of(readBack, [&](const auto& values) { return isOneOf(songs, values); }));
+
+        // What each thread reads back is one state's whole, but for the parameters that the host's other threads
+        // edit themselves: the first and the last thread run at once, and the last edits the humanize amount before
+        // it hands its state over, which the first may read back as the host's own write, no state's.
+        const auto withoutTheEditsOfOthers = [](std::map<juce::String, float> values, const char* ownEdit)
+        {
+            for (const auto* id : { Ids::globalVoiceGroupingType, Ids::globalHumanizeAmount })
+                if (ownEdit == nullptr || juce::String(id) != ownEdit)
+                    values.erase(id);
+
+            return values;
+        };
+
+        for (const auto& [values, ownEdit] : { std::pair { readBack[0], Ids::globalVoiceGroupingType },
+                                               std::pair { readBack[1], static_cast<const char*>(nullptr) },
+                                               std::pair { readBack[2], Ids::globalHumanizeAmount } })
+            EXPECT_TRUE(std::ranges::any_of(songs,
+                                            [&](const HandedOverSong& song) {
+                                                return areNear(withoutTheEditsOfOthers(values, ownEdit),
+                                                               withoutTheEditsOfOthers(song.hostValues, ownEdit));
+                                            }));
+
         EXPECT_TRUE(isOneOf(songs, hostValuesOf(processor), firstChordOf(processor)));
         EXPECT_EQ(host.numWaitsThatTimedOut, 0);
         EXPECT_LT(host.longestRoundMs, mostMsARoundTakes);
