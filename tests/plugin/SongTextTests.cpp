@@ -82,6 +82,24 @@ TEST(SongText, EachTextMadeFromTheLastIsTheOneMadeFromNothing)
               second = blockOf({ "clip three", std::string(518, 'y') });
               return payloadOf("head", { first, second, third }, "ends");
           } },
+        { "a block in the middle, its length kept",
+          [&]
+          {
+              second = blockOf({ "clip THREE", std::string(518, 'y') });
+              return payloadOf("head", { first, second, third }, "ends");
+          } },
+        { "one part of the first block, its length kept",
+          [&]
+          {
+              first = blockOf({ "clip one", "clip 2wo", std::string(1000, 'x') });
+              return payloadOf("head", { first, second, third }, "ends");
+          } },
+        { "a part of a block, its length kept, and the end",
+          [&]
+          {
+              second = blockOf({ "clip three", std::string(518, 'y') });
+              return payloadOf("head", { first, second, third }, "endS");
+          } },
         { "a block made again of the same parts",
           [&]
           {
@@ -146,6 +164,31 @@ TEST(SongText, ATextMadeFromTheLastSharesTheSlicesOfTheirCommonStart)
     };
     const auto digestSlices = static_cast<std::ptrdiff_t>((88 + sliceLength - 1) / sliceLength);
     EXPECT_LE(numOwn(*after), digestSlices + 2) << "of " << after->slices.size() << " slices";
+}
+
+// A change that keeps the length of what it changes, as of a global setting near the song's start, leaves what follows
+// it at the same places: the new text shares the last one's slices from there on, and makes only the digest's and those
+// of the change.
+TEST(SongText, ATextMadeAfterAChangeThatKeepsItsLengthSharesTheSlicesOfTheCommonEnd)
+{
+    constexpr std::size_t sliceLength = 64;
+    const auto song = blockOf({ std::string(6000, 's'), std::string(6000, 't') });
+    const auto text = [&](const char* start) { return payloadOf(start, { song }, "end"); };
+
+    SongText songText({}, sliceLength);
+    const auto before = songText.of(text("head"));
+
+    for (const auto* start : { "Head", "hEad", "heAd", "heaD" })
+    {
+        const auto after = songText.of(text(start));
+        ASSERT_EQ(after->toString(), fromScratch(text(start))) << start;
+
+        const auto numOwn =
+            std::ranges::count_if(after->slices, [&](const auto& slice)
+                                  { return std::ranges::find(before->slices, slice) == before->slices.end(); });
+        const auto digestSlices = static_cast<std::ptrdiff_t>((88 + sliceLength - 1) / sliceLength);
+        EXPECT_LE(numOwn, digestSlices + 1) << start << ": of " << after->slices.size() << " slices";
+    }
 }
 
 // A song just read from a text takes that text where it is the song's, and is then saved without a text made for it;

@@ -1,17 +1,17 @@
 #include "plugin/host/SongText.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string_view>
 
 namespace Orvanta::Plugin
 {
+using Core::Sequencer::Sha256;
 using Core::Sequencer::PropertyArchive::Payload;
 
 namespace
 {
-constexpr std::size_t digestLength = crypto_hash_sha256_BYTES * 2;
+constexpr std::size_t digestLength = Sha256::numHexDigits;
 
 /** Base 64 turns three bytes into four characters: the text of what follows a byte that begins a group of three
     depends on nothing before it. */
@@ -79,6 +79,47 @@ void encodeInto(std::string& text, std::string_view bytes)
         *into++ = numLeft > 1 ? characterOf(group, 6) : '=';
         *into++ = '=';
     }
+}
+
+/** Adds the piece's bytes to the digest and returns their number. A piece is hundreds of small parts, and the digest
+    takes a few large ones far faster: they are joined first, in `joined`, which is kept from piece to piece. */
+std::size_t addToDigest(Sha256& digest, const Payload::Piece& piece, std::string& joined)
+{
+    constexpr std::size_t mostJoined = 256 * 1024;
+    std::size_t size = 0;
+    joined.clear();
+
+    forEachPart(piece,
+                [&](const std::string& part)
+                {
+                    if (joined.size() + part.size() > mostJoined)
+                    {
+                        digest.add(joined);
+                        joined.clear();
+                    }
+
+                    if (part.size() > mostJoined)
+                        digest.add(part);
+                    else
+                        joined += part;
+
+                    size += part.size();
+                });
+
+    digest.add(joined);
+    return size;
+}
+
+/** The payload's first `count` bytes, or all of them where it has fewer. */
+std::string firstBytesOf(const Payload& payload, std::size_t count)
+{
+    std::string bytes;
+
+    for (const auto& piece : payload.pieces)
+        forEachPart(piece, [&](const std::string& part)
+                    { bytes.append(part, 0, std::min(part.size(), count - std::min(count, bytes.size()))); });
+
+    return bytes;
 }
 
 /** Writes a text slice by slice. What it takes of another text at the same places shares that one's whole slices. */
@@ -189,9 +230,6 @@ SongText::SongText(std::function<void()> whileMaking, std::size_t lengthOfASlice
       sliceLength(std::max(charactersPerGroup, lengthOfASlice / charactersPerGroup * charactersPerGroup))
 {
     jassert(lengthOfASlice % charactersPerGroup == 0);
-
-    // Only for the processor's features; hashing and encoding need nothing of it. It may be called again.
-    [[maybe_unused]] const auto isReady = sodium_init();
 }
 
 std::size_t SongText::numPiecesInCommon(const Made& last, const Payload& payload)
@@ -234,18 +272,6 @@ std::shared_ptr<const SongText::Text> SongText::of(const Payload& payload)
     return text;
 }
 
-namespace
-{
-std::string hexOf(crypto_hash_sha256_state digest)
-{
-    std::array<unsigned char, crypto_hash_sha256_BYTES> hash {};
-    crypto_hash_sha256_final(&digest, hash.data());
-    std::array<char, digestLength + 1> hex {};
-    sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
-    return { hex.data(), digestLength };
-}
-} // namespace
-
 void SongText::adopt(const Payload& payload, const juce::String& text)
 {
     auto made = std::make_shared<Made>();
@@ -253,42 +279,31 @@ void SongText::adopt(const Payload& payload, const juce::String& text)
     made->digestBefore.reserve(payload.pieces.size() + 1);
     made->offsets.reserve(payload.pieces.size() + 1);
 
-    crypto_hash_sha256_state digest;
-    crypto_hash_sha256_init(&digest);
+    Sha256 digest;
     std::size_t size = 0;
+    std::string joined;
 
     for (const auto& piece : payload.pieces)
     {
-        made->digestBefore.push_back(digest);
+        made->digestBefore.push_back(std::make_shared<const Sha256>(digest));
         made->offsets.push_back(size);
-
-        forEachPart(piece,
-                    [&](const std::string& part)
-                    {
-                        crypto_hash_sha256_update(&digest, reinterpret_cast<const unsigned char*>(part.data()),
-                                                  part.size());
-                        size += part.size();
-                    });
+        size += addToDigest(digest, piece, joined);
     }
 
-    made->digestBefore.push_back(digest);
+    made->digestBefore.push_back(std::make_shared<const Sha256>(digest));
     made->offsets.push_back(size);
 
-    // The digest is the text's first bytes: the first groups of the text hold it, and nothing else does.
+    // The digest is the text's first bytes: the text is the payload's when it has the payload's length and begins with
+    // the groups that the digest and the payload's first bytes make.
     const auto numBytes = static_cast<std::size_t>(text.getNumBytesAsUTF8());
     const auto* characters = text.toRawUTF8();
     constexpr auto digestGroups = (digestLength + bytesPerGroup - 1) / bytesPerGroup;
-    std::array<unsigned char, digestGroups * bytesPerGroup> start {};
-    std::size_t decoded = 0;
+    const auto numGroups = (digestLength + size + bytesPerGroup - 1) / bytesPerGroup;
+    std::string start;
+    encodeInto(start, digest.toHex() + firstBytesOf(payload, digestGroups * bytesPerGroup - digestLength));
 
     const auto isThePayloads =
-        numBytes == sodium_base64_ENCODED_LEN(digestLength + size, sodium_base64_VARIANT_ORIGINAL) - 1
-        && numBytes >= digestGroups * charactersPerGroup
-        && sodium_base642bin(start.data(), start.size(), characters, digestGroups * charactersPerGroup, nullptr,
-                             &decoded, nullptr, sodium_base64_VARIANT_ORIGINAL)
-               == 0
-        && decoded == start.size()
-        && std::string_view(reinterpret_cast<const char*>(start.data()), digestLength) == hexOf(digest);
+        numBytes == numGroups * charactersPerGroup && std::string_view(characters, numBytes).starts_with(start);
 
     if (isThePayloads)
     {
@@ -300,18 +315,41 @@ void SongText::adopt(const Payload& payload, const juce::String& text)
     keep(std::move(made));
 }
 
+std::size_t SongText::endOfRewrite(const Made& last, const Payload& payload, std::size_t numPiecesInCommon,
+                                   const std::vector<std::size_t>& starts, std::size_t size, std::size_t rewrittenFrom)
+{
+    const auto& lastPieces = last.payload.pieces;
+    const auto& pieces = payload.pieces;
+    const auto mostInCommon = std::min(lastPieces.size(), pieces.size()) - numPiecesInCommon;
+    std::size_t numAtTheEnd = 0;
+
+    while (numAtTheEnd < mostInCommon
+           && isSame(lastPieces[lastPieces.size() - 1 - numAtTheEnd], pieces[pieces.size() - 1 - numAtTheEnd]))
+        ++numAtTheEnd;
+
+    // Alike at their ends, the payloads have them at the same places where they are as long.
+    if (numAtTheEnd == 0 || size != last.offsets.back() || rewrittenFrom >= size)
+        return size;
+
+    const auto commonEnd = starts[pieces.size() - numAtTheEnd];
+
+    // The first whole group of three within the common end, counted with the digest in front.
+    const auto firstGroup = (digestLength + commonEnd + bytesPerGroup - 1) / bytesPerGroup;
+    return std::clamp(firstGroup * bytesPerGroup - digestLength, rewrittenFrom, size);
+}
+
 std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const Payload& payload) const
 {
     const auto lastText = previous != nullptr ? previous->text : nullptr;
     const auto inCommon = previous != nullptr ? numPiecesInCommon(*previous, payload) : 0;
 
     // The digest, from where the payloads part.
-    std::vector<crypto_hash_sha256_state> before;
+    std::vector<Digest> before;
     std::vector<std::size_t> starts;
     before.reserve(payload.pieces.size() + 1);
     starts.reserve(payload.pieces.size() + 1);
 
-    crypto_hash_sha256_state digest;
+    Sha256 digest;
     std::size_t size = 0;
 
     if (inCommon > 0)
@@ -319,12 +357,8 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
         before.assign(previous->digestBefore.begin(),
                       previous->digestBefore.begin() + static_cast<std::ptrdiff_t>(inCommon));
         starts.assign(previous->offsets.begin(), previous->offsets.begin() + static_cast<std::ptrdiff_t>(inCommon));
-        digest = previous->digestBefore[inCommon];
+        digest = *previous->digestBefore[inCommon];
         size = previous->offsets[inCommon];
-    }
-    else
-    {
-        crypto_hash_sha256_init(&digest);
     }
 
     const auto bytesInCommon = size;
@@ -337,24 +371,24 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
         lastText != nullptr && groupsInCommon > firstGroupsOfPayload ? groupsInCommon : firstGroupsOfPayload;
     const auto rewrittenFrom = keptGroups * bytesPerGroup - digestLength;
 
+    std::string joined;
+
     for (auto index = inCommon; index < payload.pieces.size(); ++index)
     {
-        before.push_back(digest);
+        before.push_back(std::make_shared<const Sha256>(digest));
         starts.push_back(size);
-
-        forEachPart(payload.pieces[index],
-                    [&](const std::string& part)
-                    {
-                        crypto_hash_sha256_update(&digest, reinterpret_cast<const unsigned char*>(part.data()),
-                                                  part.size());
-                        size += part.size();
-                    });
+        size += addToDigest(digest, payload.pieces[index], joined);
     }
+
+    // Where the payloads end alike at the same places, as after a change that keeps the length of what it changes, the
+    // text from the first group within their common end on is the last one's.
+    const auto rewrittenTo =
+        lastText != nullptr ? endOfRewrite(*previous, payload, inCommon, starts, size, rewrittenFrom) : size;
 
     // The bytes that go with the digest into its last group, and those from `rewrittenFrom` on.
     const auto headLength = firstGroupsOfPayload * bytesPerGroup - digestLength;
     std::string head, tail;
-    tail.reserve(size > rewrittenFrom ? size - rewrittenFrom : 0);
+    tail.reserve(rewrittenTo > rewrittenFrom ? rewrittenTo - rewrittenFrom : 0);
 
     const auto copyBytes = [&](std::size_t firstPiece, std::size_t from, std::size_t to, std::string& into)
     {
@@ -385,19 +419,23 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
         // The last piece that begins at or before the bytes to write again.
         const auto firstRewritten = static_cast<std::size_t>(
             std::distance(starts.begin(), std::ranges::upper_bound(starts, rewrittenFrom)) - 1);
-        copyBytes(firstRewritten, rewrittenFrom, size, tail);
+        copyBytes(firstRewritten, rewrittenFrom, rewrittenTo, tail);
     }
 
     TextWriter writer(sliceLength);
-    writer.encode(hexOf(digest) + head);
+    writer.encode(digest.toHex() + head);
 
     if (keptGroups > firstGroupsOfPayload)
         writer.share(*lastText, firstGroupsOfPayload * charactersPerGroup, keptGroups * charactersPerGroup);
 
     writer.encode(tail);
+
+    if (rewrittenTo < size)
+        writer.share(*lastText, (digestLength + rewrittenTo) / bytesPerGroup * charactersPerGroup, lastText->size);
+
     auto text = std::make_shared<const Text>(std::move(writer).finish());
 
-    before.push_back(digest);
+    before.push_back(std::make_shared<const Sha256>(std::move(digest)));
     starts.push_back(size);
     return std::make_shared<const Made>(Made {
         .payload = payload, .digestBefore = std::move(before), .offsets = std::move(starts), .text = std::move(text) });

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/sequencer/base/PropertyArchive.h"
+#include "core/sequencer/base/Sha256.h"
 
 #include <juce_core/juce_core.h>
-
-#include <sodium.h>
 
 #include <functional>
 #include <memory>
@@ -56,17 +55,25 @@ public:
     void adopt(const Payload& payload, const juce::String& text);
 
 private:
-    /** A payload, the digest's state as each of its pieces began (and at its end), where each began, and its text,
-        which a payload whose text was not taken lacks. */
+    using Digest = std::shared_ptr<const Core::Sequencer::Sha256>;
+
+    /** A payload, the digest's state as each of its pieces began (and at its end), shared with the texts made from
+        it, where each began, and its text, which a payload whose text was not taken lacks. */
     struct Made
     {
         Payload payload;
-        std::vector<crypto_hash_sha256_state> digestBefore;
+        std::vector<Digest> digestBefore;
         std::vector<std::size_t> offsets;
         std::shared_ptr<const Text> text;
     };
 
     static std::size_t numPiecesInCommon(const Made& last, const Payload& payload);
+
+    /** Where the bytes to encode again end: the payload's end, or where both payloads go on alike to their ends at the
+        same places, so that the last text's characters from there on are this one's. */
+    static std::size_t endOfRewrite(const Made& last, const Payload& payload, std::size_t numPiecesInCommon,
+                                    const std::vector<std::size_t>& starts, std::size_t size,
+                                    std::size_t rewrittenFrom);
     std::shared_ptr<const Made> make(const Made* previous, const Payload& payload) const;
 
     std::shared_ptr<const Made> getLast() const;

@@ -1,5 +1,7 @@
 #include "core/sequencer/base/PropertyArchive.h"
 
+#include "core/sequencer/base/Sha256.h"
+
 #include <cereal/archives/json.hpp>
 #include <cereal/types/array.hpp>
 #include <cereal/types/string.hpp>
@@ -12,16 +14,13 @@
 #include <sstream>
 #include <streambuf>
 
-#include <sodium.h>
-
 namespace Orvanta::Core::Sequencer::PropertyArchive
 {
 
 namespace
 {
 
-constexpr std::size_t digestLength = 64;
-static_assert(digestLength == crypto_hash_sha256_BYTES * 2);
+constexpr std::size_t digestLength = Sha256::numHexDigits;
 
 /** Enough for the smallest double, so that no number is cut short. */
 constexpr int jsonDecimalPlaces = 324;
@@ -583,15 +582,7 @@ std::optional<std::string> decodeBase64(std::string_view text)
 /** SHA-256 in lower-case hexadecimal. */
 std::string digestOf(std::string_view payload)
 {
-    // Hashing needs nothing that sodium_init() prepares, but the library asks for it first. It may be called again.
-    [[maybe_unused]] static const auto isReady = sodium_init();
-
-    std::array<unsigned char, crypto_hash_sha256_BYTES> hash {};
-    crypto_hash_sha256(hash.data(), reinterpret_cast<const unsigned char*>(payload.data()), payload.size());
-
-    std::array<char, digestLength + 1> hex {};
-    sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
-    return { hex.data(), digestLength };
+    return Sha256::hexOf(payload);
 }
 
 void transformInPlace(SerializedData& data, const std::function<void(SerializedData&)>& function)

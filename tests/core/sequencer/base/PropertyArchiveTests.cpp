@@ -1,4 +1,5 @@
 #include "core/sequencer/base/PropertyArchive.h"
+#include "core/sequencer/base/Sha256.h"
 
 #include <gtest/gtest.h>
 #include <juce_cryptography/juce_cryptography.h>
@@ -241,6 +242,31 @@ TEST(PropertyArchive, TransformVisitsEveryMapParentsFirst)
     EXPECT_EQ(transform(data, [&visits](SerializedData& map) { map.set("n", visits++); }),
               (SerializedData {
                   { "n", 0 }, { "child", numbered(1) }, { "list", std::vector { numbered(2), numbered(3) } } }));
+}
+
+// Saved states hold the digest in front of their payloads, so it must be SHA-256's own; and one taken from a copy goes
+// on from where the copy was made, leaving the original as it was, as a save's digest of a changed song does.
+TEST(PropertyArchive, TheDigestIsSha256AndGoesOnFromACopy)
+{
+    const struct
+    {
+        std::string bytes, hex;
+    } knownAnswers[] {
+        { "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855" },
+        { "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad" },
+        { std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0" },
+    };
+
+    for (const auto& [bytes, hex] : knownAnswers)
+        EXPECT_EQ(Sha256::hexOf(bytes), hex) << bytes.size() << " bytes";
+
+    Sha256 start;
+    start.add("a");
+    auto resumed = start;
+    resumed.add("bc");
+    EXPECT_EQ(resumed.toHex(), knownAnswers[1].hex);
+    EXPECT_EQ(resumed.toHex(), knownAnswers[1].hex) << "taking the digest changed it";
+    EXPECT_EQ(start.toHex(), Sha256::hexOf("a"));
 }
 
 } // namespace
