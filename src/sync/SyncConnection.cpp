@@ -368,6 +368,7 @@ void SyncConnection::handshakeDone()
 
 void SyncConnection::connectionLost()
 {
+    lost = true;
     retargeter.reset();
 }
 
@@ -382,7 +383,10 @@ void SyncConnection::messageReceived(const juce::MemoryBlock& message)
     if (type == MessageType::stateRequest && isIncoming())
         sendMessageOfType(MessageType::fullState);
     else if (type == MessageType::fullState && !isIncoming())
+    {
+        answered = true;
         applyFullState(message);
+    }
 }
 
 void SyncConnection::applyFullState(const juce::MemoryBlock& message)

@@ -60,6 +60,10 @@ public:
     /** The socket is closed and no thread of the connection runs any more. Any thread. */
     bool hasEnded() const { return ended; }
 
+    /** An outgoing connection was lost before its leader sent it a full state: told once every message that came before
+        the end has been handled. */
+    bool wasLostUnanswered() const { return lost && !answered; }
+
     /** While a received full state is being applied. */
     bool isApplying() const { return applying; }
 
@@ -98,6 +102,8 @@ private:
     std::shared_ptr<Mailbox> mailbox;
     std::atomic<bool> open { false }, refused { false }, ended { false };
     bool trusted = false;
+    bool answered = false;
+    bool lost = false;
     bool applying = false;
     bool receiving = false;
     std::unique_ptr<Sender> sender;

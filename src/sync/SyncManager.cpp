@@ -103,7 +103,9 @@ void SyncManager::timerCallback()
 
 void SyncManager::dropFollowerThatWasRefused()
 {
-    if (follower == nullptr || !follower->wasRefused())
+    // A leader that gave up on the handshake just as this end finished it closes without ever answering, and the
+    // registry, which still names it, would never say to ask again.
+    if (follower == nullptr || !(follower->wasRefused() || follower->wasLostUnanswered()))
         return;
 
     refusedPort = followedPort;

@@ -58,7 +58,7 @@ public:
     /** When leading: sends the main track to the followers 200 ms after the last of a run of changes. */
     void requestBroadcast();
 
-    /** How long a leader that did not prove itself is left alone. */
+    /** How long a leader that did not prove itself, or hung up before it sent any state, is left alone. */
     static constexpr int refusedRetryMs = 10000;
 
     /** The port of this instance's server; Registry::noPort when it could not listen. */

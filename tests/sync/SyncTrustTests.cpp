@@ -233,6 +233,18 @@ TEST(LiveSyncTrust, AListenerOnTheLeadersPortWithoutTheSecretIsNotFollowed)
     }
 }
 
+TEST(LiveSyncTrust, ALeaderThatHangsUpBeforeItSendsTheStateIsAskedAgain)
+{
+    // As a leader does whose time for the handshake ran out just as the follower's proof came in: the follower has
+    // finished its part, and the registry still names the leader.
+    TestProcessor follower;
+    const FakeLeader peer({});
+    peer.registerAsLeader();
+
+    ASSERT_TRUE(pumpUntil([&] { return peer.getNumRequestsAnswered() == 1; }));
+    EXPECT_TRUE(pumpUntil([&] { return peer.getNumRequestsAnswered() == 2; }));
+}
+
 #if !JUCE_WINDOWS
 mode_t permissionsOf(const juce::File& file)
 {
