@@ -26,6 +26,10 @@ bool write(const juce::File& file, const juce::String& text)
 /** What we write is UTF-8 text, without a zero byte. */
 bool isText(const juce::MemoryBlock& bytes)
 {
+    // An empty block has no data to look at.
+    if (bytes.isEmpty())
+        return true;
+
     const auto* text = static_cast<const char*>(bytes.getData());
     const auto size = bytes.getSize();
     return std::memchr(text, 0, size) == nullptr && juce::CharPointer_UTF8::isValidString(text, static_cast<int>(size));
