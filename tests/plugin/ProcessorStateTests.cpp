@@ -1412,17 +1412,19 @@ private:
     static inline thread_local bool isHandingOver = false;
 };
 
-/** Each round of handovers ends within a second, its threads all returned, however they meet. The thread sanitizer
-    slows a round some tenfold. */
 #if defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-constexpr double mostMsARoundTakes = 3000.0;
+constexpr bool underThreadSanitizer = true;
 #else
-constexpr double mostMsARoundTakes = 1000.0;
+constexpr bool underThreadSanitizer = false;
 #endif
 #else
-constexpr double mostMsARoundTakes = 1000.0;
+constexpr bool underThreadSanitizer = false;
 #endif
+
+/** Each round of handovers ends within a second, its threads all returned, however they meet. The thread sanitizer
+    slows a round some tenfold. */
+constexpr double mostMsARoundTakes = underThreadSanitizer ? 3000.0 : 1000.0;
 
 struct HandedOverSong
 {
@@ -1460,15 +1462,7 @@ TEST(ProcessorState, HandoversOnTwoThreadsOneInsideTheHostsCallbackOfAParameterB
 {
     // The thread sanitizer slows each round some tenfold and looks for races, which fewer rounds show as well; the
     // build without it looks for the waits.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-    constexpr int roundsEachWay = 10;
-#else
-    constexpr int roundsEachWay = 50;
-#endif
-#else
-    constexpr int roundsEachWay = 50;
-#endif
+    constexpr int roundsEachWay = underThreadSanitizer ? 10 : 50;
 
     TwoInstances instances;
     const std::vector songs { songOf(instances.first), songOf(instances.second) };
