@@ -20,6 +20,7 @@
 #include "state/create/CreateArrangementManager.h"
 #include "state/fretboard/FretboardModel.h"
 #include "support/MessageLoop.h"
+#include "support/Sanitizers.h"
 #include "support/SavingHost.h"
 #include "support/TestProcessor.h"
 
@@ -1582,19 +1583,9 @@ private:
     static inline thread_local bool isHandingOver = false;
 };
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr bool underThreadSanitizer = true;
-#else
-constexpr bool underThreadSanitizer = false;
-#endif
-#else
-constexpr bool underThreadSanitizer = false;
-#endif
-
 /** Each round of handovers ends within a second, its threads all returned, however they meet. The thread sanitizer
     slows a round some tenfold. */
-constexpr double mostMsARoundTakes = underThreadSanitizer ? 3000.0 : 1000.0;
+constexpr double mostMsARoundTakes = Testing::underThreadSanitizer ? 3000.0 : 1000.0;
 
 struct HandedOverSong
 {
@@ -1632,7 +1623,7 @@ TEST(ProcessorState, HandoversOnTwoThreadsOneInsideTheHostsCallbackOfAParameterB
 {
     // The thread sanitizer slows each round some tenfold and looks for races, which fewer rounds show as well; the
     // build without it looks for the waits.
-    constexpr int roundsEachWay = underThreadSanitizer ? 10 : 50;
+    constexpr int roundsEachWay = Testing::underThreadSanitizer ? 10 : 50;
 
     TwoInstances instances;
     const std::vector songs { songOf(instances.first), songOf(instances.second) };
