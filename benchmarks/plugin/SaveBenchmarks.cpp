@@ -53,6 +53,10 @@ struct Figures
         is that of all that follows the change. */
     double saveElsewhereAfterAnEditAtTheStart = 0.0;
 
+    /** A save on a host's own thread after a host has changed a global setting, the humanize amount, which reaches
+        the song's global transforms. */
+    double saveElsewhereAfterAGlobalSetting = 0.0;
+
     /** Writing the whole song into its text, as every save did on the message thread before the copy was published. */
     double wholeSong = 0.0;
 
@@ -185,6 +189,26 @@ double measureSavesAfterEditsAtTheStart(TestProcessor& processor)
     return median(saves);
 }
 
+constexpr int numGlobalSettings = 7;
+
+/** Saves on a host's thread after the host has set the global humanize amount, once the song follows it. */
+double measureSavesAfterAGlobalSetting(TestProcessor& processor)
+{
+    auto& parameter = *processor->getParameterManager().getParameter(ParameterIds::globalHumanizeAmount);
+    std::vector<double> saves;
+
+    for (int setting = 0; setting < numGlobalSettings; ++setting)
+    {
+        parameter.setValueNotifyingHost(setting % 2 == 0 ? 0.25f : 0.5f);
+        processor.settle();
+        pumpPendingMessages();
+
+        saves.push_back(timeASaveOnAHostsThread(processor));
+    }
+
+    return median(saves);
+}
+
 /** The saves that meet a load: on a host's thread while the state waits, and the first two afterwards. */
 void measureAroundLoads(TestProcessor& processor, Figures& figures)
 {
@@ -262,6 +286,7 @@ Figures measure(int numChords)
                       .saveElsewhere = median(savesElsewhere),
                       .saveOnTheMessageThread = median(savesHere),
                       .saveElsewhereAfterAnEditAtTheStart = measureSavesAfterEditsAtTheStart(processor),
+                      .saveElsewhereAfterAGlobalSetting = measureSavesAfterAGlobalSetting(processor),
                       .wholeSong = median(wholeSongs) };
     measureAroundLoads(processor, figures);
     figures.longestBlockBesideASave = measureLongestBlockBesideASave(processor);
@@ -270,7 +295,8 @@ Figures measure(int numChords)
 }
 
 /** What keeping the published state current adds to one edit on the message thread, what a save costs on a host's
-    thread and on the message thread, after an edit at the song's end and at its start, and, for comparison, what
+    thread and on the message thread, after an edit at the song's end and at its start and after a host's change of a
+    global setting, and, for comparison, what
    writing the whole song costs, at three sizes of song on eight tracks. */
 void BigSongSave(benchmark::State& state)
 {
@@ -279,6 +305,7 @@ void BigSongSave(benchmark::State& state)
     figures.report("save_elsewhere_ms", &Figures::saveElsewhere);
     figures.report("save_here_ms", &Figures::saveOnTheMessageThread);
     figures.report("save_elsewhere_after_start_edit_ms", &Figures::saveElsewhereAfterAnEditAtTheStart);
+    figures.report("save_elsewhere_after_global_setting_ms", &Figures::saveElsewhereAfterAGlobalSetting);
     figures.report("whole_song_ms", &Figures::wholeSong);
     figures.report("save_meeting_handover_ms", &Figures::saveMeetingAHandover);
     figures.report("first_saves_after_load_ms", &Figures::firstSavesAfterALoad);

@@ -1,5 +1,7 @@
 #include "fuzz/FuzzRun.h"
 
+#include "support/Sanitizers.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,15 +17,7 @@ namespace Orvanta::Testing
 namespace
 {
 // Code built with the sanitizers runs several times slower, and a case of some megabytes with it.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr int slowdown = 5;
-#else
-constexpr int slowdown = 1;
-#endif
-#else
-constexpr int slowdown = 1;
-#endif
+constexpr int slowdown = underSanitizer ? 5 : 1;
 
 juce::int64 readNumber(const char* name, juce::int64 fallback)
 {

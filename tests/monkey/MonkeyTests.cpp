@@ -7,6 +7,7 @@
 #include "plugin/DataFolders.h"
 #include "plugin/presets/PresetManager.h"
 #include "support/MessageLoop.h"
+#include "support/Sanitizers.h"
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
@@ -33,11 +34,8 @@
 #include <thread>
 #include <unistd.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#ifdef ORVANTA_SANITIZED
 #include <sanitizer/common_interface_defs.h>
-#define ORVANTA_MONKEY_SANITIZED 1
-#endif
 #endif
 
 /* A seeded, bounded monkey: a whole processor with its editor in a window, audio blocks on a thread of their own as
@@ -97,7 +95,7 @@ extern "C" void onFatalSignal(int signal)
 
 void reportStepOnCrash()
 {
-#if ORVANTA_MONKEY_SANITIZED
+#ifdef ORVANTA_SANITIZED
     __sanitizer_set_death_callback([] { printStep(); });
 #endif
     for (const auto signal : { SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL })

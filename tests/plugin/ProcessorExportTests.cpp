@@ -9,6 +9,7 @@
 #include "support/AllocationCounter.h"
 #include "support/FullDisk.h"
 #include "support/NarrowedAffinity.h"
+#include "support/Sanitizers.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
 
@@ -22,17 +23,6 @@ using testing::IsEmpty;
 
 namespace
 {
-// Code built with a sanitizer renders several times slower.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
-
 juce::File target(const char* name)
 {
     return testHome().getChildFile(name);
@@ -240,7 +230,8 @@ TEST(AudioExport, WritesTheSongAsItRendersAndHoldsOnlyAStretchOfItInMemory)
 {
     // Held whole, a song's samples take 23 MB a minute; the export holds a stretch of a megabyte or two.
     constexpr std::int64_t mostBytes = 8 << 20;
-    constexpr int minutes = sanitized ? 1 : 3;
+    // Code built with a sanitizer renders several times slower.
+    constexpr int minutes = underSanitizer ? 1 : 3;
     constexpr double song = minutes * 30 * bar;
     constexpr int numFrames = minutes * 60 * 48000;
     constexpr int lastBar = numFrames - 96000;

@@ -1,6 +1,7 @@
 #include "core/music_theory/tables/ScalesData.h"
 #include "core/parameters/StateIds.h"
 #include "core/sequencer/base/PropertyArchive.h"
+#include "core/sequencer/base/Sha256.h"
 #include "core/sequencer/transforms/modifiers/HumanizeTransform.h"
 #include "core/sequencer/transforms/motions/ArpeggioTransform.h"
 #include "core/sequencer/transforms/motions/MotionTransform.h"
@@ -19,6 +20,7 @@
 #include "state/create/CreateArrangementManager.h"
 #include "state/fretboard/FretboardModel.h"
 #include "support/MessageLoop.h"
+#include "support/Sanitizers.h"
 #include "support/SavingHost.h"
 #include "support/TestProcessor.h"
 
@@ -26,7 +28,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <latch>
+#include <ranges>
 #include <thread>
 
 namespace Orvanta::Plugin
@@ -436,6 +440,56 @@ private:
     std::atomic<int> numReturned = 0;
     std::thread editor, handingOver;
 };
+juce::String projectTextOf(const juce::MemoryBlock& state)
+{
+    return StateBlock::read(state.getData(), state.getSize())
+        .getChildWithName(StateIds::Host::sequencer)[StateIds::Host::project]
+        .toString();
+}
+
+/** The song's binary form in a saved state, without the digest in front of it. */
+std::string songBytesOf(const juce::MemoryBlock& state)
+{
+    juce::MemoryOutputStream bytes;
+    juce::Base64::convertFromBase64(bytes, projectTextOf(state));
+    return std::string(static_cast<const char*>(bytes.getData()), bytes.getDataSize()).substr(Sha256::numHexDigits);
+}
+
+/** The song's text with its lists in that order, and its transforms in the order that `ordered` leaves them. */
+juce::String writtenWith(const SerializedData& song, const std::vector<std::string>& listKeys,
+                         const std::function<void(std::vector<SerializedData>&)>& ordered)
+{
+    auto plain = song;
+    std::vector<std::pair<std::string, PropertyArchive::Payload::ListOfMaps>> lists;
+
+    for (const auto& key : listKeys)
+    {
+        auto maps = song.getChildren(key);
+
+        if (key == "transforms")
+            ordered(maps);
+
+        auto& list = lists.emplace_back(key, PropertyArchive::Payload::ListOfMaps {}).second;
+
+        for (const auto& map : maps)
+            list.add(PropertyArchive::Payload::of(map));
+
+        plain.erase(key);
+    }
+
+    return PropertyArchive::toBase64(PropertyArchive::Payload::ofMapWithLists(plain, lists).toBinary());
+}
+
+std::vector<Uid> transformUidsIn(const juce::String& songText)
+{
+    const auto song = PropertyArchive::fromText(songText);
+    std::vector<Uid> uids;
+
+    for (const auto& transform : song.getChildren("transforms"))
+        uids.push_back(transform.get<Uid>(SerializedKeys::uid));
+
+    return uids;
+}
 } // namespace
 
 TEST(ProcessorState, ANewInstancePlaysWhatWasSaved)
@@ -499,6 +553,123 @@ TEST(ProcessorState, ALoadRunsTheChainOfEachClipOnceAndPlaysWhatWasSaved)
         EXPECT_EQ(render(*copy->getMainArrangement()->getTrack(track->getUid())), render(*track));
 
     EXPECT_EQ(copy.play(4 * bar), original.play(4 * bar));
+}
+
+// A save writes the global transforms, which follow the settings that a host automates, after every other transform.
+// The program wrote the transforms in the order of their uids before, and the reader takes them in the order it finds
+// them: a song written either way, or with its transforms backwards after its arrangements, loads as the same song.
+TEST(ProcessorState, ASongLoadsAsTheSameSongWhateverTheOrderOfItsTransformsAndItsLists)
+{
+    TestProcessor original;
+    original.addChords({ cMajor, gMajor, aMinor });
+    auto& track = original.addTrack();
+    original.attach<Arpeggio::Transform>(original.addFollower(track, 0.0, 2 * bar), Arpeggio::PatternType::down);
+    original.attach<Humanize::Transform>(original.addPhrase(original.addTrack(), bar, bar, { { 0, 40, beat, 90 } }));
+    original.set(Ids::globalMotionPower, 1);
+    original.set(Ids::globalHumanizePower, 1);
+    original.set(Ids::globalHumanizeAmount, 0.4);
+    original.set(Ids::globalVoiceGroupingType, 2);
+    const auto saved = original.save();
+
+    const auto song = PropertyArchive::fromText(projectTextOf(saved));
+    const auto byUid = [](std::vector<SerializedData>& transforms)
+    { std::ranges::sort(transforms, {}, [](const SerializedData& map) { return map.get<Uid>(SerializedKeys::uid); }); };
+    const auto backwards = [&](std::vector<SerializedData>& transforms)
+    {
+        byUid(transforms);
+        std::ranges::reverse(transforms);
+    };
+
+    const std::pair<const char*, juce::String> texts[] {
+        { "as saved", projectTextOf(saved) },
+        { "as written before", writtenWith(song, { "transforms", "arrangements" }, byUid) },
+        { "backwards", writtenWith(song, { "arrangements", "transforms" }, backwards) },
+    };
+
+    // Each is an order of its own.
+    const auto globals = original.project.getGlobalTransformUids();
+    const auto asSaved = transformUidsIn(texts[0].second);
+    EXPECT_TRUE(std::ranges::all_of(asSaved | std::views::drop(asSaved.size() - globals.size()),
+                                    [&](Uid uid) { return globals.contains(uid); }));
+    EXPECT_TRUE(std::ranges::is_sorted(transformUidsIn(texts[1].second)));
+    EXPECT_NE(transformUidsIn(texts[1].second), asSaved);
+    EXPECT_TRUE(std::ranges::is_sorted(transformUidsIn(texts[2].second), std::greater {}));
+
+    const auto played = original.play(3 * bar);
+    std::optional<SerializedData> firstLoaded;
+
+    for (const auto& [order, text] : texts)
+    {
+        SCOPED_TRACE(order);
+        TestProcessor copy;
+        copy.restore(withText(saved, StateIds::Host::project, text));
+
+        EXPECT_TRUE(copy.warnings.isEmpty());
+        EXPECT_EQ(copy.project.getGlobalTransformUids(), globals);
+        EXPECT_EQ(propertyOf<Humanize::Transform>(copy, Humanize::Transform::Keys::depth),
+                  propertyOf<Humanize::Transform>(original, Humanize::Transform::Keys::depth));
+        EXPECT_EQ(copy.play(3 * bar), played);
+
+        const auto loaded = copy.project.serialize();
+
+        if (!firstLoaded)
+            firstLoaded = loaded;
+
+        EXPECT_TRUE(loaded == *firstLoaded);
+    }
+}
+
+// A save takes the song's digest again from the first byte that changed. A host's change of a global setting reaches
+// a global transform of the song, and the global transforms are written after all the others, which a big song has
+// thousands of: only they and the arrangements after them are digested again.
+TEST(ProcessorState, AHostsChangeOfAGlobalSettingLeavesTheSavedSongAsItWasUpToItsGlobalTransforms)
+{
+    TestProcessor processor;
+    processor.addChords(std::vector<Keys>(32, cMajor));
+    auto& track = processor.addTrack();
+
+    for (int chord = 0; chord < 32; ++chord)
+        processor.addPhrase(track, chord * bar, bar, { { 0.0, 48, bar }, { 0.0, 52, bar } });
+
+    // Those that reach only the song's global transforms: the voice grouping's power also switches the chords' own
+    // voicings, which are theirs.
+    const std::pair<const char*, float> settings[] {
+        { Ids::globalMotionPower, 1.0f },       { Ids::globalMotionExpressionTiming, 0.0f },
+        { Ids::globalHumanizePower, 1.0f },     { Ids::globalHumanizeType, 1.0f },
+        { Ids::globalHumanizeTiming, 3.0f },    { Ids::globalHumanizeAmount, 0.3f },
+        { Ids::globalVoiceGroupingType, 2.0f },
+    };
+
+    auto before = processor.save();
+
+    for (const auto& [id, value] : settings)
+    {
+        SCOPED_TRACE(id);
+        ASSERT_NE(processor.get(id), value);
+        setAsTheHost(processor, id, value);
+        processor.settle();
+        auto after = processor.save();
+
+        // The list of arrangements begins with its key and its length.
+        const auto song = PropertyArchive::fromText(projectTextOf(after));
+        std::size_t bytesFromTheGlobalTransformsOn = sizeof(std::uint64_t) + std::string_view("arrangements").size()
+                                                     + sizeof(std::int32_t) + sizeof(std::uint64_t);
+
+        for (const auto& arrangement : song.getChildren("arrangements"))
+            bytesFromTheGlobalTransformsOn += PropertyArchive::Payload::of(arrangement).getSize();
+
+        for (const auto uid : processor.project.getGlobalTransformUids())
+            bytesFromTheGlobalTransformsOn +=
+                PropertyArchive::Payload::of(processor.project.getTransform(uid).lock()->serialize()).getSize();
+
+        const auto bytesBefore = songBytesOf(before), bytesAfter = songBytesOf(after);
+        const auto firstChanged =
+            static_cast<std::size_t>(std::ranges::mismatch(bytesBefore, bytesAfter).in2 - bytesAfter.begin());
+        EXPECT_LT(firstChanged, bytesAfter.size());
+        EXPECT_LE(bytesAfter.size() - firstChanged, bytesFromTheGlobalTransformsOn)
+            << "of " << bytesAfter.size() << " bytes";
+        before = std::move(after);
+    }
 }
 
 TEST(ProcessorState, ASongRemembersThatItsInstanceOfferedTheTutorialAndTheStandaloneSessionDoesNot)
@@ -1412,19 +1583,9 @@ private:
     static inline thread_local bool isHandingOver = false;
 };
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr bool underThreadSanitizer = true;
-#else
-constexpr bool underThreadSanitizer = false;
-#endif
-#else
-constexpr bool underThreadSanitizer = false;
-#endif
-
 /** Each round of handovers ends within a second, its threads all returned, however they meet. The thread sanitizer
     slows a round some tenfold. */
-constexpr double mostMsARoundTakes = underThreadSanitizer ? 3000.0 : 1000.0;
+constexpr double mostMsARoundTakes = Testing::underThreadSanitizer ? 3000.0 : 1000.0;
 
 struct HandedOverSong
 {
@@ -1462,7 +1623,7 @@ TEST(ProcessorState, HandoversOnTwoThreadsOneInsideTheHostsCallbackOfAParameterB
 {
     // The thread sanitizer slows each round some tenfold and looks for races, which fewer rounds show as well; the
     // build without it looks for the waits.
-    constexpr int roundsEachWay = underThreadSanitizer ? 10 : 50;
+    constexpr int roundsEachWay = Testing::underThreadSanitizer ? 10 : 50;
 
     TwoInstances instances;
     const std::vector songs { songOf(instances.first), songOf(instances.second) };
@@ -1728,13 +1889,6 @@ private:
     Track& other;
     const Uid phrase;
 };
-
-juce::String projectTextOf(const juce::MemoryBlock& state)
-{
-    return StateBlock::read(state.getData(), state.getSize())
-        .getChildWithName(StateIds::Host::sequencer)[StateIds::Host::project]
-        .toString();
-}
 
 /** Saves on a thread of the host's, which this one waits for as long as the save takes. */
 juce::MemoryBlock saveOnAHostsThread(const TestProcessor& processor)

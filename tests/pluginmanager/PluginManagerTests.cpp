@@ -1,6 +1,7 @@
 #include "pluginmanager/PluginManager.h"
 
 #include "support/AssertionWatch.h"
+#include "support/Sanitizers.h"
 #include "support/TemporaryHome.h"
 #include "support/plugins/FakePlugin.h"
 #include "support/plugins/ScanWatcher.h"
@@ -9,11 +10,8 @@
 #include <dlfcn.h>
 #include <gmock/gmock.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#ifdef ORVANTA_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
-#define CHECKS_FOR_LEAKS 1
-#endif
 #endif
 
 namespace pluginmanager
@@ -245,7 +243,7 @@ TEST_P(RealPlugin, KeepsItsState)
 
 TEST_P(RealPlugin, OpensAndClosesItsWindow)
 {
-#ifdef CHECKS_FOR_LEAKS
+#ifdef ORVANTA_ADDRESS_SANITIZER
     // Opening these editors leaks inside their graphics libraries and X11. The window itself is counted below.
     const __lsan::ScopedDisabler ignoreForeignLeaks;
 #endif

@@ -1,5 +1,6 @@
 #include "support/AssertionWatch.h"
 #include "support/BareDisplay.h"
+#include "support/Sanitizers.h"
 #include "support/TemporaryHome.h"
 
 #include <gmock/gmock.h>
@@ -7,12 +8,6 @@
 
 #include <cstdlib>
 #include <optional>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORVANTA_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 #ifdef ORVANTA_ADDRESS_SANITIZER
 // A fault of the sanitizer runtime of clang 16 (16.0.6 here), in its handler for __tls_get_addr: to learn where a

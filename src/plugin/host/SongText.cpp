@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 
 namespace Orvanta::Plugin
 {
@@ -81,33 +82,34 @@ void encodeInto(std::string& text, std::string_view bytes)
     }
 }
 
-/** Adds the piece's bytes to the digest and returns their number. A piece is hundreds of small parts, and the digest
-    takes a few large ones far faster: they are joined first, in `joined`, which is kept from piece to piece. */
-std::size_t addToDigest(Sha256& digest, const Payload::Piece& piece, std::string& joined)
+/** A block's bytes in one piece. A block is dozens of small parts, which the digest takes far more slowly than their
+    bytes in one: each is joined once, as it is first digested, and kept while the block is. */
+std::shared_ptr<const std::string> flatten(const Payload::Block& block)
 {
-    constexpr std::size_t mostJoined = 256 * 1024;
     std::size_t size = 0;
-    joined.clear();
 
-    forEachPart(piece,
-                [&](const std::string& part)
-                {
-                    if (joined.size() + part.size() > mostJoined)
-                    {
-                        digest.add(joined);
-                        joined.clear();
-                    }
+    for (const auto& part : *block)
+        size += part->size();
 
-                    if (part.size() > mostJoined)
-                        digest.add(part);
-                    else
-                        joined += part;
+    std::string bytes;
+    bytes.reserve(size);
 
-                    size += part.size();
-                });
+    for (const auto& part : *block)
+        bytes += *part;
 
-    digest.add(joined);
-    return size;
+    return std::make_shared<const std::string>(std::move(bytes));
+}
+
+/** Adds the piece's bytes to the digest, from `flat` for a block, and returns their number. */
+std::size_t addToDigest(Sha256& digest, const Payload::Piece& piece, const std::shared_ptr<const std::string>& flat)
+{
+    const auto* bytes = flat != nullptr ? flat.get() : piece.part.get();
+
+    if (bytes == nullptr)
+        return 0;
+
+    digest.add(*bytes);
+    return bytes->size();
 }
 
 /** The payload's first `count` bytes, or all of them where it has fewer. */
@@ -278,16 +280,17 @@ void SongText::adopt(const Payload& payload, const juce::String& text)
     made->payload = payload;
     made->digestBefore.reserve(payload.pieces.size() + 1);
     made->offsets.reserve(payload.pieces.size() + 1);
+    made->flats.reserve(payload.pieces.size());
 
     Sha256 digest;
     std::size_t size = 0;
-    std::string joined;
 
     for (const auto& piece : payload.pieces)
     {
         made->digestBefore.push_back(std::make_shared<const Sha256>(digest));
         made->offsets.push_back(size);
-        size += addToDigest(digest, piece, joined);
+        made->flats.push_back(piece.block != nullptr ? flatten(piece.block) : nullptr);
+        size += addToDigest(digest, piece, made->flats.back());
     }
 
     made->digestBefore.push_back(std::make_shared<const Sha256>(digest));
@@ -346,20 +349,32 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
     // The digest, from where the payloads part.
     std::vector<Digest> before;
     std::vector<std::size_t> starts;
+    std::vector<Flat> flats;
     before.reserve(payload.pieces.size() + 1);
     starts.reserve(payload.pieces.size() + 1);
+    flats.reserve(payload.pieces.size());
 
     Sha256 digest;
     std::size_t size = 0;
 
     if (inCommon > 0)
     {
-        before.assign(previous->digestBefore.begin(),
-                      previous->digestBefore.begin() + static_cast<std::ptrdiff_t>(inCommon));
-        starts.assign(previous->offsets.begin(), previous->offsets.begin() + static_cast<std::ptrdiff_t>(inCommon));
+        const auto end = static_cast<std::ptrdiff_t>(inCommon);
+        before.assign(previous->digestBefore.begin(), previous->digestBefore.begin() + end);
+        starts.assign(previous->offsets.begin(), previous->offsets.begin() + end);
+        flats.assign(previous->flats.begin(), previous->flats.begin() + end);
         digest = *previous->digestBefore[inCommon];
         size = previous->offsets[inCommon];
     }
+
+    // The blocks that follow the change are mostly the last payload's, further on or back where the change made or
+    // took pieces: their bytes are joined already.
+    std::unordered_map<const void*, Flat> joinedBefore;
+
+    if (previous != nullptr)
+        for (auto index = inCommon; index < previous->payload.pieces.size(); ++index)
+            if (previous->flats[index] != nullptr)
+                joinedBefore.emplace(previous->payload.pieces[index].block.get(), previous->flats[index]);
 
     const auto bytesInCommon = size;
 
@@ -371,13 +386,21 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
         lastText != nullptr && groupsInCommon > firstGroupsOfPayload ? groupsInCommon : firstGroupsOfPayload;
     const auto rewrittenFrom = keptGroups * bytesPerGroup - digestLength;
 
-    std::string joined;
-
     for (auto index = inCommon; index < payload.pieces.size(); ++index)
     {
+        const auto& piece = payload.pieces[index];
+        Flat flat;
+
+        if (piece.block != nullptr)
+        {
+            const auto found = joinedBefore.find(piece.block.get());
+            flat = found != joinedBefore.end() ? found->second : flatten(piece.block);
+        }
+
         before.push_back(std::make_shared<const Sha256>(digest));
         starts.push_back(size);
-        size += addToDigest(digest, payload.pieces[index], joined);
+        size += addToDigest(digest, piece, flat);
+        flats.push_back(std::move(flat));
     }
 
     // Where the payloads end alike at the same places, as after a change that keeps the length of what it changes, the
@@ -437,7 +460,10 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
 
     before.push_back(std::make_shared<const Sha256>(std::move(digest)));
     starts.push_back(size);
-    return std::make_shared<const Made>(Made {
-        .payload = payload, .digestBefore = std::move(before), .offsets = std::move(starts), .text = std::move(text) });
+    return std::make_shared<const Made>(Made { .payload = payload,
+                                               .digestBefore = std::move(before),
+                                               .offsets = std::move(starts),
+                                               .flats = std::move(flats),
+                                               .text = std::move(text) });
 }
 } // namespace Orvanta::Plugin

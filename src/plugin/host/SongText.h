@@ -60,13 +60,18 @@ public:
 private:
     using Digest = std::shared_ptr<const Core::Sequencer::Sha256>;
 
+    /** The bytes of a piece that is a block, in one piece. */
+    using Flat = std::shared_ptr<const std::string>;
+
     /** A payload, the digest's state as each of its pieces began (and at its end), shared with the texts made from
-        it, where each began, and its text, which a payload whose text was not taken lacks. */
+        it, where each began, the bytes of each block (none for a part) that the digest took, shared likewise, and its
+        text, which a payload whose text was not taken lacks. */
     struct Made
     {
         Payload payload;
         std::vector<Digest> digestBefore;
         std::vector<std::size_t> offsets;
+        std::vector<Flat> flats;
         std::shared_ptr<const Text> text;
     };
 

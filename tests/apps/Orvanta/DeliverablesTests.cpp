@@ -8,6 +8,7 @@
 #include "playback/engines/PlaybackEngineManager.h"
 #include "plugin/presets/StateBlock.h"
 #include "state/bind/Zone.h"
+#include "support/Sanitizers.h"
 #include "support/TestProcessor.h"
 
 #include <dlfcn.h>
@@ -16,12 +17,6 @@
 
 #include <optional>
 #include <thread>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ORVANTA_DELIVERABLES_SANITIZED 1
-#endif
-#endif
 
 namespace Orvanta
 {
@@ -122,11 +117,7 @@ using Clock = std::chrono::steady_clock;
 
 /** A stress test stops at whichever comes first: its rounds, or this much time. With sanitizers a round takes many
     times as long, and the plug-in applies a state far more slowly than it is handed one. */
-#ifdef ORVANTA_DELIVERABLES_SANITIZED
-constexpr std::chrono::seconds stressBudget { 8 };
-#else
-constexpr std::chrono::seconds stressBudget { 25 };
-#endif
+constexpr std::chrono::seconds stressBudget { Testing::underSanitizer ? 8 : 25 };
 
 /** The parameters a host can set; the others are how VST3 carries MIDI controllers. */
 juce::Array<juce::AudioProcessorParameter*> hostParametersOf(juce::AudioPluginInstance& plugin)

@@ -2,6 +2,7 @@
 #include "core/parameters/StateIds.h"
 #include "platform/Files.h"
 #include "plugin/presets/StateBlock.h"
+#include "support/Sanitizers.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
 
@@ -17,18 +18,8 @@ namespace
 {
 using namespace Testing;
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ORVANTA_SESSION_SANITIZED 1
-#endif
-#endif
-
 /** Each round starts a program, which takes seconds under a sanitizer; the threads are checked in this process. */
-#ifdef ORVANTA_SESSION_SANITIZED
-constexpr int numRounds = 5;
-#else
-constexpr int numRounds = 20;
-#endif
+constexpr int numRounds = underSanitizer ? 5 : 20;
 
 juce::File sessionFile()
 {

@@ -3,6 +3,7 @@
 #include "pluginmanager/ExternalPluginWindow.h"
 #include "pluginmanager/PluginInstance.h"
 #include "support/MessageLoop.h"
+#include "support/Sanitizers.h"
 #include "support/Screenshot.h"
 #include "support/TemporaryHome.h"
 #include "support/plugins/FakePlugin.h"
@@ -16,15 +17,11 @@
 
 #include <set>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#ifdef ORVANTA_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
-#define CHECKS_FOR_LEAKS 1
-#endif
 #endif
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
+#ifdef ORVANTA_THREAD_SANITIZER
 /** Read by the thread sanitizer as the program starts. GTK starts a thread of GLib's that reads the settings, and GLib
     orders what it shares with that thread by locks of its own, which the sanitizer cannot see, so it reports races
     inside GLib that are none. Our code's own races are still reported. */
@@ -32,7 +29,6 @@ extern "C" const char* __tsan_default_suppressions()
 {
     return "race:libglib-2.0.so.0\n";
 }
-#endif
 #endif
 
 namespace pluginmanager
@@ -211,7 +207,7 @@ protected:
         pumpPendingMessages();
     }
 
-#ifdef CHECKS_FOR_LEAKS
+#ifdef ORVANTA_ADDRESS_SANITIZER
     // GTK and the graphics libraries under it keep memory for the life of the process, out of reach of the leak check.
     const __lsan::ScopedDisabler ignoreForeignLeaks;
 #endif

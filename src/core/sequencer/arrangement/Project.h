@@ -193,10 +193,12 @@ public:
     void removeMasterTransforms(Uid arrangementUid, Uid clipUid);
 
     //==================================================================================================================
-    /** Leaves out the arrangements and transforms that are not to be saved. */
+    /** Leaves out the arrangements and transforms that are not to be saved. The transforms are listed in the order of
+        their uids, the global ones after all the others. */
     SerializedData serialize() const override;
 
-    /** The binary form of serialize(), made from the parts kept in the cache that have not changed since. */
+    /** The binary form of serialize(), made from the parts kept in the cache that have not changed since. The global
+        transforms come after all the others: see the definition. */
     PropertyArchive::Payload serializeToPayload(PayloadCache& cache) const;
 
     /** Replaces all arrangements and transforms. The caller clears the undo history, which refers to the old ones. */
@@ -256,6 +258,10 @@ private:
     void enterInRegistry(const std::shared_ptr<Transform>&);
     void detachEverywhere(const Transform&, const ActionContext&);
     DeferredStep restoreTransforms(const SerializedData& data, TransformList& restored);
+    std::vector<Uid> getTransformUidsInWrittenOrder() const;
+
+    template <typename Uids>
+    std::vector<SerializedData> serializeTransformsInOrder(const Uids& transformUids) const;
     DeferredStep deserializeArrangements(const SerializedData& data);
 
     void onPropertyChanged(const Properties&, const std::string& key, const std::any& value,

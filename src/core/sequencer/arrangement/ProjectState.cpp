@@ -29,11 +29,7 @@ void bindMasterTransforms(const TransformList& restored)
 
 SerializedData Project::serialize() const
 {
-    std::set<Uid> transformUids;
     std::vector<SerializedData> savedArrangements;
-
-    for (const auto& [uid, transform] : transforms)
-        transformUids.insert(uid);
 
     for (const auto& [uid, arrangement] : arrangements)
         if (arrangement->shouldSerialize())
@@ -41,52 +37,96 @@ SerializedData Project::serialize() const
 
     SerializedData data { { SerializedKeys::type, typeName } };
     data.set(SerializedKeys::properties, properties.serialize());
-    serializeTransforms(data, transformUids);
+    data.set(transformsKey, serializeTransformsInOrder(getTransformUidsInWrittenOrder()));
     data.set(arrangementsKey, std::move(savedArrangements));
     data.set(extractedVoicingKey, extractedVoicing->serialize());
     return data;
 }
 
+std::vector<Uid> Project::getTransformUidsInWrittenOrder() const
+{
+    std::vector<Uid> uids;
+    uids.reserve(transformsInOrder.size());
+
+    for (const auto& registered : transformsInOrder)
+        if (!globalTransformUids.contains(registered.uid))
+            uids.push_back(registered.uid);
+
+    uids.insert(uids.end(), globalTransformUids.begin(), globalTransformUids.end());
+    return uids;
+}
+
 PropertyArchive::Payload Project::serializeToPayload(PayloadCache& cache) const
 {
     using Payload = PropertyArchive::Payload;
+    using Member = PayloadCache::List::Member;
 
     cache.clearUnless(getUndoManager().getUnattributedRevision());
     cache.takeStampedRevisions();
 
     Payload::ListOfMaps savedTransforms, savedArrangements;
 
-    const auto members = [this](Uid after)
+    // Each gives the members after a uid in the order of their uids.
+    const auto allTransforms = [this](Uid after)
     {
         const auto first = std::ranges::upper_bound(transformsInOrder, after, {}, &RegisteredTransform::uid);
         return std::ranges::subrange(first, transformsInOrder.end())
                | std::views::transform(
                    [](const RegisteredTransform& registered) {
-                       return PayloadCache::List::Member { registered.uid, registered.transform };
+                       return Member { registered.uid, registered.transform };
                    });
     };
-    const auto transformOf = [](const PayloadCache::List::Member& member) -> const Transform&
+    const auto globalTransforms = [this](Uid after)
+    {
+        std::vector<Member> members;
+
+        for (const auto uid : std::ranges::subrange(globalTransformUids.upper_bound(after), globalTransformUids.end()))
+            if (const auto found = transforms.find(uid); found != transforms.end())
+                members.push_back({ uid, found->second.get() });
+
+        return members;
+    };
+    const auto transformOf = [](const Member& member) -> const Transform&
     { return *static_cast<const Transform*>(member.object); };
 
-    cache.getList(this).write(
-        cache, { .changes = registryChanges, .appends = registryAppends }, members,
-        [&](const PayloadCache::List::Member& member)
-        {
-            const auto& transform = transformOf(member);
-            return PayloadCache::Sources { transform.getRevisionToStamp().get(),
-                                           transform.getProperties().getRevisionToStamp().get(), nullptr };
-        },
-        [&](const PayloadCache::List::Member& member)
-        {
-            const auto& transform = transformOf(member);
-            return PayloadCache::Signature { transform.getRevision(), transform.getProperties().getRevision() };
-        },
-        [&](const PayloadCache::List::Member& member)
-        {
-            const auto& transform = transformOf(member);
-            return transform.shouldSerialize() ? std::optional<SerializedData>(transform.serialize()) : std::nullopt;
-        },
-        savedTransforms);
+    // The global transforms are kept in a list of their own, written after all the others: the list of all of them
+    // leaves those out, and does not watch them.
+    const auto writeList = [&](const void* owner, const auto& members, bool leavesOutGlobals)
+    {
+        const auto isLeftOut = [&](const Member& member)
+        { return leavesOutGlobals && globalTransformUids.contains(member.uid); };
+
+        cache.getList(owner).write(
+            cache, { .changes = registryChanges, .appends = registryAppends }, members,
+            [&](const Member& member)
+            {
+                if (isLeftOut(member))
+                    return PayloadCache::Sources {};
+
+                const auto& transform = transformOf(member);
+                return PayloadCache::Sources { transform.getRevisionToStamp().get(),
+                                               transform.getProperties().getRevisionToStamp().get(), nullptr };
+            },
+            [&](const Member& member)
+            {
+                if (isLeftOut(member))
+                    return PayloadCache::Signature {};
+
+                const auto& transform = transformOf(member);
+                return PayloadCache::Signature { transform.getRevision(), transform.getProperties().getRevision() };
+            },
+            [&](const Member& member)
+            {
+                const auto& transform = transformOf(member);
+                return transform.shouldSerialize() && !isLeftOut(member)
+                           ? std::optional<SerializedData>(transform.serialize())
+                           : std::nullopt;
+            },
+            savedTransforms);
+    };
+
+    writeList(this, allTransforms, true);
+    writeList(&globalTransformUids, globalTransforms, false);
 
     for (const auto& [uid, arrangement] : arrangements)
         if (arrangement->shouldSerialize())
@@ -96,6 +136,12 @@ PropertyArchive::Payload Project::serializeToPayload(PayloadCache& cache) const
     data.set(SerializedKeys::properties, properties.serialize());
     data.set(extractedVoicingKey, extractedVoicing->serialize());
 
+    // A save takes the digest again from the first byte that changed, to the end. The global transforms, which follow
+    // the global settings that a host automates, come after the thousands of other transforms of a big song, so that a
+    // save after such a change digests the arrangements that follow them rather than nearly all of the song. The
+    // transforms written after the arrangements, for the global ones to be last of all, would have every edit of an
+    // arrangement digest all of the transforms again. The reader takes the lists by their keys and the transforms in
+    // any order.
     std::pair<std::string, Payload::ListOfMaps> lists[] { { transformsKey, std::move(savedTransforms) },
                                                           { arrangementsKey, std::move(savedArrangements) } };
     return Payload::ofMapWithLists(data, lists);
@@ -103,13 +149,19 @@ PropertyArchive::Payload Project::serializeToPayload(PayloadCache& cache) const
 
 void Project::serializeTransforms(SerializedData& data, const std::set<Uid>& transformUids) const
 {
+    data.set(transformsKey, serializeTransformsInOrder(transformUids));
+}
+
+template <typename Uids>
+std::vector<SerializedData> Project::serializeTransformsInOrder(const Uids& transformUids) const
+{
     std::vector<SerializedData> saved;
 
     for (const auto uid : transformUids)
         if (const auto transform = getTransform(uid).lock(); transform != nullptr && transform->shouldSerialize())
             saved.push_back(transform->serialize());
 
-    data.set(transformsKey, std::move(saved));
+    return saved;
 }
 
 DeferredStep Project::deserialize(const SerializedData& data)

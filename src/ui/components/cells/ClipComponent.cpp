@@ -585,9 +585,12 @@ void ClipComponent::onNoteSequencePropertyChanged(NoteSequence& sequence, const 
 
 void ClipComponent::onClipContentChanged(Clip& changed)
 {
+    // A clip takes the name of the motion it was given. The project's global motion plays every chord of the master
+    // tracks but was given to none of them, so they keep their own names: a detected chord, that of its chord.
     if (const auto* sequence = changed.getNoteSequence())
         for (const auto& transform : sequence->getAttachedTransformList())
-            if (const auto* motion = dynamic_cast<const MotionTransform*>(transform.get()))
+            if (const auto* motion = dynamic_cast<const MotionTransform*>(transform.get());
+                motion != nullptr && !motion->isGlobal())
             {
                 // Announced, but no undo step of its own: it follows the edit that changed the motion.
                 const auto announceOnly = ActionContext { false, true, false, false };

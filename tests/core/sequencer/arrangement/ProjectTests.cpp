@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <ranges>
+
 namespace Orvanta::Testing
 {
 using namespace Core::Sequencer;
@@ -247,6 +249,53 @@ TEST_F(ProjectTest, ARestoredProjectFollowsItsChordsAndHandsOutFreshUids)
     EXPECT_GT(restored.createScene(bar, bar, {}, {}), scene);
     EXPECT_GT(copy.project.reserveTransformUid(), global);
 }
+
+// The global transforms are written after all the others, from forms kept apart, which must follow their changes, their
+// replacement by another of their kind, and transforms that come after them.
+TEST_F(ProjectTest, TheKeptFormsWriteTheGlobalTransformsLastThroughTheirChanges)
+{
+    PayloadCache cache;
+    addChords({ cMajor, gMajor });
+    const auto humanize = project.createGlobalTransform<Humanize::Transform>({});
+    project.createGlobalTransform<BassFollow>({});
+
+    const auto expectWrittenAsAWhole = [&](const std::string& after)
+    {
+        SCOPED_TRACE(after);
+        const auto written = PropertyArchive::fromBinary(project.serializeToPayload(cache).toBinary());
+        cache.forgetUnused();
+        ASSERT_TRUE(written == project.serialize());
+
+        std::vector<Uid> uids;
+
+        for (const auto& transform : written.getChildren("transforms"))
+            uids.push_back(transform.get<Uid>(SerializedKeys::uid));
+
+        const auto globals = project.getGlobalTransformUids();
+        ASSERT_GE(uids.size(), globals.size() + 1);
+        EXPECT_TRUE(std::ranges::equal(uids | std::views::drop(uids.size() - globals.size()), globals));
+    };
+
+    expectWrittenAsAWhole("the first write");
+
+    project.getTransform(humanize).lock()->getProperties().set(Humanize::Transform::Keys::depth, 0.25f,
+                                                               ActionContext::unrecorded());
+    expectWrittenAsAWhole("a change of a global one");
+
+    addChords({ aMinor });
+    expectWrittenAsAWhole("a chord after it");
+
+    const auto replacement = project.createGlobalTransform<Divisi>({});
+    EXPECT_THAT(project.getGlobalTransformUids(), ElementsAre(humanize, replacement));
+    expectWrittenAsAWhole("the global motion's replacement");
+
+    project.getTransform(replacement)
+        .lock()
+        ->getProperties()
+        .set(Transform::Keys::bypass, true, ActionContext::unrecorded());
+    expectWrittenAsAWhole("a change of the replacement");
+}
+
 // A row that grows by a chord at a time, as detection fills it, must not be written anew with each one, nor walked.
 TEST_F(ProjectTest, AChordAddedToALongRowIsWrittenFromTheKeptFormsOfTheOthers)
 {

@@ -1,4 +1,6 @@
+#include "core/music_theory/tables/ChordsData.h"
 #include "core/music_theory/tables/ScalesData.h"
+#include "core/sequencer/transforms/motions/ArpeggioTransform.h"
 #include "playback/keyboard/KeyboardStateManager.h"
 #include "ui/base/tracks/LaneFixture.h"
 #include "ui/components/cells/ClipSelectionComponent.h"
@@ -181,6 +183,30 @@ TEST_F(CellTest, DeletingADetectedChordClosesTheGap)
     middle.deleteButtonPressed();
     EXPECT_EQ(detected.getClipUidsSortedByStart(), (std::vector { chords[0], chords[2] }));
     EXPECT_EQ(detected.getClipStart(chords[2]), bar);
+}
+
+// A clip is named after the motion it was given and follows its pattern. The global motion that plays every chord of
+// the master track is none of theirs: an edited chord keeps its name.
+TEST_F(CellTest, AClipTakesTheNameOfItsOwnMotionButNotOfTheGlobalOne)
+{
+    const auto chord = processor.addChords({ Testing::cMajor }).front();
+    auto& track = processor.addTrack();
+    const auto follower = processor.addFollower(track, 0.0, bar);
+    auto& arpeggio = processor.attach<Arpeggio::Transform>(follower, Arpeggio::PatternType::up);
+    ASSERT_FALSE(processor->getProject().getGlobalTransformUids().empty());
+
+    show(track);
+    arpeggio.getProperties().set(Transform::Keys::pattern, static_cast<int>(Arpeggio::PatternType::down),
+                                 ActionContext::userEdit());
+    EXPECT_EQ(clip(follower)->getName(),
+              Arpeggio::getPatternNames()[static_cast<int>(Arpeggio::PatternType::down)].toStdString());
+
+    show(processor.master());
+    const auto nameGiven = clip(chord)->getName();
+    processor.sequence(chord).setChordFromPitches(
+        Core::MusicTheory::ChordsData::getInstance()->identifyChord({ 62, 65, 69 }), ActionContext::userEdit());
+    ASSERT_EQ(processor.sequence(chord).getChordName(false), "Dm");
+    EXPECT_EQ(clip(chord)->getName(), nameGiven);
 }
 
 TEST_F(CellTest, TheDragImageKeepsOrPacksTheGapsBetweenClips)

@@ -1,10 +1,16 @@
 #include "BrowseFixture.h"
 
+#include "analysis/audio/TestAudio.h"
+#include "analysis/detection/AudioAnalyser.h"
 #include "core/data/chord_sets/ChordSets.h"
+#include "core/music_theory/Chord.h"
 #include "core/music_theory/Scale.h"
+#include "core/music_theory/tables/ChordsData.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/arrangement/Track.h"
+#include "core/sequencer/clips/NoteSequence.h"
 #include "support/Screenshot.h"
+#include "support/TemporaryHome.h"
 #include "ui/base/tracks/TrackComponent.h"
 #include "ui/base/tracks/TrackViewComponent.h"
 #include "ui/components/cells/ClipComponent.h"
@@ -308,5 +314,51 @@ TEST_F(BrowsePage, ALassoAlongTheDetectRowTakesInTheChordsBeyondItsView)
     juce::Array<UI::Components::ClipComponent*> lassoed;
     page().findLassoItemsInArea(lassoed, wholeRow);
     EXPECT_EQ(lassoed.size(), static_cast<int>(chords.size()));
+}
+
+/** The names of the arrangement's chords on its master track, in order and separated by blanks. */
+juce::String clipNamesOf(const Core::Sequencer::Arrangement& arrangement)
+{
+    juce::StringArray names;
+
+    for (const auto uid : clipsOf(&arrangement))
+        names.add(arrangement.getClip(uid)->getName());
+
+    return names.joinIntoString(" ");
+}
+
+// The row plays its chords through the project's global performance, whose name is none of theirs: the chords that
+// detection writes into the row on view keep the names of their chords as more arrive and as they grow.
+TEST_F(BrowsePage, ChordsDetectedIntoTheRowOnViewKeepTheNamesOfTheirChords)
+{
+    processor.set(ParameterIds::sectionATrackType, 1);
+    Testing::pumpPendingMessages();
+    auto& detections = *processor->getAnalyseArrangement();
+    ASSERT_TRUE(page().getAnalyseTrackView() != nullptr && page().getAnalyseTrackView()->isVisible());
+
+    constexpr auto sampleRate = 44100.0;
+    const auto file = Testing::testHome().getChildFile("chords.wav");
+    Testing::writeWav(file, Testing::sineProgression(sampleRate), sampleRate);
+    auto& analyser = processor->getAudioAnalyser();
+    analyser.analyseFile(file);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::minutes(2)));
+    EXPECT_EQ(clipNamesOf(detections), Testing::progressionNames);
+
+    // Played key by key while recording: the first key makes the chord and is its name, the others grow it.
+    processor.set(ParameterIds::detectRecording, 1);
+
+    for (const auto key : Testing::cMajor)
+        processor.runBlock(juce::MidiMessage::noteOn(1, key, std::uint8_t { 100 }));
+
+    const auto grownToCMajor = [&]
+    {
+        const auto chords = clipsOf(&detections);
+        const auto* grown = chords.size() == 5 ? detections.getNoteSequence(chords.back()) : nullptr;
+        return grown != nullptr && grown->getChordName(false) == "Cmaj";
+    };
+    ASSERT_TRUE(Testing::pumpUntil(grownToCMajor));
+
+    const auto firstKey = Core::MusicTheory::ChordsData::getInstance()->identifyChord({ Testing::cMajor.front() });
+    EXPECT_EQ(clipNamesOf(detections), Testing::progressionNames + " " + firstKey->getName());
 }
 } // namespace

@@ -48,13 +48,6 @@ juce::AlertWindow* openAlert()
     return dynamic_cast<juce::AlertWindow*>(modal.getModalComponent(0));
 }
 
-/** JUCE numbers the first button 1. */
-void answer(juce::AlertWindow& alert, bool replace)
-{
-    ASSERT_TRUE(Ui::chooseAnswer(alert, replace ? 1 : 0));
-    EXPECT_TRUE(pumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
-}
-
 /** A pop-up of its own in an editor-sized window, as another editor would show it. */
 struct PopUpWindow
 {
@@ -82,6 +75,15 @@ protected:
         popUp.setBounds(host.getLocalBounds());
         host.addAndMakeVisible(popUp);
         window.emplace(host);
+    }
+
+    /** JUCE numbers the first button 1. The question opens in the editor's window and brings it in front of the
+        pop-up's, where the export button lies; the user comes back to the pop-up. */
+    void answer(juce::AlertWindow& alert, bool replace)
+    {
+        ASSERT_TRUE(Ui::chooseAnswer(alert, replace ? 1 : 0));
+        EXPECT_TRUE(pumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+        window->toFront(true);
     }
 
     void chooseTab(ExportPopUpComponent::Tab tab)
