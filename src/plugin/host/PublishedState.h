@@ -46,6 +46,10 @@ public:
         still the song's: the song's text is not made again for it. */
     void publishLoaded(const juce::String& songTextRead) { publish(&songTextRead); }
 
+    /** Lets go of the newest state and of the text it was saved as, for a restore that replaces them, whose state a
+        save takes meanwhile. Message thread. */
+    void forget();
+
     /** Any thread: publishes on the next turn of the message loop. */
     void publishSoon() { triggerAsyncUpdate(); }
 
