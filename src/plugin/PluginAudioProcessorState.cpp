@@ -184,7 +184,7 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
 {
     const auto& [state, origin] = restore;
 
-    if (!StateBlock::read(state.getData(), state.getSize()).isValid())
+    if (!StateBlock::isReadable(state.getData(), state.getSize()))
     {
         // The magic alone is an empty state, not a damaged one.
         if (state.getSize() > StateBlock::magic.size())
@@ -199,6 +199,10 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
     // Half restored, the document is no state to save. A save meanwhile takes the one being restored.
     const juce::ScopedValueSetter notWhileRestoring(isPublishing, false);
     payloadCache->clear();
+
+    // The parts of the last state saved go with the document they were made of, rather than after the new one has been
+    // made between them: that one would be scattered over the holes they left.
+    publishedState.forget();
 
     leaveLiveSyncBeforeRestore();
     letGoOfDocument();

@@ -159,6 +159,15 @@ juce::ValueTree readCheckedTree(const void* data, std::size_t size, const juce::
     return tree.hasType(expectedType) ? tree : juce::ValueTree();
 }
 
+bool holdsCheckedTree(const void* data, std::size_t size, const juce::Identifier& expectedType)
+{
+    if (data == nullptr || !TreeChecker(data, size).skipTree())
+        return false;
+
+    // The type is the tree's first name, which the check found whole and ended by a zero.
+    return juce::String::fromUTF8(static_cast<const char*>(data)) == expectedType.toString();
+}
+
 juce::ValueTree readCheckedTree(juce::MemoryInputStream& stream)
 {
     const auto* start = static_cast<const char*>(stream.getData()) + stream.getPosition();

@@ -10,6 +10,10 @@ namespace Orvanta::Core::Parameters
 */
 juce::ValueTree readCheckedTree(const void* data, std::size_t size, const juce::Identifier& expectedType);
 
+/** True exactly when readCheckedTree() would give a valid tree, which it does not build: a song's tree holds megabytes
+    of text, and a question asks for no copy of them. */
+bool holdsCheckedTree(const void* data, std::size_t size, const juce::Identifier& expectedType);
+
 /** Reads the whole tree that starts at the stream's position, and moves the stream past it. Invalid, and the stream
     left where it was, when no whole tree starts there. */
 juce::ValueTree readCheckedTree(juce::MemoryInputStream& stream);

@@ -55,6 +55,19 @@ void PublishedState::publish(const juce::String* songTextRead)
     }
 }
 
+void PublishedState::forget()
+{
+    cancelPendingUpdate();
+    songText.forget();
+
+    // Freed here, on the message thread, unless a save still holds it.
+    std::shared_ptr<const Snapshot> forgotten;
+    {
+        const std::scoped_lock forgetting(lock);
+        std::swap(newest, forgotten);
+    }
+}
+
 void PublishedState::markStale()
 {
     if (!juce::MessageManager::existsAndIsCurrentThread())

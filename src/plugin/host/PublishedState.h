@@ -47,6 +47,10 @@ public:
         the song's text from nothing. */
     void publishLoaded(const juce::String& songTextRead) { publish(&songTextRead); }
 
+    /** Lets go of the newest state and of the text it was saved as, for a restore that replaces them, whose state a
+        save takes meanwhile. Message thread. */
+    void forget();
+
     /** Any thread: publishes on the next turn of the message loop. */
     void publishSoon() { triggerAsyncUpdate(); }
 

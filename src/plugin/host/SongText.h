@@ -55,6 +55,9 @@ public:
         for its text. */
     void adopt(const Payload& payload, const juce::String& text);
 
+    /** Makes the next text from nothing. */
+    void forget() { keep(nullptr); }
+
 private:
     using Digest = std::shared_ptr<const Core::Sequencer::Sha256>;
 

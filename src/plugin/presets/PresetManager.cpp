@@ -68,7 +68,7 @@ bool PresetManager::isPresetFile(const juce::File& file)
 bool PresetManager::holdsState(const juce::MemoryBlock& data)
 {
     return data.getSize() > Plugin::StateBlock::magic.size()
-           && Plugin::StateBlock::read(data.getData(), data.getSize()).isValid();
+           && Plugin::StateBlock::isReadable(data.getData(), data.getSize());
 }
 
 bool PresetManager::holdsState(const juce::File& file)

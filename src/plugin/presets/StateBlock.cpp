@@ -19,6 +19,13 @@ juce::ValueTree read(const void* data, std::size_t size)
                                              StateIds::root);
 }
 
+bool isReadable(const void* data, std::size_t size)
+{
+    return hasMagic(data, size)
+           && Core::Parameters::holdsCheckedTree(static_cast<const char*>(data) + magic.size(), size - magic.size(),
+                                                 StateIds::root);
+}
+
 juce::MemoryBlock write(const juce::ValueTree& state)
 {
     juce::MemoryOutputStream stream;

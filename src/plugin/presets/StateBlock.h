@@ -14,5 +14,8 @@ bool hasMagic(const void* data, std::size_t size);
 /** Invalid unless the bytes are the magic and a whole state tree. */
 juce::ValueTree read(const void* data, std::size_t size);
 
+/** Whether read() would give a valid tree, found without building it. */
+bool isReadable(const void* data, std::size_t size);
+
 juce::MemoryBlock write(const juce::ValueTree& state);
 } // namespace Orvanta::Plugin::StateBlock

@@ -1,4 +1,5 @@
 #include "TestRegistry.h"
+#include "core/parameters/CheckedTree.h"
 #include "support/AllocationCounter.h"
 #include "support/MessageLoop.h"
 
@@ -709,8 +710,15 @@ TEST(ParameterManager, RefusesAnythingButAWholeStateTree)
 
     damaged.push_back(bottomless.getMemoryBlock());
 
+    // The check that answers without building the tree gives the same verdict.
+    EXPECT_TRUE(Core::Parameters::holdsCheckedTree(good.getData(), good.getSize(), StateIds::root));
+
     for (const auto& block : damaged)
+    {
+        EXPECT_FALSE(Core::Parameters::holdsCheckedTree(block.getData(), block.getSize(), StateIds::root))
+            << block.getSize();
         EXPECT_FALSE(restore(registry.manager, block)) << block.getSize();
+    }
 
     EXPECT_EQ(save(registry.manager), before);
 }

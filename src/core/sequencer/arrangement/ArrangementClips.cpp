@@ -181,7 +181,9 @@ void Arrangement::refreshChords()
             sequence->updateChord();
         }
     };
-    const auto all = ClipMap(clips);
+    // Held, since a refresh may change the arrangement's clips; in one block, where a copy of the map took a node for
+    // each of a long song's thousands of clips.
+    const std::vector<std::pair<Uid, std::shared_ptr<Clip>>> all(clips.begin(), clips.end());
 
     if (masterTrack != nullptr)
         for (const auto& [uid, clip] : all)

@@ -32,6 +32,13 @@ std::vector<std::string> Properties::getSortedKeys() const
 
 void Properties::setAny(std::string_view key, std::any value, const ActionContext& context)
 {
+    // A song's transforms set tens of thousands of properties as they are made and restored, none of them recorded.
+    if (stampUnrecordedChange(context))
+    {
+        _set(context, std::string(key), std::move(value));
+        return;
+    }
+
     static const juce::String transactionName = "Properties::setAny";
     perform(std::make_unique<PropertiesSetAction>(*this, std::string(key), std::move(value), context), transactionName);
 }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <streambuf>
+#include <utility>
 
 namespace Orvanta::Core::Sequencer::PropertyArchive
 {
@@ -610,10 +611,54 @@ std::optional<SerializedData> readJson(std::string_view text)
     return readJsonWithCereal(text);
 }
 
+/** Room that a part is written into before it is copied out at its exact size. A song is saved as tens of thousands
+    of parts of a few hundred bytes, and each of them grown in place took an allocation for every doubling, and kept
+    what it had not used. */
+class PartScratch final
+{
+public:
+    template <typename Write>
+    Payload::Part write(Write write)
+    {
+        // A part written while another one is being written, should one ever be, takes room of its own.
+        if (std::exchange(isInUse, true))
+            return std::make_shared<const std::string>(writeBinaryForm(write));
+
+        const Release release { *this };
+        bytes.clear();
+        BinaryToString archive(bytes);
+        Writer writer(archive);
+        write(writer);
+        return std::make_shared<const std::string>(bytes);
+    }
+
+private:
+    static constexpr std::size_t keptCapacity = 64 * 1024;
+
+    struct Release
+    {
+        ~Release()
+        {
+            // One big part, the text of a track of thousands of clips, is no reason to hold its room for good.
+            if (scratch.bytes.capacity() > keptCapacity)
+                std::string().swap(scratch.bytes);
+
+            scratch.isInUse = false;
+        }
+
+        PartScratch& scratch;
+    };
+
+    std::string bytes;
+    bool isInUse = false;
+};
+
 template <typename Write>
 Payload::Part writeBinary(Write write)
 {
-    return std::make_shared<const std::string>(writeBinaryForm(write));
+    // Saves run on the message thread and on hosts' threads alike.
+    thread_local PartScratch scratch;
+    return scratch.write(write);
 }
 
 } // namespace

@@ -140,6 +140,9 @@ public:
     /** For the actions of the history. */
     void stampChange(bool isAttributed);
 
+    /** True when an action in that context would be performed and no more: it is not recorded, nor held back. */
+    bool performsAtOnce(const ActionContext& context) const { return !context.undoable || isSuspended(); }
+
     /** Keeps what is recorded next out of the latest undo step. Does nothing inside a ScopedTransaction. */
     void closeCurrentTransaction();
 

@@ -29,6 +29,19 @@ protected:
         ownUndoManager.perform(std::move(action), transactionName, revision);
     }
 
+    /** For a change that would not be recorded, as while a song is restored: stamps it as perform() would and says
+        so, and the caller makes the change itself, without an action that would only be performed and dropped. False
+        for a change that is to be recorded, which goes through perform(). */
+    bool stampUnrecordedChange(const ActionContext& context) const
+    {
+        if (!ownUndoManager.performsAtOnce(context))
+            return false;
+
+        revision->stamp();
+        ownUndoManager.stampChange(true);
+        return true;
+    }
+
 private:
     UndoManager& ownUndoManager;
 

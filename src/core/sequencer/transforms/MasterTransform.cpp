@@ -94,14 +94,15 @@ public:
         for (const auto uid : before)
             if (const auto found = drawnOnBy.find(uid); found != drawnOnBy.end())
             {
-                found->second.erase(&transform);
+                std::erase(found->second, &transform);
 
                 if (found->second.empty())
                     drawnOnBy.erase(found);
             }
 
         for (const auto uid : after)
-            drawnOnBy[uid].insert(&transform);
+            if (auto& drawers = drawnOnBy[uid]; std::ranges::find(drawers, &transform) == drawers.end())
+                drawers.push_back(&transform);
     }
 
     void onClipAttached(Track& changed, Uid clipUid) override { placementChanged(changed, clipUid); }
@@ -196,7 +197,9 @@ private:
     const Track* track;
     std::unordered_map<Uid, std::vector<MasterTransform*>> owners;
     std::unordered_set<MasterTransform*> followers;
-    std::unordered_map<Uid, std::unordered_set<MasterTransform*>> drawnOnBy;
+    // Each clip of the master track is drawn on by a transform on each track below it: a few, which a list holds in
+    // one block where a set took a node for each.
+    std::unordered_map<Uid, std::vector<MasterTransform*>> drawnOnBy;
     ScopedObserver<TrackWatch, Track> registration;
 };
 
@@ -249,25 +252,57 @@ bool MasterTransform::fill(TransformedNotes& notes)
 void MasterTransform::fillFromMasterTrack(const Arrangement& arrangement, const Track& masterTrack,
                                           TransformedNotes& notes)
 {
+    struct Source
+    {
+        Uid uid = noUid;
+        juce::Range<double> overlap;
+        const NoteSequence* sequence = nullptr;
+    };
+
+    std::vector<Source> sources;
+
     for (const auto sourceUid : masterTrack.getClipUidsInInterval(filledSpan.getStart(), filledSpan.getLength()))
     {
         const auto overlap = filledSpan.getIntersectionWith(getSpan(masterTrack, sourceUid));
         const auto* source = arrangement.getNoteSequence(sourceUid);
-        if (overlap.isEmpty() || source == nullptr)
-            continue;
 
-        if (sourceClipUids.empty())
-            notes.clear();
+        if (!overlap.isEmpty() && source != nullptr)
+            sources.push_back({ sourceUid, overlap, source });
+    }
 
-        sourceClipUids.push_back(sourceUid);
+    if (sources.empty())
+        return;
 
-        for (auto note : boundToMaster ? getUntransformedNotes(*source) : source->getNotesToFollow())
+    notes.clear();
+    sourceClipUids.reserve(sources.size());
+
+    // A clip below the master track may lie under thousands of its chords: their notes go in at once.
+    if (!boundToMaster)
+    {
+        std::size_t numNotes = 0;
+
+        for (const auto& source : sources)
+            numNotes += source.sequence->getNotesToFollow().size();
+
+        notes.reserve(numNotes);
+    }
+
+    for (const auto& [uid, overlap, sequence] : sources)
+    {
+        sourceClipUids.push_back(uid);
+
+        const auto place = [&, &overlap = overlap](TransformedNote note)
         {
             note.start = overlap.getStart() - filledSpan.getStart();
             note.length = overlap.getLength();
             note.fromChord = boundToMaster;
             notes.push_back(std::move(note));
-        }
+        };
+
+        if (boundToMaster)
+            std::ranges::for_each(getUntransformedNotes(*sequence), place);
+        else
+            std::ranges::for_each(sequence->getNotesToFollow(), place);
     }
 }
 

@@ -61,19 +61,31 @@ void limitToNextSameKey(TransformedNotes& notes, SameKeyLimit limit)
 
 std::vector<TransformedNotes> groupNotesBySource(const TransformedNotes& notes)
 {
-    std::vector<TransformedNotes> groups;
+    // Where each group begins, found first so that each group is made in one allocation: a long song's track holds
+    // thousands of chords.
+    std::vector<std::size_t> groupStarts;
     std::shared_ptr<Chord> groupSource;
 
-    for (const auto& note : notes)
+    for (std::size_t index = 0; index < notes.size(); ++index)
     {
-        const auto source = note.link.lock();
+        auto source = notes[index].link.lock();
         if (source == nullptr)
             return {};
 
-        if (std::exchange(groupSource, source) != source)
-            groups.emplace_back();
+        if (source != groupSource)
+            groupStarts.push_back(index);
 
-        groups.back().push_back(note);
+        groupSource = std::move(source);
+    }
+
+    std::vector<TransformedNotes> groups;
+    groups.reserve(groupStarts.size());
+
+    for (std::size_t group = 0; group < groupStarts.size(); ++group)
+    {
+        const auto end = group + 1 < groupStarts.size() ? groupStarts[group + 1] : notes.size();
+        const auto first = notes.begin() + static_cast<std::ptrdiff_t>(groupStarts[group]);
+        groups.emplace_back(first, notes.begin() + static_cast<std::ptrdiff_t>(end));
     }
 
     return groups;

@@ -15,6 +15,9 @@ using Parameters::ParamValue;
 
 namespace
 {
+/** The bypass and a few settings: what a modifier or a voicing has. */
+constexpr std::size_t typicalNumberOfParameters = 4;
+
 ParamValue getDefaultValue(const ParamData& parameter)
 {
     return parameter.kind == ParamData::Kind::Id ? ParamValue(parameter.defaultId) : ParamValue(parameter.defaultValue);
@@ -38,6 +41,8 @@ std::optional<ParamValue> readParameter(const ParamData& parameter, const Proper
 Transform::Transform(Uid uid, Project& owner, UndoManager& undoManager, bool serialize)
     : UidOwner(uid), Undoable(undoManager), project(owner), properties(undoManager)
 {
+    // Room for the parameters of most transforms, in one allocation: a long song restores tens of thousands of them.
+    declaredParameters.reserve(typicalNumberOfParameters);
     properties.set(Keys::serialize, serialize, ActionContext::silent());
     declareParameter(Keys::bypass, [] { return Parameters::makeBoolParameter(Keys::bypass, "Bypass", false); });
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace Orvanta::Core::Sequencer
 {
 namespace
@@ -95,6 +97,52 @@ TEST_F(PropertiesTest, ARestoreIsSilentUntilItsStepAnnouncesEveryKey)
     step();
     EXPECT_EQ(heard, (Log { "kept none to 1", "replaced none to 3" }));
     EXPECT_FALSE(history.canUndo());
+}
+
+// What is made from the document, a save's text say, is made again when a revision moves: a write that no history
+// keeps must move them all the same, or a save after it writes the value before it.
+TEST_F(PropertiesTest, AWriteThatIsNotRecordedIsStillAChangeOfThePropertiesAndOfTheirDocument)
+{
+    const struct
+    {
+        const char* what;
+        ActionContext context;
+        bool whileSuspended;
+        Log heard;
+    } cases[] {
+        { "silent", ActionContext::silent(), false, {} },
+        { "unrecorded", ActionContext::unrecorded(), false, { "n none to 1" } },
+        { "an edit while recording is suspended", edit, true, { "n none to 1" } },
+    };
+
+    for (const auto& [what, context, whileSuspended, expectedHeard] : cases)
+    {
+        SCOPED_TRACE(what);
+        UndoManager document;
+        Properties written { document };
+        ScopedObserver<PropertiesTest, Properties> listening { *this, written };
+        heard.clear();
+
+        const auto ownBefore = written.getRevision();
+        const auto documentBefore = document.getRevision();
+        const auto unattributedBefore = document.getUnattributedRevision();
+
+        {
+            std::optional<UndoManager::ScopedSuspend> suspended;
+
+            if (whileSuspended)
+                suspended.emplace(document);
+
+            written.set("n", 1, context);
+        }
+
+        EXPECT_EQ(written.get("n", 0), 1);
+        EXPECT_NE(written.getRevision(), ownBefore);
+        EXPECT_NE(document.getRevision(), documentBefore);
+        EXPECT_EQ(document.getUnattributedRevision(), unattributedBefore) << "the change is the properties' own";
+        EXPECT_FALSE(document.canUndo());
+        EXPECT_EQ(heard, expectedHeard);
+    }
 }
 
 TEST_F(PropertiesTest, TheHistorySurvivesPropertiesThatItHasWrittenTo)

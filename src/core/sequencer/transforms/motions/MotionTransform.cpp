@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -126,7 +127,11 @@ bool MotionTransform::applyMotion(TransformedNotes& notes)
         return false;
 
     const auto contentEnd = roundUpToResolution(std::ranges::max_element(notes, noteEndsAfter)->getEnd());
-    TransformedNotes result;
+
+    // Each chord's notes, joined once they are all known: grown a chord at a time, the notes of a long song's motion
+    // were copied over and over, and kept up to twice the room they need.
+    std::vector<TransformedNotes> playedByChord;
+    playedByChord.reserve(chords.size());
 
     for (auto chord = chords.begin(); chord != chords.end(); ++chord)
     {
@@ -159,11 +164,21 @@ bool MotionTransform::applyMotion(TransformedNotes& notes)
             holdChordUntilPlayed(played, *chord);
 
         for (auto& note : played)
-        {
             note.start += first.start;
-            result.push_back(std::move(note));
-        }
+
+        playedByChord.push_back(std::move(played));
     }
+
+    std::size_t numPlayed = 0;
+
+    for (const auto& played : playedByChord)
+        numPlayed += played.size();
+
+    TransformedNotes result;
+    result.reserve(numPlayed);
+
+    for (auto& played : playedByChord)
+        std::ranges::move(played, std::back_inserter(result));
 
     notes = std::move(result);
     return true;
@@ -213,6 +228,13 @@ TransformedNotes MotionTransform::tile(const Cycle& cycle, const Slot& slot) con
     const auto filledLength =
         std::min(slot.length + offset, cycle.length * static_cast<double>(mostNotesPerChord / cycle.notes.size()));
     auto phase = cycle.phase;
+
+    // Room for every cycle that the slot can hold, in one allocation: a motion over a long song tiles thousands of
+    // chords, each of which grew its notes an allocation at a time.
+    const auto cycles = std::ceil(std::max(filledLength, 0.0) / cycle.length) + 1.0;
+    const auto room =
+        std::min(cycles * static_cast<double>(cycle.notes.size()), static_cast<double>(mostNotesPerChord));
+    played.reserve(static_cast<std::size_t>(room));
 
     for (auto covered = 0.0; covered < filledLength; covered += cycle.length - std::exchange(phase, 0.0))
     {
