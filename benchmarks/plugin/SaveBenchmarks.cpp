@@ -2,6 +2,7 @@
 #include "core/sequencer/base/PropertyArchive.h"
 #include "support/FiguresAtSizes.h"
 #include "support/SavingHost.h"
+#include "support/StoredSongs.h"
 #include "support/Target.h"
 #include "support/TestProcessor.h"
 
@@ -66,6 +67,10 @@ struct Figures
 
     /** The slower of two saves on two host threads at once, the first after a load of another song. */
     double firstSavesAfterALoad = 0.0;
+
+    /** The same after a load of a song written with its transforms in the order of their uids, as the program wrote
+        songs while the global transforms came first: its text is not the one that the song now writes. */
+    double firstSavesAfterALoadOfAnOlderSong = 0.0;
 
     /** The longest audio block while a host saves in its callback of an edit on a thread of its own and the message
         thread is busy: the block delivers automation of that parameter first, which waits for the callback. */
@@ -209,10 +214,26 @@ double measureSavesAfterAGlobalSetting(TestProcessor& processor)
     return median(saves);
 }
 
+/** The slower of the first two saves after each load of the songs in turn. */
+double firstSavesAfterLoadsOf(TestProcessor& processor, const std::array<juce::MemoryBlock, 2>& songs)
+{
+    std::vector<double> afterLoads;
+
+    for (int load = 0; load < numLoads; ++load)
+    {
+        const auto& song = songs[static_cast<std::size_t>(load % 2)];
+        processor->setStateInformation(song.getData(), static_cast<int>(song.getSize()));
+        pumpPendingMessages();
+        afterLoads.push_back(slowerOfTwoSavesAtOnce(processor));
+    }
+
+    return median(afterLoads);
+}
+
 /** The saves that meet a load: on a host's thread while the state waits, and the first two afterwards. */
 void measureAroundLoads(TestProcessor& processor, Figures& figures)
 {
-    juce::MemoryBlock songs[2];
+    std::array<juce::MemoryBlock, 2> songs;
     processor->getStateInformation(songs[0]);
 
     // Another song, which parts from this one at its first chord.
@@ -223,27 +244,21 @@ void measureAroundLoads(TestProcessor& processor, Figures& figures)
     processor->getStateInformation(songs[1]);
 
     auto& hostParameter = *processor->getParameterManager().getParameter(ParameterIds::globalHumanizeAmount);
-    std::vector<double> meetingHandovers, afterLoads;
+    std::vector<double> meetingHandovers;
 
     for (int handover = 0; handover < numHandovers; ++handover)
     {
-        const auto& song = songs[handover % 2];
+        const auto& song = songs[static_cast<std::size_t>(handover % 2)];
         processor->setStateInformation(song.getData(), static_cast<int>(song.getSize()));
         hostParameter.setValueNotifyingHost(handover % 2 == 0 ? 0.25f : 0.75f);
 
         meetingHandovers.push_back(timeASaveOnAHostsThread(processor));
     }
 
-    for (int load = 0; load < numLoads; ++load)
-    {
-        const auto& song = songs[load % 2];
-        processor->setStateInformation(song.getData(), static_cast<int>(song.getSize()));
-        pumpPendingMessages();
-        afterLoads.push_back(slowerOfTwoSavesAtOnce(processor));
-    }
-
     figures.saveMeetingAHandover = median(meetingHandovers);
-    figures.firstSavesAfterALoad = median(afterLoads);
+    figures.firstSavesAfterALoad = firstSavesAfterLoadsOf(processor, songs);
+    figures.firstSavesAfterALoadOfAnOlderSong = firstSavesAfterLoadsOf(
+        processor, { StoredSongs::withTransformsByUid(songs[0]), StoredSongs::withTransformsByUid(songs[1]) });
 }
 
 Figures measure(int numChords)
@@ -309,6 +324,7 @@ void BigSongSave(benchmark::State& state)
     figures.report("whole_song_ms", &Figures::wholeSong);
     figures.report("save_meeting_handover_ms", &Figures::saveMeetingAHandover);
     figures.report("first_saves_after_load_ms", &Figures::firstSavesAfterALoad);
+    figures.report("first_saves_after_older_song_load_ms", &Figures::firstSavesAfterALoadOfAnOlderSong);
     figures.report("longest_block_beside_save_ms", &Figures::longestBlockBesideASave);
     figures.report("message_thread_wait_for_save_ms", &Figures::longestWaitOfTheHostsMessageThread);
     setTarget(state, "publication under 2 ms per edit at 4096 chords, every save elsewhere under 5 ms, the longest "

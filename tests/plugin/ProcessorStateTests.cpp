@@ -22,6 +22,7 @@
 #include "support/MessageLoop.h"
 #include "support/Sanitizers.h"
 #include "support/SavingHost.h"
+#include "support/StoredSongs.h"
 #include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ namespace Orvanta::Plugin
 {
 using namespace Testing;
 using namespace Core::Sequencer;
+using StoredSongs::projectTextOf;
 namespace Ids = ParameterIds;
 
 namespace
@@ -440,44 +442,12 @@ private:
     std::atomic<int> numReturned = 0;
     std::thread editor, handingOver;
 };
-juce::String projectTextOf(const juce::MemoryBlock& state)
-{
-    return StateBlock::read(state.getData(), state.getSize())
-        .getChildWithName(StateIds::Host::sequencer)[StateIds::Host::project]
-        .toString();
-}
-
 /** The song's binary form in a saved state, without the digest in front of it. */
 std::string songBytesOf(const juce::MemoryBlock& state)
 {
     juce::MemoryOutputStream bytes;
     juce::Base64::convertFromBase64(bytes, projectTextOf(state));
     return std::string(static_cast<const char*>(bytes.getData()), bytes.getDataSize()).substr(Sha256::numHexDigits);
-}
-
-/** The song's text with its lists in that order, and its transforms in the order that `ordered` leaves them. */
-juce::String writtenWith(const SerializedData& song, const std::vector<std::string>& listKeys,
-                         const std::function<void(std::vector<SerializedData>&)>& ordered)
-{
-    auto plain = song;
-    std::vector<std::pair<std::string, PropertyArchive::Payload::ListOfMaps>> lists;
-
-    for (const auto& key : listKeys)
-    {
-        auto maps = song.getChildren(key);
-
-        if (key == "transforms")
-            ordered(maps);
-
-        auto& list = lists.emplace_back(key, PropertyArchive::Payload::ListOfMaps {}).second;
-
-        for (const auto& map : maps)
-            list.add(PropertyArchive::Payload::of(map));
-
-        plain.erase(key);
-    }
-
-    return PropertyArchive::toBase64(PropertyArchive::Payload::ofMapWithLists(plain, lists).toBinary());
 }
 
 std::vector<Uid> transformUidsIn(const juce::String& songText)
@@ -572,18 +542,16 @@ TEST(ProcessorState, ASongLoadsAsTheSameSongWhateverTheOrderOfItsTransformsAndIt
     const auto saved = original.save();
 
     const auto song = PropertyArchive::fromText(projectTextOf(saved));
-    const auto byUid = [](std::vector<SerializedData>& transforms)
-    { std::ranges::sort(transforms, {}, [](const SerializedData& map) { return map.get<Uid>(SerializedKeys::uid); }); };
-    const auto backwards = [&](std::vector<SerializedData>& transforms)
+    const auto backwards = [](std::vector<SerializedData>& transforms)
     {
-        byUid(transforms);
+        StoredSongs::sortByUid(transforms);
         std::ranges::reverse(transforms);
     };
 
     const std::pair<const char*, juce::String> texts[] {
         { "as saved", projectTextOf(saved) },
-        { "as written before", writtenWith(song, { "transforms", "arrangements" }, byUid) },
-        { "backwards", writtenWith(song, { "arrangements", "transforms" }, backwards) },
+        { "as written before", projectTextOf(StoredSongs::withTransformsByUid(saved)) },
+        { "backwards", StoredSongs::writtenWith(song, { "arrangements", "transforms" }, backwards) },
     };
 
     // Each is an order of its own.

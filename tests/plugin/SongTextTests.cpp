@@ -191,8 +191,9 @@ TEST(SongText, ATextMadeAfterAChangeThatKeepsItsLengthSharesTheSlicesOfTheCommon
     }
 }
 
-// A song just read from a text takes that text where it is the song's, and is then saved without a text made for it;
-// where the text is another's, damaged, or of another length, the song's own is made as the first save asks for it.
+// A song just read from a text takes that text where it is the song's; where the text is another's, such as the song
+// written in another order, damaged, or of another length, the song's own is made as it is read. Either way the first
+// save makes no text: made from nothing, that of a big song takes several times as long as a save may.
 TEST(SongText, ASongReadFromItsTextTakesThatTextOnlyWhereItIsTheSongs)
 {
     const auto payload = payloadOf(std::string(5000, 's'), { blockOf({ "one", "two" }) }, "end");
@@ -220,7 +221,7 @@ TEST(SongText, ASongReadFromItsTextTakesThatTextOnlyWhereItIsTheSongs)
         SongText songText([&] { ++numMade; });
         songText.adopt(payload, read);
         EXPECT_EQ(songText.of(payload)->toString(), fromScratch(payload)) << text;
-        EXPECT_EQ(numMade, isTaken ? 0 : 1) << text;
+        EXPECT_EQ(numMade, 0) << text << (isTaken ? ", taken" : ", made as it was read");
 
         // Either way the next text goes on from the digest taken.
         auto changed = payload;

@@ -43,7 +43,8 @@ public:
     void publishNow() { publish(nullptr); }
 
     /** The same for a song just read from its text, which becomes the text that the first save writes where it is
-        still the song's: the song's text is not made again for it. */
+        still the song's; where it is another text of the song, the song's own is made now. No save after a load makes
+        the song's text from nothing. */
     void publishLoaded(const juce::String& songTextRead) { publish(&songTextRead); }
 
     /** Lets go of the newest state and of the text it was saved as, for a restore that replaces them, whose state a

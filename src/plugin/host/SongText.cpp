@@ -313,9 +313,14 @@ void SongText::adopt(const Payload& payload, const juce::String& text)
         TextWriter writer(sliceLength);
         writer.append({ characters, numBytes });
         made->text = std::make_shared<const Text>(std::move(writer).finish());
+        keep(std::move(made));
+        return;
     }
 
-    keep(std::move(made));
+    // Another text of the same song, such as one with its transforms in another order, as songs written while the
+    // global transforms came first have: the song's own is made now, from the digest just taken. A big song's load
+    // takes far longer than that, and a save after it would take as long, twice over where two make it at once.
+    keep(make(made.get(), payload));
 }
 
 std::size_t SongText::endOfRewrite(const Made& last, const Payload& payload, std::size_t numPiecesInCommon,

@@ -49,9 +49,10 @@ public:
     /** The text of the payload, made from the last one. */
     std::shared_ptr<const Text> of(const Payload& payload);
 
-    /** Takes a text that the payload was read from, where its digest and length say that it is the payload's; the
-        payload's digest is kept in either case, so that the next text is made from there. For a song just loaded,
-        before any save asks for its text. */
+    /** Takes a text that the payload was read from, where its digest and length say that it is the payload's, and
+        makes the payload's own where they do not: no save after it makes a text from nothing. The payload's digest is
+        kept in either case, so that the next text is made from there. For a song just loaded, before any save asks
+        for its text. */
     void adopt(const Payload& payload, const juce::String& text);
 
     /** Makes the next text from nothing. */
