@@ -276,23 +276,8 @@ std::shared_ptr<const SongText::Text> SongText::of(const Payload& payload)
 
 void SongText::adopt(const Payload& payload, const juce::String& text)
 {
-    auto made = std::make_shared<Made>();
-    made->payload = payload;
-    made->digestBefore.reserve(payload.pieces.size() + 1);
-    made->offsets.reserve(payload.pieces.size() + 1);
-    made->flats.reserve(payload.pieces.size());
-
-    Sha256 digest;
-    std::size_t size = 0;
-
-    for (const auto& piece : payload.pieces)
-    {
-        made->digestBefore.push_back(std::make_shared<const Sha256>(digest));
-        made->offsets.push_back(size);
-        made->flats.push_back(piece.block != nullptr ? flatten(piece.block) : nullptr);
-        size += addToDigest(digest, piece, made->flats.back());
-    }
-
+    auto [digested, digest, size] = digestFrom(nullptr, 0, payload);
+    auto made = std::make_shared<Made>(std::move(digested));
     made->digestBefore.push_back(std::make_shared<const Sha256>(digest));
     made->offsets.push_back(size);
 
@@ -346,28 +331,21 @@ std::size_t SongText::endOfRewrite(const Made& last, const Payload& payload, std
     return std::clamp(firstGroup * bytesPerGroup - digestLength, rewrittenFrom, size);
 }
 
-std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const Payload& payload) const
+SongText::Digested SongText::digestFrom(const Made* previous, std::size_t inCommon, const Payload& payload)
 {
-    const auto lastText = previous != nullptr ? previous->text : nullptr;
-    const auto inCommon = previous != nullptr ? numPiecesInCommon(*previous, payload) : 0;
-
-    // The digest, from where the payloads part.
-    std::vector<Digest> before;
-    std::vector<std::size_t> starts;
-    std::vector<Flat> flats;
-    before.reserve(payload.pieces.size() + 1);
-    starts.reserve(payload.pieces.size() + 1);
-    flats.reserve(payload.pieces.size());
-
-    Sha256 digest;
-    std::size_t size = 0;
+    Digested digested;
+    auto& [made, digest, size] = digested;
+    made.payload = payload;
+    made.digestBefore.reserve(payload.pieces.size() + 1);
+    made.offsets.reserve(payload.pieces.size() + 1);
+    made.flats.reserve(payload.pieces.size());
 
     if (inCommon > 0)
     {
         const auto end = static_cast<std::ptrdiff_t>(inCommon);
-        before.assign(previous->digestBefore.begin(), previous->digestBefore.begin() + end);
-        starts.assign(previous->offsets.begin(), previous->offsets.begin() + end);
-        flats.assign(previous->flats.begin(), previous->flats.begin() + end);
+        made.digestBefore.assign(previous->digestBefore.begin(), previous->digestBefore.begin() + end);
+        made.offsets.assign(previous->offsets.begin(), previous->offsets.begin() + end);
+        made.flats.assign(previous->flats.begin(), previous->flats.begin() + end);
         digest = *previous->digestBefore[inCommon];
         size = previous->offsets[inCommon];
     }
@@ -381,16 +359,6 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
             if (previous->flats[index] != nullptr)
                 joinedBefore.emplace(previous->payload.pieces[index].block.get(), previous->flats[index]);
 
-    const auto bytesInCommon = size;
-
-    // What follows the last whole group of three within the common bytes is written again, as are the digest and
-    // the first bytes that share its last group; all of it, where the last payload has no text.
-    const auto groupsInCommon = (digestLength + bytesInCommon) / bytesPerGroup;
-    const auto firstGroupsOfPayload = (digestLength + bytesPerGroup - 1) / bytesPerGroup;
-    const auto keptGroups =
-        lastText != nullptr && groupsInCommon > firstGroupsOfPayload ? groupsInCommon : firstGroupsOfPayload;
-    const auto rewrittenFrom = keptGroups * bytesPerGroup - digestLength;
-
     for (auto index = inCommon; index < payload.pieces.size(); ++index)
     {
         const auto& piece = payload.pieces[index];
@@ -402,11 +370,33 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
             flat = found != joinedBefore.end() ? found->second : flatten(piece.block);
         }
 
-        before.push_back(std::make_shared<const Sha256>(digest));
-        starts.push_back(size);
+        made.digestBefore.push_back(std::make_shared<const Sha256>(digest));
+        made.offsets.push_back(size);
         size += addToDigest(digest, piece, flat);
-        flats.push_back(std::move(flat));
+        made.flats.push_back(std::move(flat));
     }
+
+    return digested;
+}
+
+std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const Payload& payload) const
+{
+    const auto lastText = previous != nullptr ? previous->text : nullptr;
+    const auto inCommon = previous != nullptr ? numPiecesInCommon(*previous, payload) : 0;
+
+    // The digest, from where the payloads part.
+    auto [digested, digest, size] = digestFrom(previous, inCommon, payload);
+    auto& before = digested.digestBefore;
+    auto& starts = digested.offsets;
+    const auto bytesInCommon = inCommon > 0 ? previous->offsets[inCommon] : 0;
+
+    // What follows the last whole group of three within the common bytes is written again, as are the digest and
+    // the first bytes that share its last group; all of it, where the last payload has no text.
+    const auto groupsInCommon = (digestLength + bytesInCommon) / bytesPerGroup;
+    const auto firstGroupsOfPayload = (digestLength + bytesPerGroup - 1) / bytesPerGroup;
+    const auto keptGroups =
+        lastText != nullptr && groupsInCommon > firstGroupsOfPayload ? groupsInCommon : firstGroupsOfPayload;
+    const auto rewrittenFrom = keptGroups * bytesPerGroup - digestLength;
 
     // Where the payloads end alike at the same places, as after a change that keeps the length of what it changes, the
     // text from the first group within their common end on is the last one's.
@@ -465,10 +455,7 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
 
     before.push_back(std::make_shared<const Sha256>(std::move(digest)));
     starts.push_back(size);
-    return std::make_shared<const Made>(Made { .payload = payload,
-                                               .digestBefore = std::move(before),
-                                               .offsets = std::move(starts),
-                                               .flats = std::move(flats),
-                                               .text = std::move(text) });
+    digested.text = std::move(text);
+    return std::make_shared<const Made>(std::move(digested));
 }
 } // namespace Orvanta::Plugin

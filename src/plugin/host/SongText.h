@@ -76,7 +76,19 @@ private:
         std::shared_ptr<const Text> text;
     };
 
+    /** A payload's digest and where its pieces begin, without its text or the entries for its end. */
+    struct Digested
+    {
+        Made made;
+        Core::Sequencer::Sha256 digest;
+        std::size_t size = 0;
+    };
+
     static std::size_t numPiecesInCommon(const Made& last, const Payload& payload);
+
+    /** Digests the payload from its first piece that is not one of `previous`'s, whose first `inCommon` entries it
+        takes as they are (none: from the first piece), and reuses the bytes of the blocks it joined. */
+    static Digested digestFrom(const Made* previous, std::size_t inCommon, const Payload& payload);
 
     /** Where the bytes to encode again end: the payload's end, or where both payloads go on alike to their ends at the
         same places, so that the last text's characters from there on are this one's. */
