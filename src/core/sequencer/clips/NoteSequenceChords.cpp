@@ -52,6 +52,8 @@ bool NoteSequence::updateChord()
     }
 
     std::vector<std::uint8_t> keys;
+    keys.reserve(notes.size());
+
     for (const auto& [uid, note] : notes)
         keys.push_back(note->key);
 
