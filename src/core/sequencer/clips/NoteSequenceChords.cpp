@@ -8,6 +8,8 @@
 #include "core/sequencer/transforms/NoteUtilities.h"
 #include "core/sequencer/transforms/TransformOrder.h"
 
+#include <iterator>
+#include <ranges>
 #include <set>
 
 namespace Orvanta::Core::Sequencer
@@ -15,7 +17,13 @@ namespace Orvanta::Core::Sequencer
 namespace
 {
 constexpr std::size_t fewestPitchesForBassNote = 3;
+
+std::shared_ptr<Chord> inScale(std::shared_ptr<Chord> chord, const MusicTheory::ScaleId& scaleId)
+{
+    chord->setScale(MusicTheory::ScalesData::getInstance()->getScale(scaleId));
+    return chord;
 }
+} // namespace
 
 void NoteSequence::setChord(const std::vector<std::uint8_t>& pitches, const ActionContext& context)
 {
@@ -51,19 +59,18 @@ bool NoteSequence::updateChord()
         return false;
     }
 
-    std::vector<std::uint8_t> keys;
-    keys.reserve(notes.size());
-
-    for (const auto& [uid, note] : notes)
-        keys.push_back(note->key);
-
-    std::ranges::sort(keys);
+    const auto heldKeys = notes | std::views::transform([](const auto& entry) { return entry.second->key; });
 
     // Compared with the keys and not with the chord's pitches, which leave out a doubled key. Such a chord would count
-    // as new each time, and the master transform answers a new chord by coming back here.
-    const auto isNew = chord == nullptr || keys != chordKeys;
+    // as new each time, and the master transform answers a new chord by coming back here. Compared where they are,
+    // since nearly every time nothing has changed.
+    const auto isNew = chord == nullptr || !std::ranges::is_permutation(heldKeys, chordKeys);
     if (isNew)
     {
+        std::vector<std::uint8_t> keys;
+        keys.reserve(notes.size());
+        std::ranges::copy(heldKeys, std::back_inserter(keys));
+        std::ranges::sort(keys);
         chord = identifyChord(keys);
         chordKeys = std::move(keys);
     }
@@ -79,18 +86,39 @@ bool NoteSequence::updateChord()
 
 std::shared_ptr<Chord> NoteSequence::identifyChord(const std::vector<std::uint8_t>& keys) const
 {
-    auto identified = std::make_shared<Chord>(keys);
-    identified->setScale(MusicTheory::ScalesData::getInstance()->getScale(getScaleId()));
-    return identified;
+    return inScale(std::make_shared<Chord>(keys), getScaleId());
 }
 
 NoteSequence::DerivedChord NoteSequence::deriveChord(TransformedNotes& chordNotes) const
 {
-    std::vector<std::uint8_t> keys;
-    for (const auto& note : chordNotes)
-        keys.push_back(note.key);
+    const auto keysOf = [](const TransformedNotes& someNotes)
+    { return someNotes | std::views::transform(&TransformedNote::key); };
+    const auto keys = keysOf(chordNotes);
+    const auto hasTheseKeys = [&keys](const auto& otherKeys) { return std::ranges::equal(keys, otherKeys); };
 
-    auto derived = identifyChord(keys);
+    // The same keys in the same order are always identified alike, and nearly every run of a chain derives its chords
+    // from the keys of the sequence's own chord, or of a chord of the run before. Identifying takes a dozen
+    // allocations, for each of a long song's chords.
+    const Chord* known = chord != nullptr && hasTheseKeys(chordKeys) ? chord.get() : nullptr;
+
+    for (const auto* earlier : { &output.slaveChord, &output.transformedChord })
+        if (known == nullptr && earlier->chord != nullptr && hasTheseKeys(keysOf(earlier->notes)))
+            known = earlier->chord.get();
+
+    std::shared_ptr<Chord> derived;
+
+    if (known != nullptr)
+    {
+        derived = inScale(std::make_shared<Chord>(known->getChord(true)), getScaleId());
+    }
+    else
+    {
+        std::vector<std::uint8_t> playedKeys;
+        playedKeys.reserve(chordNotes.size());
+        std::ranges::copy(keys, std::back_inserter(playedKeys));
+        derived = identifyChord(playedKeys);
+    }
+
     for (auto& note : chordNotes)
         note.link = derived;
 

@@ -7,6 +7,8 @@
 #include "core/sequencer/transforms/ScopedGlobalChangeFlag.h"
 
 #include <algorithm>
+#include <span>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -24,13 +26,12 @@ juce::Range<double> getSpan(const Track& track, Uid clipUid)
     return { placement.start, placement.start + placement.length };
 }
 
-TransformedNotes getUntransformedNotes(const NoteSequence& sequence)
+/** The notes of the sequence by key, then by velocity, as NoteSequence::getSortedNotes has them. */
+void sortAsStored(std::span<TransformedNote> notes)
 {
-    TransformedNotes notes;
-    for (const auto& note : sequence.getSortedNotes())
-        notes.emplace_back(*note, sequence.isChord());
-
-    return notes;
+    // Those of a sequence come in the order of their uids, which a stable sort would keep among equals.
+    std::ranges::sort(notes, {},
+                      [](const TransformedNote& note) { return std::tuple(note.key, note.velocity, note.sourceUid); });
 }
 } // namespace
 
@@ -302,7 +303,15 @@ void MasterTransform::fillFromMasterTrack(const Arrangement& arrangement, const 
         };
 
         if (boundToMaster)
-            std::ranges::for_each(getUntransformedNotes(*sequence), place);
+        {
+            // Straight into the notes, in the room that they had before: the chain runs for each of a song's chords.
+            const auto firstOfSource = notes.size();
+
+            for (const auto& note : sequence->getNotes())
+                place(TransformedNote(*note, sequence->isChord()));
+
+            sortAsStored(std::span(notes).subspan(firstOfSource));
+        }
         else
             std::ranges::for_each(sequence->getNotesToFollow(), place);
     }

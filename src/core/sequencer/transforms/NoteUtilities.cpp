@@ -59,12 +59,11 @@ void limitToNextSameKey(TransformedNotes& notes, SameKeyLimit limit)
     }
 }
 
-std::vector<TransformedNotes> groupNotesBySource(const TransformedNotes& notes)
+std::vector<std::span<const TransformedNote>> findRunsBySource(const TransformedNotes& notes)
 {
-    // Where each group begins, found first so that each group is made in one allocation: a long song's track holds
-    // thousands of chords.
-    std::vector<std::size_t> groupStarts;
-    std::shared_ptr<Chord> groupSource;
+    std::vector<std::span<const TransformedNote>> runs;
+    std::shared_ptr<Chord> runSource;
+    std::size_t runStart = 0;
 
     for (std::size_t index = 0; index < notes.size(); ++index)
     {
@@ -72,21 +71,32 @@ std::vector<TransformedNotes> groupNotesBySource(const TransformedNotes& notes)
         if (source == nullptr)
             return {};
 
-        if (source != groupSource)
-            groupStarts.push_back(index);
+        if (source == runSource)
+            continue;
 
-        groupSource = std::move(source);
+        if (index > 0)
+            runs.emplace_back(notes.data() + runStart, index - runStart);
+
+        runStart = index;
+        runSource = std::move(source);
     }
 
+    if (!notes.empty())
+        runs.emplace_back(notes.data() + runStart, notes.size() - runStart);
+
+    return runs;
+}
+
+std::vector<TransformedNotes> groupNotesBySource(const TransformedNotes& notes)
+{
+    const auto runs = findRunsBySource(notes);
+
+    // Each group in one allocation: a long song's track holds thousands of chords.
     std::vector<TransformedNotes> groups;
-    groups.reserve(groupStarts.size());
+    groups.reserve(runs.size());
 
-    for (std::size_t group = 0; group < groupStarts.size(); ++group)
-    {
-        const auto end = group + 1 < groupStarts.size() ? groupStarts[group + 1] : notes.size();
-        const auto first = notes.begin() + static_cast<std::ptrdiff_t>(groupStarts[group]);
-        groups.emplace_back(first, notes.begin() + static_cast<std::ptrdiff_t>(end));
-    }
+    for (const auto run : runs)
+        groups.emplace_back(run.begin(), run.end());
 
     return groups;
 }

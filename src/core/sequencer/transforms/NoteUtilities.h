@@ -4,6 +4,7 @@
 #include "platform/StableSort.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 /** What the transforms share for working on their notes. Any thread. */
@@ -43,6 +44,9 @@ enum class SameKeyLimit
 /** Ends each note where the next one of its key in the vector begins, if that one begins later. */
 void limitToNextSameKey(TransformedNotes& notes, SameKeyLimit limit = SameKeyLimit::cut);
 
-/** Splits the notes into runs that link to the same chord. Empty when any note has no live link. */
+/** The runs of notes that link to the same chord, where they lie. Empty when any note has no live link. */
+std::vector<std::span<const TransformedNote>> findRunsBySource(const TransformedNotes& notes);
+
+/** The same runs, each copied into a vector of its own. */
 std::vector<TransformedNotes> groupNotesBySource(const TransformedNotes& notes);
 } // namespace Orvanta::Core::Sequencer

@@ -81,6 +81,19 @@ TEST_F(ChordSequence, IsNamedAfterTransposingAndGetsItsBassFromTheVoicing)
     EXPECT_EQ(phrase.getChordName(true), "");
 }
 
+TEST_F(ChordSequence, IsIdentifiedOnTheKeysItIsHeardOnAfterEachChange)
+{
+    chord.setChord(cMajor, userEdit);
+    turn(attach<Semitones>(chordUid), "semitones", 2.0f);
+    turn(attach<Inversion>(chordUid), "inversion", 1.0f);
+    ASSERT_EQ(chord.getTransformedChord()->getMidiPitches(), (Keys { 66, 69, 74 }));
+
+    // Now transposed to what was voiced before, and voiced anew.
+    chord.setChord({ 64, 67, 72 }, userEdit);
+    EXPECT_EQ(chord.getSlaveChord()->getMidiPitches(), (Keys { 66, 69, 74 }));
+    EXPECT_EQ(chord.getTransformedChord()->getMidiPitches(), (Keys { 69, 74, 78 }));
+}
+
 TEST_F(ChordSequence, IsSpelledInTheProjectScaleUnlessItHasItsOwn)
 {
     auto& placed = sequence(addChord({ 66, 70, 73 }, 0.0, bar));
@@ -95,6 +108,15 @@ TEST_F(ChordSequence, IsSpelledInTheProjectScaleUnlessItHasItsOwn)
 
     placed.setFollowsProjectScale({}, true);
     EXPECT_EQ(placed.getChord()->getScale(), scaleNamed("Ab Major scale"));
+}
+
+TEST_F(ChordSequence, PlaysItsNotesLowestFirstOnTheMasterTrack)
+{
+    Keys inOrder;
+    for (const auto& note : sequence(addChord({ 67, 60, 64 }, 0.0, bar)).getTransformedNotes())
+        inOrder.push_back(note.key);
+
+    EXPECT_EQ(inOrder, cMajor);
 }
 
 TEST_F(ChordSequence, SurvivesTwoNotesOnOneKey)

@@ -50,7 +50,7 @@ void removeTrailingStubs(TransformedNotes& notes, double chordLength)
                   { return note.length <= longestStub && Platform::approximatelyEqual(note.getEnd(), chordLength); });
 }
 
-void holdChordUntilPlayed(TransformedNotes& notes, const TransformedNotes& chord)
+void holdChordUntilPlayed(TransformedNotes& notes, std::span<const TransformedNote> chord)
 {
     sortAndRemoveDuplicates(notes);
 
@@ -121,17 +121,18 @@ double MotionTransform::roundUpToResolution(double ticks) const
 
 bool MotionTransform::applyMotion(TransformedNotes& notes)
 {
-    const auto chords = groupNotesBySource(notes);
+    const auto chords = findRunsBySource(notes);
 
     if (chords.empty())
         return false;
 
     const auto contentEnd = roundUpToResolution(std::ranges::max_element(notes, noteEndsAfter)->getEnd());
 
-    // Each chord's notes, joined once they are all known: grown a chord at a time, the notes of a long song's motion
-    // were copied over and over, and kept up to twice the room they need.
-    std::vector<TransformedNotes> playedByChord;
-    playedByChord.reserve(chords.size());
+    // One chord's cycle and notes at a time, in room that each chord takes over from the one before: a long song's
+    // motion tiles thousands of chords, and each of them took two allocations of its own.
+    Cycle cycle;
+    TransformedNotes played;
+    TransformedNotes result;
 
     for (auto chord = chords.begin(); chord != chords.end(); ++chord)
     {
@@ -140,9 +141,7 @@ bool MotionTransform::applyMotion(TransformedNotes& notes)
         if (Platform::approximatelyEqual(first.getEnd(), openEndedLength))
             return false;
 
-        const auto cycle = makeCycle(*chord, notes.front().start);
-
-        if (!cycle.has_value())
+        if (!makeCycle(*chord, notes.front().start, cycle))
             return false;
 
         const auto* next = chord + 1 != chords.end() ? &chord[1].front() : nullptr;
@@ -155,7 +154,7 @@ bool MotionTransform::applyMotion(TransformedNotes& notes)
             slot.endLimit = extendsPastChord() ? contentEnd : first.getEnd();
         }
 
-        auto played = tile(*cycle, slot);
+        tile(cycle, slot, played);
 
         if (trimsTrailingNotes() && (next == nullptr || !Platform::approximatelyEqual(next->start, first.getEnd())))
             removeTrailingStubs(played, first.length);
@@ -166,32 +165,26 @@ bool MotionTransform::applyMotion(TransformedNotes& notes)
         for (auto& note : played)
             note.start += first.start;
 
-        playedByChord.push_back(std::move(played));
+        result.insert(result.end(), std::make_move_iterator(played.begin()), std::make_move_iterator(played.end()));
     }
 
-    std::size_t numPlayed = 0;
-
-    for (const auto& played : playedByChord)
-        numPlayed += played.size();
-
-    TransformedNotes result;
-    result.reserve(numPlayed);
-
-    for (auto& played : playedByChord)
-        std::ranges::move(played, std::back_inserter(result));
-
+    // Grown as it came, since no chord's notes tell how many the others have. What the sequence keeps lasts as long as
+    // the song, and so it keeps no more room than its notes take.
+    result.shrink_to_fit();
     notes = std::move(result);
     return true;
 }
 
-std::optional<MotionTransform::Cycle> MotionTransform::makeCycle(const TransformedNotes& chord, double firstChordStart)
+bool MotionTransform::makeCycle(std::span<const TransformedNote> chord, double firstChordStart, Cycle& cycle)
 {
     const auto& first = chord.front();
-    Cycle cycle { .notes = chord };
+    cycle.notes.assign(chord.begin(), chord.end());
+    cycle.length = 0.0;
+    cycle.phase = 0.0;
     const auto isPattern = generatePattern(cycle.notes);
 
     if (cycle.notes.empty())
-        return std::nullopt;
+        return false;
 
     for (auto& note : cycle.notes)
     {
@@ -213,24 +206,23 @@ std::optional<MotionTransform::Cycle> MotionTransform::makeCycle(const Transform
     if (!isGlobal())
         Timing::apply(cycle.notes);
 
-    return cycle;
+    return true;
 }
 
 /** The starts of the result count from the slot's. */
-TransformedNotes MotionTransform::tile(const Cycle& cycle, const Slot& slot) const
+void MotionTransform::tile(const Cycle& cycle, const Slot& slot, TransformedNotes& played) const
 {
-    TransformedNotes played;
+    played.clear();
 
     if (cycle.length <= 0.0 || cycle.notes.empty())
-        return played;
+        return;
 
     const auto offset = getPatternOffset();
     const auto filledLength =
         std::min(slot.length + offset, cycle.length * static_cast<double>(mostNotesPerChord / cycle.notes.size()));
     auto phase = cycle.phase;
 
-    // Room for every cycle that the slot can hold, in one allocation: a motion over a long song tiles thousands of
-    // chords, each of which grew its notes an allocation at a time.
+    // Room for every cycle that the slot can hold at once, rather than an allocation for each note.
     const auto cycles = std::ceil(std::max(filledLength, 0.0) / cycle.length) + 1.0;
     const auto room =
         std::min(cycles * static_cast<double>(cycle.notes.size()), static_cast<double>(mostNotesPerChord));
@@ -252,7 +244,5 @@ TransformedNotes MotionTransform::tile(const Cycle& cycle, const Slot& slot) con
             copy.isRepeat = note.isRepeat || covered > 0.0;
         }
     }
-
-    return played;
 }
 } // namespace Orvanta::Core::Sequencer

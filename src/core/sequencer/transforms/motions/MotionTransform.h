@@ -3,6 +3,7 @@
 #include "core/sequencer/transforms/modifiers/Timing.h"
 
 #include <limits>
+#include <span>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -73,8 +74,11 @@ private:
     struct Cycle;
     struct Slot;
 
-    std::optional<Cycle> makeCycle(const TransformedNotes& chord, double firstChordStart);
-    TransformedNotes tile(const Cycle& cycle, const Slot& slot) const;
+    /** False when the chord gets no cycle. The cycle's room is kept from one chord to the next. */
+    bool makeCycle(std::span<const TransformedNote> chord, double firstChordStart, Cycle& cycle);
+
+    /** Replaces the played notes, whose room is kept from one chord to the next. */
+    void tile(const Cycle& cycle, const Slot& slot, TransformedNotes& played) const;
 
     std::size_t mostCycleNotes = std::numeric_limits<std::size_t>::max();
     bool isWorkspaceReserved = false;

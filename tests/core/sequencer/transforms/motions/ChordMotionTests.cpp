@@ -126,6 +126,14 @@ TEST_F(ChordMotions, AnArpeggioStepsOnThroughAChangeOfChord)
     expectStarts(play(TransformType::arpeggio, chords, { { "stepSize", 8 } }), { 0, 640, 1280, 1920, 2560 });
 }
 
+TEST_F(ChordMotions, AnArpeggioCyclesOverTheNotesOfEachChordAlone)
+{
+    // Four steps on, the triad is one step into a cycle of its three: not at the start of one as long as the seventh's.
+    const auto chords = ChordNotes().add(cSeventh, 0, 2 * beat).add(gMajor, 2 * beat, 2 * beat);
+
+    EXPECT_EQ(keysOf(play(TransformType::arpeggio, chords)), (std::vector { 60, 64, 67, 70, 71, 74, 67, 71 }));
+}
+
 TEST_F(ChordMotions, AnArpeggioSpreadsOverOctavesAsFarAsTheKeyboardGoes)
 {
     const auto cycle = [this](const Keys& keys, int octaves)
