@@ -143,39 +143,44 @@ DeferredStep Arrangement::deserialize(const SerializedData& data)
 DeferredStep Arrangement::deserializeClips(const SerializedData& data, GlobalTransforms globalTransforms)
 {
     const auto& entries = data.getChildren(clipsKey);
-    std::vector<DeferredStep> steps;
-    steps.reserve(entries.size());
+    std::vector<HeldStep> held;
+    held.reserve(entries.size());
 
     for (const auto& entry : entries)
     {
         const auto clip = std::make_shared<Clip>(noUid, *this, getUndoManager(), Clip::Config {});
-        auto step = deserializeShared(clip, entry);
+        auto restored = deserializeHeld(clip, entry);
 
         // Kept under 0, it would be the answer to every request for no clip.
         if (clip->getUid() == noUid)
             continue;
 
-        steps.push_back(std::move(step));
+        if (globalTransforms == GlobalTransforms::attach && clip->getNoteSequence() != nullptr)
+            restored.step = [clip, step = std::move(restored.step)]
+            {
+                runStep(step);
+                clip->getNoteSequence()->attachGlobalTransforms(ActionContext::unrecorded());
+            };
+
+        held.push_back(std::move(restored));
         clips.try_emplace(clip->getUid(), clip);
         ++clipMapChanges;
         clipUidCounter.skipPast(clip->getUid());
-
-        if (globalTransforms == GlobalTransforms::attach && clip->getNoteSequence() != nullptr)
-            steps.emplace_back([clip]
-                               { clip->getNoteSequence()->attachGlobalTransforms(ActionContext::unrecorded()); });
     }
 
-    return inSequence(std::move(steps));
+    return inSequenceHolding(std::move(held));
 }
 
 DeferredStep Arrangement::deserializeTracks(const SerializedData& data)
 {
-    std::vector<DeferredStep> steps;
+    const auto& entries = data.getChildren(tracksKey);
+    std::vector<HeldStep> held;
+    held.reserve(entries.size());
 
-    for (const auto& entry : data.getChildren(tracksKey))
+    for (const auto& entry : entries)
     {
         const auto track = std::make_shared<Track>(noUid, *this, getUndoManager(), Track::Config {});
-        steps.push_back(deserializeShared(track, entry));
+        held.push_back(deserializeHeld(track, entry));
         trackUidCounter.skipPast(track->getUid());
 
         // Everyone finds a track by its uid, and 0 is the answer for a clip that lies on none.
@@ -183,7 +188,7 @@ DeferredStep Arrangement::deserializeTracks(const SerializedData& data)
             tracks.push_back(track);
     }
 
-    return inSequence(std::move(steps));
+    return inSequenceHolding(std::move(held));
 }
 
 void Arrangement::deserializeScenes(const SerializedData& data)

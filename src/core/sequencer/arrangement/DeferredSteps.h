@@ -15,10 +15,29 @@ inline DeferredStep inSequence(std::vector<DeferredStep> steps)
     };
 }
 
-/** Restores an object and returns a step that keeps it alive: its owner may yet refuse it for a repeated uid. */
-inline DeferredStep deserializeShared(const std::shared_ptr<Serializable>& object, const SerializedData& data)
+/** A restored object and its step, which is to run while the object is alive. */
+struct HeldStep
 {
-    return [object, step = object->deserialize(data)] { runStep(step); };
+    std::shared_ptr<Serializable> object;
+    DeferredStep step;
+};
+
+/** Restores an object, to be kept with its step: its owner may yet refuse it for a repeated uid. */
+inline HeldStep deserializeHeld(const std::shared_ptr<Serializable>& object, const SerializedData& data)
+{
+    auto step = object->deserialize(data);
+    return { object, std::move(step) };
+}
+
+/** One step that runs the steps of the objects in order and keeps every object until then: for the thousands of a
+    song, one block in place of a step of their own for each. */
+inline DeferredStep inSequenceHolding(std::vector<HeldStep> held)
+{
+    return [ordered = std::move(held)]
+    {
+        for (const auto& entry : ordered)
+            runStep(entry.step);
+    };
 }
 
 } // namespace Orvanta::Core::Sequencer

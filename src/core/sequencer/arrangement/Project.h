@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -277,7 +278,9 @@ private:
     ClipEditor clipEditor { *this };
 
     UidCounter transformUidCounter;
-    std::unordered_map<Uid, std::shared_ptr<Transform>> transforms;
+    // A song registers tens of thousands of transforms: their entries come from blocks of many.
+    std::pmr::unsynchronized_pool_resource registryEntries;
+    std::pmr::unordered_map<Uid, std::shared_ptr<Transform>> transforms { &registryEntries };
 
     /** The registry in the order of the uids, in which the document writes it, and a count of its changes. */
     struct RegisteredTransform

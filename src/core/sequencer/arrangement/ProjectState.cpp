@@ -207,19 +207,28 @@ DeferredStep Project::restoreTransforms(const SerializedData& data, TransformLis
     constexpr auto serialize = true;
 
     const auto& entries = data.getChildren(transformsKey);
-    std::vector<DeferredStep> steps;
-    steps.reserve(entries.size() + 1);
+    std::vector<HeldStep> held;
+    held.reserve(entries.size());
+    restored.reserve(restored.size() + entries.size());
+
+    // A song's load empties the registry first. Those that join one already filled are few.
+    if (transformsInOrder.empty())
+    {
+        transforms.reserve(entries.size());
+        transformsInOrder.reserve(entries.size());
+    }
 
     for (const auto& entry : entries)
     {
-        const auto name = entry.get<std::string>(Transform::typeNameKey);
-        const auto transform =
-            createTransformByTypeName(*this, getUndoManager(), name, noUid, juce::Uuid::null(), serialize);
+        const auto* name = entry.tryGet<std::string>(Transform::typeNameKey);
+        const auto transform = name == nullptr ? nullptr
+                                               : createTransformByTypeName(*this, getUndoManager(), *name, noUid,
+                                                                           juce::Uuid::null(), serialize);
 
         if (transform == nullptr)
             continue;
 
-        steps.push_back(deserializeShared(transform, entry));
+        held.push_back(deserializeHeld(transform, entry));
 
         // Registered under 0, it would be the answer to every request for no transform.
         if (transform->getUid() == noUid)
@@ -230,25 +239,27 @@ DeferredStep Project::restoreTransforms(const SerializedData& data, TransformLis
         restored.push_back(transform);
     }
 
-    steps.emplace_back([restored] { std::ranges::for_each(restored, &Transform::initialise); });
-    return inSequence(std::move(steps));
+    return inSequence({ inSequenceHolding(std::move(held)),
+                        [restored] { std::ranges::for_each(restored, &Transform::initialise); } });
 }
 
 DeferredStep Project::deserializeArrangements(const SerializedData& data)
 {
-    std::vector<DeferredStep> steps;
+    const auto& entries = data.getChildren(arrangementsKey);
+    std::vector<HeldStep> held;
+    held.reserve(entries.size());
 
-    for (const auto& entry : data.getChildren(arrangementsKey))
+    for (const auto& entry : entries)
     {
         const auto arrangement = std::make_shared<Arrangement>(*this, noUid, getUndoManager(), Arrangement::Config {});
-        steps.push_back(deserializeShared(arrangement, entry));
+        held.push_back(deserializeHeld(arrangement, entry));
         arrangementUidCounter.skipPast(arrangement->getUid());
 
         if (arrangement->getUid() != noUid)
             arrangements.try_emplace(arrangement->getUid(), arrangement);
     }
 
-    return inSequence(std::move(steps));
+    return inSequenceHolding(std::move(held));
 }
 
 } // namespace Orvanta::Core::Sequencer

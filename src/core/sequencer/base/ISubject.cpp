@@ -11,9 +11,14 @@ ISubject::~ISubject()
     for (auto* pass = innermostPass; pass != nullptr; pass = pass->outer)
         pass->subject = nullptr;
 
-    for (const auto& registration : observerRegistrations)
-        if (registration.invalidator != nullptr)
-            registration.invalidator->invalidate();
+    for (std::size_t index = 0; index < observerRegistrations.size(); ++index)
+        if (auto* invalidator = observerRegistrations[index].invalidator)
+            invalidator->invalidate();
+}
+
+std::size_t ISubject::findRegistration(RegistrationId id) const
+{
+    return observerRegistrations.lowerBound(id, [](const Registration& entry) { return entry.id; });
 }
 
 ISubject::RegistrationId ISubject::addRegistration(IObserver& observer, IInvalidator& invalidator)
@@ -24,11 +29,16 @@ ISubject::RegistrationId ISubject::addRegistration(IObserver& observer, IInvalid
 
 void ISubject::removeRegistration(RegistrationId id)
 {
-    *std::ranges::lower_bound(observerRegistrations, id, {}, &Registration::id) = { .id = id };
+    observerRegistrations[findRegistration(id)] = { .id = id };
     ++removedRegistrations;
 
     if (innermostPass == nullptr)
         compactRegistrations();
+}
+
+void ISubject::moveRegistration(RegistrationId id, IInvalidator& invalidator)
+{
+    observerRegistrations[findRegistration(id)].invalidator = &invalidator;
 }
 
 void ISubject::compactRegistrations()
@@ -37,16 +47,14 @@ void ISubject::compactRegistrations()
     if (2 * removedRegistrations <= observerRegistrations.size())
         return;
 
-    std::erase_if(observerRegistrations, [](const Registration& entry) { return entry.observer == nullptr; });
+    observerRegistrations.eraseIf([](const Registration& entry) { return entry.observer == nullptr; });
     removedRegistrations = 0;
 }
 
 ISubject::Pass::Pass(ISubject& subjectToWalk, RegistrationId first)
     : subject(&subjectToWalk),
       outer(std::exchange(subjectToWalk.innermostPass, this)),
-      index(static_cast<std::size_t>(
-          std::ranges::lower_bound(subjectToWalk.observerRegistrations, first, {}, &Registration::id)
-          - subjectToWalk.observerRegistrations.begin()))
+      index(subjectToWalk.findRegistration(first))
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sequencer/base/IObserver.h"
+#include "core/sequencer/base/InlineList.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -115,9 +116,13 @@ private:
 
     RegistrationId addRegistration(IObserver& observer, IInvalidator& invalidator);
     void removeRegistration(RegistrationId id);
+    void moveRegistration(RegistrationId id, IInvalidator& invalidator);
     void compactRegistrations();
 
-    std::vector<Registration> observerRegistrations;
+    std::size_t findRegistration(RegistrationId id) const;
+
+    // Most subjects have one observer, and a song has tens of thousands of subjects.
+    InlineList<Registration, 1> observerRegistrations;
     Pass* innermostPass = nullptr;
     RegistrationId nextRegistrationId = 0;
     std::size_t removedRegistrations = 0;

@@ -1,15 +1,23 @@
 #include "core/sequencer/base/Properties.h"
 
+#include "core/sequencer/base/InlineList.h"
 #include "core/sequencer/base/PropertiesSetAction.h"
+
+#include <algorithm>
 
 namespace Orvanta::Core::Sequencer
 {
 
 Properties::Properties(UndoManager& undoManager) : Undoable(undoManager) {}
 
+Properties::Properties(UndoManager& undoManager, std::shared_ptr<Revision> revision)
+    : Undoable(undoManager, std::move(revision))
+{
+}
+
 bool Properties::has(std::string_view key) const
 {
-    return values.contains(key);
+    return find(key) != nullptr;
 }
 
 std::optional<std::any> Properties::tryGetAny(std::string_view key) const
@@ -23,6 +31,7 @@ std::optional<std::any> Properties::tryGetAny(std::string_view key) const
 std::vector<std::string> Properties::getSortedKeys() const
 {
     std::vector<std::string> keys;
+    keys.reserve(values.size());
 
     for (const auto& entry : values)
         keys.push_back(entry.first);
@@ -63,44 +72,81 @@ SerializedData Properties::serialize() const
 
 DeferredStep Properties::deserialize(const SerializedData& data)
 {
-    for (const auto& [key, value] : data.getEntries())
-        values.insert_or_assign(key, toAny(value));
+    restore(data);
 
-    // Damaged state can hold two objects of one uid, of which only one is kept until the steps run.
-    return [self = juce::WeakReference<Properties>(this)]
-    {
-        if (self != nullptr)
-            self->announceAll();
-    };
+    // Whoever restores an object keeps it until its steps have run, also one that damaged state gives a uid that
+    // another has taken. Held by a plain pointer, the step needs no allocation of its own.
+    return [this] { announceAll(); };
+}
+
+void Properties::restore(const SerializedData& data)
+{
+    // Most of the keys are there already, set as the object was made.
+    const auto added =
+        std::ranges::count_if(data.getEntries(), [this](const auto& entry) { return !has(entry.first); });
+    values.reserve(values.size() + static_cast<std::size_t>(added));
+
+    for (const auto& [key, value] : data.getEntries())
+        store(key, toAny(value));
 }
 
 const std::any* Properties::find(std::string_view key) const
 {
-    const auto found = values.find(key);
-    return found != values.end() ? &found->second : nullptr;
+    const auto found = std::ranges::lower_bound(values, key, std::less<>(), &Entry::first);
+    return found != values.end() && found->first == key ? &found->second : nullptr;
+}
+
+std::vector<Properties::Entry>::iterator Properties::findPlace(std::string_view key)
+{
+    return std::ranges::lower_bound(values, key, std::less<>(), &Entry::first);
+}
+
+void Properties::store(std::string key, std::any value)
+{
+    if (const auto place = findPlace(key); place != values.end() && place->first == key)
+        place->second = std::move(value);
+    else
+        values.emplace(place, std::move(key), std::move(value));
 }
 
 void Properties::_set(const ActionContext& context, std::string key, std::any value)
 {
-    const auto previous = tryGetAny(key);
-    values.insert_or_assign(key, value);
+    if (!context.notify)
+    {
+        store(std::move(key), std::move(value));
+        return;
+    }
 
-    if (context.notify)
-        notifyObservers(&Observer::onPropertyChanged, *this, key, value, previous);
+    const auto previous = tryGetAny(key);
+    store(key, value);
+    notifyObservers(&Observer::onPropertyChanged, *this, key, value, previous);
 }
 
 void Properties::_erase(const ActionContext& context, std::string key)
 {
-    const auto previous = tryGetAny(key);
+    const auto place = findPlace(key);
+    if (place == values.end() || place->first != key)
+        return;
 
-    if (values.erase(key) > 0 && context.notify)
+    auto previous = std::make_optional(std::move(place->second));
+    values.erase(place);
+
+    if (context.notify)
         notifyObservers(&Observer::onPropertyChanged, *this, key, std::any(), previous);
 }
 
 void Properties::announceAll()
 {
-    for (const auto& [key, value] : decltype(values)(values))
-        notifyObservers(&Observer::onPropertyChanged, *this, key, value, std::nullopt);
+    // A copy, because the observers may write to this object. Most objects hold a few short keys of small values,
+    // which the copy takes in place.
+    InlineList<Entry, 4> announced;
+
+    for (const auto& entry : values)
+        announced.push_back(entry);
+
+    for (std::size_t index = 0; index < announced.size(); ++index)
+        notifyObservers(&Observer::onPropertyChanged, *this, announced[index].first, announced[index].second,
+                        std::nullopt);
 }
 
 } // namespace Orvanta::Core::Sequencer

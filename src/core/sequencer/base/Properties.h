@@ -5,6 +5,7 @@
 #include "core/sequencer/base/Undoable.h"
 
 #include <optional>
+#include <vector>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -28,8 +29,12 @@ public:
     };
 
     explicit Properties(UndoManager& undoManager);
+    Properties(UndoManager& undoManager, std::shared_ptr<Revision> revision);
 
     bool has(std::string_view key) const;
+
+    /** Room for that many keys in all, for an owner that knows how many it sets. */
+    void reserve(std::size_t count) { values.reserve(count); }
 
     /** The fallback when the key is absent or holds another type. */
     template <Storable T>
@@ -67,18 +72,28 @@ public:
 
     SerializedData serialize() const override;
 
-    /** Stores the values silently, keeping keys that the data lacks. The step announces every key. */
+    /** Stores the values silently, keeping keys that the data lacks. The step announces every key; like every step
+        of a restore it must run while this object is alive, or not at all. */
     DeferredStep deserialize(const SerializedData& data) override;
+
+    /** Stores the values as deserialize does, for an owner that announces none of them. */
+    void restore(const SerializedData& data);
 
 private:
     friend class PropertiesSetAction;
 
+    using Entry = std::pair<std::string, std::any>;
+
     const std::any* find(std::string_view key) const;
+    std::vector<Entry>::iterator findPlace(std::string_view key);
+    void store(std::string key, std::any value);
     void _set(const ActionContext& context, std::string key, std::any value);
     void _erase(const ActionContext& context, std::string key);
     void announceAll();
 
-    std::map<std::string, std::any, std::less<>> values;
+    /** In ascending order of keys, each once. An object holds a few, and a song holds tens of thousands of objects:
+        one block each rather than a node for every key. */
+    std::vector<Entry> values;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(Properties)
 };

@@ -3,6 +3,8 @@
 #include "core/sequencer/base/ISubject.h"
 #include "core/sequencer/base/NonCopyable.h"
 
+#include <utility>
+
 namespace Orvanta::Core::Sequencer
 {
 
@@ -20,6 +22,15 @@ public:
         typename Subject::Observer& observer = owner;
         id = subject->addRegistration(observer, *this);
     }
+
+    /** Takes the registration over, as a list of observers that grows moves them. */
+    ScopedObserver(ScopedObserver&& other) noexcept : subject(std::exchange(other.subject, nullptr)), id(other.id)
+    {
+        if (subject != nullptr)
+            subject->moveRegistration(id, *this);
+    }
+
+    ScopedObserver& operator=(ScopedObserver&&) = delete;
 
     ~ScopedObserver() override
     {

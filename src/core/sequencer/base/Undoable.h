@@ -2,6 +2,9 @@
 
 #include "core/sequencer/base/UndoManager.h"
 
+#include <array>
+#include <memory>
+
 namespace Orvanta::Core::Sequencer
 {
 
@@ -9,7 +12,21 @@ namespace Orvanta::Core::Sequencer
 class Undoable
 {
 public:
-    explicit Undoable(UndoManager& manager) : ownUndoManager(manager) {}
+    explicit Undoable(UndoManager& manager) : Undoable(manager, std::make_shared<Revision>()) {}
+
+    /** For an object whose revision is made together with others, as by makeRevisions. */
+    Undoable(UndoManager& manager, std::shared_ptr<Revision> ownRevision)
+        : ownUndoManager(manager), revision(std::move(ownRevision))
+    {
+    }
+
+    /** Two revisions in one block, for an object and the properties it holds: a song has tens of thousands of both.
+        Each is stamped on its own and lasts as long as either is held. */
+    static std::array<std::shared_ptr<Revision>, 2> makeRevisions()
+    {
+        const auto both = std::make_shared<std::array<Revision, 2>>();
+        return { std::shared_ptr<Revision>(both, &(*both)[0]), std::shared_ptr<Revision>(both, &(*both)[1]) };
+    }
 
     UndoManager& getUndoManager() const { return ownUndoManager; }
 
@@ -46,7 +63,7 @@ private:
     UndoManager& ownUndoManager;
 
     /** Shared with the actions in the history, which may outlive the object. */
-    std::shared_ptr<Revision> revision = std::make_shared<Revision>();
+    std::shared_ptr<Revision> revision;
 };
 
 } // namespace Orvanta::Core::Sequencer

@@ -113,8 +113,8 @@ DeferredStep Clip::deserialize(const SerializedData& data)
         contentStep = content->deserialize(data.getChild(contentKey));
     }
 
-    // The step that announces the properties is dropped: a restored clip reports only its content.
-    properties.deserialize(data.getChild(SerializedKeys::properties));
+    // A restored clip reports only its content.
+    properties.restore(data.getChild(SerializedKeys::properties));
 
     return [this, step = std::move(contentStep)]
     {

@@ -11,6 +11,13 @@ namespace
 constexpr auto notesKey = "notes";
 constexpr auto attachedTransformsKey = "attachedTransforms";
 constexpr auto defaultScaleName = "C Major scale";
+
+/** A song makes thousands of sequences, each with the default scale: its name is made once. */
+const juce::String& getDefaultScaleName()
+{
+    static const juce::String name(defaultScaleName);
+    return name;
+}
 } // namespace
 
 /** Passes changes of the project's scale on to a sequence that follows it. */
@@ -30,12 +37,19 @@ private:
 };
 
 NoteSequence::NoteSequence(Arrangement& owner, UndoManager& undoManager, const Config& config)
-    : Undoable(undoManager),
-      arrangement(owner),
-      properties(undoManager),
-      projectObserver(std::make_unique<ProjectObserver>(*this)),
-      defaultScale(MusicTheory::ScalesData::getInstance()->getScale(juce::String(defaultScaleName)))
+    : NoteSequence(owner, undoManager, config, makeRevisions())
 {
+}
+
+NoteSequence::NoteSequence(Arrangement& owner, UndoManager& undoManager, const Config& config,
+                           std::array<std::shared_ptr<Revision>, 2> revisions)
+    : Undoable(undoManager, std::move(revisions[0])),
+      arrangement(owner),
+      properties(undoManager, std::move(revisions[1])),
+      projectObserver(std::make_unique<ProjectObserver>(*this)),
+      defaultScale(MusicTheory::ScalesData::getInstance()->getScale(getDefaultScaleName()))
+{
+    properties.reserve(2);
     properties.set(Keys::detached, config.detached, ActionContext::silent());
     properties.set(Keys::isChord, config.isChord, ActionContext::silent());
     reapplyTransforms();
@@ -137,10 +151,17 @@ DeferredStep NoteSequence::deserialize(const SerializedData& data)
     replaceTransforms(ActionContext::silent(), {});
     auto propertiesStep = properties.deserialize(data.getChild(SerializedKeys::properties));
 
+    const auto& savedEntries = data.getChildren(notesKey);
     NoteList savedNotes;
-    for (const auto& savedNote : data.getChildren(notesKey))
+    savedNotes.reserve(savedEntries.size());
+
+    // A song restores thousands of sequences of a few notes each. Those of one sequence share a block, which lasts as
+    // long as any of them.
+    const auto block = savedEntries.empty() ? std::shared_ptr<Note[]>() : std::make_shared<Note[]>(savedEntries.size());
+
+    for (const auto& savedNote : savedEntries)
     {
-        const auto& note = savedNotes.emplace_back(std::make_shared<Note>());
+        const auto& note = savedNotes.emplace_back(block, &block[savedNotes.size()]);
         runStep(note->deserialize(savedNote));
         nextNoteUid = std::max(nextNoteUid, note->getUid() + 1);
     }
@@ -160,6 +181,8 @@ DeferredStep NoteSequence::deserialize(const SerializedData& data)
 void NoteSequence::restoreChain(const std::vector<Uid>& uids)
 {
     TransformList chain;
+    chain.reserve(uids.size());
+
     for (const auto uid : uids)
         if (auto transform = resolve(uid); std::ranges::count(chain, transform) == 0)
             chain.push_back(std::move(transform));

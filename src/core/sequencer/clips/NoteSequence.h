@@ -321,6 +321,9 @@ private:
                            const std::optional<std::any>& previous) override;
     void onTransformNeedsReapply(Transform&) override;
 
+    NoteSequence(Arrangement& arrangement, UndoManager& undoManager, const Config& config,
+                 std::array<std::shared_ptr<Revision>, 2> revisions);
+
     void restoreChain(const std::vector<Uid>& uids);
 
     NoteList findHeldNotes(const NoteList& selection) const;
@@ -355,7 +358,7 @@ private:
     MusicTheory::ScalePtr defaultScale;
 
     std::vector<Uid> attachedTransformUids;
-    std::vector<std::unique_ptr<ScopedObserver<NoteSequence, Transform>>> transformObservers;
+    std::vector<ScopedObserver<NoteSequence, Transform>> transformObservers;
     bool batchEditing = false;
 
     // After an edit of free notes the chain waits until its output is read, so that adding thousands runs it once.

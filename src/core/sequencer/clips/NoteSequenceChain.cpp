@@ -176,7 +176,7 @@ void NoteSequence::detachClip(bool shouldDetach, const ActionContext& context)
 void NoteSequence::adoptTransform(Transform& transform)
 {
     ++transform.attachCount;
-    transformObservers.push_back(std::make_unique<ScopedObserver<NoteSequence, Transform>>(*this, transform));
+    transformObservers.emplace_back(*this, transform);
 }
 
 void NoteSequence::addTransform(const ActionContext& context, const std::shared_ptr<Transform>& transform, ChainEnd end)
@@ -202,6 +202,8 @@ void NoteSequence::replaceTransforms(const ActionContext& context, TransformList
     attachedTransformUids.clear();
     transformObservers.clear();
     pruneUnregistered(transforms, getProject());
+    attachedTransformUids.reserve(transforms.size());
+    transformObservers.reserve(transforms.size());
 
     for (const auto& transform : transforms)
     {

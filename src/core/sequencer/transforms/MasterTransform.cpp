@@ -207,6 +207,8 @@ private:
 MasterTransform::MasterTransform(Uid uid, Project& owner, UndoManager& undoManager, bool serialize)
     : Transform(uid, owner, undoManager, serialize)
 {
+    // The setting that every transform has, and the placement.
+    getProperties().reserve(4);
     storePlacement(noUid, noUid, noUid);
 }
 

@@ -15,9 +15,6 @@ using Parameters::ParamValue;
 
 namespace
 {
-/** The bypass and a few settings: what a modifier or a voicing has. */
-constexpr std::size_t typicalNumberOfParameters = 4;
-
 ParamValue getDefaultValue(const ParamData& parameter)
 {
     return parameter.kind == ParamData::Kind::Id ? ParamValue(parameter.defaultId) : ParamValue(parameter.defaultValue);
@@ -39,10 +36,17 @@ std::optional<ParamValue> readParameter(const ParamData& parameter, const Proper
 } // namespace
 
 Transform::Transform(Uid uid, Project& owner, UndoManager& undoManager, bool serialize)
-    : UidOwner(uid), Undoable(undoManager), project(owner), properties(undoManager)
+    : Transform(uid, owner, undoManager, serialize, makeRevisions())
 {
-    // Room for the parameters of most transforms, in one allocation: a long song restores tens of thousands of them.
-    declaredParameters.reserve(typicalNumberOfParameters);
+}
+
+Transform::Transform(Uid uid, Project& owner, UndoManager& undoManager, bool serialize,
+                     std::array<std::shared_ptr<Revision>, 2> revisions)
+    : UidOwner(uid),
+      Undoable(undoManager, std::move(revisions[0])),
+      project(owner),
+      properties(undoManager, std::move(revisions[1]))
+{
     properties.set(Keys::serialize, serialize, ActionContext::silent());
     declareParameter(Keys::bypass, [] { return Parameters::makeBoolParameter(Keys::bypass, "Bypass", false); });
 }
@@ -193,10 +197,12 @@ void Transform::makeAttachments() const
     if (std::exchange(attachmentsAreMade, true))
         return;
 
-    for (const auto& declared : std::exchange(declaredParameters, {}))
+    const auto declared = std::exchange(declaredParameters, {});
+
+    for (std::size_t index = 0; index < declared.size(); ++index)
     {
-        makeAttachment(declared.make);
-        jassert(attachments.back()->getParamData().id == declared.key);
+        makeAttachment(declared[index].make);
+        jassert(attachments.back()->getParamData().id == declared[index].key);
     }
 }
 
@@ -237,8 +243,13 @@ bool Transform::followProperty(const std::string& key)
 {
     // Every declared parameter reads its property.
     if (!attachmentsAreMade)
-        return std::ranges::any_of(declaredParameters,
-                                   [&](const DeclaredParameter& declared) { return key == declared.key; });
+    {
+        for (std::size_t index = 0; index < declaredParameters.size(); ++index)
+            if (key == declaredParameters[index].key)
+                return true;
+
+        return false;
+    }
 
     const auto made = std::ranges::find_if(attachments, [&](const auto& attachment)
                                            { return attachment->getParamData().id == key.c_str(); });

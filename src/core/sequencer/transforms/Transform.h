@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/DynamicAttachment.h"
+#include "core/sequencer/base/InlineList.h"
 #include "core/sequencer/base/Properties.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "core/sequencer/base/UidOwner.h"
@@ -167,6 +168,9 @@ private:
 
     using AttachmentObserver = ScopedObserver<Transform, Parameters::IAttachment>;
 
+    Transform(Uid uid, Project& project, UndoManager& undoManager, bool serialize,
+              std::array<std::shared_ptr<Revision>, 2> revisions);
+
     void onAttachmentParameterChanged(Parameters::IAttachment&, float value, bool startsChange) override;
     void onAttachmentParameterBigValueChanged(Parameters::IAttachment&, const Parameters::IdValue& value) override;
 
@@ -190,8 +194,9 @@ private:
     ScopedObserver<Transform, Properties> propertiesObserver { *this, properties };
 
     // A long song has tens of thousands of transforms, and a view shows the controls of a few: the parameters and
-    // their attachments are made when they are first asked for, and until then only their makers wait here.
-    mutable std::vector<DeclaredParameter> declaredParameters;
+    // their attachments are made when they are first asked for, and until then only their makers wait here. Most
+    // transforms have the bypass and a few settings, held in place.
+    mutable InlineList<DeclaredParameter, 4> declaredParameters;
     mutable std::vector<std::shared_ptr<Parameters::DynamicAttachment>> attachments;
     mutable std::vector<std::unique_ptr<AttachmentObserver>> attachmentObservers;
     mutable bool attachmentsAreMade = false;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -94,6 +95,38 @@ TEST_F(Observers, NoneIsSkippedAfterANestedNotification)
 
     EXPECT_EQ(ring(), "abbcc");
     EXPECT_EQ(ring(), "bc");
+}
+
+// The first registration is held apart from the rest: closing the gaps moves the others forward, into its place.
+TEST_F(Observers, KeepTheirOrderAsTheGapsOfThoseGoneAreClosed)
+{
+    a.registration.reset();
+    b.registration.reset();
+    EXPECT_EQ(ring(), "c");
+
+    a.listenTo(*bell);
+    d.listenTo(*bell);
+    EXPECT_EQ(ring(), "cad");
+
+    c.registration.reset();
+    d.registration.reset();
+    EXPECT_EQ(ring(), "a");
+}
+
+// A list of registrations that grows moves them.
+TEST_F(Observers, AMovedRegistrationIsTheOneThatEndsOrIsEnded)
+{
+    std::vector<ScopedObserver<Listener, Bell>> moved;
+    moved.emplace_back(d, *bell);
+    moved.emplace_back(a, *bell);
+    EXPECT_EQ(ring(), "abcda");
+
+    moved.pop_back();
+    EXPECT_EQ(ring(), "abcd");
+
+    moved.reserve(moved.capacity() + 1);
+    bell.reset();
+    EXPECT_FALSE(moved.front().isActive());
 }
 
 TEST_F(Observers, OutliveASubjectThatOneOfThemDestroys)
