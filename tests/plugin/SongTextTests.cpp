@@ -16,9 +16,9 @@ namespace
 using Core::Sequencer::PropertyArchive::Payload;
 namespace Archive = Core::Sequencer::PropertyArchive;
 
-Payload::Part partOf(std::string bytes)
+Payload::Part partOf(std::string_view bytes)
 {
-    return std::make_shared<const std::string>(std::move(bytes));
+    return Payload::makePart(bytes);
 }
 
 /** A payload as a document writes it: a head, then blocks of parts, then a part that ends it. Each is a new object,
@@ -133,8 +133,8 @@ TEST(SongText, EachTextMadeFromTheLastIsTheOneMadeFromNothing)
             {
                 auto payload = make();
                 // Moves where the payloads part by one byte at a time, against the groups of three.
-                payload.pieces.front().part =
-                    partOf(*payload.pieces.front().part + std::string(static_cast<std::size_t>(common), '+'));
+                payload.pieces.front().part = partOf(std::string(*payload.pieces.front().part)
+                                                     + std::string(static_cast<std::size_t>(common), '+'));
                 const auto made = text.of(payload);
                 EXPECT_EQ(made->toString(), fromScratch(payload))
                     << change << ", " << common << " more at the start, slices of " << sliceLength;
@@ -223,10 +223,12 @@ TEST(SongText, ASongReadFromItsTextTakesThatTextOnlyWhereItIsTheSongs)
         EXPECT_EQ(songText.of(payload)->toString(), fromScratch(payload)) << text;
         EXPECT_EQ(numMade, 0) << text << (isTaken ? ", taken" : ", made as it was read");
 
-        // Either way the next text goes on from the digest taken.
+        // Either way the next text goes on from the digest taken, and digests again the blocks after a change.
         auto changed = payload;
         changed.pieces.back().part = partOf("changed end");
         EXPECT_EQ(songText.of(changed)->toString(), fromScratch(changed)) << text;
+        changed.pieces.front().part = partOf("changed start");
+        EXPECT_EQ(songText.of(changed)->toString(), fromScratch(changed)) << text << ", changed at the start";
     }
 }
 

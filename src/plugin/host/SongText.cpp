@@ -100,16 +100,23 @@ std::shared_ptr<const std::string> flatten(const Payload::Block& block)
     return std::make_shared<const std::string>(std::move(bytes));
 }
 
-/** Adds the piece's bytes to the digest, from `flat` for a block, and returns their number. */
+/** Adds the piece's bytes to the digest, from `flat` for a block that has been joined, and returns their number. */
 std::size_t addToDigest(Sha256& digest, const Payload::Piece& piece, const std::shared_ptr<const std::string>& flat)
 {
-    const auto* bytes = flat != nullptr ? flat.get() : piece.part.get();
+    if (flat != nullptr)
+    {
+        digest.add(*flat);
+        return flat->size();
+    }
 
-    if (bytes == nullptr)
-        return 0;
-
-    digest.add(*bytes);
-    return bytes->size();
+    std::size_t size = 0;
+    forEachPart(piece,
+                [&](std::string_view part)
+                {
+                    digest.add(part);
+                    size += part.size();
+                });
+    return size;
 }
 
 /** The payload's first `count` bytes, or all of them where it has fewer. */
@@ -118,10 +125,51 @@ std::string firstBytesOf(const Payload& payload, std::size_t count)
     std::string bytes;
 
     for (const auto& piece : payload.pieces)
-        forEachPart(piece, [&](const std::string& part)
+        forEachPart(piece, [&](std::string_view part)
                     { bytes.append(part, 0, std::min(part.size(), count - std::min(count, bytes.size()))); });
 
     return bytes;
+}
+
+/** A slice that holds its characters. */
+SongText::Text::Slice sliceOf(std::string&& characters)
+{
+    struct Held
+    {
+        std::string characters;
+        std::string_view view;
+    };
+
+    auto held = std::make_shared<Held>(std::move(characters));
+    held->view = held->characters;
+    return { held, &held->view };
+}
+
+/** The text's characters in slices of that length that share them, with the text, rather than copy them. */
+SongText::Text sharedSlicesOf(const juce::String& text, std::size_t sliceLength)
+{
+    struct Held
+    {
+        juce::String text;
+        std::vector<std::string_view> views;
+    };
+
+    auto held = std::make_shared<Held>();
+    held->text = text;
+    const std::string_view characters(held->text.toRawUTF8());
+    held->views.reserve((characters.size() + sliceLength - 1) / sliceLength);
+
+    for (std::size_t start = 0; start < characters.size(); start += sliceLength)
+        held->views.push_back(characters.substr(start, sliceLength));
+
+    SongText::Text shared;
+    shared.size = characters.size();
+    shared.slices.reserve(held->views.size());
+
+    for (const auto& view : held->views)
+        shared.slices.emplace_back(held, &view);
+
+    return shared;
 }
 
 /** Writes a text slice by slice. What it takes of another text at the same places shares that one's whole slices. */
@@ -189,7 +237,7 @@ public:
     SongText::Text finish() &&
     {
         if (!current.empty())
-            done.push_back(std::make_shared<const std::string>(std::move(current)));
+            done.push_back(sliceOf(std::move(current)));
 
         SongText::Text text;
 
@@ -206,7 +254,7 @@ private:
         if (current.size() < sliceLength)
             return;
 
-        done.push_back(std::make_shared<const std::string>(std::move(current)));
+        done.push_back(sliceOf(std::move(current)));
         current = {};
     }
 
@@ -276,28 +324,29 @@ std::shared_ptr<const SongText::Text> SongText::of(const Payload& payload)
 
 void SongText::adopt(const Payload& payload, const juce::String& text)
 {
-    auto [digested, digest, size] = digestFrom(nullptr, 0, payload);
+    // A song just read comes with its text: its blocks' bytes are joined only when a later text digests them again.
+    auto [digested, digest, size] = digestFrom(nullptr, 0, payload, BlocksJoined::whenDigestedAgain);
     auto made = std::make_shared<Made>(std::move(digested));
     made->digestBefore.push_back(std::make_shared<const Sha256>(digest));
     made->offsets.push_back(size);
 
+    // JUCE keeps its text as UTF-8 here: its end is found as fast as it can be, and nothing is copied.
+    const std::string_view characters(text.toRawUTF8());
+    const auto numBytes = characters.size();
+
     // The digest is the text's first bytes: the text is the payload's when it has the payload's length and begins with
     // the groups that the digest and the payload's first bytes make.
-    const auto numBytes = static_cast<std::size_t>(text.getNumBytesAsUTF8());
-    const auto* characters = text.toRawUTF8();
     constexpr auto digestGroups = (digestLength + bytesPerGroup - 1) / bytesPerGroup;
     const auto numGroups = (digestLength + size + bytesPerGroup - 1) / bytesPerGroup;
     std::string start;
     encodeInto(start, digest.toHex() + firstBytesOf(payload, digestGroups * bytesPerGroup - digestLength));
 
-    const auto isThePayloads =
-        numBytes == numGroups * charactersPerGroup && std::string_view(characters, numBytes).starts_with(start);
+    const auto isThePayloads = numBytes == numGroups * charactersPerGroup && characters.starts_with(start);
 
+    // The text that the song was read from is shared, not copied.
     if (isThePayloads)
     {
-        TextWriter writer(sliceLength);
-        writer.append({ characters, numBytes });
-        made->text = std::make_shared<const Text>(std::move(writer).finish());
+        made->text = std::make_shared<const Text>(sharedSlicesOf(text, sliceLength));
         keep(std::move(made));
         return;
     }
@@ -331,7 +380,8 @@ std::size_t SongText::endOfRewrite(const Made& last, const Payload& payload, std
     return std::clamp(firstGroup * bytesPerGroup - digestLength, rewrittenFrom, size);
 }
 
-SongText::Digested SongText::digestFrom(const Made* previous, std::size_t inCommon, const Payload& payload)
+SongText::Digested SongText::digestFrom(const Made* previous, std::size_t inCommon, const Payload& payload,
+                                        BlocksJoined joined)
 {
     Digested digested;
     auto& [made, digest, size] = digested;
@@ -367,7 +417,11 @@ SongText::Digested SongText::digestFrom(const Made* previous, std::size_t inComm
         if (piece.block != nullptr)
         {
             const auto found = joinedBefore.find(piece.block.get());
-            flat = found != joinedBefore.end() ? found->second : flatten(piece.block);
+
+            if (found != joinedBefore.end())
+                flat = found->second;
+            else if (joined == BlocksJoined::now)
+                flat = flatten(piece.block);
         }
 
         made.digestBefore.push_back(std::make_shared<const Sha256>(digest));
@@ -415,7 +469,7 @@ std::shared_ptr<const SongText::Made> SongText::make(const Made* previous, const
         for (auto index = firstPiece; index < payload.pieces.size() && position < to; ++index)
         {
             forEachPart(payload.pieces[index],
-                        [&](const std::string& part)
+                        [&](std::string_view part)
                         {
                             const auto end = position + part.size();
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvanta::Plugin
@@ -31,7 +32,8 @@ public:
         made. */
     struct Text
     {
-        using Slice = std::shared_ptr<const std::string>;
+        /** Characters that a slice may share with others, such as the whole text that a song was read from. */
+        using Slice = std::shared_ptr<const std::string_view>;
 
         std::vector<Slice> slices;
         std::size_t size = 0;
@@ -65,8 +67,8 @@ private:
     using Flat = std::shared_ptr<const std::string>;
 
     /** A payload, the digest's state as each of its pieces began (and at its end), shared with the texts made from
-        it, where each began, the bytes of each block (none for a part) that the digest took, shared likewise, and its
-        text, which a payload whose text was not taken lacks. */
+        it, where each began, the bytes of each block (none for a part, or a block not joined yet) that the digest took,
+        shared likewise, and its text, which a payload whose text was not taken lacks. */
     struct Made
     {
         Payload payload;
@@ -86,9 +88,17 @@ private:
 
     static std::size_t numPiecesInCommon(const Made& last, const Payload& payload);
 
+    /** Whether the bytes of a block are joined as it is digested, or only as it is digested again. */
+    enum class BlocksJoined
+    {
+        now,
+        whenDigestedAgain
+    };
+
     /** Digests the payload from its first piece that is not one of `previous`'s, whose first `inCommon` entries it
         takes as they are (none: from the first piece), and reuses the bytes of the blocks it joined. */
-    static Digested digestFrom(const Made* previous, std::size_t inCommon, const Payload& payload);
+    static Digested digestFrom(const Made* previous, std::size_t inCommon, const Payload& payload,
+                               BlocksJoined joined = BlocksJoined::now);
 
     /** Where the bytes to encode again end: the payload's end, or where both payloads go on alike to their ends at the
         same places, so that the last text's characters from there on are this one's. */

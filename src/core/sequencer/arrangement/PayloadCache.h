@@ -129,7 +129,7 @@ public:
                     return;
 
                 std::optional<SerializedData> made = serialize(entry.member);
-                entry.part = made ? PropertyArchive::Payload::of(*made).pieces.front().part : nullptr;
+                entry.part = made ? PropertyArchive::Payload::partOf(*made) : nullptr;
                 entry.signature = signature;
                 entry.isMade = true;
                 markChanged(entry.member.uid);
@@ -399,12 +399,8 @@ public:
     void takeStampedRevisions()
     {
         for (const auto* revision : journal->take())
-        {
-            const auto found = sources.find(revision);
-
-            if (found != sources.end())
-                found->second.list->suspects.push_back(found->second.uid);
-        }
+            if (const auto* source = sources.find(revision))
+                source->list->suspects.push_back(source->uid);
     }
 
     /** Forgets the objects that have not been asked for since the last call: those that are gone. */
@@ -457,22 +453,74 @@ private:
         Uid uid = noUid;
     };
 
+    /** The list and member that watch each revision, all in one block: a big song watches a few revisions of each of
+        its tens of thousands of clips and transforms. Open addressing: a revision is looked for from its hash on, and
+        those after one that goes are moved back into its place, so that none is left out of the way to another. */
+    class Watches final
+    {
+    public:
+        void set(const Revision* revision, const Source& source);
+
+        /** Null for a revision that is not watched. */
+        const Source* find(const Revision* revision) const;
+
+        /** Only where that list watches it. */
+        void erase(const Revision* revision, const List* list);
+
+        /** Forgets the revisions of lists that the predicate (list) picks. */
+        template <typename Predicate>
+        void eraseWatchesOf(Predicate&& isGone)
+        {
+            auto old = std::exchange(slots, std::vector<Slot>(slots.size()));
+            count = 0;
+
+            for (const auto& slot : old)
+                if (slot.revision != nullptr && !isGone(slot.source.list))
+                    place(slot);
+        }
+
+        void clear()
+        {
+            slots = {};
+            count = 0;
+        }
+
+    private:
+        struct Slot
+        {
+            const Revision* revision = nullptr;
+            Source source;
+        };
+
+        std::size_t homeOf(const Revision* revision) const;
+        std::size_t next(std::size_t index) const { return (index + 1) & (slots.size() - 1); }
+
+        /** Where the revision is, or the free slot where it would go. */
+        std::size_t slotOf(const Revision* revision) const;
+
+        /** A revision not held yet, with room for it. */
+        void place(const Slot& slot)
+        {
+            slots[slotOf(slot.revision)] = slot;
+            ++count;
+        }
+
+        std::vector<Slot> slots;
+        std::size_t count = 0;
+    };
+
     void watchSource(const Revision& revision, List* list, Uid uid)
     {
         // Only the document's own objects are given to a cache, and only the message thread stamps them.
         const_cast<Revision&>(revision).noteStampsIn(journal);
-        sources[&revision] = { list, uid };
+        sources.set(&revision, { list, uid });
     }
 
-    void forgetSource(const Revision& revision, const List* list)
-    {
-        if (const auto found = sources.find(&revision); found != sources.end() && found->second.list == list)
-            sources.erase(found);
-    }
+    void forgetSource(const Revision& revision, const List* list) { sources.erase(&revision, list); }
 
     std::unordered_map<const void*, Kept> kept;
     std::unordered_map<const void*, KeptList> lists;
-    std::unordered_map<const Revision*, Source> sources;
+    Watches sources;
     std::shared_ptr<Revision::Journal> journal = std::make_shared<Revision::Journal>();
 
     /** Counts the calls of forgetUnused(); those asked for since the last one are of this one. */

@@ -23,7 +23,11 @@ constexpr auto contentOffsetKey = "contentOffset";
 
 SerializedData Track::ClipMeta::serialize() const
 {
-    return { { timeIntervalKey, timeInterval.serialize() }, { contentOffsetKey, contentOffset } };
+    SerializedData data;
+    data.reserve(2);
+    data.append(contentOffsetKey, contentOffset);
+    data.append(timeIntervalKey, timeInterval.serialize());
+    return data;
 }
 
 DeferredStep Track::ClipMeta::deserialize(const SerializedData& data)
@@ -80,8 +84,11 @@ PropertyArchive::Payload Track::serializeToPayload(PayloadCache& cache, const Pa
         [](const PayloadCache::List::Member& member)
         {
             const auto& meta = static_cast<const Slot*>(member.object)->meta;
-            return std::optional<SerializedData>(
-                SerializedData { { SerializedKeys::uid, member.uid }, { clipMetaKey, meta.serialize() } });
+            std::optional<SerializedData> data(std::in_place);
+            data->reserve(2);
+            data->append(clipMetaKey, meta.serialize());
+            data->append(SerializedKeys::uid, member.uid);
+            return data;
         },
         attachedClips);
 

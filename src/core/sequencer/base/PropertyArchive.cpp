@@ -7,9 +7,12 @@
 #include <cereal/types/string.hpp>
 #include <cereal/types/vector.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <streambuf>
@@ -622,14 +625,14 @@ public:
     {
         // A part written while another one is being written, should one ever be, takes room of its own.
         if (std::exchange(isInUse, true))
-            return std::make_shared<const std::string>(writeBinaryForm(write));
+            return Payload::makePart(writeBinaryForm(write));
 
         const Release release { *this };
         bytes.clear();
         BinaryToString archive(bytes);
         Writer writer(archive);
         write(writer);
-        return std::make_shared<const std::string>(bytes);
+        return Payload::makePart(bytes);
     }
 
 private:
@@ -663,11 +666,28 @@ Payload::Part writeBinary(Write write)
 
 } // namespace
 
+Payload::Part Payload::makePart(std::string_view bytes)
+{
+    // Words, for the view's alignment: the view first, then the bytes it sees.
+    using Word = std::uint64_t;
+    constexpr auto wordsOfView = (sizeof(std::string_view) + sizeof(Word) - 1) / sizeof(Word);
+    auto words = std::make_shared_for_overwrite<Word[]>(wordsOfView + (bytes.size() + sizeof(Word) - 1) / sizeof(Word));
+    auto* copy = reinterpret_cast<char*>(words.get() + wordsOfView);
+    std::ranges::copy(bytes, copy);
+    const auto* view = new (words.get()) std::string_view(copy, bytes.size());
+    return { std::move(words), view };
+}
+
 Payload Payload::of(const SerializedData& data)
 {
     Payload payload;
-    payload.pieces.push_back({ .part = writeBinary([&](auto& writer) { writer.write(unnamed, data); }) });
+    payload.pieces.push_back({ .part = partOf(data) });
     return payload;
+}
+
+Payload::Part Payload::partOf(const SerializedData& data)
+{
+    return writeBinary([&](auto& writer) { writer.write(unnamed, data); });
 }
 
 Payload Payload::ofMapWithLists(const SerializedData& plain, std::span<std::pair<std::string, ListOfMaps>> lists)
@@ -726,7 +746,7 @@ void forEachPart(const std::vector<Payload::Piece>& pieces, Visit&& visit)
 std::size_t Payload::getSize() const
 {
     std::size_t size = 0;
-    forEachPart(pieces, [&size](const std::string& part) { size += part.size(); });
+    forEachPart(pieces, [&size](std::string_view part) { size += part.size(); });
     return size;
 }
 
@@ -734,7 +754,7 @@ std::string Payload::toBinary() const
 {
     std::string joined;
     joined.reserve(getSize());
-    forEachPart(pieces, [&joined](const std::string& part) { joined += part; });
+    forEachPart(pieces, [&joined](std::string_view part) { joined += part; });
     return digestOf(joined) + joined;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 /** Turns property maps into text and back. Live Sync sends the JSON form; host state and presets hold the binary form,
@@ -28,7 +29,12 @@ juce::String toBase64(const std::string& bytes);
     of those within them that did not change. The parts are never changed once made, so any thread may read them. */
 struct Payload
 {
-    using Part = std::shared_ptr<const std::string>;
+    /** Bytes that are never changed once made. A song is written as hundreds of thousands of them: each lies in one
+        block with its view, which makePart() makes. */
+    using Part = std::shared_ptr<const std::string_view>;
+
+    /** A part that holds a copy of the bytes. */
+    static Part makePart(std::string_view bytes);
 
     /** Parts kept together, which payloads share instead of copying each of them. */
     using Block = std::shared_ptr<const std::vector<Part>>;
@@ -42,6 +48,9 @@ struct Payload
 
     /** The binary form of a map, as toBinary() digests it. */
     static Payload of(const SerializedData& data);
+
+    /** The same in the one part that it is. */
+    static Part partOf(const SerializedData& data);
 
     /** The payloads of some maps one after the other, as a list of maps holds them. */
     struct ListOfMaps

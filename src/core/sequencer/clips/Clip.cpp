@@ -84,13 +84,17 @@ void Clip::notifyContentChanged()
 
 SerializedData Clip::serialize() const
 {
-    SerializedData data { { SerializedKeys::type, "clip" },
-                          { SerializedKeys::uid, getUid() },
-                          { SerializedKeys::properties, properties.serialize() },
-                          { contentTypeKey, NoteSequence::typeName } };
-    if (content)
-        data.set(contentKey, content->serialize());
+    // In the order of the keys, each value moved in: a big song writes thousands of clips.
+    SerializedData data;
+    data.reserve(5);
 
+    if (content)
+        data.append(contentKey, content->serialize());
+
+    data.append(contentTypeKey, NoteSequence::typeName);
+    data.append(SerializedKeys::properties, properties.serialize());
+    data.append(SerializedKeys::type, "clip");
+    data.append(SerializedKeys::uid, getUid());
     return data;
 }
 

@@ -18,8 +18,13 @@ Note::Note(Uid noteUid, const TimeInterval& time, std::uint8_t midiKey, std::uin
 
 SerializedData Note::serialize() const
 {
-    return combine({ { SerializedKeys::uid, getUid() }, { midiKeyKey, key }, { velocityKey, velocity } },
-                   TimeInterval::serialize());
+    // Its keys come before those of its time but for the uid, which comes after them.
+    auto data = TimeInterval::serialize();
+    data.reserve(5);
+    data.set(midiKeyKey, key);
+    data.set(velocityKey, velocity);
+    data.append(SerializedKeys::uid, getUid());
+    return data;
 }
 
 DeferredStep Note::deserialize(const SerializedData& data)

@@ -129,14 +129,20 @@ void NoteSequence::applyScale()
 SerializedData NoteSequence::serialize() const
 {
     std::vector<SerializedData> savedNotes;
+    savedNotes.reserve(notes.size());
+
     for (const auto& [uid, note] : notes)
         savedNotes.push_back(note->serialize());
 
-    return { { SerializedKeys::type, typeName },
-             { SerializedKeys::properties, properties.serialize() },
-             { notesKey, std::move(savedNotes) },
-             { Keys::isChord, isChord() },
-             { attachedTransformsKey, attachedTransformUids } };
+    // In the order of the keys, each value moved in.
+    SerializedData data;
+    data.reserve(5);
+    data.append(attachedTransformsKey, attachedTransformUids);
+    data.append(Keys::isChord, isChord());
+    data.append(notesKey, std::move(savedNotes));
+    data.append(SerializedKeys::properties, properties.serialize());
+    data.append(SerializedKeys::type, typeName);
+    return data;
 }
 
 DeferredStep NoteSequence::deserialize(const SerializedData& data)

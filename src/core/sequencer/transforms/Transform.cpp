@@ -150,10 +150,14 @@ Uid Transform::duplicate(std::optional<bool> serialize, const ActionContext& con
 
 SerializedData Transform::serialize() const
 {
-    return { { SerializedKeys::type, "transform" },
-             { SerializedKeys::uid, getUid() },
-             { SerializedKeys::properties, properties.serialize() },
-             { typeNameKey, getTypeName() } };
+    // In the order of the keys, each value moved in: a big song writes tens of thousands of transforms.
+    SerializedData data;
+    data.reserve(4);
+    data.append(SerializedKeys::properties, properties.serialize());
+    data.append(typeNameKey, getTypeName());
+    data.append(SerializedKeys::type, "transform");
+    data.append(SerializedKeys::uid, getUid());
+    return data;
 }
 
 DeferredStep Transform::deserialize(const SerializedData& data)

@@ -80,11 +80,17 @@ std::map<std::uint8_t, std::vector<std::uint8_t>> Data::transposeTo(int rootPitc
 SerializedData Data::serialize() const
 {
     std::vector<SerializedData> entries;
+    entries.reserve(pitchToOctaves.size());
 
     for (const auto& [interval, octaves] : pitchToOctaves)
         entries.push_back({ { pitchKey, interval }, { octavesKey, octaves } });
 
-    return { { lowestNoteKey, lowestNote }, { highestNoteKey, highestNote }, { pitchToOctavesKey, entries } };
+    SerializedData data;
+    data.reserve(3);
+    data.append(highestNoteKey, highestNote);
+    data.append(lowestNoteKey, lowestNote);
+    data.append(pitchToOctavesKey, std::move(entries));
+    return data;
 }
 
 DeferredStep Data::deserialize(const SerializedData& data)

@@ -98,7 +98,9 @@ void Transform::copyExtractedVoicing()
 
 SerializedData Transform::serialize() const
 {
-    return combine({ { Data::serializedKey, extractedVoicing.serialize() } }, Sequencer::Transform::serialize());
+    auto data = Sequencer::Transform::serialize();
+    data.set(Data::serializedKey, extractedVoicing.serialize());
+    return data;
 }
 
 DeferredStep Transform::deserialize(const SerializedData& data)
