@@ -8,6 +8,22 @@
 namespace Orvanta::Core::Sequencer
 {
 
+namespace
+{
+/** Where the key is among entries in ascending order of their keys, or where it would go. */
+template <typename Entries>
+auto placeOf(Entries& entries, std::string_view key)
+{
+    return std::ranges::lower_bound(entries, key, std::less<>(), &Entries::value_type::first);
+}
+
+template <typename Entries, typename Place>
+bool holdsAt(const Entries& entries, Place place, std::string_view key)
+{
+    return place != entries.end() && place->first == key;
+}
+} // namespace
+
 Properties::Properties(UndoManager& undoManager) : Undoable(undoManager) {}
 
 Properties::Properties(UndoManager& undoManager, std::shared_ptr<Revision> revision)
@@ -92,18 +108,18 @@ void Properties::restore(const SerializedData& data)
 
 const std::any* Properties::find(std::string_view key) const
 {
-    const auto found = std::ranges::lower_bound(values, key, std::less<>(), &Entry::first);
-    return found != values.end() && found->first == key ? &found->second : nullptr;
+    const auto place = placeOf(values, key);
+    return holdsAt(values, place, key) ? &place->second : nullptr;
 }
 
 std::vector<Properties::Entry>::iterator Properties::findPlace(std::string_view key)
 {
-    return std::ranges::lower_bound(values, key, std::less<>(), &Entry::first);
+    return placeOf(values, key);
 }
 
 void Properties::store(std::string key, std::any value)
 {
-    if (const auto place = findPlace(key); place != values.end() && place->first == key)
+    if (const auto place = findPlace(key); holdsAt(values, place, key))
         place->second = std::move(value);
     else
         values.emplace(place, std::move(key), std::move(value));
@@ -125,7 +141,8 @@ void Properties::_set(const ActionContext& context, std::string key, std::any va
 void Properties::_erase(const ActionContext& context, std::string key)
 {
     const auto place = findPlace(key);
-    if (place == values.end() || place->first != key)
+
+    if (!holdsAt(values, place, key))
         return;
 
     auto previous = std::make_optional(std::move(place->second));
