@@ -82,13 +82,39 @@ run_tests() {
     [[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "Not a number of tests to run at once: $jobs" >&2 && return 2; }
 
     start_test_displays "$jobs"
+    # On CI, a test that passes takes no lines: those of the failures stay few enough to be read in full.
+    local shown=cat output filter
+    [[ ${CI:-} != true ]] || shown=without_passes
+    exec {output}> >("$shown")
+    filter=$!
+
+    # CTest names the failures of a run in this file, and leaves it as it was when none fails.
+    rm -f "$folder/Testing/Temporary/LastTestsFailed.log"
     # In the background, so that when this script is stopped, CTest and the tests it runs stop at once with it.
     ORVANTA_TEST_RUN=$test_run ctest --test-dir "$folder" --parallel "$jobs" --timeout 300 \
-        --resource-spec-file "$test_displays" --output-on-failure --no-tests=error "${arguments[@]}" &
+        --resource-spec-file "$test_displays" --output-on-failure --no-tests=error "${arguments[@]}" >&"$output" &
     local status=0
     wait_for_child $! || status=$?
+    exec {output}>&-
+    wait "$filter" || true
+
     report_ended_displays || status=1
+    ((status == 0)) || say_failed_tests "$folder"
     return "$status"
+}
+
+# without_passes copies its input but for the lines of the tests that start and those that pass.
+without_passes() {
+    grep --line-buffered -v -E '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' || true
+}
+
+# say_failed_tests FOLDER names, last and on the error output, the tests of that build folder that failed in its last
+# run.
+say_failed_tests() {
+    local failed=$1/Testing/Temporary/LastTestsFailed.log
+    [[ -s $failed ]] || return 0
+    echo "Failed in $1:" >&2
+    sed 's/^/    /' "$failed" >&2
 }
 
 # start_test_displays COUNT starts COUNT virtual displays that CTest hands out, one to each window test, and one more
