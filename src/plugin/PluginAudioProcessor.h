@@ -446,6 +446,8 @@ private:
     void registerParameters();
     void createGlobalJumpTable();
     void followHostParameterOnceRestored(std::size_t effect);
+    void followHostParameter(std::size_t effect);
+    void followHostParametersMovedSinceTheyWereFollowed();
     void recordParameterEdit(const juce::String& id, float before, float after);
     /** Gives the global transforms, and all else that a host parameter steers, each parameter's present value: at
         start-up and at the end of every restore, once the transforms are in place. */
@@ -535,7 +537,7 @@ private:
     // PluginAudioProcessorEditing.cpp
     std::unique_ptr<State::EditChordManager> createEditChordManager();
     void createEditingJumpTable(ProcessorParameters& own);
-    void applyVoiceGroupingPower();
+    void applyVoiceGroupingPower(float power);
 
     // PluginAudioProcessorDetection.cpp
     void connectAnalysers();
@@ -570,12 +572,23 @@ private:
     const std::unique_ptr<ParameterManager> parameters;
     const std::unique_ptr<GlobalTransforms> globalTransforms;
 
-    /** What each host parameter that acts on the song does to it, from the value that the parameter holds when it
-        runs. Its handler runs it, and the end of every restore runs them all. */
-    std::vector<std::function<void()>> hostParameterEffects;
+    /** What a host parameter that acts on the song does to it, with the value that the parameter holds when it runs.
+        Its handler runs it, and the end of every restore runs them all. */
+    struct HostParameterEffect
+    {
+        const char* id;
+        std::function<void(float)> follow;
 
-    /** Of those whose handler runs on the message thread, which wait for the states handed over to be applied. */
-    std::vector<bool> effectsAwaitingRestore;
+        /** Whether its handler defers it to the message thread, where it waits for the states handed over to be
+            applied. */
+        bool isDeferred = false;
+
+        // Of one that is deferred; the message thread's alone.
+        bool isAwaitingRestore = false;
+        float valueFollowed = 0.0f;
+    };
+
+    std::vector<HostParameterEffect> hostParameterEffects;
 
     juce::TimeSliceThread fileWatcherThread { "File Watcher Thread" };
     const std::unique_ptr<Preferences> preferences;

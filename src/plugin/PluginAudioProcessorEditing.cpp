@@ -80,10 +80,8 @@ void PluginAudioProcessor::createEditingJumpTable(ProcessorParameters& own)
 }
 
 /** Voice grouping cannot be switched on while a chord is edited. */
-void PluginAudioProcessor::applyVoiceGroupingPower()
+void PluginAudioProcessor::applyVoiceGroupingPower(float power)
 {
-    const auto power = parameters->getValue(Ids::globalVoiceGroupingPower);
-
     if (power >= halfway && editChordManager->isEditing())
         parameters->setValue(Ids::globalVoiceGroupingPower, off);
     else

@@ -79,45 +79,38 @@ void PluginAudioProcessor::recordParameterEdit(const juce::String& id, float bef
 
 void PluginAudioProcessor::createGlobalJumpTable()
 {
-    // Not the value that a block saw: a restore may have come in between.
-    const auto globalTransformCallback = [this](const char* id, void (GlobalTransforms::*setter)(float))
-    { return [this, id, setter] { std::invoke(setter, *globalTransforms, parameters->getValue(id)); }; };
+    const auto globalTransformCallback = [this](void (GlobalTransforms::*setter)(float))
+    { return [this, setter](float value) { std::invoke(setter, *globalTransforms, value); }; };
 
-    const auto followKeysLock = [this] { applyKeysLockParameters(); };
+    const auto followKeysLock = [this](float) { applyKeysLockParameters(); };
 
     // Every host parameter but the bypass, which acts on the output alone.
     const struct
     {
         const char* id;
-        std::function<void()> follow;
+        std::function<void(float)> follow;
         HandlerThread thread;
     } effects[] {
-        { Ids::globalMotionPower, globalTransformCallback(Ids::globalMotionPower, &GlobalTransforms::setMotionPower),
+        { Ids::globalMotionPower, globalTransformCallback(&GlobalTransforms::setMotionPower), HandlerThread::message },
+        { Ids::globalMotionArpTiming, globalTransformCallback(&GlobalTransforms::setArpeggioTiming),
           HandlerThread::message },
-        { Ids::globalMotionArpTiming,
-          globalTransformCallback(Ids::globalMotionArpTiming, &GlobalTransforms::setArpeggioTiming),
+        { Ids::globalMotionExpressionTiming, globalTransformCallback(&GlobalTransforms::setExpressionTiming),
           HandlerThread::message },
-        { Ids::globalMotionExpressionTiming,
-          globalTransformCallback(Ids::globalMotionExpressionTiming, &GlobalTransforms::setExpressionTiming),
+        { Ids::globalHumanizePower, globalTransformCallback(&GlobalTransforms::setHumanizePower),
           HandlerThread::message },
-        { Ids::globalHumanizePower,
-          globalTransformCallback(Ids::globalHumanizePower, &GlobalTransforms::setHumanizePower),
+        { Ids::globalHumanizeType, globalTransformCallback(&GlobalTransforms::setHumanizeType),
           HandlerThread::message },
-        { Ids::globalHumanizeType, globalTransformCallback(Ids::globalHumanizeType, &GlobalTransforms::setHumanizeType),
+        { Ids::globalHumanizeTiming, globalTransformCallback(&GlobalTransforms::setHumanizeTiming),
           HandlerThread::message },
-        { Ids::globalHumanizeTiming,
-          globalTransformCallback(Ids::globalHumanizeTiming, &GlobalTransforms::setHumanizeTiming),
-          HandlerThread::message },
-        { Ids::globalHumanizeAmount,
-          globalTransformCallback(Ids::globalHumanizeAmount, &GlobalTransforms::setHumanizeAmount),
+        { Ids::globalHumanizeAmount, globalTransformCallback(&GlobalTransforms::setHumanizeAmount),
           HandlerThread::message },
         { Ids::globalKeysLockPower, followKeysLock, HandlerThread::audio },
         { Ids::globalKeysLockType, followKeysLock, HandlerThread::audio },
-        { Ids::globalVoiceGroupingPower, [this] { applyVoiceGroupingPower(); }, HandlerThread::message },
-        { Ids::globalVoiceGroupingType,
-          globalTransformCallback(Ids::globalVoiceGroupingType, &GlobalTransforms::setVoiceGroupingType),
+        { Ids::globalVoiceGroupingPower, [this](float power) { applyVoiceGroupingPower(power); },
           HandlerThread::message },
-        { Ids::bindZone, [this] { bindModel->setBoundZone(bindModel->getBoundZone()); }, HandlerThread::audio },
+        { Ids::globalVoiceGroupingType, globalTransformCallback(&GlobalTransforms::setVoiceGroupingType),
+          HandlerThread::message },
+        { Ids::bindZone, [this](float) { bindModel->setBoundZone(bindModel->getBoundZone()); }, HandlerThread::audio },
     };
 
     for (const auto& [id, follow, thread] : effects)
@@ -125,17 +118,16 @@ void PluginAudioProcessor::createGlobalJumpTable()
         const auto effect = hostParameterEffects.size();
         auto& set = globalParamSet->indexOf(id) >= 0 ? static_cast<Core::Parameters::ParameterSet&>(*globalParamSet)
                                                      : *playbackParamSet;
+        const auto isDeferred = thread == HandlerThread::message;
 
-        if (thread == HandlerThread::message)
+        if (isDeferred)
             set.setHandler(id,
                            deferredHandlers.add([this, effect](float) { followHostParameterOnceRestored(effect); }));
         else
-            set.setHandler(id, [follow](float) { follow(); });
+            set.setHandler(id, follow);
 
-        hostParameterEffects.push_back(follow);
+        hostParameterEffects.push_back({ .id = id, .follow = follow, .isDeferred = isDeferred });
     }
-
-    effectsAwaitingRestore.assign(hostParameterEffects.size(), false);
 }
 
 /** Once a state has been handed over, the host parameters hold values meant for its song, which has yet to be
@@ -145,22 +137,42 @@ void PluginAudioProcessor::createGlobalJumpTable()
     waits for the restore, and then takes the value that the parameter holds. */
 void PluginAudioProcessor::followHostParameterOnceRestored(std::size_t effect)
 {
-    if (effectsAwaitingRestore[effect])
+    if (std::exchange(hostParameterEffects[effect].isAwaitingRestore, true))
         return;
 
-    effectsAwaitingRestore[effect] = true;
     pendingRestores.callWhenApplied(
         [this, effect]
         {
-            effectsAwaitingRestore[effect] = false;
-            hostParameterEffects[effect]();
+            hostParameterEffects[effect].isAwaitingRestore = false;
+            followHostParameter(effect);
         });
+}
+
+/** Not the value that a block saw: a restore may have come in between. */
+void PluginAudioProcessor::followHostParameter(std::size_t effect)
+{
+    auto& [id, follow, isDeferred, isAwaitingRestore, valueFollowed] = hostParameterEffects[effect];
+    valueFollowed = parameters->getValue(id);
+    follow(valueFollowed);
+}
+
+/** For the end of the restores. A host may move a parameter after a restore has given the song its value and before
+    the restore is over, while a save still holds the state that waits, with the value moved: the move is meant for
+    the restored song. A block brings it there through the parameter's handler, but in a host that plays none, a
+    validator say, the song would go on doing other than its parameters. What the song took is compared, not what the
+    parameter held before: it may have moved and come back meanwhile. */
+void PluginAudioProcessor::followHostParametersMovedSinceTheyWereFollowed()
+{
+    for (std::size_t effect = 0; effect < hostParameterEffects.size(); ++effect)
+        if (const auto& [id, follow, isDeferred, isAwaitingRestore, valueFollowed] = hostParameterEffects[effect];
+            isDeferred && !isAwaitingRestore && parameters->getValue(id) != valueFollowed)
+            followHostParameter(effect);
 }
 
 void PluginAudioProcessor::syncGlobalTransforms()
 {
-    for (const auto& follow : hostParameterEffects)
-        follow();
+    for (std::size_t effect = 0; effect < hostParameterEffects.size(); ++effect)
+        followHostParameter(effect);
 }
 
 void PluginAudioProcessor::createPlaybackJumpTable()

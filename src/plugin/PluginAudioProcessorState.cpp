@@ -364,8 +364,10 @@ void PluginAudioProcessor::finishRestore(Origin origin)
         syncManager->observeMainTrack();
 
     // The song keeps what it was saved with, and a handler that ran before the restore changed the song it replaced:
-    // each host parameter's present value decides, whatever the host has set since it handed the state over.
+    // each host parameter's present value decides, whatever the host has set since it handed the state over, until
+    // the restore is over.
     syncGlobalTransforms();
+    pendingRestores.callWhenApplied([this] { followHostParametersMovedSinceTheyWereFollowed(); });
     notifyObservers(&Observer::onStateRestored);
 
     updateTimeSignatureParameters();

@@ -355,6 +355,46 @@ TEST(HostAutomation, TheUsersSwitchOfAGlobalTransformAndItsUndoReachTheHostInAGe
         EXPECT_THAT(host.events, testing::ElementsAre("begin", "value", "end"));
     }
 }
+
+// A host that plays no block, as a validator does, moves parameters on its own thread while the processor restores the
+// song that it handed over: after the restore has given the song their values, before it is over. A save meanwhile
+// holds the state that waits, with the values moved: they are meant for the restored song, which does what they say
+// once the restore is over.
+TEST(HostAutomation, TheSongFollowsWhatTheHostMovesWhileARestoreRunsThoughNoBlockBringsIt)
+{
+    static constexpr float humanizeAmount = 0.25f;
+
+    struct MovingHost final : PluginAudioProcessor::Observer
+    {
+        void onStateRestored() override
+        {
+            std::thread(
+                [this]
+                {
+                    for (const auto& [id, normalised] : moves)
+                        writeAsTheHost(*processor->getParameterManager().getParameter(id), normalised);
+                })
+                .join();
+        }
+
+        TestProcessor processor { RunBy::host };
+        const std::pair<const char*, float> moves[2] { { Ids::globalMotionPower, 1.0f },
+                                                       { Ids::globalHumanizeAmount, humanizeAmount } };
+    } host;
+
+    auto& processor = host.processor;
+    const auto humanize = [&] { return processor->getProject().getGlobalTransform<Humanize::Transform>().lock(); };
+    ASSERT_FALSE(isGlobalOn<MotionTransform>(processor));
+    ASSERT_NE(humanize()->getDepth(), humanizeAmount);
+
+    const auto state = processor.save();
+    const ScopedObserver registration(host, *processor);
+    processor->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    pumpPendingMessages();
+
+    EXPECT_TRUE(isGlobalOn<MotionTransform>(processor));
+    EXPECT_EQ(humanize()->getDepth(), humanizeAmount);
+}
 } // namespace Orvanta::Plugin
 
 namespace Orvanta::Plugin
