@@ -11,6 +11,14 @@
 #include <unistd.h>
 #endif
 
+#ifdef ORVANTA_SYNC_STRANGER
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#endif
+
 namespace Orvanta::Sync
 {
 namespace
@@ -150,6 +158,81 @@ TEST(LiveSyncTrust, APeerWithoutTheSecretGetsNoStateAndIsClosed)
 }
 
 #ifdef ORVANTA_SYNC_STRANGER
+/** A program whose first words on its standard output are read. Not JUCE's child process, which closes that pipe twice
+    once it has been read: the second time, its number may already belong to a socket that a leader's thread has just
+    opened, and that leader loses a connection it never closed. */
+class ProgramWithOutput final
+{
+public:
+    explicit ProgramWithOutput(const juce::StringArray& command)
+    {
+        std::array<int, 2> ends {};
+
+        if (pipe2(ends.data(), O_CLOEXEC) != 0)
+            return;
+
+        std::vector<char*> argv;
+
+        for (const auto& argument : command)
+            argv.push_back(const_cast<char*>(argument.toRawUTF8()));
+
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_adddup2(&files, ends[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
+        const auto started = posix_spawn(&pid, argv.front(), &files, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&files);
+
+        ::close(ends[1]);
+        output = ends[0];
+
+        if (!started)
+            pid = 0;
+    }
+
+    ~ProgramWithOutput()
+    {
+        if (pid > 0)
+        {
+            ::kill(pid, SIGKILL);
+
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
+                continue;
+        }
+
+        if (output >= 0)
+            ::close(output);
+    }
+
+    /** What it says first, up to `count` characters, waiting for them or for its end. */
+    std::string readFirst(std::size_t count) const
+    {
+        std::string said(count, '\0');
+        std::size_t got = 0;
+
+        while (pid > 0 && got < count)
+        {
+            const auto read = ::read(output, said.data() + got, count - got);
+
+            if (read > 0)
+                got += static_cast<std::size_t>(read);
+            else if (read == 0 || errno != EINTR)
+                break;
+        }
+
+        said.resize(got);
+        return said;
+    }
+
+private:
+    pid_t pid = 0;
+    int output = -1;
+
+    JUCE_DECLARE_NON_COPYABLE(ProgramWithOutput)
+};
+
 /** A process of another user that keeps `count` silent connections open to a port, each opened again as soon as the
     other end closes it, for as long as it lives. */
 class Stranger final
@@ -159,23 +242,17 @@ public:
     static constexpr int user = 65534;
 
     Stranger(int port, int count)
+        : process({ ORVANTA_SYNC_STRANGER, juce::String(port), juce::String(count), juce::String(user) }),
+          // It says so once its connections are open; a stranger that could not become that user says nothing.
+          holding(process.readFirst(7) == "holding")
     {
-        const juce::StringArray command { ORVANTA_SYNC_STRANGER, juce::String(port), juce::String(count),
-                                          juce::String(user) };
-        std::array<char, 8> said {};
-
-        // It says so once its connections are open; a stranger that could not become that user says nothing.
-        holding = process.start(command) && process.readProcessOutput(said.data(), 7) == 7
-                  && juce::String(said.data()) == "holding";
     }
-
-    ~Stranger() { process.kill(); }
 
     bool isHolding() const { return holding; }
 
 private:
-    juce::ChildProcess process;
-    bool holding = false;
+    const ProgramWithOutput process;
+    const bool holding;
 };
 
 TEST(LiveSyncTrust, AnotherUsersFloodOfConnectionsKeepsNoneOfTheUsersInstancesOut)
