@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace Orvanta::Core
@@ -24,7 +25,9 @@ struct Counter final : PolledAsyncUpdater
 };
 
 // Each round triggers it a few times once the last round's update has been handled, as the audio thread does block
-// after block: the first trigger of a round is the one that a posted message would allocate for.
+// after block: the first trigger of a round is the one that a posted message would allocate for. The message thread
+// handles nothing until the round is over, so that every trigger of the round comes before the update: one that came
+// while it was handled would rightly be handled again.
 TEST(PolledAsyncUpdater, ATriggerOffTheMessageThreadAllocatesNothingAndIsHandledThereOnce)
 {
     constexpr int rounds = 20;
@@ -57,7 +60,12 @@ TEST(PolledAsyncUpdater, ATriggerOffTheMessageThreadAllocatesNothingAndIsHandled
 
     for (auto turn = 0; turn < rounds; ++turn)
     {
-        const auto isHandled = Testing::pumpUntil([&] { return triggered == turn && counter.calls > turn; });
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+
+        while (triggered < turn && std::chrono::steady_clock::now() < patience)
+            std::this_thread::yield();
+
+        const auto isHandled = triggered == turn && Testing::pumpUntil([&] { return counter.calls > turn; });
         Testing::pumpPendingMessages();
         EXPECT_TRUE(isHandled);
         EXPECT_EQ(counter.calls, turn + 1) << "once for the round's triggers";
