@@ -26,35 +26,17 @@ class Child final
 public:
     bool start(const juce::StringArray& command)
     {
-        std::vector<char*> argv;
-
-        for (const auto& argument : command)
-            argv.push_back(const_cast<char*>(argument.toRawUTF8()));
-
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-
-        for (const int stream : { STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO })
-            posix_spawn_file_actions_addopen(&files, stream, "/dev/null", O_RDWR, 0);
-
-        posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
-
-        const int error = posix_spawn(&pid, argv.front(), &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
-        return error == 0;
+        pid = spawnProgram(command,
+                           [](posix_spawn_file_actions_t& files)
+                           {
+                               for (const int stream : { STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO })
+                                   posix_spawn_file_actions_addopen(&files, stream, "/dev/null", O_RDWR, 0);
+                           });
+        return pid != 0;
     }
 
     bool isRunning() const { return waitpid(pid, nullptr, WNOHANG) == 0; }
-
-    void kill() const
-    {
-        ::kill(pid, SIGKILL);
-
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
-            continue;
-    }
+    void kill() const { killProgram(pid); }
 
 private:
     pid_t pid = 0;
@@ -90,6 +72,37 @@ void keepUntilEnded(Child child)
     children.push_back(std::move(child));
 }
 } // namespace
+
+#if JUCE_LINUX
+pid_t spawnProgram(const juce::StringArray& command,
+                   const std::function<void(posix_spawn_file_actions_t&)>& arrangeStreams)
+{
+    std::vector<char*> argv;
+
+    for (const auto& argument : command)
+        argv.push_back(const_cast<char*>(argument.toRawUTF8()));
+
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    arrangeStreams(files);
+    posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
+
+    pid_t program = 0;
+    const int error = posix_spawn(&program, argv.front(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    return error == 0 ? program : 0;
+}
+
+void killProgram(pid_t program)
+{
+    ::kill(program, SIGKILL);
+
+    while (waitpid(program, nullptr, 0) < 0 && errno == EINTR)
+        continue;
+}
+#endif
 
 ProcessOutcome runProcess(const juce::File& program, const juce::StringArray& arguments, int timeoutMs,
                           const std::function<bool()>& shouldInterrupt)

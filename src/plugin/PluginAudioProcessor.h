@@ -583,7 +583,8 @@ private:
             applied. */
         bool isDeferred = false;
 
-        // Of one that is deferred; the message thread's alone.
+        // The message thread's alone. Whether a deferred one waits for a restore, and the value it last gave the song
+        // there, which only a deferred one's follow-up reads.
         bool isAwaitingRestore = false;
         float valueFollowed = 0.0f;
     };

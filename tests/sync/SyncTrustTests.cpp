@@ -12,11 +12,9 @@
 #endif
 
 #ifdef ORVANTA_SYNC_STRANGER
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "platform/Processes.h"
 
-#include <csignal>
+#include <fcntl.h>
 #endif
 
 namespace Orvanta::Sync
@@ -171,36 +169,16 @@ public:
         if (pipe2(ends.data(), O_CLOEXEC) != 0)
             return;
 
-        std::vector<char*> argv;
-
-        for (const auto& argument : command)
-            argv.push_back(const_cast<char*>(argument.toRawUTF8()));
-
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_adddup2(&files, ends[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
-        const auto started = posix_spawn(&pid, argv.front(), &files, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&files);
-
+        pid = Platform::spawnProgram(command, [&](posix_spawn_file_actions_t& files)
+                                     { posix_spawn_file_actions_adddup2(&files, ends[1], STDOUT_FILENO); });
         ::close(ends[1]);
         output = ends[0];
-
-        if (!started)
-            pid = 0;
     }
 
     ~ProgramWithOutput()
     {
         if (pid > 0)
-        {
-            ::kill(pid, SIGKILL);
-
-            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
-                continue;
-        }
+            Platform::killProgram(pid);
 
         if (output >= 0)
             ::close(output);
