@@ -33,6 +33,10 @@ if(ORVANTA_SANITIZERS)
     add_compile_options(${sanitizer_flags} -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(${sanitizer_flags})
+    # Each test program of these builds holds the whole program and its line tables, a hundred megabytes or more,
+    # and there are some ninety of them; compressing the line tables and packing the relocations takes a third off
+    # each. These builds run only here, whose C library reads packed relocations.
+    add_link_options(LINKER:--compress-debug-sections=zlib LINKER:-z,pack-relative-relocs)
 endif()
 
 find_program(CCACHE_PROGRAM ccache)
