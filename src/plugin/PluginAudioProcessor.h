@@ -495,7 +495,8 @@ private:
         failedWithTheDocumentReplaced
     };
     SequencerRestore restoreSequencer(const juce::ValueTree& texts);
-    void restoreProject(const Core::Sequencer::SerializedData& data);
+    /** Takes the map apart as it goes. */
+    void restoreProject(Core::Sequencer::SerializedData& data);
     void restoreWorkspace(const juce::ValueTree& tree);
     void finishRestore(PendingRestores::Origin origin);
     void reportFailedRestore();

@@ -34,14 +34,15 @@ void writeText(juce::ValueTree& texts, const juce::Identifier& key, const Serial
     texts.setProperty(key, PropertyArchive::toBase64(PropertyArchive::toBinary(object.serialize())), nullptr);
 }
 
-/** False when the text is damaged. One that is missing is passed over. */
+/** False when the text is damaged. One that is missing is passed over. What the text is read into is the restore's
+    to let go of as it goes. */
 bool readText(const juce::ValueTree& texts, const juce::Identifier& key,
-              const std::function<void(const SerializedData&)>& restore)
+              const std::function<void(SerializedData&)>& restore)
 {
     if (!texts[key].isString())
         return true;
 
-    const auto data = PropertyArchive::fromText(texts[key].toString());
+    auto data = PropertyArchive::fromText(texts[key].toString());
 
     if (data.getEntries().empty())
         return false;
@@ -281,7 +282,7 @@ void PluginAudioProcessor::restoreParameters(const juce::MemoryBlock& state, Ori
 PluginAudioProcessor::SequencerRestore PluginAudioProcessor::restoreSequencer(const juce::ValueTree& texts)
 {
     auto isDocumentReplaced = false;
-    const auto replaceDocument = [&](const auto& data)
+    const auto replaceDocument = [&](auto& data)
     {
         restoreProject(data);
         isDocumentReplaced = true;
@@ -303,11 +304,11 @@ PluginAudioProcessor::SequencerRestore PluginAudioProcessor::restoreSequencer(co
                               : SequencerRestore::failedWithTheDocumentKept;
 }
 
-void PluginAudioProcessor::restoreProject(const SerializedData& data)
+void PluginAudioProcessor::restoreProject(SerializedData& data)
 {
     releaseArrangements();
     clipSelection.clearSelection(UI::Utility::SelectionGesture::finished);
-    runStep(project->deserialize(data));
+    runStep(project->deserialize(std::move(data)));
 
     auto restored = DefaultArrangements::findIn(*project);
 

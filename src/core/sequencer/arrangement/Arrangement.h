@@ -220,6 +220,10 @@ public:
     SerializedData serialize() const override;
     DeferredStep deserialize(const SerializedData& data) override;
 
+    /** The same, from a map that is let go of a part at a time: each clip's part as soon as the clip is made from it,
+        while both are in the cache. */
+    DeferredStep deserialize(SerializedData&& data);
+
     /** The binary form of serialize(), made from the parts kept in the cache that have not changed since. */
     PropertyArchive::Payload serializeToPayload(PayloadCache& cache) const;
 
@@ -264,6 +268,14 @@ private:
 
     template <typename Value>
     void changeScene(const ActionContext&, Uid sceneUid, Value Scene::*field, const Value& value);
+
+    /** The clips' entries apart from the rest of the map: each is let go of as soon as its clip is made, unless they
+        are const. */
+    template <typename Entries>
+    DeferredStep replaceContent(const SerializedData& data, Entries& clipEntries);
+
+    template <typename Entries>
+    DeferredStep restoreClips(Entries& entries, GlobalTransforms globalTransforms);
 
     DeferredStep deserializeTracks(const SerializedData& data);
     void deserializeScenes(const SerializedData& data);

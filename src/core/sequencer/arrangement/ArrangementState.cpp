@@ -3,6 +3,7 @@
 #include "core/sequencer/transforms/TransformFactory.h"
 
 #include <ranges>
+#include <type_traits>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -120,6 +121,18 @@ void Arrangement::serializeClips(SerializedData& data, const std::vector<Uid>& c
 
 DeferredStep Arrangement::deserialize(const SerializedData& data)
 {
+    return replaceContent(data, data.getChildren(clipsKey));
+}
+
+DeferredStep Arrangement::deserialize(SerializedData&& data)
+{
+    auto entries = data.takeChildren(clipsKey);
+    return replaceContent(data, entries);
+}
+
+template <typename Entries>
+DeferredStep Arrangement::replaceContent(const SerializedData& data, Entries& clipEntries)
+{
     if (!data.contains(SerializedKeys::uid))
         return {};
 
@@ -131,7 +144,7 @@ DeferredStep Arrangement::deserialize(const SerializedData& data)
 
     std::vector<DeferredStep> steps;
     steps.push_back(properties.deserialize(data.getChild(SerializedKeys::properties)));
-    steps.push_back(deserializeClips(data, GlobalTransforms::asSaved));
+    steps.push_back(restoreClips(clipEntries, GlobalTransforms::asSaved));
     steps.push_back(deserializeTracks(data));
     deserializeScenes(data);
 
@@ -142,14 +155,23 @@ DeferredStep Arrangement::deserialize(const SerializedData& data)
 
 DeferredStep Arrangement::deserializeClips(const SerializedData& data, GlobalTransforms globalTransforms)
 {
-    const auto& entries = data.getChildren(clipsKey);
+    return restoreClips(data.getChildren(clipsKey), globalTransforms);
+}
+
+template <typename Entries>
+DeferredStep Arrangement::restoreClips(Entries& entries, GlobalTransforms globalTransforms)
+{
     std::vector<HeldStep> held;
     held.reserve(entries.size());
 
-    for (const auto& entry : entries)
+    for (auto& entry : entries)
     {
         const auto clip = std::make_shared<Clip>(noUid, *this, getUndoManager(), Clip::Config {});
         auto restored = deserializeHeld(clip, entry);
+
+        // Let go of while it is still in the cache, and its room is left to what the load makes next.
+        if constexpr (!std::is_const_v<Entries>)
+            entry = SerializedData();
 
         // Kept under 0, it would be the answer to every request for no clip.
         if (clip->getUid() == noUid)

@@ -205,6 +205,11 @@ public:
     /** Replaces all arrangements and transforms. The caller clears the undo history, which refers to the old ones. */
     DeferredStep deserialize(const SerializedData& data) override;
 
+    /** The same, from a map that is let go of a part at a time: the part of each transform and of each clip as soon as
+        it is made from it. A long song's map is larger than the processor's cache, and let go of only at the end, all
+        of it would be read back in once more. */
+    DeferredStep deserialize(SerializedData&& data);
+
     /** Writes some transforms into a map, and adds those of such a map. A uid that is taken keeps its transform. */
     void serializeTransforms(SerializedData& data, const std::set<Uid>& transformUids) const;
     DeferredStep deserializeTransforms(const SerializedData& data);
@@ -258,12 +263,21 @@ private:
     NoteSequence* findNoteSequence(Uid arrangementUid, Uid clipUid) const;
     void enterInRegistry(const std::shared_ptr<Transform>&);
     void detachEverywhere(const Transform&, const ActionContext&);
-    DeferredStep restoreTransforms(const SerializedData& data, TransformList& restored);
+    /** The entries of the transforms and the arrangements apart from the rest of the map: each part is let go of as
+        soon as what it holds is made, unless they are const. */
+    template <typename Entries>
+    DeferredStep replaceDocument(const SerializedData& data, Entries& transformEntries, Entries& arrangementEntries);
+
+    template <typename Entries>
+    void restoreTransforms(Entries& entries, TransformList& restored);
+
+    void restoreTransform(const SerializedData& entry, TransformList& restored);
     std::vector<Uid> getTransformUidsInWrittenOrder() const;
 
     template <typename Uids>
     std::vector<SerializedData> serializeTransformsInOrder(const Uids& transformUids) const;
-    DeferredStep deserializeArrangements(const SerializedData& data);
+    template <typename Entries>
+    DeferredStep restoreArrangements(Entries& entries);
 
     void onPropertyChanged(const Properties&, const std::string& key, const std::any& value,
                            const std::optional<std::any>& previous) override;

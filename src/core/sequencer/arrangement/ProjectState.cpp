@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <type_traits>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -166,6 +167,20 @@ std::vector<SerializedData> Project::serializeTransformsInOrder(const Uids& tran
 
 DeferredStep Project::deserialize(const SerializedData& data)
 {
+    return replaceDocument(data, data.getChildren(transformsKey), data.getChildren(arrangementsKey));
+}
+
+DeferredStep Project::deserialize(SerializedData&& data)
+{
+    auto transformEntries = data.takeChildren(transformsKey);
+    auto arrangementEntries = data.takeChildren(arrangementsKey);
+    return replaceDocument(data, transformEntries, arrangementEntries);
+}
+
+template <typename Entries>
+DeferredStep Project::replaceDocument(const SerializedData& data, Entries& transformEntries,
+                                      Entries& arrangementEntries)
+{
     // Each clip's chain would run as its notes, its chain, its placement and its master transform came back, and
     // those of the clips below the master track would play the whole of it every time.
     auto held = std::make_shared<ChainRunHold>(*this);
@@ -187,8 +202,8 @@ DeferredStep Project::deserialize(const SerializedData& data)
     TransformList restored;
 
     std::vector<DeferredStep> steps;
-    steps.push_back(restoreTransforms(data, restored));
-    steps.push_back(deserializeArrangements(data));
+    restoreTransforms(transformEntries, restored);
+    steps.push_back(restoreArrangements(arrangementEntries));
     steps.push_back(std::move(voicingStep));
     steps.push_back(std::move(propertiesStep));
     steps.emplace_back([held] { held->release(); });
@@ -198,17 +213,13 @@ DeferredStep Project::deserialize(const SerializedData& data)
 DeferredStep Project::deserializeTransforms(const SerializedData& data)
 {
     TransformList restored;
-    auto step = restoreTransforms(data, restored);
-    return inSequence({ std::move(step), [restored] { bindMasterTransforms(restored); } });
+    restoreTransforms(data.getChildren(transformsKey), restored);
+    return [restored] { bindMasterTransforms(restored); };
 }
 
-DeferredStep Project::restoreTransforms(const SerializedData& data, TransformList& restored)
+template <typename Entries>
+void Project::restoreTransforms(Entries& entries, TransformList& restored)
 {
-    constexpr auto serialize = true;
-
-    const auto& entries = data.getChildren(transformsKey);
-    std::vector<HeldStep> held;
-    held.reserve(entries.size());
     restored.reserve(restored.size() + entries.size());
 
     // A song's load empties the registry first. Those that join one already filled are few.
@@ -218,41 +229,60 @@ DeferredStep Project::restoreTransforms(const SerializedData& data, TransformLis
         transformsInOrder.reserve(entries.size());
     }
 
-    for (const auto& entry : entries)
+    for (auto& entry : entries)
     {
-        const auto* name = entry.tryGet<std::string>(Transform::typeNameKey);
-        const auto transform = name == nullptr ? nullptr
-                                               : createTransformByTypeName(*this, getUndoManager(), *name, noUid,
-                                                                           juce::Uuid::null(), serialize);
+        restoreTransform(entry, restored);
 
-        if (transform == nullptr)
-            continue;
-
-        held.push_back(deserializeHeld(transform, entry));
-
-        // Registered under 0, it would be the answer to every request for no transform.
-        if (transform->getUid() == noUid)
-            continue;
-
-        enterInRegistry(transform);
-        transformUidCounter.skipPast(transform->getUid());
-        restored.push_back(transform);
+        // Let go of while it is still in the cache, and its room is left to what the load makes next.
+        if constexpr (!std::is_const_v<Entries>)
+            entry = SerializedData();
     }
-
-    return inSequence({ inSequenceHolding(std::move(held)),
-                        [restored] { std::ranges::for_each(restored, &Transform::initialise); } });
 }
 
-DeferredStep Project::deserializeArrangements(const SerializedData& data)
+void Project::restoreTransform(const SerializedData& entry, TransformList& restored)
 {
-    const auto& entries = data.getChildren(arrangementsKey);
+    constexpr auto serialize = true;
+
+    const auto* name = entry.tryGet<std::string>(Transform::typeNameKey);
+    const auto transform = name == nullptr ? nullptr
+                                           : createTransformByTypeName(*this, getUndoManager(), *name, noUid,
+                                                                       juce::Uuid::null(), serialize);
+
+    if (transform == nullptr)
+        return;
+
+    // Nothing observes a transform that was made just now, and it needs no other to complete itself: it does so while
+    // it is in the cache, rather than in a walk of its own over the tens of thousands of a song.
+    runStep(transform->deserialize(entry));
+
+    // Registered under 0, it would be the answer to every request for no transform.
+    if (transform->getUid() == noUid)
+        return;
+
+    transform->initialise();
+    enterInRegistry(transform);
+    transformUidCounter.skipPast(transform->getUid());
+    restored.push_back(transform);
+}
+
+template <typename Entries>
+DeferredStep Project::restoreArrangements(Entries& entries)
+{
     std::vector<HeldStep> held;
     held.reserve(entries.size());
 
-    for (const auto& entry : entries)
+    for (auto& entry : entries)
     {
         const auto arrangement = std::make_shared<Arrangement>(*this, noUid, getUndoManager(), Arrangement::Config {});
-        held.push_back(deserializeHeld(arrangement, entry));
+
+        if constexpr (std::is_const_v<Entries>)
+            held.push_back(deserializeHeld(arrangement, entry));
+        else
+        {
+            held.push_back({ arrangement, arrangement->deserialize(std::move(entry)) });
+            entry = SerializedData();
+        }
+
         arrangementUidCounter.skipPast(arrangement->getUid());
 
         if (arrangement->getUid() != noUid)

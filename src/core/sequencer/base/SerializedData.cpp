@@ -113,6 +113,21 @@ void SerializedData::erase(std::string_view key)
         entries.erase(at);
 }
 
+std::vector<SerializedData> SerializedData::takeChildren(std::string_view key)
+{
+    const auto at = lowerBound(entries, key);
+    if (at == entries.end() || at->first != key)
+        return {};
+
+    auto* children = std::get_if<std::vector<SerializedData>>(&at->second);
+    if (children == nullptr)
+        return {};
+
+    auto taken = std::move(*children);
+    entries.erase(at);
+    return taken;
+}
+
 bool SerializedData::operator==(const SerializedData& other) const
 {
     return entries == other.entries;

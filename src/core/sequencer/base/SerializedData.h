@@ -77,6 +77,10 @@ public:
     void set(std::string_view key, SerializedValue value);
     void erase(std::string_view key);
 
+    /** Removes the list of maps under the key and gives it, without a copy; an empty one for a key that holds none.
+        A value of another type stays. */
+    std::vector<SerializedData> takeChildren(std::string_view key);
+
     /** As set(), but faster for a key that comes after every key held, as they do when a map is read. */
     void append(std::string&& key, SerializedValue&& value);
 

@@ -224,6 +224,30 @@ TEST_F(ProjectTest, ClipsWithTheirTransformsAndTrackCanBeTakenOverFromAnotherPro
     EXPECT_THAT(other.sequence(chord).getAttachedTransformUids(), Contains(global));
 }
 
+// A load hands its map over, to be let go of as the song is made from it.
+TEST_F(ProjectTest, ASongRestoredFromAMapHandedOverIsTheSameAndTheMapKeepsNoneOfItsParts)
+{
+    addChords({ cMajor, gMajor, aMinor });
+    auto& track = addTrack({ .name = "Pad" });
+    attach<Humanize::Transform>(addFollower(track, 0.0, 3 * bar));
+    arrangement().createSceneNamed(0.0, bar, {}, {});
+    project.createGlobalTransform<BassFollow>({});
+    const auto saved = project.serialize();
+
+    TestDocument kept;
+    kept.restore(saved);
+
+    TestDocument handedOver;
+    auto map = saved;
+    runStep(handedOver.project.deserialize(std::move(map)));
+
+    EXPECT_EQ(handedOver.project.serialize(), saved);
+    EXPECT_EQ(handedOver.renderAll(), kept.renderAll());
+    EXPECT_EQ(handedOver.project.getGlobalTransformUids(), project.getGlobalTransformUids());
+    EXPECT_TRUE(map.getChildren("transforms").empty());
+    EXPECT_TRUE(map.getChildren("arrangements").empty());
+}
+
 TEST_F(ProjectTest, ARestoredProjectFollowsItsChordsAndHandsOutFreshUids)
 {
     const auto chord = addChord(cMajor, 0.0, bar);

@@ -68,6 +68,18 @@ TEST(SerializedData, HoldsEachKeyOnceInOrderOfKeysHoweverTheyAreSet)
     EXPECT_FALSE(data.contains("x"));
 }
 
+TEST(SerializedData, TakingAListOfMapsLeavesTheRestAndAnyOtherValue)
+{
+    const std::vector<SerializedData> clips { { { "uid", 1u } }, { { "uid", 2u } } };
+    SerializedData data { { "clips", clips }, { "name", "song" }, { "uid", 7u } };
+
+    EXPECT_EQ(data.takeChildren("clips"), clips);
+    EXPECT_EQ(data, (SerializedData { { "name", "song" }, { "uid", 7u } }));
+    EXPECT_TRUE(data.takeChildren("name").empty());
+    EXPECT_TRUE(data.takeChildren("absent").empty());
+    EXPECT_EQ(data, (SerializedData { { "name", "song" }, { "uid", 7u } }));
+}
+
 TEST(SerializedData, TheFirstMapWinsWhenTwoAreCombined)
 {
     EXPECT_EQ(combine({ { "a", 1 }, { "b", 2 } }, { { "b", 3 }, { "c", 4 } }),

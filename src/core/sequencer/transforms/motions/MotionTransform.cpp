@@ -165,11 +165,21 @@ bool MotionTransform::applyMotion(TransformedNotes& notes)
         for (auto& note : played)
             note.start += first.start;
 
+        // Room for as many notes in each chord still to come as in this one: the chords of a song mostly make alike,
+        // and a long song's motion is then written once, where growing it by doubling wrote it about three times over,
+        // each time into memory that was not in the cache. Never less than half as much again, as it grows.
+        if (result.capacity() - result.size() < played.size())
+        {
+            const auto chordsLeft = static_cast<std::size_t>(chords.end() - chord);
+            result.reserve(
+                std::max(result.size() + played.size() * chordsLeft, result.capacity() + result.capacity() / 2));
+        }
+
         result.insert(result.end(), std::make_move_iterator(played.begin()), std::make_move_iterator(played.end()));
     }
 
-    // Grown as it came, since no chord's notes tell how many the others have. What the sequence keeps lasts as long as
-    // the song, and so it keeps no more room than its notes take.
+    // No chord's notes tell how many the others have. What the sequence keeps lasts as long as the song, and so it
+    // keeps no more room than its notes take.
     result.shrink_to_fit();
     notes = std::move(result);
     return true;
