@@ -38,6 +38,11 @@ constexpr double unlimited = std::numeric_limits<double>::infinity();
 /** Far more than any music has. It ends the tiling of a chord to which damaged state gives an absurd length. */
 constexpr std::size_t mostNotesPerChord = 1 << 16;
 
+/** The most room that a motion's result takes as it grows, for each of the notes it is given or holds by then, if
+    more: enough that a long song's motion is written once, and so little that no chord can have it take far more than
+    the song needs. */
+constexpr std::size_t mostRoomPerNote = 8;
+
 bool areNotesOfChords(const TransformedNotes& notes)
 {
     return std::ranges::all_of(notes, [&notes](const auto& note)
@@ -167,12 +172,16 @@ bool MotionTransform::applyMotion(TransformedNotes& notes)
 
         // Room for as many notes in each chord still to come as in this one: the chords of a song mostly make alike,
         // and a long song's motion is then written once, where growing it by doubling wrote it about three times over,
-        // each time into memory that was not in the cache. Never less than half as much again, as it grows.
+        // each time into memory that was not in the cache. One chord can make far more than the others, as a long
+        // held chord before short ones does, so never more than a few times the notes given or held by then; and
+        // never less than half as much again, as it grows.
         if (result.capacity() - result.size() < played.size())
         {
+            const auto held = result.size() + played.size();
             const auto chordsLeft = static_cast<std::size_t>(chords.end() - chord);
-            result.reserve(
-                std::max(result.size() + played.size() * chordsLeft, result.capacity() + result.capacity() / 2));
+            const auto guess =
+                std::min(result.size() + played.size() * chordsLeft, mostRoomPerNote * std::max(held, notes.size()));
+            result.reserve(std::max(guess, result.capacity() + result.capacity() / 2));
         }
 
         result.insert(result.end(), std::make_move_iterator(played.begin()), std::make_move_iterator(played.end()));

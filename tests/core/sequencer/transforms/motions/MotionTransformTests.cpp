@@ -1,6 +1,7 @@
 #include "ChordNotes.h"
 #include "core/sequencer/transforms/motions/MotionTransform.h"
 #include "core/sequencer/transforms/motions/PatternNotes.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -158,5 +159,30 @@ TEST_F(MotionTiling, LeavesAloneWhatItCannotPlayWhole)
         EXPECT_FALSE(motion.apply(notes));
         EXPECT_EQ(toPlayedNotes(notes), toPlayedNotes(chords.notes));
     }
+}
+
+// A long held chord before many short ones: the first makes a thousand notes and each of the others two. The room that
+// the result takes on the way follows the notes it holds, not what the first chord would make of every other.
+TEST_F(MotionTiling, TakesRoomAsItsNotesGrowWhateverTheFirstChordMakes)
+{
+    constexpr auto shortChords = 1024;
+    constexpr auto step = 240.0;
+    motion.steps = { { 0, 0, 240 } };
+
+    ChordNotes chords;
+    chords.add(cMajor, 0.0, 1024 * step);
+
+    for (auto index = 0; index < shortChords; ++index)
+        chords.add(gMajor, 1024 * step + index * 3 * step, 3 * step);
+
+    auto notes = chords.notes;
+    const auto before = heapBytesInUse();
+    resetHeapPeak();
+    ASSERT_TRUE(motion.apply(notes));
+    const auto mostRoom = heapPeakBytes() - before;
+
+    ASSERT_GT(notes.size(), 2u * shortChords);
+    const auto heldNotes = static_cast<std::int64_t>(notes.size() + chords.notes.size());
+    EXPECT_LT(mostRoom, 16 * heldNotes * static_cast<std::int64_t>(sizeof(TransformedNote)));
 }
 } // namespace Orvanta::Core::Sequencer
