@@ -494,7 +494,8 @@ private:
         failedWithTheDocumentKept,
         failedWithTheDocumentReplaced
     };
-    SequencerRestore restoreSequencer(const juce::ValueTree& texts);
+    /** `songText` is the UTF-8 of the song's text among them, which the load measures once. */
+    SequencerRestore restoreSequencer(const juce::ValueTree& texts, std::string_view songText);
     /** Takes the map apart as it goes. */
     void restoreProject(Core::Sequencer::SerializedData& data);
     void restoreWorkspace(const juce::ValueTree& tree);

@@ -34,21 +34,27 @@ void writeText(juce::ValueTree& texts, const juce::Identifier& key, const Serial
     texts.setProperty(key, PropertyArchive::toBase64(PropertyArchive::toBinary(object.serialize())), nullptr);
 }
 
-/** False when the text is damaged. One that is missing is passed over. What the text is read into is the restore's
-    to let go of as it goes. */
-bool readText(const juce::ValueTree& texts, const juce::Identifier& key,
-              const std::function<void(SerializedData&)>& restore)
+/** False when the text, the UTF-8 given, is damaged. What it is read into is the restore's to let go of as it goes. */
+bool readText(std::string_view utf8, const std::function<void(SerializedData&)>& restore)
 {
-    if (!texts[key].isString())
-        return true;
-
-    auto data = PropertyArchive::fromText(texts[key].toString());
+    auto data = PropertyArchive::fromText(utf8);
 
     if (data.getEntries().empty())
         return false;
 
     restore(data);
     return true;
+}
+
+/** The same for the text under the key. One that is missing is passed over. */
+bool readText(const juce::ValueTree& texts, const juce::Identifier& key,
+              const std::function<void(SerializedData&)>& restore)
+{
+    if (!texts[key].isString())
+        return true;
+
+    const auto text = texts[key].toString();
+    return readText(std::string_view(text.toRawUTF8()), restore);
 }
 } // namespace
 
@@ -209,7 +215,11 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
     letGoOfDocument();
     restoreParameters(state, origin);
     const auto texts = parameters->getState().getChildWithName(Keys::sequencer);
-    const auto restored = restoreSequencer(texts);
+
+    // A big song's text is tens of megabytes: its end is found once, for its reading and for the first save.
+    const auto songText = texts[Keys::project].toString();
+    const std::string_view songTextUtf8(songText.toRawUTF8());
+    const auto restored = restoreSequencer(texts, songTextUtf8);
     const auto isComplete = restored == SequencerRestore::complete;
 
     if (isComplete)
@@ -238,7 +248,7 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
 
     // The song's text was just read: the first save writes it again, unless the song has changed since.
     if (restored != SequencerRestore::failedWithTheDocumentKept)
-        publishedState.publishLoaded(texts[Keys::project].toString());
+        publishedState.publishLoaded(songText, songTextUtf8.size());
     else
         publishedState.publishNow();
 }
@@ -279,7 +289,8 @@ void PluginAudioProcessor::restoreParameters(const juce::MemoryBlock& state, Ori
 }
 
 /** Stops at the first text that is damaged. */
-PluginAudioProcessor::SequencerRestore PluginAudioProcessor::restoreSequencer(const juce::ValueTree& texts)
+PluginAudioProcessor::SequencerRestore PluginAudioProcessor::restoreSequencer(const juce::ValueTree& texts,
+                                                                              std::string_view songText)
 {
     auto isDocumentReplaced = false;
     const auto replaceDocument = [&](auto& data)
@@ -289,7 +300,7 @@ PluginAudioProcessor::SequencerRestore PluginAudioProcessor::restoreSequencer(co
     };
 
     const auto isComplete =
-        readText(texts, Keys::project, replaceDocument)
+        (!texts[Keys::project].isString() || readText(songText, replaceDocument))
         && readText(texts, Keys::playback, [this](const auto& data) { runStep(engines->deserialize(data)); })
         && readText(texts, Keys::transport, [this](const auto& data) { runStep(transport->deserialize(data)); });
 

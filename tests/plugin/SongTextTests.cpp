@@ -219,7 +219,7 @@ TEST(SongText, ASongReadFromItsTextTakesThatTextOnlyWhereItIsTheSongs)
     {
         auto numMade = 0;
         SongText songText([&] { ++numMade; });
-        songText.adopt(payload, read);
+        songText.adopt(payload, read, static_cast<std::size_t>(read.getNumBytesAsUTF8()));
         EXPECT_EQ(songText.of(payload)->toString(), fromScratch(payload)) << text;
         EXPECT_EQ(numMade, 0) << text << (isTaken ? ", taken" : ", made as it was read");
 

@@ -28,7 +28,7 @@ PublishedState::~PublishedState()
     stopTimer();
 }
 
-void PublishedState::publish(const juce::String* songTextRead)
+void PublishedState::publish(const juce::String* songTextRead, std::size_t numBytesRead)
 {
     cancelPendingUpdate();
 
@@ -44,7 +44,7 @@ void PublishedState::publish(const juce::String* songTextRead)
     {
         // Before any save can ask for it.
         if (songTextRead != nullptr && songTextRead->isNotEmpty())
-            songText.adopt(made->project, *songTextRead);
+            songText.adopt(made->project, *songTextRead, numBytesRead);
 
         // The one it replaces is freed here, on the message thread, unless a save still holds it.
         auto replaced = std::move(made);

@@ -40,12 +40,12 @@ public:
     ~PublishedState() override;
 
     /** Message thread, or while it is held still. */
-    void publishNow() { publish(nullptr); }
+    void publishNow() { publish(nullptr, 0); }
 
     /** The same for a song just read from its text, which becomes the text that the first save writes where it is
         still the song's; where it is another text of the song, the song's own is made now. No save after a load makes
-        the song's text from nothing. */
-    void publishLoaded(const juce::String& songTextRead) { publish(&songTextRead); }
+        the song's text from nothing. `numBytes` is the length of its UTF-8, as it was found when the text was read. */
+    void publishLoaded(const juce::String& songTextRead, std::size_t numBytes) { publish(&songTextRead, numBytes); }
 
     /** Lets go of the newest state and of the text it was saved as, for a restore that replaces them, whose state a
         save takes meanwhile. Message thread. */
@@ -71,7 +71,7 @@ public:
     juce::MemoryBlock write(const Snapshot& snapshot, const std::function<void(juce::ValueTree&)>& storeHostValues);
 
 private:
-    void publish(const juce::String* songTextRead);
+    void publish(const juce::String* songTextRead, std::size_t numBytesRead);
     void handleAsyncUpdate() override { publishNow(); }
     void timerCallback() override;
 

@@ -145,8 +145,9 @@ SongText::Text::Slice sliceOf(std::string&& characters)
     return { held, &held->view };
 }
 
-/** The text's characters in slices of that length that share them, with the text, rather than copy them. */
-SongText::Text sharedSlicesOf(const juce::String& text, std::size_t sliceLength)
+/** The text's characters, `numBytes` of them, in slices of that length that share them, with the text, rather than
+    copy them. */
+SongText::Text sharedSlicesOf(const juce::String& text, std::size_t numBytes, std::size_t sliceLength)
 {
     struct Held
     {
@@ -156,7 +157,7 @@ SongText::Text sharedSlicesOf(const juce::String& text, std::size_t sliceLength)
 
     auto held = std::make_shared<Held>();
     held->text = text;
-    const std::string_view characters(held->text.toRawUTF8());
+    const std::string_view characters(held->text.toRawUTF8(), numBytes);
     held->views.reserve((characters.size() + sliceLength - 1) / sliceLength);
 
     for (std::size_t start = 0; start < characters.size(); start += sliceLength)
@@ -322,7 +323,7 @@ std::shared_ptr<const SongText::Text> SongText::of(const Payload& payload)
     return text;
 }
 
-void SongText::adopt(const Payload& payload, const juce::String& text)
+void SongText::adopt(const Payload& payload, const juce::String& text, std::size_t numBytes)
 {
     // A song just read comes with its text: its blocks' bytes are joined only when a later text digests them again.
     auto [digested, digest, size] = digestFrom(nullptr, 0, payload, BlocksJoined::whenDigestedAgain);
@@ -330,9 +331,9 @@ void SongText::adopt(const Payload& payload, const juce::String& text)
     made->digestBefore.push_back(std::make_shared<const Sha256>(digest));
     made->offsets.push_back(size);
 
-    // JUCE keeps its text as UTF-8 here: its end is found as fast as it can be, and nothing is copied.
-    const std::string_view characters(text.toRawUTF8());
-    const auto numBytes = characters.size();
+    // JUCE keeps its text as UTF-8 here: nothing is copied.
+    jassert(static_cast<std::size_t>(text.getNumBytesAsUTF8()) == numBytes);
+    const std::string_view characters(text.toRawUTF8(), numBytes);
 
     // The digest is the text's first bytes: the text is the payload's when it has the payload's length and begins with
     // the groups that the digest and the payload's first bytes make.
@@ -346,7 +347,7 @@ void SongText::adopt(const Payload& payload, const juce::String& text)
     // The text that the song was read from is shared, not copied.
     if (isThePayloads)
     {
-        made->text = std::make_shared<const Text>(sharedSlicesOf(text, sliceLength));
+        made->text = std::make_shared<const Text>(sharedSlicesOf(text, numBytes, sliceLength));
         keep(std::move(made));
         return;
     }

@@ -54,8 +54,9 @@ public:
     /** Takes a text that the payload was read from, where its digest and length say that it is the payload's, and
         makes the payload's own where they do not: no save after it makes a text from nothing. The payload's digest is
         kept in either case, so that the next text is made from there. For a song just loaded, before any save asks
-        for its text. */
-    void adopt(const Payload& payload, const juce::String& text);
+        for its text. `numBytes` is the length of the text's UTF-8, which its reader has found: a big song's text is
+        not walked again to find its end. */
+    void adopt(const Payload& payload, const juce::String& text, std::size_t numBytes);
 
     /** Makes the next text from nothing. */
     void forget() { keep(nullptr); }

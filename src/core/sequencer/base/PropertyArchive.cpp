@@ -796,8 +796,11 @@ SerializedData fromBinary(const std::string& bytes)
 SerializedData fromText(const juce::String& text)
 {
     // JUCE keeps its text as UTF-8 here, so this copies nothing, and finds the end as fast as it can be found.
-    const std::string_view utf8(text.toRawUTF8());
+    return fromText(std::string_view(text.toRawUTF8()));
+}
 
+SerializedData fromText(std::string_view utf8)
+{
     if (auto data = readJson(utf8))
         return std::move(*data);
 

@@ -107,6 +107,9 @@ SerializedData fromBinary(const std::string& bytes);
 /** Reads JSON, or else the binary form in base 64. An empty map if the text is neither. */
 SerializedData fromText(const juce::String& text);
 
+/** The same for a text's UTF-8, for a reader that has measured it already. */
+SerializedData fromText(std::string_view utf8);
+
 /** A copy in which the function has been applied to the map and to every map within it, parents first. */
 SerializedData transform(const SerializedData& data, const std::function<void(SerializedData&)>& function);
 
