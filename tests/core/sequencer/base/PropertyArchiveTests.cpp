@@ -66,6 +66,19 @@ TEST(PropertyArchive, EveryTypeComesBackFromBothForms)
     EXPECT_EQ(fromText(toBase64(toBinary(data))), data);
 }
 
+// A reader that has measured its text hands over its UTF-8: that much is read, whatever follows it in memory.
+TEST(PropertyArchive, ReadsAMeasuredTextToItsLength)
+{
+    const auto data = oneOfEachType();
+
+    for (const auto& text : { toJson(data), toBase64(toBinary(data)).toStdString() })
+    {
+        const auto followed = text + "AAAA}";
+        EXPECT_EQ(fromText(std::string_view(followed).substr(0, text.size())), data) << text.substr(0, 40);
+        EXPECT_TRUE(fromText(std::string_view(followed)).empty()) << text.substr(0, 40);
+    }
+}
+
 TEST(PropertyArchive, ReadsBase64TextAsItAlwaysHas)
 {
     const auto binary = toBinary(oneOfEachType());
