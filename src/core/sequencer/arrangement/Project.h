@@ -268,10 +268,12 @@ private:
     template <typename Entries>
     DeferredStep replaceDocument(const SerializedData& data, Entries& transformEntries, Entries& arrangementEntries);
 
+    /** Adds the transforms that it registers to `restored`, where one is given. */
     template <typename Entries>
-    void restoreTransforms(Entries& entries, TransformList& restored);
+    void restoreTransforms(Entries& entries, TransformList* restored);
 
-    void restoreTransform(const SerializedData& entry, TransformList& restored);
+    /** The transform made and registered, or none. */
+    std::shared_ptr<Transform> restoreTransform(const SerializedData& entry);
     std::vector<Uid> getTransformUidsInWrittenOrder() const;
 
     template <typename Uids>

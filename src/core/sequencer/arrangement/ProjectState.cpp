@@ -199,10 +199,8 @@ DeferredStep Project::replaceDocument(const SerializedData& data, Entries& trans
 
     // The arrangements bind the master transforms once their tracks are complete. Bound any earlier, each of them
     // would hear of every clip that is restored.
-    TransformList restored;
-
     std::vector<DeferredStep> steps;
-    restoreTransforms(transformEntries, restored);
+    restoreTransforms(transformEntries, nullptr);
     steps.push_back(restoreArrangements(arrangementEntries));
     steps.push_back(std::move(voicingStep));
     steps.push_back(std::move(propertiesStep));
@@ -213,14 +211,15 @@ DeferredStep Project::replaceDocument(const SerializedData& data, Entries& trans
 DeferredStep Project::deserializeTransforms(const SerializedData& data)
 {
     TransformList restored;
-    restoreTransforms(data.getChildren(transformsKey), restored);
+    restoreTransforms(data.getChildren(transformsKey), &restored);
     return [restored] { bindMasterTransforms(restored); };
 }
 
 template <typename Entries>
-void Project::restoreTransforms(Entries& entries, TransformList& restored)
+void Project::restoreTransforms(Entries& entries, TransformList* restored)
 {
-    restored.reserve(restored.size() + entries.size());
+    if (restored != nullptr)
+        restored->reserve(restored->size() + entries.size());
 
     // A song's load empties the registry first. Those that join one already filled are few.
     if (transformsInOrder.empty())
@@ -231,7 +230,8 @@ void Project::restoreTransforms(Entries& entries, TransformList& restored)
 
     for (auto& entry : entries)
     {
-        restoreTransform(entry, restored);
+        if (auto transform = restoreTransform(entry); transform != nullptr && restored != nullptr)
+            restored->push_back(std::move(transform));
 
         // Let go of while it is still in the cache, and its room is left to what the load makes next.
         if constexpr (!std::is_const_v<Entries>)
@@ -239,7 +239,7 @@ void Project::restoreTransforms(Entries& entries, TransformList& restored)
     }
 }
 
-void Project::restoreTransform(const SerializedData& entry, TransformList& restored)
+std::shared_ptr<Transform> Project::restoreTransform(const SerializedData& entry)
 {
     constexpr auto serialize = true;
 
@@ -249,7 +249,7 @@ void Project::restoreTransform(const SerializedData& entry, TransformList& resto
                                                                        juce::Uuid::null(), serialize);
 
     if (transform == nullptr)
-        return;
+        return nullptr;
 
     // Nothing observes a transform that was made just now, and it needs no other to complete itself: it does so while
     // it is in the cache, rather than in a walk of its own over the tens of thousands of a song.
@@ -257,12 +257,12 @@ void Project::restoreTransform(const SerializedData& entry, TransformList& resto
 
     // Registered under 0, it would be the answer to every request for no transform.
     if (transform->getUid() == noUid)
-        return;
+        return nullptr;
 
     transform->initialise();
     enterInRegistry(transform);
     transformUidCounter.skipPast(transform->getUid());
-    restored.push_back(transform);
+    return transform;
 }
 
 template <typename Entries>
