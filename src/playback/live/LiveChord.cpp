@@ -278,7 +278,7 @@ std::optional<PendingRequest> LiveChord::render(Sequencer::Transform& motion, bo
     for (const auto& [key, velocity] : notes)
     {
         const Sequencer::Note note(noteUid, { 0.0, Sequencer::openEndedLength }, key, velocity);
-        cycle.emplace_back(note, belongsToChord).link = chord;
+        cycle.emplace_back(note, belongsToChord).link = chord.get();
     }
 
     if (!motion.applyIfActive(cycle) || !events->begin())

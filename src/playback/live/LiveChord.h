@@ -47,7 +47,8 @@ private:
     std::vector<Note> heldNotes, latchedNotes;
     std::array<int, MidiEvents::numKeys> heldKeyCounts {};
 
-    /** The chord that the notes of a cycle link to. */
+    /** The chord that the notes of a cycle point to, which they do not hold: it is changed in place, and lives as
+        long as this does. */
     std::shared_ptr<Core::Sequencer::Chord> chord;
     std::vector<int> keys;
     Core::Sequencer::TransformedNotes cycle, openNotes;

@@ -165,7 +165,7 @@ std::optional<std::vector<Event>> renderAsBefore(Transform& motion, const Presse
     TransformedNotes cycle;
 
     for (const auto& [key, velocity] : pressed)
-        cycle.emplace_back(Note(1, { 0.0, openEndedLength }, key, velocity), true).link = chord;
+        cycle.emplace_back(Note(1, { 0.0, openEndedLength }, key, velocity), true).link = chord.get();
 
     if (!motion.applyIfActive(cycle))
         return std::nullopt;

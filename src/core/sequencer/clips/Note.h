@@ -11,7 +11,7 @@ namespace Orvanta::Core::Sequencer
 class Chord;
 
 /** One stored note of a note sequence, as it is before any transform. Its uid is unique within that sequence. */
-class Note final : public UidOwner<Uid>, public TimeInterval
+class Note final : public UidOwner<Uid>, public TimeInterval, public Serializable
 {
 public:
     Note() = default;

@@ -230,6 +230,9 @@ public:
         pattern, the chord that the pattern is made from. */
     const TransformedNotes& getNotesToFollow() const;
 
+    /** The same, and `holder` holds the chords that they point to, for the copies that it keeps. */
+    const TransformedNotes& getNotesToFollow(HeldChords& holder) const;
+
     /** The notes as the master transform leaves them. */
     const TransformedNotes& getBaseNotes() const;
 
@@ -315,6 +318,9 @@ private:
         DerivedChord slaveChord;
         DerivedChord transformedChord;
         bool isPattern = false;
+
+        /** Every chord that a note above points to, whatever becomes of the sequence's chord meanwhile. */
+        HeldChords chords;
     };
 
     void onPropertyChanged(const Properties&, const std::string& key, const std::any& value,

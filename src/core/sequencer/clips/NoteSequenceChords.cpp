@@ -120,7 +120,7 @@ NoteSequence::DerivedChord NoteSequence::deriveChord(TransformedNotes& chordNote
     }
 
     for (auto& note : chordNotes)
-        note.link = derived;
+        note.link = derived.get();
 
     return { std::move(derived), chordNotes };
 }

@@ -1,6 +1,7 @@
 #include "core/sequencer/clips/NoteSequence.h"
 
 #include "core/sequencer/arrangement/Project.h"
+#include "core/sequencer/transforms/MasterTransform.h"
 #include "core/sequencer/transforms/NoteUtilities.h"
 
 namespace Orvanta::Core::Sequencer
@@ -34,14 +35,22 @@ NoteSequence::ChainOutput NoteSequence::runChain() const
     ChainOutput result { .baseNotes = output.baseNotes, .isPattern = keepsChords && !hasNoActiveTransforms() };
     auto& played = result.transformedNotes;
 
+    // The notes hold no chord; the result holds those that they point to. The base notes taken over from the last run
+    // point to chords that it held, the sequence's own to their chord, and those that the master transform brings in
+    // to the chords that the clips above hold. A run reads no other chord.
+    result.chords.holdThoseOf(result.baseNotes, output.chords);
+
     played.reserve(notes.size());
     for (const auto& [uid, note] : notes)
-        played.emplace_back(*note, keepsChords);
+        played.emplace_back(*note, keepsChords, result.chords);
 
     const auto deriveOnce = [&](DerivedChord& derived)
     {
         if (keepsChords && derived.chord == nullptr)
+        {
             derived = deriveChord(played);
+            result.chords.hold(derived.chord);
+        }
     };
 
     for (const auto& transform : getAttachedTransformList())
@@ -55,8 +64,10 @@ NoteSequence::ChainOutput NoteSequence::runChain() const
         if (transform->getTypeIndex() != TransformType::master)
         {
             transform->applyIfActive(played);
+            continue;
         }
-        else if (isDetached())
+
+        if (isDetached())
         {
             // The chords above a detached clip are not played, but the editor still shows them.
             result.baseNotes.clear();
@@ -67,10 +78,15 @@ NoteSequence::ChainOutput NoteSequence::runChain() const
             transform->applyIfActive(played);
             result.baseNotes = played;
         }
+
+        if (auto* master = dynamic_cast<MasterTransform*>(transform.get()))
+            master->handOverSourceChords(result.chords);
     }
 
     deriveOnce(result.slaveChord);
     deriveOnce(result.transformedChord);
+    result.chords.keepOnlyThoseOf(
+        { &result.transformedNotes, &result.baseNotes, &result.slaveChord.notes, &result.transformedChord.notes });
     return result;
 }
 
@@ -135,6 +151,13 @@ const TransformedNotes& NoteSequence::getTransformedNotes() const
 const TransformedNotes& NoteSequence::getNotesToFollow() const
 {
     return getCurrentOutput().getNotesToFollow();
+}
+
+const TransformedNotes& NoteSequence::getNotesToFollow(HeldChords& holder) const
+{
+    const auto& current = getCurrentOutput();
+    holder.holdThoseOf(current.getNotesToFollow(), current.chords);
+    return current.getNotesToFollow();
 }
 
 const TransformedNotes& NoteSequence::getBaseNotes() const

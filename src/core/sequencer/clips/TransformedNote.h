@@ -2,19 +2,32 @@
 
 #include "core/sequencer/clips/Note.h"
 
+#include <initializer_list>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
 namespace Orvanta::Core::Sequencer
 {
+class HeldChords;
 
-/** A note on its way through a transform chain, or at the end of it: what playback, views and exports read. */
+/** A note on its way through a transform chain, or at the end of it: what playback, views and exports read.
+
+    It names its chord without holding it, so that a vector of notes is copied and freed as plain memory, without
+    touching any chord: a long song's motion tracks hold hundreds of thousands of notes. Whoever keeps notes whose
+    chord is read keeps the chord alive with them: a chain's result holds the chords its notes point to (HeldChords),
+    the notes a chain works on point to chords that their sources hold for the whole run, and the live chord holds its
+    own. A copy kept anywhere else may carry the pointer on, but must not read through it. */
 class TransformedNote final : public TimeInterval
 {
 public:
     TransformedNote() = default;
+
+    /** With no chord. */
     TransformedNote(const Note& source, bool sourceIsChord);
 
-    /** Transformed notes are derived from the document, so nothing of them is saved or restored. */
-    SerializedData serialize() const override { return {}; }
-    DeferredStep deserialize(const SerializedData&) override { return {}; }
+    /** With the source's chord, if it still has one, which `holder` then holds. */
+    TransformedNote(const Note& source, bool sourceIsChord, HeldChords& holder);
 
     /** The stored note that this one was made from. */
     Uid sourceUid = noUid;
@@ -31,11 +44,37 @@ public:
     /** A motion's pattern note that starts before its chord ends. */
     bool isInsideChord = false;
 
-    /** The chord this note was last counted in; empty for a hand-drawn note. */
-    std::weak_ptr<Chord> link;
+    /** The chord this note was last counted in; null for a hand-drawn note, and for one whose chord was gone when
+        the note was made. Not held: see above. */
+    const Chord* link = nullptr;
 };
 
 using TransformedNotes = std::vector<TransformedNote>;
+
+static_assert(std::is_trivially_copyable_v<TransformedNote> && std::is_trivially_destructible_v<TransformedNote>);
+
+/** The chords that some kept notes point to, each held once. Message thread, or the thread that owns the notes. */
+class HeldChords final
+{
+public:
+    /** Holds the chord as long as this does; an empty handle is passed over. */
+    void hold(std::shared_ptr<const Chord> chord);
+
+    /** Holds as well those chords of the other that a note of the list points to. The other is as keepOnlyThoseOf
+        left it. */
+    void holdThoseOf(const TransformedNotes& notes, const HeldChords& other);
+
+    /** Moves what this holds into the other, and is left empty. */
+    void handOver(HeldChords& other);
+
+    /** Keeps one handle for each chord that a note of the lists points to and lets go of every other. A note whose
+        chord this does not hold loses its link, so that no note kept with these chords points to one that may go.
+        The chords are left in the order of their addresses. */
+    void keepOnlyThoseOf(std::initializer_list<TransformedNotes*> noteLists);
+
+private:
+    std::vector<std::shared_ptr<const Chord>> chords;
+};
 
 /** The keys that transforms may shift notes to. */
 inline constexpr int lowestTransformedKey = 12;

@@ -232,6 +232,7 @@ bool MasterTransform::fill(TransformedNotes& notes)
 {
     filledSpan = {};
     sourceClipUids.clear();
+    sourceChords = {};
 
     if (!notes.empty() && !boundToMaster)
         return false;
@@ -308,13 +309,18 @@ void MasterTransform::fillFromMasterTrack(const Arrangement& arrangement, const 
             const auto firstOfSource = notes.size();
 
             for (const auto& note : sequence->getNotes())
-                place(TransformedNote(*note, sequence->isChord()));
+                place(TransformedNote(*note, sequence->isChord(), sourceChords));
 
             sortAsStored(std::span(notes).subspan(firstOfSource));
         }
         else
-            std::ranges::for_each(sequence->getNotesToFollow(), place);
+            std::ranges::for_each(sequence->getNotesToFollow(sourceChords), place);
     }
+}
+
+void MasterTransform::handOverSourceChords(HeldChords& holder)
+{
+    sourceChords.handOver(holder);
 }
 
 bool MasterTransform::dependsOn(const Track& masterTrack, Uid masterClipUid) const

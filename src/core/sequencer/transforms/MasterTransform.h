@@ -32,6 +32,9 @@ public:
     /** Stops watching and forgets the placement. */
     void unbind();
 
+    /** The chords that the notes of the last fill point to, which the sequence's result holds from then on. */
+    void handOverSourceChords(HeldChords& holder);
+
 private:
     class TrackWatch;
 
@@ -55,5 +58,6 @@ private:
     // What the last run depended on, so that changes elsewhere on the master track cost this clip nothing.
     juce::Range<double> filledSpan;
     std::vector<Uid> sourceClipUids;
+    HeldChords sourceChords;
 };
 } // namespace Orvanta::Core::Sequencer

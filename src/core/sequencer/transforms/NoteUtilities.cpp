@@ -62,12 +62,12 @@ void limitToNextSameKey(TransformedNotes& notes, SameKeyLimit limit)
 std::vector<std::span<const TransformedNote>> findRunsBySource(const TransformedNotes& notes)
 {
     std::vector<std::span<const TransformedNote>> runs;
-    std::shared_ptr<Chord> runSource;
+    const Chord* runSource = nullptr;
     std::size_t runStart = 0;
 
     for (std::size_t index = 0; index < notes.size(); ++index)
     {
-        auto source = notes[index].link.lock();
+        const auto* source = notes[index].link;
         if (source == nullptr)
             return {};
 
@@ -78,7 +78,7 @@ std::vector<std::span<const TransformedNote>> findRunsBySource(const Transformed
             runs.emplace_back(notes.data() + runStart, index - runStart);
 
         runStart = index;
-        runSource = std::move(source);
+        runSource = source;
     }
 
     if (!notes.empty())

@@ -1,5 +1,10 @@
 #include "core/sequencer/clips/SequenceFixture.h"
+
+#include "core/music_theory/Note.h"
+#include "core/sequencer/transforms/ScopedGlobalChangeFlag.h"
 #include "core/sequencer/transforms/motions/ArpeggioTransform.h"
+
+#include <set>
 
 namespace Orvanta::Testing
 {
@@ -89,6 +94,37 @@ TEST_F(FollowingTheMaster, AMasterClipLetsGoOfOneThatNoLongerOverlapsIt)
 
     master().setClipStart(chords[0], 4 * bar, userEdit);
     EXPECT_EQ(played(sequence(chords[1])), (PlayedNotes { { 0.0, 67, bar } }));
+}
+
+TEST_F(FollowingTheMaster, WhatAClipPlaysNamesTheChordItWasPlayedFromUntilItPlaysAgain)
+{
+    const auto follower = addFollower(track, 0.0, bar);
+    sequence(chords[0]).setChord(cMajor, userEdit);
+
+    const auto rootsOfWhatIsPlayed = [&]
+    {
+        std::set<int> roots;
+
+        for (const auto& note : sequence(follower).getTransformedNotes())
+            roots.insert(note.link != nullptr ? note.link->getRootNote()->getPitch() : -1);
+
+        return roots;
+    };
+
+    ASSERT_EQ(rootsOfWhatIsPlayed(), std::set { 0 });
+
+    {
+        // The clip below plays again once the change is over. The chord above it has played its new notes by then,
+        // and let go of what it played before.
+        const ScopedGlobalChangeFlag change(true);
+        sequence(chords[0]).setChord(gMajor, userEdit);
+        ASSERT_EQ(keysOf(sequence(chords[0]).getTransformedNotes()), gMajor);
+
+        EXPECT_EQ(keysOf(sequence(follower).getTransformedNotes()), cMajor);
+        EXPECT_EQ(rootsOfWhatIsPlayed(), std::set { 0 });
+    }
+
+    EXPECT_EQ(rootsOfWhatIsPlayed(), std::set { 7 });
 }
 
 TEST_F(FollowingTheMaster, ARestoredClipGoesOnFollowing)

@@ -56,19 +56,19 @@ TEST(NoteUtilities, EndsANoteWhereItsKeyIsStruckAgain)
     }
 }
 
-TEST(NoteUtilities, GroupsRunsOfOneChordWhileAllChordsLive)
+TEST(NoteUtilities, GroupsRunsOfOneChordOnlyWhileEveryNoteHasOne)
 {
     const auto first = std::make_shared<Chord>(MusicTheory::ChordPtr());
-    auto second = std::make_shared<Chord>(MusicTheory::ChordPtr());
+    const auto second = std::make_shared<Chord>(MusicTheory::ChordPtr());
     TransformedNotes notes { noteAt(1, 60, 0.0), noteAt(2, 64, 0.0), noteAt(3, 67, 0.0), noteAt(4, 72, 0.0) };
-    notes[0].link = notes[1].link = notes[3].link = first;
-    notes[2].link = second;
+    notes[0].link = notes[1].link = notes[3].link = first.get();
+    notes[2].link = second.get();
 
     const auto groups = groupNotesBySource(notes);
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(uidsOf(groups.front()), (std::vector<Uid> { 1, 2 }));
 
-    second.reset();
+    notes[2].link = nullptr;
     EXPECT_TRUE(groupNotesBySource(notes).empty());
 }
 } // namespace Orvanta::Core::Sequencer

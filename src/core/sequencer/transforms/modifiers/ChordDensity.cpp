@@ -70,7 +70,7 @@ bool ChordDensity::addBassNotes(TransformedNotes& notes, int count)
         return false;
 
     sortNotes(notes);
-    const auto chord = notes.front().link.lock();
+    const auto* chord = notes.front().link;
 
     if (chord == nullptr)
         return true;

@@ -46,7 +46,7 @@ constexpr std::size_t mostRoomPerNote = 8;
 bool areNotesOfChords(const TransformedNotes& notes)
 {
     return std::ranges::all_of(notes, [&notes](const auto& note)
-                               { return !note.link.expired() && note.fromChord == notes.front().fromChord; });
+                               { return note.link != nullptr && note.fromChord == notes.front().fromChord; });
 }
 
 void removeTrailingStubs(TransformedNotes& notes, double chordLength)

@@ -14,7 +14,7 @@ std::size_t SingleVoiceMotion::pickVoice(TransformedNotes& notes, std::size_t in
 {
     voice.clear();
 
-    if (std::ranges::any_of(notes, [](const auto& note) { return note.link.expired(); }))
+    if (std::ranges::any_of(notes, [](const auto& note) { return note.link == nullptr; }))
     {
         notes.clear();
         return 0;
@@ -25,7 +25,7 @@ std::size_t SingleVoiceMotion::pickVoice(TransformedNotes& notes, std::size_t in
 
     for (const auto& note : notes)
     {
-        if (const auto* source = note.link.lock().get(); std::exchange(run, source) != source)
+        if (std::exchange(run, note.link) != note.link)
             position = 0;
 
         longestRun = std::max(longestRun, position + 1);

@@ -54,7 +54,7 @@ bool Transform::apply(TransformedNotes& notes)
 
 void Transform::voiceChord(TransformedNotes& chordNotes, const MusicTheory::ScalePtr& scale) const
 {
-    const auto chord = chordNotes.front().link.lock();
+    const auto* chord = chordNotes.front().link;
     TransformedNotes voiced;
 
     for (const auto pitch : applyGrouping(*chord, extractedVoicing, scale, getMode()))

@@ -76,7 +76,7 @@ protected:
         chords.push_back(std::make_shared<Chord>(std::vector<std::uint8_t>(keys.begin(), keys.end())));
 
         for (auto& note : notes)
-            note.link = chords.back();
+            note.link = chords.back().get();
 
         return notes;
     }

@@ -19,7 +19,7 @@ ChordNotes& ChordNotes::add(const Keys& keys, double start, double length, const
         note.length = length;
         note.key = key;
         note.velocity = 100;
-        note.link = chord;
+        note.link = chord.get();
     }
 
     return *this;

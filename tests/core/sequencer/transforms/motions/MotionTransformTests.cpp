@@ -149,7 +149,7 @@ TEST_F(MotionTiling, LeavesAloneWhatItCannotPlayWhole)
 {
     motion.steps = { { 0, 12, 480 } };
     auto unlinked = ChordNotes().add(cMajor);
-    unlinked.notes[1].link.reset();
+    unlinked.notes[1].link = nullptr;
     const auto mixed = ChordNotes().add(cMajor).asChordSequence().add(gMajor, bar);
     const auto tooHigh = ChordNotes().add(cMajor).add({ 120, 124, 127 }, bar);
 

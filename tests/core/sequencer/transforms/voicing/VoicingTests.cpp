@@ -98,7 +98,7 @@ TEST_F(Voicings, WhatCannotBeVoicedKeepsItsNotes)
 {
     const KeyList cluster { 60, 61, 62, 63 };
     const auto unnamed = chord(cluster);
-    ASSERT_TRUE(unnamed.front().link.lock()->getChordType()->isUndetermined());
+    ASSERT_TRUE(unnamed.front().link->getChordType()->isUndetermined());
 
     EXPECT_EQ(keysOf(voiced(unnamed, "Dynamic")), cluster);
     EXPECT_EQ(keysOf(voiced(drawn({ { 60, 100 }, { 64, 100 } }), "Dynamic")), (KeyList { 60, 64 }));

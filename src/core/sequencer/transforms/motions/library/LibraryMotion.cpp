@@ -73,10 +73,10 @@ void LibraryMotion::createPatternParameters(const juce::String& patternLabel, co
     createOptionParameter(Keys::resolution, "Resolution", Expression::getSpeedNames(), Expression::normalSpeed);
 }
 
-std::shared_ptr<Chord> LibraryMotion::findCommonChord(const TransformedNotes& notes)
+const Chord* LibraryMotion::findCommonChord(const TransformedNotes& notes)
 {
-    const auto chord = notes.empty() ? nullptr : notes.front().link.lock();
-    const auto isCommon = std::ranges::all_of(notes, [&chord](const auto& note) { return note.link.lock() == chord; });
+    const auto* chord = notes.empty() ? nullptr : notes.front().link;
+    const auto isCommon = std::ranges::all_of(notes, [chord](const auto& note) { return note.link == chord; });
     return isCommon ? chord : nullptr;
 }
 } // namespace Orvanta::Core::Sequencer

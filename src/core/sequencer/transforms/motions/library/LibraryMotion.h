@@ -48,6 +48,6 @@ protected:
     void createPatternParameters(const juce::String& patternLabel, const Parameters::IdChoices& patterns);
 
     /** Null unless there are notes and they all belong to one chord. */
-    static std::shared_ptr<Chord> findCommonChord(const TransformedNotes& notes);
+    static const Chord* findCommonChord(const TransformedNotes& notes);
 };
 } // namespace Orvanta::Core::Sequencer
