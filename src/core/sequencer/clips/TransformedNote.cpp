@@ -49,11 +49,15 @@ void HeldChords::holdThoseOf(const TransformedNotes& notes, const HeldChords& ot
         if (note.link == nullptr || std::exchange(last, note.link) == note.link)
             continue;
 
-        const auto found = std::ranges::lower_bound(other.chords, note.link, std::less {}, pointerOf);
-
-        if (found != other.chords.end() && found->get() == note.link)
+        if (const auto found = other.find(note.link); found != other.chords.end())
             hold(*found);
     }
+}
+
+HeldChords::Chords::const_iterator HeldChords::find(const Chord* chord) const
+{
+    const auto found = std::ranges::lower_bound(chords, chord, std::less {}, pointerOf);
+    return found != chords.end() && found->get() == chord ? found : chords.end();
 }
 
 void HeldChords::handOver(HeldChords& other)
@@ -103,8 +107,8 @@ void HeldChords::keepOnlyThoseOf(std::initializer_list<TransformedNotes*> noteLi
             if (note.link != last)
             {
                 last = note.link;
-                const auto found = std::ranges::lower_bound(chords, last, std::less {}, pointerOf);
-                isLastHeld = found != chords.end() && found->get() == last;
+                const auto found = find(last);
+                isLastHeld = found != chords.end();
 
                 if (isLastHeld)
                     markPointedTo(static_cast<std::size_t>(found - chords.begin()));

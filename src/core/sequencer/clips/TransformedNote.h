@@ -73,7 +73,12 @@ public:
     void keepOnlyThoseOf(std::initializer_list<TransformedNotes*> noteLists);
 
 private:
-    std::vector<std::shared_ptr<const Chord>> chords;
+    using Chords = std::vector<std::shared_ptr<const Chord>>;
+
+    /** The handle of the chord, or the end, in chords sorted by their addresses. */
+    Chords::const_iterator find(const Chord* chord) const;
+
+    Chords chords;
 };
 
 /** The keys that transforms may shift notes to. */
