@@ -19,10 +19,16 @@ const std::vector<int> loadedSizes { 256, 1024, 4096 };
 constexpr int loadedTracks = 8;
 
 /** A long song's state loaded again, as a preset or a host's restore hands it over, until the message thread has
-    nothing left to do: with no editor, and with the editor showing the Arrange page. */
+    nothing left to do: with no editor, and with the editor showing the Arrange page.
+
+    What is measured is a load of the song over the same song loaded before. The song is built by thousands of edits,
+    and the first loads after it let go of a document laid out by them, into whose scattered holes the new one goes:
+    at 4,096 chords each of them is slower than the next until the allocator has settled, after about three. Those
+    are not counted. */
 void BigSongLoad(benchmark::State& state)
 {
-    constexpr int runs = 3;
+    constexpr int settlingLoads = 3;
+    constexpr int runs = 5;
     std::vector<AtSize> alone, withEditor;
 
     for (auto _ : state)
@@ -44,6 +50,10 @@ void BigSongLoad(benchmark::State& state)
             };
 
             const auto label = std::to_string(size);
+
+            for (int settling = 0; settling < settlingLoads; ++settling)
+                load();
+
             alone.push_back({ label, medianMilliseconds(runs, load) });
 
             const ShownEditor shown(*processor);
