@@ -131,6 +131,10 @@ public:
     //==================================================================================================================
     /** Every clip, whether or not a track holds it. */
     const ClipMap& getClips() const { return clips; }
+
+    /** Counts the clips that came and went, announced or not. */
+    std::uint64_t getNumClipMapChanges() const { return clipMapChanges; }
+
     std::shared_ptr<Clip> getClip(Uid clipUid) const;
 
     /** Null when there is no such clip or it has no content. */

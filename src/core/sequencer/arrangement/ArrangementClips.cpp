@@ -2,6 +2,7 @@
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/arrangement/Project.h"
 #include "core/sequencer/arrangement/actions/ArrangementActions.h"
+#include "core/sequencer/transforms/MasterTransform.h"
 
 namespace Orvanta::Core::Sequencer
 {
@@ -190,9 +191,16 @@ void Arrangement::refreshChords()
             if (masterTrack->hasClip(uid))
                 refresh(*clip);
 
+    // A long song's motion tracks each lie under the whole master track: those that cover the same span of it read
+    // its chords once.
+    MasterTransform::SharedFills shared(*this, masterTrack);
+
     for (const auto& [uid, clip] : all)
         if (masterTrack == nullptr || !masterTrack->hasClip(uid))
+        {
+            shared.setRefreshing(uid, clip->getNoteSequence());
             refresh(*clip);
+        }
 }
 
 bool Arrangement::needsMasterTransform(Uid clipUid) const

@@ -3,6 +3,7 @@
 #include "core/music_theory/tables/ScalesData.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/arrangement/Project.h"
+#include "core/sequencer/transforms/MasterTransform.h"
 
 namespace Orvanta::Core::Sequencer
 {
@@ -78,6 +79,7 @@ void NoteSequence::onPropertyChanged(const Properties&, const std::string& key, 
     if (key == Keys::isChord)
     {
         chord.reset();
+        MasterTransform::SharedFills::outputChanging(*this);
         output.slaveChord = {};
         output.transformedChord = {};
         reapplyTransforms();

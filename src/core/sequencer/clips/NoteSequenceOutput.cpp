@@ -97,11 +97,14 @@ bool NoteSequence::reapplyTransforms()
 
     if (getProject().areChainRunsHeld())
     {
+        MasterTransform::SharedFills::outputChanging(*this);
         outputIsStale = true;
         return false;
     }
 
-    const auto previous = std::exchange(output, runChain());
+    auto next = runChain();
+    MasterTransform::SharedFills::outputChanging(*this);
+    const auto previous = std::exchange(output, std::move(next));
     outputIsStale = false;
 
     const auto differs = [](const DerivedChord& before, const DerivedChord& now)
@@ -136,7 +139,9 @@ const NoteSequence::ChainOutput& NoteSequence::getCurrentOutput() const
     // While the runs are held, what the chain reads may change yet without a word to this sequence.
     if (std::exchange(outputIsStale, false))
     {
-        output = runChain();
+        auto next = runChain();
+        MasterTransform::SharedFills::outputChanging(*this);
+        output = std::move(next);
         outputIsStale = getProject().areChainRunsHeld();
     }
 

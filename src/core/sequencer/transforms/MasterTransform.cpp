@@ -7,6 +7,7 @@
 #include "core/sequencer/transforms/ScopedGlobalChangeFlag.h"
 
 #include <algorithm>
+#include <bit>
 #include <span>
 #include <tuple>
 #include <unordered_map>
@@ -24,6 +25,12 @@ juce::Range<double> getSpan(const Track& track, Uid clipUid)
 {
     const auto placement = track.getClipPlacement(clipUid);
     return { placement.start, placement.start + placement.length };
+}
+
+/** Exactly the span, bit for bit. */
+std::pair<std::uint64_t, std::uint64_t> keyOf(juce::Range<double> span)
+{
+    return { std::bit_cast<std::uint64_t>(span.getStart()), std::bit_cast<std::uint64_t>(span.getEnd()) };
 }
 
 /** The notes of the sequence by key, then by velocity, as NoteSequence::getSortedNotes has them. */
@@ -113,6 +120,8 @@ public:
 
     void onClipChanged(Track& changed, Uid clipUid) override
     {
+        SharedFills::trackChanged(changed);
+
         for (auto* transform : concerned(changed, clipUid))
             if (living().contains(transform) && isFollower(*transform) && transform->ownClipUid != clipUid
                 && transform->dependsOn(changed, clipUid))
@@ -144,6 +153,9 @@ private:
 
     void placementChanged(Track& changed, Uid clipUid)
     {
+        // Before any transform that is told fills again.
+        SharedFills::trackChanged(changed);
+
         for (auto* transform : concerned(changed, clipUid))
         {
             if (!living().contains(transform))
@@ -249,7 +261,19 @@ bool MasterTransform::fill(TransformedNotes& notes)
         return false;
 
     filledSpan = getSpan(*track, clipUid);
+
+    if (boundToMaster)
+    {
+        fillFromMasterTrack(*arrangement, *masterTrack, notes);
+        return true;
+    }
+
+    if (SharedFills::take(*arrangement, *masterTrack, *this, notes))
+        return true;
+
+    const auto changesBefore = SharedFills::numChanges();
     fillFromMasterTrack(*arrangement, *masterTrack, notes);
+    SharedFills::keep(changesBefore, *arrangement, *masterTrack, *this, notes);
     return true;
 }
 
@@ -316,6 +340,154 @@ void MasterTransform::fillFromMasterTrack(const Arrangement& arrangement, const 
         else
             std::ranges::for_each(sequence->getNotesToFollow(sourceChords), place);
     }
+}
+
+MasterTransform::SharedFills::SharedFills(const Arrangement& arrangementToShare, std::shared_ptr<Track> master)
+    : arrangement(arrangementToShare),
+      masterTrack(std::move(master)),
+      outer(std::exchange(current(), this)),
+      isOpen(masterTrack != nullptr && outer == nullptr)
+{
+    ++numChanges();
+
+    // The outer scope hears nothing of what changes while this one lasts.
+    if (outer != nullptr)
+        outer->forget();
+
+    if (isOpen)
+    {
+        masterWatch = TrackWatch::of(*masterTrack);
+        clipMapChanges = arrangement.getNumClipMapChanges();
+        placementChanges = masterTrack->getNumPlacementChanges();
+    }
+}
+
+MasterTransform::SharedFills::~SharedFills()
+{
+    current() = outer;
+    ++numChanges();
+
+    if (outer != nullptr)
+        outer->forget();
+}
+
+void MasterTransform::SharedFills::setRefreshing(Uid clipUid, const NoteSequence* sequence)
+{
+    refreshingUid = clipUid;
+    refreshing = sequence;
+}
+
+void MasterTransform::SharedFills::outputChanging(const NoteSequence& sequence)
+{
+    auto* shared = current();
+
+    if (shared == nullptr || !shared->isOpen)
+        return;
+
+    // A fill reads only what the clips of the master track play: the clip being refreshed changes nothing that one
+    // reads while it lies elsewhere.
+    if (&sequence == shared->refreshing && !shared->masterTrack->hasClip(shared->refreshingUid))
+        return;
+
+    shared->forget();
+}
+
+MasterTransform::SharedFills*& MasterTransform::SharedFills::current()
+{
+    static SharedFills* scope = nullptr;
+    return scope;
+}
+
+std::uint64_t& MasterTransform::SharedFills::numChanges()
+{
+    static std::uint64_t count = 0;
+    return count;
+}
+
+MasterTransform::SharedFills* MasterTransform::SharedFills::find(const Arrangement& filled, const Track& master)
+{
+    auto* shared = current();
+
+    if (shared == nullptr || !shared->isOpen || &shared->arrangement != &filled)
+        return nullptr;
+
+    if (&master != shared->masterTrack.get())
+    {
+        shared->close();
+        return nullptr;
+    }
+
+    return shared->mayShare() ? shared : nullptr;
+}
+
+bool MasterTransform::SharedFills::mayShare()
+{
+    if (arrangement.getProject().areChainRunsHeld())
+    {
+        forget();
+        return false;
+    }
+
+    const auto clips = arrangement.getNumClipMapChanges();
+    const auto placements = masterTrack->getNumPlacementChanges();
+
+    if (clips != clipMapChanges || placements != placementChanges)
+    {
+        forget();
+        clipMapChanges = clips;
+        placementChanges = placements;
+    }
+
+    return true;
+}
+
+bool MasterTransform::SharedFills::take(const Arrangement& filled, const Track& master, MasterTransform& transform,
+                                        TransformedNotes& notes)
+{
+    auto* shared = find(filled, master);
+
+    if (shared == nullptr)
+        return false;
+
+    const auto made = shared->fills.find(keyOf(transform.filledSpan));
+
+    if (made == shared->fills.end())
+        return false;
+
+    notes = made->second.notes;
+    transform.sourceClipUids = made->second.sourceClipUids;
+    transform.sourceChords = made->second.sourceChords;
+    return true;
+}
+
+void MasterTransform::SharedFills::keep(std::uint64_t changesBefore, const Arrangement& filled, const Track& master,
+                                        const MasterTransform& transform, const TransformedNotes& notes)
+{
+    if (numChanges() != changesBefore)
+        return;
+
+    // Finding the scope may let go of its fills.
+    if (auto* shared = find(filled, master); shared != nullptr && numChanges() == changesBefore)
+        shared->fills.try_emplace(keyOf(transform.filledSpan),
+                                  Fill { notes, transform.sourceClipUids, transform.sourceChords });
+}
+
+void MasterTransform::SharedFills::trackChanged(const Track& track)
+{
+    if (auto* shared = current(); shared != nullptr && shared->isOpen && &track == shared->masterTrack.get())
+        shared->forget();
+}
+
+void MasterTransform::SharedFills::forget()
+{
+    fills.clear();
+    ++numChanges();
+}
+
+void MasterTransform::SharedFills::close()
+{
+    forget();
+    isOpen = false;
 }
 
 void MasterTransform::handOverSourceChords(HeldChords& holder)

@@ -5,6 +5,7 @@
 #include "core/sequencer/transforms/motions/ArpeggioTransform.h"
 
 #include <set>
+#include <tuple>
 
 namespace Orvanta::Testing
 {
@@ -137,5 +138,172 @@ TEST_F(FollowingTheMaster, ARestoredClipGoesOnFollowing)
 
     EXPECT_EQ(keysAt(restored.renderAll().back(), 0.0), Keys { 60 });
     EXPECT_EQ(keysAt(restored.renderAll().back(), bar), aMinor);
+}
+
+/** The clips below the master track as a load's refresh finds them: two over the same span, with an unplaced chord
+    between them in the order of the refresh, and a shorter one. The master chord has changed unheard, as in a load. */
+class RefreshingTheFollowers : public testing::Test
+{
+protected:
+    /** A change that the chain of the clip it is made to runs, and that nobody hears of. */
+    static constexpr auto unheard = ActionContext::unrecorded().withoutNotify();
+
+    /** What a clip plays, with the chord each note names. */
+    using Heard = std::vector<std::tuple<double, int, double, const Core::Sequencer::Chord*>>;
+
+    struct Song : TestDocument
+    {
+        Song()
+        {
+            attach<Arpeggio::Transform>(second, Arpeggio::PatternType::up);
+            sequence(between).setChord({ 62 }, userEdit);
+            sequence(between).setChord({ 64 }, ActionContext::silent());
+            sequence(chords[0]).setChord(cMajor, ActionContext::silent());
+        }
+
+        /** What the clip plays now, and what its own fill gives it. */
+        std::pair<Heard, Heard> heardAndOwn(Uid uid) const
+        {
+            auto before = heard(sequence(uid));
+            sequence(uid).reapplyTransforms();
+            return { std::move(before), heard(sequence(uid)) };
+        }
+
+        const std::vector<Uid> chords = addChords({ { 60 }, { 67 } });
+        const Uid first = addFollower(addTrack(), 0.0, 2 * bar);
+        const Uid between = arrangement().createClip("Between", true, userEdit);
+        const Uid second = addFollower(addTrack(), 0.0, 2 * bar);
+        const Uid shorter = addFollower(addTrack(), bar, bar);
+    };
+
+    static Heard heard(const NoteSequence& sequence)
+    {
+        Heard notes;
+
+        for (const auto& note : sequence.getTransformedNotes())
+            notes.emplace_back(note.start, note.key, note.length, note.link);
+
+        std::ranges::sort(notes);
+        return notes;
+    }
+
+    /** Runs a change from the refresh of the unplaced chord, which comes after the first follower's. */
+    class ChangeOnChord final : public NoteSequence::Observer
+    {
+    public:
+        ChangeOnChord(NoteSequence& sequence, std::function<void()> changeToMake)
+            : change(std::move(changeToMake)), registration(*this, sequence)
+        {
+        }
+
+        void onChordChanged(NoteSequence&) override
+        {
+            if (const auto run = std::exchange(change, nullptr))
+                run();
+        }
+
+    private:
+        std::function<void()> change;
+        ScopedObserver<ChangeOnChord, NoteSequence> registration;
+    };
+};
+
+TEST_F(RefreshingTheFollowers, ClipsOverTheSameSpanPlayWhatTheirOwnFillsGive)
+{
+    Song song;
+    song.arrangement().refreshChords();
+    EXPECT_EQ(keysAt(render(*song.arrangement().getTracks()[1]), 0.0), cMajor);
+
+    for (const auto uid : { song.first, song.second, song.shorter })
+    {
+        const auto [refreshed, own] = song.heardAndOwn(uid);
+        EXPECT_EQ(refreshed, own) << uid;
+        EXPECT_TRUE(std::ranges::none_of(own, [](const auto& note) { return std::get<3>(note) == nullptr; })) << uid;
+    }
+
+    // Every clip that drew on a chord hears that it went.
+    Song moved;
+    moved.arrangement().refreshChords();
+    moved.master().setClipStart(moved.chords[1], 5 * bar, userEdit);
+
+    for (const auto uid : { moved.first, moved.second, moved.shorter })
+    {
+        const auto [told, own] = moved.heardAndOwn(uid);
+        EXPECT_EQ(told, own) << uid;
+    }
+}
+
+TEST_F(RefreshingTheFollowers, AChangeAboveDuringTheRefreshReachesTheClipsRefreshedAfterIt)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(Song&)> change;
+    } cases[] {
+        { "chord", [](Song& song) { song.sequence(song.chords[1]).setChord({ 72 }, userEdit); } },
+        { "chord unheard", [](Song& song) { song.sequence(song.chords[1]).setChord({ 72 }, unheard); } },
+        { "moved unheard", [](Song& song) { song.master().setClipStart(song.chords[1], 5 * bar, unheard); } },
+        { "resized unheard", [](Song& song) { song.master().setClipLength(song.chords[0], bar / 2, unheard); } },
+        { "chord while the runs are held",
+          [](Song& song)
+          {
+              const Project::ChainRunHold hold(song.project);
+              song.sequence(song.chords[1]).setChord({ 72 }, unheard);
+          } },
+        { "deleted", [](Song& song) { song.arrangement().deleteClip(song.chords[1], userEdit); } },
+        { "added unheard",
+          [](Song& song)
+          {
+              const auto uid = song.arrangement().createClip("Added", true, unheard);
+              song.sequence(uid).setChord({ 74 }, unheard);
+              song.master().attachClip(uid, 1.5 * bar, bar / 4, unheard);
+          } },
+        { "refreshed again",
+          [](Song& song)
+          {
+              song.sequence(song.chords[1]).setChord({ 72 }, unheard);
+              song.arrangement().refreshChords();
+          } },
+    };
+
+    for (const auto& [name, change] : cases)
+    {
+        Song song;
+        const ChangeOnChord changer(song.sequence(song.between), [&] { change(song); });
+        song.arrangement().refreshChords();
+
+        const auto [refreshed, own] = song.heardAndOwn(song.second);
+        EXPECT_EQ(refreshed, own) << name;
+    }
+}
+
+TEST_F(RefreshingTheFollowers, NothingIsSharedOnceTheRefreshIsOver)
+{
+    Song song;
+    song.arrangement().refreshChords();
+
+    const auto keysInFirstBar = [&](Uid uid)
+    {
+        std::set<int> keys;
+
+        for (const auto& [start, key, length, chord] : heard(song.sequence(uid)))
+            if (start < bar)
+                keys.insert(key);
+
+        return keys;
+    };
+
+    song.sequence(song.chords[0]).setChord(aMinor, userEdit);
+    EXPECT_EQ(keysInFirstBar(song.first), (std::set { 69, 72, 76 }));
+    EXPECT_EQ(keysInFirstBar(song.second), (std::set { 69, 72, 76 }));
+
+    // Unheard, the clips below play it when they next fill.
+    song.sequence(song.chords[0]).setChord(gMajor, unheard);
+
+    for (const auto uid : { song.first, song.second })
+    {
+        song.sequence(uid).reapplyTransforms();
+        EXPECT_EQ(keysInFirstBar(uid), (std::set { 67, 71, 74 })) << uid;
+    }
 }
 } // namespace Orvanta::Testing
