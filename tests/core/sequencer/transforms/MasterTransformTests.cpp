@@ -1,6 +1,7 @@
 #include "core/sequencer/clips/SequenceFixture.h"
 
 #include "core/music_theory/Note.h"
+#include "core/sequencer/transforms/MasterTransform.h"
 #include "core/sequencer/transforms/ScopedGlobalChangeFlag.h"
 #include "core/sequencer/transforms/motions/ArpeggioTransform.h"
 
@@ -274,6 +275,57 @@ TEST_F(RefreshingTheFollowers, AChangeAboveDuringTheRefreshReachesTheClipsRefres
 
         const auto [refreshed, own] = song.heardAndOwn(song.second);
         EXPECT_EQ(refreshed, own) << name;
+    }
+}
+
+TEST_F(RefreshingTheFollowers, AFillKeptByTheClipBeingRefreshedIsTakenOnlyWhileItHolds)
+{
+    // As a refresh would run them: the clip being refreshed fills, a change is made, it fills again, more may change,
+    // and a clip over the same span fills next. That one has no motion, which would play a key given twice once.
+    const struct
+    {
+        const char* name;
+        std::function<void(Song&)> before;
+        std::function<void(Song&)> after;
+    } cases[] {
+        { "also placed above, where it follows itself",
+          [](Song& song) { song.master().attachClip(song.first, 0.0, 2 * bar, unheard); }, [](Song&) {} },
+        { "another master track, its chord moved unheard",
+          [](Song& song)
+          {
+              song.arrangement().deleteTrack(song.master().getUid(), userEdit);
+              song.arrangement().createTrack({ .isMaster = true }, userEdit);
+              song.addChord({ 72 }, 0.0, 2 * bar);
+          },
+          [](Song& song) { song.master().setClipStart(song.master().getClipUidAt(0.0), bar, unheard); } },
+        { "a chord changed while a scope inside lasts", [](Song&) {},
+          [](Song& song)
+          {
+              const MasterTransform::SharedFills inside(song.arrangement(), song.arrangement().getMasterTrack());
+              song.sequence(song.chords[1]).setChord({ 72 }, unheard);
+          } },
+    };
+
+    for (const auto& [name, before, after] : cases)
+    {
+        Song song;
+        auto& refreshed = song.sequence(song.first);
+        auto& next = song.sequence(song.addFollower(song.addTrack(), 0.0, 2 * bar));
+        Heard taken;
+
+        {
+            MasterTransform::SharedFills shared(song.arrangement(), song.arrangement().getMasterTrack());
+            shared.setRefreshing(song.first, &refreshed);
+            refreshed.reapplyTransforms();
+            before(song);
+            refreshed.reapplyTransforms();
+            after(song);
+            next.reapplyTransforms();
+            taken = heard(next);
+        }
+
+        next.reapplyTransforms();
+        EXPECT_EQ(taken, heard(next)) << name;
     }
 }
 
