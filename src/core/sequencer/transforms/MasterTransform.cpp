@@ -345,21 +345,23 @@ void MasterTransform::fillFromMasterTrack(const Arrangement& arrangement, const 
 MasterTransform::SharedFills::SharedFills(const Arrangement& arrangementToShare, std::shared_ptr<Track> master)
     : arrangement(arrangementToShare),
       masterTrack(std::move(master)),
-      outer(std::exchange(current(), this)),
+      outer(current()),
       isOpen(masterTrack != nullptr && outer == nullptr)
 {
-    ++numChanges();
-
-    // The outer scope hears nothing of what changes while this one lasts.
-    if (outer != nullptr)
-        outer->forget();
-
     if (isOpen)
     {
         masterWatch = TrackWatch::of(*masterTrack);
         clipMapChanges = arrangement.getNumClipMapChanges();
         placementChanges = masterTrack->getNumPlacementChanges();
     }
+
+    // Only once nothing can throw: a scope that failed to be made is never destroyed, and would stay the current one.
+    current() = this;
+    ++numChanges();
+
+    // The outer scope hears nothing of what changes while this one lasts.
+    if (outer != nullptr)
+        outer->forget();
 }
 
 MasterTransform::SharedFills::~SharedFills()
