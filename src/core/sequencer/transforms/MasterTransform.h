@@ -69,8 +69,9 @@ private:
     thousands of chords, whose objects no longer stay in the cache from one walk to the next.
 
     A fill reads the arrangement's clips, the master track's placements and what its clips play. The fills kept are
-    let go of as soon as any of these may have changed, and none is kept or taken while the chain runs are held or
-    once another track is the master. A scope that begins inside another shares nothing, and the outer one lets go of
+    let go of once any of these may have changed, before any is taken again (a change that is only counted is found
+    at the next take or keep), and none is kept or taken while the chain runs are held or once another track is the
+    master. A scope that begins inside another shares nothing, and the outer one lets go of
     its fills. Message thread only. */
 class MasterTransform::SharedFills final
 {
