@@ -215,11 +215,14 @@ PluginAudioProcessor::~PluginAudioProcessor()
 {
     pluginManager->stopReportingStateChanges();
     messageThreadPause.emplace();
+
+    // An export renders blocks until it is stopped, and a block applies the values queued for the audio thread, which
+    // reads the callbacks below.
+    exportThread.reset();
     undoManager->onChange = nullptr;
     parameters->onHiddenValueSet = nullptr;
     workspaceChoices.reset();
     isPublishing = false;
-    exportThread.reset();
     masterReference.clear();
     browse->removeListener(this);
 }
