@@ -120,8 +120,6 @@ public:
 
     void onClipChanged(Track& changed, Uid clipUid) override
     {
-        SharedFills::trackChanged(changed);
-
         for (auto* transform : concerned(changed, clipUid))
             if (living().contains(transform) && isFollower(*transform) && transform->ownClipUid != clipUid
                 && transform->dependsOn(changed, clipUid))
@@ -153,9 +151,6 @@ private:
 
     void placementChanged(Track& changed, Uid clipUid)
     {
-        // Before any transform that is told fills again.
-        SharedFills::trackChanged(changed);
-
         for (auto* transform : concerned(changed, clipUid))
         {
             if (!living().contains(transform))
@@ -350,12 +345,10 @@ MasterTransform::SharedFills::SharedFills(const Arrangement& arrangementToShare,
 {
     if (isOpen)
     {
-        masterWatch = TrackWatch::of(*masterTrack);
         clipMapChanges = arrangement.getNumClipMapChanges();
         placementChanges = masterTrack->getNumPlacementChanges();
     }
 
-    // Only once nothing can throw: a scope that failed to be made is never destroyed, and would stay the current one.
     current() = this;
     ++numChanges();
 
@@ -472,12 +465,6 @@ void MasterTransform::SharedFills::keep(std::uint64_t changesBefore, const Arran
     if (auto* shared = find(filled, master); shared != nullptr && numChanges() == changesBefore)
         shared->fills.try_emplace(keyOf(transform.filledSpan),
                                   Fill { notes, transform.sourceClipUids, transform.sourceChords });
-}
-
-void MasterTransform::SharedFills::trackChanged(const Track& track)
-{
-    if (auto* shared = current(); shared != nullptr && shared->isOpen && &track == shared->masterTrack.get())
-        shared->forget();
 }
 
 void MasterTransform::SharedFills::forget()

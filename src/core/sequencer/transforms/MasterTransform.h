@@ -116,9 +116,6 @@ private:
     static void keep(std::uint64_t changesBefore, const Arrangement& arrangement, const Track& masterTrack,
                      const MasterTransform& transform, const TransformedNotes& notes);
 
-    /** The master track's watch heard of a change. */
-    static void trackChanged(const Track& track);
-
     /** False while the chain runs are held. Lets go of the fills if the arrangement's clips or the master track's
         placements changed since they were made, announced or not. */
     bool mayShare();
@@ -127,7 +124,6 @@ private:
 
     const Arrangement& arrangement;
     const std::shared_ptr<Track> masterTrack;
-    std::shared_ptr<TrackWatch> masterWatch;
     SharedFills* const outer;
     bool isOpen;
 
