@@ -349,6 +349,13 @@ private:
     ChainOutput runChain() const;
     const ChainOutput& getCurrentOutput() const;
 
+    /** What the sequence plays becomes the result given; the one it replaces is returned. A refresh's shared fills
+        hear of it first, as they do of markOutputStale. */
+    ChainOutput replaceOutput(ChainOutput next) const;
+
+    /** What the sequence plays is out of date, and is played again when it is next read. */
+    void markOutputStale();
+
     Arrangement& arrangement;
     Properties properties;
     ScopedObserver<NoteSequence, Properties> propertiesObserver { *this, properties };

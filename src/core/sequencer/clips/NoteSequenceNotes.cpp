@@ -3,7 +3,6 @@
 #include "core/sequencer/base/Ticks.h"
 #include "core/sequencer/clips/actions/ChordDestructiveActions.h"
 #include "core/sequencer/clips/actions/NoteActions.h"
-#include "core/sequencer/transforms/MasterTransform.h"
 #include "platform/FloatComparison.h"
 
 #include <unordered_set>
@@ -263,10 +262,7 @@ void NoteSequence::finishNoteChange(const ActionContext& context)
     if (context.reapplyTransforms && isChord())
         reapplyTransforms();
     else if (context.reapplyTransforms)
-    {
-        MasterTransform::SharedFills::outputChanging(*this);
-        outputIsStale = true;
-    }
+        markOutputStale();
 
     if (context.notify)
         notifyObservers(&Observer::onNoteSequenceChanged, *this);

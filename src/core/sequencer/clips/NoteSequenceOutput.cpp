@@ -97,14 +97,11 @@ bool NoteSequence::reapplyTransforms()
 
     if (getProject().areChainRunsHeld())
     {
-        MasterTransform::SharedFills::outputChanging(*this);
-        outputIsStale = true;
+        markOutputStale();
         return false;
     }
 
-    auto next = runChain();
-    MasterTransform::SharedFills::outputChanging(*this);
-    const auto previous = std::exchange(output, std::move(next));
+    const auto previous = replaceOutput(runChain());
     outputIsStale = false;
 
     const auto differs = [](const DerivedChord& before, const DerivedChord& now)
@@ -139,13 +136,23 @@ const NoteSequence::ChainOutput& NoteSequence::getCurrentOutput() const
     // While the runs are held, what the chain reads may change yet without a word to this sequence.
     if (std::exchange(outputIsStale, false))
     {
-        auto next = runChain();
-        MasterTransform::SharedFills::outputChanging(*this);
-        output = std::move(next);
+        replaceOutput(runChain());
         outputIsStale = getProject().areChainRunsHeld();
     }
 
     return output;
+}
+
+NoteSequence::ChainOutput NoteSequence::replaceOutput(ChainOutput next) const
+{
+    MasterTransform::SharedFills::outputChanging(*this);
+    return std::exchange(output, std::move(next));
+}
+
+void NoteSequence::markOutputStale()
+{
+    MasterTransform::SharedFills::outputChanging(*this);
+    outputIsStale = true;
 }
 
 const TransformedNotes& NoteSequence::getTransformedNotes() const
