@@ -51,18 +51,22 @@ inline double millisecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-/** The median time of `runs` calls of `step`, in milliseconds. */
-inline double medianMilliseconds(int runs, const std::function<void()>& step)
+/** Adds the time of each of `runs` calls of `step` to `times`, in milliseconds. */
+inline void timeRuns(int runs, const std::function<void()>& step, std::vector<double>& times)
 {
-    std::vector<double> times;
-
     for (int run = 0; run < runs; ++run)
     {
         const auto start = std::chrono::steady_clock::now();
         step();
         times.push_back(millisecondsSince(start));
     }
+}
 
+/** The median time of `runs` calls of `step`, in milliseconds. */
+inline double medianMilliseconds(int runs, const std::function<void()>& step)
+{
+    std::vector<double> times;
+    timeRuns(runs, step, times);
     return median(std::move(times));
 }
 } // namespace Orvanta::Testing

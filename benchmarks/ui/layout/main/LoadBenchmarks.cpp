@@ -5,7 +5,8 @@
 #include "support/Target.h"
 #include "support/TestProcessor.h"
 
-#include <chrono>
+#include <map>
+#include <vector>
 
 namespace Orvanta::Plugin
 {
@@ -24,41 +25,56 @@ constexpr int loadedTracks = 8;
     What is measured is a load of the song over the same song loaded before. The song is built by thousands of edits,
     and the first loads after it let go of a document laid out by them, into whose scattered holes the new one goes:
     at 4,096 chords each of them is slower than the next until the allocator has settled, after about three. Those
-    are not counted. */
+    are not counted.
+
+    The sizes take turns, in rounds, and each figure is the median of its loads in all of them. The rest of the
+    machine slows a process down for seconds at a time: measured one after the other, a size could be timed in such a
+    spell and the next one outside it, and the ratio between them would be that spell's as much as the song's. Each
+    round builds each song anew and lets go of it before the next, as a single pass does. */
 void BigSongLoad(benchmark::State& state)
 {
+    constexpr int rounds = 3;
     constexpr int settlingLoads = 3;
-    constexpr int runs = 5;
-    std::vector<AtSize> alone, withEditor;
+    constexpr int loadsPerRound = 3;
+    std::map<int, std::vector<double>> aloneTimes, withEditorTimes;
 
     for (auto _ : state)
     {
-        for (const auto size : loadedSizes)
+        for (int round = 0; round < rounds; ++round)
         {
-            TestProcessor processor;
-            buildBigSong(processor, size, loadedTracks);
-
-            // The state keeps the page, which the editor turns to again after each load.
-            processor.set(ParameterIds::mainTabs, 2);
-            juce::MemoryBlock saved;
-            processor->getStateInformation(saved);
-
-            const auto load = [&]
+            for (const auto size : loadedSizes)
             {
-                processor->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
-                pumpPendingMessages();
-            };
+                TestProcessor processor;
+                buildBigSong(processor, size, loadedTracks);
 
-            const auto label = std::to_string(size);
+                // The state keeps the page, which the editor turns to again after each load.
+                processor.set(ParameterIds::mainTabs, 2);
+                juce::MemoryBlock saved;
+                processor->getStateInformation(saved);
 
-            for (int settling = 0; settling < settlingLoads; ++settling)
-                load();
+                const auto load = [&]
+                {
+                    processor->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+                    pumpPendingMessages();
+                };
 
-            alone.push_back({ label, medianMilliseconds(runs, load) });
+                for (int settling = 0; settling < settlingLoads; ++settling)
+                    load();
 
-            const ShownEditor shown(*processor);
-            withEditor.push_back({ label, medianMilliseconds(runs, load) });
+                timeRuns(loadsPerRound, load, aloneTimes[size]);
+
+                const ShownEditor shown(*processor);
+                timeRuns(loadsPerRound, load, withEditorTimes[size]);
+            }
         }
+    }
+
+    std::vector<AtSize> alone, withEditor;
+
+    for (const auto size : loadedSizes)
+    {
+        alone.push_back({ std::to_string(size), median(aloneTimes[size]) });
+        withEditor.push_back({ std::to_string(size), median(withEditorTimes[size]) });
     }
 
     reportFigureAtSizes(state, "load_ms", alone);
