@@ -497,7 +497,7 @@ private:
     /** `songText` is the UTF-8 of the song's text among them, which the load measures once. */
     SequencerRestore restoreSequencer(const juce::ValueTree& texts, std::string_view songText);
     /** Takes the map apart as it goes. */
-    void restoreProject(Core::Sequencer::SerializedData& data);
+    void restoreProject(Core::Sequencer::PropertyArchive::MapWithDeferredLists&& read);
     void restoreWorkspace(const juce::ValueTree& tree);
     void finishRestore(PendingRestores::Origin origin);
     void reportFailedRestore();

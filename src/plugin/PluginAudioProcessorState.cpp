@@ -293,14 +293,23 @@ PluginAudioProcessor::SequencerRestore PluginAudioProcessor::restoreSequencer(co
                                                                               std::string_view songText)
 {
     auto isDocumentReplaced = false;
-    const auto replaceDocument = [&](auto& data)
+
+    // The whole text is read through before the document is replaced; its transforms and arrangements are made into
+    // objects as they are restored.
+    const auto replaceDocument = [&]
     {
-        restoreProject(data);
+        auto read = Project::readText(songText);
+
+        if (read.isEmpty())
+            return false;
+
+        restoreProject(std::move(read));
         isDocumentReplaced = true;
+        return true;
     };
 
     const auto isComplete =
-        (!texts[Keys::project].isString() || readText(songText, replaceDocument))
+        (!texts[Keys::project].isString() || replaceDocument())
         && readText(texts, Keys::playback, [this](const auto& data) { runStep(engines->deserialize(data)); })
         && readText(texts, Keys::transport, [this](const auto& data) { runStep(transport->deserialize(data)); });
 
@@ -315,11 +324,11 @@ PluginAudioProcessor::SequencerRestore PluginAudioProcessor::restoreSequencer(co
                               : SequencerRestore::failedWithTheDocumentKept;
 }
 
-void PluginAudioProcessor::restoreProject(SerializedData& data)
+void PluginAudioProcessor::restoreProject(PropertyArchive::MapWithDeferredLists&& read)
 {
     releaseArrangements();
     clipSelection.clearSelection(UI::Utility::SelectionGesture::finished);
-    runStep(project->deserialize(std::move(data)));
+    runStep(project->deserialize(std::move(read)));
 
     auto restored = DefaultArrangements::findIn(*project);
 

@@ -82,6 +82,18 @@ juce::MemoryBlock withText(const juce::MemoryBlock& state, const juce::Identifie
     return StateBlock::write(tree);
 }
 
+/** The song's text cut short within its last list of maps, under a digest that matches what is left of it: sound as a
+    text, and damaged only where its objects are. */
+juce::MemoryBlock withSongCutUnderItsDigest(const juce::MemoryBlock& state)
+{
+    const auto tree = StateBlock::read(state.getData(), state.getSize());
+    const auto song =
+        PropertyArchive::fromText(tree.getChildWithName(StateIds::Host::sequencer)[StateIds::Host::project].toString());
+    const auto binary = PropertyArchive::toBinary(song);
+    const auto payload = binary.substr(Sha256::numHexDigits, (binary.size() - Sha256::numHexDigits) * 95 / 100);
+    return withText(state, StateIds::Host::project, PropertyArchive::toBase64(Sha256::hexOf(payload) + payload));
+}
+
 /** A view that is busy the first time it hears of a change on the message thread. */
 struct BusyView final : ParameterManager::Listener
 {
@@ -703,6 +715,7 @@ TEST(ProcessorState, DamageKeepsWhatItCannotReplaceAndIsReported)
         { "the magic alone", { good.getData(), 16 }, aMinor, 0, false, 0 },
         { "cut short", { good.getData(), good.getSize() / 2 }, aMinor, 0, false, 1 },
         { "damaged project", withText(good, StateIds::Host::project, "garbage"), aMinor, 5, false, 1 },
+        { "a project damaged in its objects", withSongCutUnderItsDigest(good), aMinor, 5, false, 1 },
         { "damaged engines", withText(good, StateIds::Host::playback, "garbage"), cMajor, 5, false, 1 },
         { "no project", withText(good, StateIds::Host::project, {}), aMinor, 5, true, 0 },
         { "no engines", withText(good, StateIds::Host::playback, {}), cMajor, 5, true, 0 },

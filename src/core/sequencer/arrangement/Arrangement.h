@@ -293,6 +293,18 @@ private:
 
     ClipMap clips;
 
+    /** The clips again, sorted by uid in one block, for finding one: a long song's map has thousands of nodes spread
+        over the heap, and a load asks for each clip some ten times. Kept in step with the map, which gives their
+        order, and emptied before it, so that the map's holds are the last and its clips go as they did before. A
+        clip taken out leaves its uid with no clip, until it comes back or the places left are many. */
+    using IndexedClip = std::pair<Uid, std::shared_ptr<Clip>>;
+    std::vector<IndexedClip> clipIndex;
+    std::size_t numUnindexed = 0;
+
+    void indexClip(const std::shared_ptr<Clip>& clip);
+    void unindexClip(Uid clipUid);
+    const std::shared_ptr<Clip>* findIndexed(Uid clipUid) const;
+
     /** Counts the clips that came and went, for those who keep something made of each. */
     std::uint64_t clipMapChanges = 0;
 

@@ -41,14 +41,62 @@ void copyNotes(const NoteSequence& source, NoteSequence& copy, const ActionConte
 
 std::shared_ptr<Clip> Arrangement::getClip(Uid clipUid) const
 {
-    const auto found = clips.find(clipUid);
-    return found != clips.end() ? found->second : nullptr;
+    const auto* found = findIndexed(clipUid);
+    return found != nullptr ? *found : nullptr;
 }
 
 NoteSequence* Arrangement::getNoteSequence(Uid clipUid) const
 {
-    const auto clip = getClip(clipUid);
-    return clip != nullptr ? clip->getNoteSequence() : nullptr;
+    const auto* found = findIndexed(clipUid);
+    return found != nullptr ? (*found)->getNoteSequence() : nullptr;
+}
+
+const std::shared_ptr<Clip>* Arrangement::findIndexed(Uid clipUid) const
+{
+    const auto found = std::ranges::lower_bound(clipIndex, clipUid, {}, &IndexedClip::first);
+    return found != clipIndex.end() && found->first == clipUid && found->second != nullptr ? &found->second : nullptr;
+}
+
+void Arrangement::indexClip(const std::shared_ptr<Clip>& clip)
+{
+    const auto uid = clip->getUid();
+
+    // A load and a new clip come in the order of their uids.
+    if (clipIndex.empty() || clipIndex.back().first < uid)
+    {
+        clipIndex.emplace_back(uid, clip);
+        return;
+    }
+
+    // One that comes back, as an undone deletion brings it, takes the place it left.
+    const auto at = std::ranges::lower_bound(clipIndex, uid, {}, &IndexedClip::first);
+
+    if (at != clipIndex.end() && at->first == uid)
+    {
+        if (at->second == nullptr)
+            --numUnindexed;
+
+        at->second = clip;
+    }
+    else
+        clipIndex.emplace(at, uid, clip);
+}
+
+void Arrangement::unindexClip(Uid clipUid)
+{
+    const auto at = std::ranges::lower_bound(clipIndex, clipUid, {}, &IndexedClip::first);
+
+    if (at == clipIndex.end() || at->first != clipUid || at->second == nullptr)
+        return;
+
+    // Its place is kept, so that deleting a track's thousands of clips one by one moves none of the others.
+    at->second = nullptr;
+
+    if (++numUnindexed > clipIndex.size() / 2 + 64)
+    {
+        std::erase_if(clipIndex, [](const IndexedClip& indexed) { return indexed.second == nullptr; });
+        numUnindexed = 0;
+    }
 }
 
 std::vector<NoteSequence*> Arrangement::getMasterSequences() const
@@ -223,6 +271,9 @@ void Arrangement::addClip(const ActionContext& context, const std::shared_ptr<Cl
     const auto [added, isNew] = clips.try_emplace(clip->getUid(), clip);
     ++clipMapChanges;
 
+    if (isNew)
+        indexClip(clip);
+
     if (isNew && std::next(added) == clips.end())
         ++clipsAppended;
 
@@ -234,6 +285,7 @@ void Arrangement::removeClip(const ActionContext& context, const std::shared_ptr
 {
     // A placement that was never recorded is still there when the clip's creation is undone.
     detachFromAllTracks(clip->getUid(), context.withoutUndo());
+    unindexClip(clip->getUid());
     clips.erase(clip->getUid());
     ++clipMapChanges;
 

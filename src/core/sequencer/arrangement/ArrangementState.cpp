@@ -137,6 +137,8 @@ DeferredStep Arrangement::replaceContent(const SerializedData& data, Entries& cl
         return {};
 
     setUid(data.get<Uid>(SerializedKeys::uid));
+    clipIndex.clear();
+    numUnindexed = 0;
     clips.clear();
     ++clipMapChanges;
     tracks.clear();
@@ -185,7 +187,9 @@ DeferredStep Arrangement::restoreClips(Entries& entries, GlobalTransforms global
             };
 
         held.push_back(std::move(restored));
-        clips.try_emplace(clip->getUid(), clip);
+        if (clips.try_emplace(clip->getUid(), clip).second)
+            indexClip(clip);
+
         ++clipMapChanges;
         clipUidCounter.skipPast(clip->getUid());
     }

@@ -5,6 +5,7 @@
 #include "core/sequencer/arrangement/ClipClipboard.h"
 #include "core/sequencer/arrangement/PayloadCache.h"
 #include "core/sequencer/base/PacedSteps.h"
+#include "core/sequencer/base/PropertyArchive.h"
 #include "core/sequencer/clips/ClipEditor.h"
 #include "core/sequencer/transforms/Transform.h"
 
@@ -209,6 +210,14 @@ public:
         it is made from it. A long song's map is larger than the processor's cache, and let go of only at the end, all
         of it would be read back in once more. */
     DeferredStep deserialize(SerializedData&& data);
+
+    /** Reads a song's text as PropertyArchive::fromText() does, but leaves its transforms and arrangements to be read
+        one by one as they are restored: a long song's tree of them, read all at once, would no longer be in the
+        processor's cache when it is. An empty map if the text is damaged. */
+    static PropertyArchive::MapWithDeferredLists readText(std::string_view utf8);
+
+    /** The same as deserialize(), from what readText() read, which it lets go of before it returns. */
+    DeferredStep deserialize(PropertyArchive::MapWithDeferredLists read);
 
     /** Writes some transforms into a map, and adds those of such a map. A uid that is taken keeps its transform. */
     void serializeTransforms(SerializedData& data, const std::set<Uid>& transformUids) const;

@@ -5,6 +5,7 @@
 #include "core/sequencer/transforms/voicing/VoicingData.h"
 
 #include <algorithm>
+#include <array>
 #include <ranges>
 #include <type_traits>
 
@@ -18,6 +19,9 @@ constexpr auto typeName = "project";
 constexpr auto transformsKey = "transforms";
 constexpr auto arrangementsKey = "arrangements";
 constexpr auto extractedVoicingKey = "extractedVoicing";
+
+/** In the order that Project::deserialize() takes them. */
+constexpr std::array<std::string_view, 2> listsReadAsRestored { transformsKey, arrangementsKey };
 
 void bindMasterTransforms(const TransformList& restored)
 {
@@ -175,6 +179,17 @@ DeferredStep Project::deserialize(SerializedData&& data)
     auto transformEntries = data.takeChildren(transformsKey);
     auto arrangementEntries = data.takeChildren(arrangementsKey);
     return replaceDocument(data, transformEntries, arrangementEntries);
+}
+
+PropertyArchive::MapWithDeferredLists Project::readText(std::string_view utf8)
+{
+    return PropertyArchive::fromTextDeferringLists(utf8, listsReadAsRestored);
+}
+
+DeferredStep Project::deserialize(PropertyArchive::MapWithDeferredLists read)
+{
+    read.lists.resize(listsReadAsRestored.size());
+    return replaceDocument(read.map, read.lists[0], read.lists[1]);
 }
 
 template <typename Entries>

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <streambuf>
 #include <utility>
@@ -147,6 +148,169 @@ private:
     Archive& archive;
 };
 
+/** The index that the binary form writes for a value of the type. */
+template <typename T, std::size_t candidate = 0>
+constexpr std::int32_t findIndex()
+{
+    if constexpr (std::is_same_v<std::variant_alternative_t<candidate, SerializedVariant>, T>)
+        return static_cast<std::int32_t>(candidate);
+    else
+        return findIndex<T, candidate + 1>();
+}
+
+template <typename T>
+constexpr std::int32_t variantIndex = findIndex<T>();
+
+/** Finds where the maps of a list of maps in the binary form begin and end, building nothing, and throws wherever
+    Reader would throw on the same bytes: too deep, a count beyond the input, an unknown type, or the end of the bytes.
+    Its own levels are a list of what is left of each, not calls within calls. */
+class BinarySkipper final
+{
+public:
+    BinarySkipper(std::string_view bytes, std::size_t sizeOfInput, int depthOfList)
+        : input(bytes), inputSize(sizeOfInput), depthOfMaps(depthOfList + 1)
+    {
+    }
+
+    /** Passes over the list's count and its maps: the start of each of them, then the end of the last. */
+    std::vector<std::size_t> skipListOfMaps()
+    {
+        const auto count = readCount();
+        std::vector<std::size_t> bounds;
+        bounds.reserve(std::min<std::size_t>(count, 1024) + 1);
+
+        for (std::size_t index = 0; index < count; ++index)
+        {
+            bounds.push_back(position);
+            skipMap(depthOfMaps);
+        }
+
+        bounds.push_back(position);
+        return bounds;
+    }
+
+    std::size_t getPosition() const { return position; }
+
+private:
+    /** What is left of a map's entries, or of a list's maps, and the depth of that map or of those maps. */
+    struct Level
+    {
+        std::size_t remaining;
+        bool isList;
+        int depth;
+    };
+
+    void skipMap(int depth)
+    {
+        std::vector<Level> levels;
+        enterMap(levels, depth);
+
+        while (!levels.empty())
+        {
+            auto& level = levels.back();
+
+            if (level.remaining == 0)
+            {
+                levels.pop_back();
+                continue;
+            }
+
+            --level.remaining;
+            const auto depthWithin = level.isList ? level.depth : level.depth + 1;
+
+            if (level.isList)
+            {
+                enterMap(levels, depthWithin);
+                continue;
+            }
+
+            skipBlock(1);
+            std::int32_t index = 0;
+            take(&index, sizeof(index));
+            skipValue(levels, index, depthWithin);
+        }
+    }
+
+    void enterMap(std::vector<Level>& levels, int depth)
+    {
+        if (depth > maximumDepth)
+            throw cereal::Exception("The maps are nested too deeply");
+
+        levels.push_back({ readCount(), false, depth });
+    }
+
+    /** A map or a list of maps in it is a level more, at `depthWithin`. */
+    void skipValue(std::vector<Level>& levels, std::int32_t index, int depthWithin)
+    {
+        switch (index)
+        {
+            case variantIndex<std::monostate>:
+                return;
+            case variantIndex<bool>:
+            case variantIndex<std::uint8_t>:
+                return skipBytes(1);
+            case variantIndex<std::uint32_t>:
+            case variantIndex<std::int32_t>:
+            case variantIndex<float>:
+                return skipBytes(4);
+            case variantIndex<double>:
+                return skipBytes(8);
+            case variantIndex<std::string>:
+            case variantIndex<juce::Uuid>:
+                return skipBlock(1);
+            case variantIndex<SerializedData>:
+                return enterMap(levels, depthWithin);
+            case variantIndex<std::vector<SerializedData>>:
+                levels.push_back({ readCount(), true, depthWithin });
+                return;
+            case variantIndex<std::vector<std::int32_t>>:
+                return skipBlock(sizeof(std::int32_t));
+            case variantIndex<std::vector<std::uint8_t>>:
+                return skipBlock(sizeof(std::uint8_t));
+            case variantIndex<std::vector<std::uint32_t>>:
+                return skipBlock(sizeof(std::uint32_t));
+            case variantIndex<std::array<std::uint8_t, 16>>:
+                return skipBytes(16);
+            default:
+                throw cereal::Exception("Invalid 'index' selector when deserializing std::variant");
+        }
+    }
+
+    std::size_t readCount(std::size_t bytesPerElement = 1)
+    {
+        std::uint64_t count = 0;
+        take(&count, sizeof(count));
+
+        if (count > inputSize / bytesPerElement)
+            throw cereal::Exception("A count exceeds the size of the input");
+
+        return static_cast<std::size_t>(count);
+    }
+
+    /** A count, then that many elements of the size. */
+    void skipBlock(std::size_t elementSize) { skipBytes(readCount(elementSize) * elementSize); }
+
+    void skipBytes(std::size_t size)
+    {
+        if (size > input.size() - position)
+            throw cereal::Exception("Failed to read " + std::to_string(size) + " bytes from input stream");
+
+        position += size;
+    }
+
+    void take(void* destination, std::size_t size)
+    {
+        const auto at = position;
+        skipBytes(size);
+        std::memcpy(destination, input.data() + at, size);
+    }
+
+    const std::string_view input;
+    const std::size_t inputSize;
+    const int depthOfMaps;
+    std::size_t position = 0;
+};
+
 /** Reads what Writer wrote. cereal's own loaders are not used for anything of variable size, because they allocate
     whatever a stored count asks for and recurse as deep as the data says. Throws on damaged input.
 */
@@ -155,6 +319,28 @@ class Reader final
 {
 public:
     Reader(Archive& source, std::size_t sizeOfInput) : archive(source), inputSize(sizeOfInput) {}
+
+    /** The lists of maps under some keys of the outer map, which are passed over but for where their maps lie. */
+    struct Deferral
+    {
+        std::span<const std::string_view> keys;
+        std::string_view payload;
+
+        /** For each key, where its maps begin in the payload and where the last one ends; empty for none. */
+        std::vector<std::vector<std::size_t>> bounds;
+    };
+
+    /** The binary form, read where it lies, can be passed over. */
+    static constexpr bool canDefer = requires(Archive& source) {
+        source.remaining();
+        source.skip(std::size_t {});
+    };
+
+    void deferListsOf(Deferral& lists)
+        requires canDefer
+    {
+        deferral = &lists;
+    }
 
     void read(const char* name, SerializedData& map)
     {
@@ -210,23 +396,67 @@ private:
     {
         std::string key;
         SerializedValue value;
+        auto isDeferred = false;
 
         const auto readKeyAndValue = [&]
         {
             read(keyName, key);
-            nest(archive, valueName, [&] { readIndexAndData(value); });
+            nest(archive, valueName, [&] { isDeferred = readIndexAndData(value, key); });
         };
 
         nest(archive, unnamed, readKeyAndValue);
 
-        map.append(std::move(key), std::move(value));
+        // A key given twice has the later value, as in any map; the lists left aside are no exception.
+        if constexpr (canDefer)
+        {
+            if (isDeferred)
+            {
+                map.erase(key);
+                return;
+            }
+
+            if (deferral != nullptr && depth == 1)
+                if (const auto found = std::ranges::find(deferral->keys, key); found != deferral->keys.end())
+                    deferral->bounds[static_cast<std::size_t>(found - deferral->keys.begin())].clear();
+        }
+
+        if (!isDeferred)
+            map.append(std::move(key), std::move(value));
     }
 
-    void readIndexAndData(SerializedVariant& value)
+    /** False unless the value is a list that was deferred. */
+    bool readIndexAndData(SerializedVariant& value, const std::string& key)
     {
         std::int32_t index = 0;
         read(indexName, index);
+
+        if constexpr (canDefer)
+        {
+            if (deferral != nullptr && depth == 1 && index == variantIndex<std::vector<SerializedData>>)
+                if (const auto found = std::ranges::find(deferral->keys, key); found != deferral->keys.end())
+                {
+                    deferList(static_cast<std::size_t>(found - deferral->keys.begin()));
+                    return true;
+                }
+        }
+
         readAlternative(static_cast<std::size_t>(index), value);
+        return false;
+    }
+
+    void deferList(std::size_t which)
+        requires canDefer
+    {
+        const auto rest = archive.remaining();
+        const auto offset = deferral->payload.size() - rest.size();
+        BinarySkipper skipper(rest, inputSize, depth);
+        auto bounds = skipper.skipListOfMaps();
+
+        for (auto& bound : bounds)
+            bound += offset;
+
+        archive.skip(skipper.getPosition());
+        deferral->bounds[which] = std::move(bounds);
     }
 
     template <std::size_t candidate = 0>
@@ -286,6 +516,7 @@ private:
     Archive& archive;
     const std::size_t inputSize;
     int depth = 0;
+    Deferral* deferral = nullptr;
 };
 
 template <typename Archive, typename... Options>
@@ -396,6 +627,12 @@ public:
         else
             pair.value.serialize(*this);
     }
+
+    /** What is left to read. */
+    std::string_view remaining() const { return rest; }
+
+    /** Passes over bytes that were read another way. */
+    void skip(std::size_t size) { rest.remove_prefix(std::min(size, rest.size())); }
 
 private:
     void take(void* destination, std::uint64_t size)
@@ -791,6 +1028,101 @@ SerializedData fromBinary(const std::string& bytes)
         return {};
 
     return readBinary(payload).value_or(SerializedData());
+}
+
+DeferredMaps::DeferredMaps(std::vector<SerializedData> maps) : read(std::move(maps)), present(true) {}
+
+DeferredMaps::DeferredMaps(std::shared_ptr<const std::string> keeper, std::string_view bytes,
+                           std::vector<std::size_t> where)
+    : present(true), holder(std::move(keeper)), payload(bytes), bounds(std::move(where))
+{
+    jassert(!bounds.empty());
+}
+
+std::size_t DeferredMaps::size() const
+{
+    if (holder == nullptr)
+        return read.size();
+
+    return bounds.empty() ? 0 : bounds.size() - 1;
+}
+
+SerializedData DeferredMaps::take(std::size_t index)
+{
+    if (holder == nullptr)
+        return std::move(read[index]);
+
+    // Found sound as the text was read, so it reads now as it did then; what fails now, such as memory running out,
+    // reaches the restore rather than leaving a map out of the document.
+    const auto bytes = payload.substr(bounds[index], bounds[index + 1] - bounds[index]);
+    BinaryInPlace archive(bytes);
+    SerializedData map;
+    Reader(archive, bytes.size()).read(unnamed, map);
+    return map;
+}
+
+DeferredMaps::Iterator::Iterator(DeferredMaps& list, std::size_t first) : maps(&list), index(first)
+{
+    take();
+}
+
+DeferredMaps::Iterator& DeferredMaps::Iterator::operator++()
+{
+    ++index;
+    take();
+    return *this;
+}
+
+void DeferredMaps::Iterator::take()
+{
+    current = index < maps->size() ? maps->take(index) : SerializedData();
+}
+
+MapWithDeferredLists fromTextDeferringLists(std::string_view utf8, std::span<const std::string_view> keys)
+{
+    MapWithDeferredLists result;
+    result.lists.resize(keys.size());
+
+    if (auto data = readJson(utf8))
+    {
+        for (std::size_t index = 0; index < keys.size(); ++index)
+            if (data->tryGet<std::vector<SerializedData>>(keys[index]) != nullptr)
+                result.lists[index] = DeferredMaps(data->takeChildren(keys[index]));
+
+        result.map = std::move(*data);
+        return result;
+    }
+
+    auto decoded = decodeBase64(utf8);
+
+    if (!decoded || decoded->size() < digestLength)
+        return result;
+
+    // The maps left to be read later are read from these bytes, which they keep.
+    const auto holder = std::make_shared<const std::string>(std::move(*decoded));
+    const auto payload = std::string_view(*holder).substr(digestLength);
+
+    if (!holder->starts_with(digestOf(payload)))
+        return result;
+
+    try
+    {
+        BinaryInPlace archive(payload);
+        Reader<BinaryInPlace>::Deferral deferral { keys, payload, std::vector<std::vector<std::size_t>>(keys.size()) };
+        Reader reader(archive, payload.size());
+        reader.deferListsOf(deferral);
+        reader.read(unnamed, result.map);
+
+        for (std::size_t index = 0; index < keys.size(); ++index)
+            if (!deferral.bounds[index].empty())
+                result.lists[index] = DeferredMaps(holder, payload, std::move(deferral.bounds[index]));
+    }
+    catch (const std::exception&)
+    {
+        return { {}, std::vector<DeferredMaps>(keys.size()) };
+    }
+
+    return result;
 }
 
 SerializedData fromText(const juce::String& text)

@@ -2,6 +2,7 @@
 
 #include "core/sequencer/base/SerializedData.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,6 +98,74 @@ struct Payload
 
     std::vector<Piece> pieces;
 };
+
+/** The maps of a list as a reader found them, each read only as it is taken: a song's lists hold tens of thousands
+    of maps, whose tree, read all at once, has left the processor's cache by the time they are restored. The bytes were
+    read through once and found sound, so that a text is refused as a whole or not at all. Taken in order, once. */
+class DeferredMaps final
+{
+public:
+    DeferredMaps() = default;
+
+    /** Maps read already, as a JSON text's are. */
+    explicit DeferredMaps(std::vector<SerializedData> maps);
+
+    /** The maps whose bytes begin at each of `bounds` but the last, where the last of them ends, in `payload`, which
+        `holder` keeps. Reading one of them throws if it cannot be read, as when memory runs out. */
+    DeferredMaps(std::shared_ptr<const std::string> holder, std::string_view payload, std::vector<std::size_t> bounds);
+
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+
+    /** False where the map had no list under the key, rather than an empty one. */
+    bool isPresent() const { return present; }
+
+    /** Reads each map as it comes to it. */
+    class Iterator final
+    {
+    public:
+        Iterator(DeferredMaps& maps, std::size_t index);
+
+        SerializedData& operator*() { return current; }
+        Iterator& operator++();
+        bool operator==(const Iterator& other) const { return index == other.index; }
+
+    private:
+        void take();
+
+        DeferredMaps* maps;
+        std::size_t index;
+        SerializedData current;
+    };
+
+    Iterator begin() { return { *this, 0 }; }
+    Iterator end() { return { *this, size() }; }
+
+private:
+    SerializedData take(std::size_t index);
+
+    std::vector<SerializedData> read;
+    bool present = false;
+    std::shared_ptr<const std::string> holder;
+    std::string_view payload;
+    std::vector<std::size_t> bounds;
+};
+
+/** A map read but for some of its lists of maps, which are left to be read as they are taken. */
+struct MapWithDeferredLists
+{
+    SerializedData map;
+
+    /** One for each key asked for, in the same order; an empty one where the map has no such list. */
+    std::vector<DeferredMaps> lists;
+
+    /** True for an empty text, and for one that could not be read, as an empty map is for fromText(). */
+    bool isEmpty() const { return map.empty() && std::ranges::none_of(lists, &DeferredMaps::isPresent); }
+};
+
+/** As fromText(), but the lists of maps under those keys of the outer map are left out of it, to be read as they are
+    taken. A text that fromText() refuses gives an empty map here too. */
+MapWithDeferredLists fromTextDeferringLists(std::string_view utf8, std::span<const std::string_view> keys);
 
 /** No value if the text cannot be read. An empty text is an empty map. */
 std::optional<SerializedData> fromJson(const std::string& text);

@@ -340,6 +340,7 @@ private:
     void applyScale();
 
     std::shared_ptr<Transform> resolve(Uid uid) const;
+    static bool isActivePatternMotion(const Transform& transform);
     std::shared_ptr<Transform> findTransform(const std::function<bool(TransformType)>& matches,
                                              TransformScope scope) const;
     bool isAttached(Uid uid) const;

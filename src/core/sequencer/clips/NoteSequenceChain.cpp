@@ -51,8 +51,10 @@ TransformList NoteSequence::getAttachedTransformList() const
 std::shared_ptr<Transform> NoteSequence::findTransform(const std::function<bool(TransformType)>& matches,
                                                        TransformScope scope) const
 {
-    for (const auto& transform : getAttachedTransformList())
-        if (matches(transform->getTypeIndex()) && (scope == TransformScope::any || !transform->isGlobal()))
+    // Looked up one by one, up to the one found: most are asked for the master transform, which comes first.
+    for (const auto uid : attachedTransformUids)
+        if (auto transform = resolve(uid); transform != nullptr && matches(transform->getTypeIndex())
+                                           && (scope == TransformScope::any || !transform->isGlobal()))
             return transform;
 
     return nullptr;
@@ -76,8 +78,12 @@ std::weak_ptr<Transform> NoteSequence::getMotionTransform(TransformScope scope) 
 bool NoteSequence::isPatternMotionActive(Uid uid) const
 {
     const auto transform = resolve(uid);
-    return transform != nullptr && isMotionType(transform->getTypeIndex()) && !transform->isNonPatternMotion()
-           && transform->shouldApply();
+    return transform != nullptr && isActivePatternMotion(*transform);
+}
+
+bool NoteSequence::isActivePatternMotion(const Transform& transform)
+{
+    return isMotionType(transform.getTypeIndex()) && !transform.isNonPatternMotion() && transform.shouldApply();
 }
 
 bool NoteSequence::hasNoActiveTransforms() const

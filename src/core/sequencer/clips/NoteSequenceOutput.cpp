@@ -32,7 +32,13 @@ NoteSequence::ChainOutput NoteSequence::runChain() const
 {
     ++numChainRuns;
     const auto keepsChords = isChord();
-    ChainOutput result { .baseNotes = output.baseNotes, .isPattern = keepsChords && !hasNoActiveTransforms() };
+
+    // Looked up once for the whole run: a load runs the chains of thousands of clips.
+    const auto chain = getAttachedTransformList();
+    const auto isPattern =
+        keepsChords
+        && std::ranges::any_of(chain, [](const auto& transform) { return isActivePatternMotion(*transform); });
+    ChainOutput result { .baseNotes = output.baseNotes, .isPattern = isPattern };
     auto& played = result.transformedNotes;
 
     // The notes hold no chord; the result holds those that they point to. The base notes taken over from the last run
@@ -53,7 +59,7 @@ NoteSequence::ChainOutput NoteSequence::runChain() const
         }
     };
 
-    for (const auto& transform : getAttachedTransformList())
+    for (const auto& transform : chain)
     {
         if (!precedesTransformedChord(*transform))
             deriveOnce(result.transformedChord);

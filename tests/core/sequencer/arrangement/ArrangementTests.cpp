@@ -80,6 +80,40 @@ TEST_F(ArrangementTest, ADeletedTrackTakesItsClipsAndTheirTransformsAlong)
     EXPECT_THAT(project.serialize().getChildren("transforms"), IsEmpty());
 }
 
+TEST_F(ArrangementTest, FindsEveryClipByItsUidThroughEditsTheirUndoAndALoad)
+{
+    const auto findsEachAsTheMapHasIt = [this](const char* after)
+    {
+        const auto& clips = arrangement().getClips();
+        const auto last = clips.empty() ? Uid {} : clips.rbegin()->first;
+
+        for (Uid uid = 0; uid <= last + 1; ++uid)
+        {
+            const auto found = clips.find(uid);
+            EXPECT_EQ(arrangement().getClip(uid), found != clips.end() ? found->second : nullptr) << after << uid;
+        }
+    };
+
+    const auto chords = addChords({ cMajor, gMajor, aMinor });
+    auto& track = addTrack();
+    addFollower(track, 0.0, 3 * bar);
+    findsEachAsTheMapHasIt("made ");
+
+    arrangement().deleteClip(chords[1], {});
+    ASSERT_EQ(arrangement().getClip(chords[1]), nullptr);
+    findsEachAsTheMapHasIt("deleted ");
+
+    undoManager.undo();
+    ASSERT_NE(arrangement().getClip(chords[1]), nullptr);
+    findsEachAsTheMapHasIt("undone ");
+
+    undoManager.redo();
+    findsEachAsTheMapHasIt("redone ");
+
+    restore(project.serialize());
+    findsEachAsTheMapHasIt("loaded ");
+}
+
 TEST_F(ArrangementTest, ClipsFollowAMasterTrackThatComesAfterThem)
 {
     arrangement().deleteTrack(master().getUid(), {});

@@ -246,6 +246,18 @@ TEST_F(ProjectTest, ASongRestoredFromAMapHandedOverIsTheSameAndTheMapKeepsNoneOf
     EXPECT_EQ(handedOver.project.getGlobalTransformUids(), project.getGlobalTransformUids());
     EXPECT_TRUE(map.getChildren("transforms").empty());
     EXPECT_TRUE(map.getChildren("arrangements").empty());
+
+    // And from its text in either form, whose transforms and arrangements are read as they are restored.
+    for (const auto& text :
+         { PropertyArchive::toJson(saved), PropertyArchive::toBase64(PropertyArchive::toBinary(saved)).toStdString() })
+    {
+        TestDocument read;
+        runStep(read.project.deserialize(Project::readText(text)));
+
+        EXPECT_EQ(read.project.serialize(), saved);
+        EXPECT_EQ(read.renderAll(), kept.renderAll());
+        EXPECT_EQ(read.project.getGlobalTransformUids(), project.getGlobalTransformUids());
+    }
 }
 
 TEST_F(ProjectTest, ARestoredProjectFollowsItsChordsAndHandsOutFreshUids)

@@ -2,6 +2,8 @@
 #include "core/sequencer/base/Sha256.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <juce_cryptography/juce_cryptography.h>
 
 namespace Orvanta::Core::Sequencer::PropertyArchive
@@ -244,6 +246,129 @@ TEST(PropertyArchive, BothFormsAcceptTheSameDepth)
     data = { { "map", data } };
     EXPECT_FALSE(fromJson(toJson(data)).has_value());
     EXPECT_TRUE(fromBinary(toBinary(data)).empty());
+}
+
+constexpr std::array<std::string_view, 3> deferredKeys { "maps", "missing", "text" };
+
+/** What fromTextDeferringLists() read, with its lists taken one map at a time and put back into the map. */
+SerializedData joinedAgain(MapWithDeferredLists read)
+{
+    for (std::size_t index = 0; index < deferredKeys.size(); ++index)
+    {
+        if (!read.lists[index].isPresent())
+            continue;
+
+        std::vector<SerializedData> maps;
+
+        for (auto& map : read.lists[index])
+            maps.push_back(std::move(map));
+
+        read.map.set(deferredKeys[index], std::move(maps));
+    }
+
+    return read.map;
+}
+
+/** Whether a payload, under its digest, reads the same with the lists left aside as read whole. */
+bool readsAlike(const std::string& payload)
+{
+    const auto text = toBase64(withDigest(payload)).toStdString();
+    const auto whole = fromText(std::string_view(text));
+    auto read = fromTextDeferringLists(text, deferredKeys);
+
+    // Compared bit for bit: a damaged number may be one that equals nothing, not even itself.
+    return whole.empty() ? read.isEmpty() : toBinary(joinedAgain(std::move(read))) == toBinary(whole);
+}
+
+TEST(PropertyArchive, ListsLeftToBeReadAsTheyAreTakenGiveWhatTheWholeTextGives)
+{
+    auto data = oneOfEachType();
+    data.set("maps", std::vector { oneOfEachType(), SerializedData(), SerializedData { { "last", 2 } } });
+
+    for (const auto& text : { toJson(data), toBase64(toBinary(data)).toStdString() })
+    {
+        auto read = fromTextDeferringLists(text, deferredKeys);
+        ASSERT_EQ(read.lists.size(), deferredKeys.size());
+        EXPECT_FALSE(read.map.contains("maps"));
+        EXPECT_EQ(read.lists[0].size(), 3u);
+        EXPECT_TRUE(read.lists[1].empty());
+
+        // Only a list of maps is left aside.
+        EXPECT_TRUE(read.lists[2].empty());
+        EXPECT_TRUE(read.map.contains("text"));
+
+        EXPECT_EQ(joinedAgain(std::move(read)), data);
+    }
+}
+
+TEST(PropertyArchive, ListsLeftToBeReadAsTheyAreTakenAreRefusedWhereTheWholeTextIs)
+{
+    const SerializedData data { { "a", 1 }, { "maps", std::vector { oneOfEachType(), oneOfEachType() } }, { "z", 2 } };
+    const auto payload = toBinary(data).substr(digestLength);
+
+    for (std::size_t position = 0; position < payload.size(); ++position)
+    {
+        EXPECT_TRUE(readsAlike(payload.substr(0, position))) << position;
+
+        for (const auto bit : { 0x01, 0x20, 0x80 })
+        {
+            auto flipped = payload;
+            flipped[position] = static_cast<char>(flipped[position] ^ bit);
+            EXPECT_TRUE(readsAlike(flipped)) << position << " " << bit;
+        }
+    }
+
+    // As deep as a map may be, within a list left aside, and one level more.
+    SerializedData deep { { "ints", std::vector { 1 } } };
+
+    for (int depth = 2; depth < maximumDepth; ++depth)
+        deep = { { "list", std::vector { deep } } };
+
+    const auto deepest = toBinary({ { "maps", std::vector { deep } } });
+    const auto tooDeep = toBinary({ { "maps", std::vector { SerializedData { { "map", deep } } } } });
+
+    for (const auto& bytes : { deepest, tooDeep })
+        EXPECT_TRUE(readsAlike(bytes.substr(digestLength)));
+
+    EXPECT_EQ(joinedAgain(fromTextDeferringLists(toBase64(deepest).toStdString(), deferredKeys)),
+              (SerializedData { { "maps", std::vector { deep } } }));
+    EXPECT_TRUE(fromTextDeferringLists(toBase64(tooDeep).toStdString(), deferredKeys).isEmpty());
+}
+
+TEST(PropertyArchive, ListsLeftToBeReadAsTheyAreTakenTakeTheLaterOfAKeyGivenTwice)
+{
+    const auto count = [](std::uint64_t number)
+    {
+        std::string bytes(sizeof(number), '\0');
+        std::memcpy(bytes.data(), &number, sizeof(number));
+        return bytes;
+    };
+    const auto entry = [&](const std::string& key, char index, const std::string& data)
+    { return count(key.size()) + key + index + "\0\0\0"s + data; };
+    const auto number = entry("maps", 3, "\7\0\0\0"s);
+    const auto oneMap = entry("maps", 9, count(1) + countOfZero);
+    const auto twoMaps = entry("maps", 9, count(2) + countOfZero + count(1) + entry("x", 3, "\1\0\0\0"s));
+    const auto empty = entry("maps", 9, countOfZero);
+
+    struct Case
+    {
+        std::string payload;
+        std::size_t mapsLeftAside;
+        bool isLeftAside;
+    };
+
+    for (const auto& [payload, mapsLeftAside, isLeftAside] :
+         { Case { count(2) + oneMap + number, 0, false }, Case { count(2) + number + oneMap, 1, true },
+           Case { count(2) + oneMap + twoMaps, 2, true }, Case { count(1) + empty, 0, true },
+           Case { count(1) + entry("map", 8, count(1) + oneMap), 0, false } })
+    {
+        EXPECT_TRUE(readsAlike(payload));
+
+        const auto read = fromTextDeferringLists(toBase64(withDigest(payload)).toStdString(), deferredKeys);
+        EXPECT_EQ(read.lists[0].isPresent(), isLeftAside);
+        EXPECT_EQ(read.lists[0].size(), mapsLeftAside);
+        EXPECT_FALSE(read.isEmpty());
+    }
 }
 
 TEST(PropertyArchive, TransformVisitsEveryMapParentsFirst)
