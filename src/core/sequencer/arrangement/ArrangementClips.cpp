@@ -37,6 +37,12 @@ void copyNotes(const NoteSequence& source, NoteSequence& copy, const ActionConte
         copyChordNotes(source, copy, context);
 }
 
+/** Where the uid is, or would go, in an arrangement's index of clips. */
+template <typename Index>
+auto placeInIndex(Index& index, Uid clipUid)
+{
+    return std::ranges::lower_bound(index, clipUid, {}, &std::ranges::range_value_t<Index>::first);
+}
 } // namespace
 
 std::shared_ptr<Clip> Arrangement::getClip(Uid clipUid) const
@@ -53,7 +59,7 @@ NoteSequence* Arrangement::getNoteSequence(Uid clipUid) const
 
 const std::shared_ptr<Clip>* Arrangement::findIndexed(Uid clipUid) const
 {
-    const auto found = std::ranges::lower_bound(clipIndex, clipUid, {}, &IndexedClip::first);
+    const auto found = placeInIndex(clipIndex, clipUid);
     return found != clipIndex.end() && found->first == clipUid && found->second != nullptr ? &found->second : nullptr;
 }
 
@@ -69,7 +75,7 @@ void Arrangement::indexClip(const std::shared_ptr<Clip>& clip)
     }
 
     // One that comes back, as an undone deletion brings it, takes the place it left.
-    const auto at = std::ranges::lower_bound(clipIndex, uid, {}, &IndexedClip::first);
+    const auto at = placeInIndex(clipIndex, uid);
 
     if (at != clipIndex.end() && at->first == uid)
     {
@@ -84,7 +90,7 @@ void Arrangement::indexClip(const std::shared_ptr<Clip>& clip)
 
 void Arrangement::unindexClip(Uid clipUid)
 {
-    const auto at = std::ranges::lower_bound(clipIndex, clipUid, {}, &IndexedClip::first);
+    const auto at = placeInIndex(clipIndex, clipUid);
 
     if (at == clipIndex.end() || at->first != clipUid || at->second == nullptr)
         return;

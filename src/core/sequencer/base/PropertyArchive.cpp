@@ -148,6 +148,81 @@ private:
     Archive& archive;
 };
 
+/** Reads the binary form where it lies, as cereal's binary input archive reads it from a stream, without a call to
+    the stream for every number: a song's payload holds millions of them. Throws on reading past the end. */
+class BinaryInPlace final
+{
+public:
+    explicit BinaryInPlace(std::string_view bytes) : rest(bytes) {}
+
+    template <typename T>
+    void operator()(cereal::SizeTag<T>&& tag)
+    {
+        take(&tag.size, sizeof(tag.size));
+    }
+
+    template <typename T>
+    void operator()(cereal::BinaryData<T>&& block)
+    {
+        take(block.data, block.size);
+    }
+
+    template <typename T>
+    void operator()(cereal::NameValuePair<T>&& pair)
+    {
+        using Value = std::remove_cvref_t<T>;
+
+        if constexpr (std::is_arithmetic_v<Value>)
+            take(&pair.value, sizeof(Value));
+        else if constexpr (std::is_same_v<Value, std::array<std::uint8_t, 16>>)
+            take(pair.value.data(), pair.value.size());
+        else
+            pair.value.serialize(*this);
+    }
+
+    /** What is left to read. */
+    std::string_view remaining() const { return rest; }
+
+    /** Passes over bytes without reading them. */
+    void skip(std::uint64_t size)
+    {
+        checkRoomFor(size);
+        rest.remove_prefix(static_cast<std::size_t>(size));
+    }
+
+private:
+    void checkRoomFor(std::uint64_t size) const
+    {
+        if (size > rest.size())
+            throw cereal::Exception("Failed to read " + std::to_string(size) + " bytes from input stream! Read "
+                                    + std::to_string(rest.size()));
+    }
+
+    void take(void* destination, std::uint64_t size)
+    {
+        checkRoomFor(size);
+
+        // An empty value may have no storage to copy into at all.
+        if (size == 0)
+            return;
+
+        std::memcpy(destination, rest.data(), static_cast<std::size_t>(size));
+        rest.remove_prefix(static_cast<std::size_t>(size));
+    }
+
+    std::string_view rest;
+};
+
+/** A stored count, refused where it asks for more elements of the size than the input has bytes: damaged input must
+    not have room made for it. */
+std::size_t checkedCount(std::uint64_t count, std::size_t inputSize, std::size_t bytesPerElement)
+{
+    if (count > inputSize / bytesPerElement)
+        throw cereal::Exception("A count exceeds the size of the input");
+
+    return static_cast<std::size_t>(count);
+}
+
 /** The index that the binary form writes for a value of the type. */
 template <typename T, std::size_t candidate = 0>
 constexpr std::int32_t findIndex()
@@ -168,7 +243,7 @@ class BinarySkipper final
 {
 public:
     BinarySkipper(std::string_view bytes, std::size_t sizeOfInput, int depthOfList)
-        : input(bytes), inputSize(sizeOfInput), depthOfMaps(depthOfList + 1)
+        : archive(bytes), size(bytes.size()), inputSize(sizeOfInput), depthOfMaps(depthOfList + 1)
     {
     }
 
@@ -181,15 +256,15 @@ public:
 
         for (std::size_t index = 0; index < count; ++index)
         {
-            bounds.push_back(position);
+            bounds.push_back(getPosition());
             skipMap(depthOfMaps);
         }
 
-        bounds.push_back(position);
+        bounds.push_back(getPosition());
         return bounds;
     }
 
-    std::size_t getPosition() const { return position; }
+    std::size_t getPosition() const { return size - archive.remaining().size(); }
 
 private:
     /** What is left of a map's entries, or of a list's maps, and the depth of that map or of those maps. */
@@ -226,7 +301,7 @@ private:
 
             skipBlock(1);
             std::int32_t index = 0;
-            take(&index, sizeof(index));
+            archive(cereal::make_nvp(indexName, index));
             skipValue(levels, index, depthWithin);
         }
     }
@@ -278,37 +353,20 @@ private:
 
     std::size_t readCount(std::size_t bytesPerElement = 1)
     {
-        std::uint64_t count = 0;
-        take(&count, sizeof(count));
-
-        if (count > inputSize / bytesPerElement)
-            throw cereal::Exception("A count exceeds the size of the input");
-
-        return static_cast<std::size_t>(count);
+        cereal::size_type count = 0;
+        archive(cereal::make_size_tag(count));
+        return checkedCount(count, inputSize, bytesPerElement);
     }
 
     /** A count, then that many elements of the size. */
     void skipBlock(std::size_t elementSize) { skipBytes(readCount(elementSize) * elementSize); }
 
-    void skipBytes(std::size_t size)
-    {
-        if (size > input.size() - position)
-            throw cereal::Exception("Failed to read " + std::to_string(size) + " bytes from input stream");
+    void skipBytes(std::size_t count) { archive.skip(count); }
 
-        position += size;
-    }
-
-    void take(void* destination, std::size_t size)
-    {
-        const auto at = position;
-        skipBytes(size);
-        std::memcpy(destination, input.data() + at, size);
-    }
-
-    const std::string_view input;
+    BinaryInPlace archive;
+    const std::size_t size;
     const std::size_t inputSize;
     const int depthOfMaps;
-    std::size_t position = 0;
 };
 
 /** Reads what Writer wrote. cereal's own loaders are not used for anything of variable size, because they allocate
@@ -331,10 +389,7 @@ public:
     };
 
     /** The binary form, read where it lies, can be passed over. */
-    static constexpr bool canDefer = requires(Archive& source) {
-        source.remaining();
-        source.skip(std::size_t {});
-    };
+    static constexpr bool canDefer = std::is_same_v<Archive, BinaryInPlace>;
 
     void deferListsOf(Deferral& lists)
         requires canDefer
@@ -358,11 +413,7 @@ private:
     {
         cereal::size_type count = 0;
         archive(cereal::make_size_tag(count));
-
-        if (count > inputSize / bytesPerElement)
-            throw cereal::Exception("A count exceeds the size of the input");
-
-        return static_cast<std::size_t>(count);
+        return checkedCount(count, inputSize, bytesPerElement);
     }
 
     /** Reads as many elements as the list's count says, after making room for them in `list`. */
@@ -595,62 +646,6 @@ std::string writeBinaryForm(Write write)
     write(writer);
     return bytes;
 }
-
-/** Reads the binary form where it lies, as cereal's binary input archive reads it from a stream, without a call to
-    the stream for every number: a song's payload holds millions of them. Throws on reading past the end. */
-class BinaryInPlace final
-{
-public:
-    explicit BinaryInPlace(std::string_view bytes) : rest(bytes) {}
-
-    template <typename T>
-    void operator()(cereal::SizeTag<T>&& tag)
-    {
-        take(&tag.size, sizeof(tag.size));
-    }
-
-    template <typename T>
-    void operator()(cereal::BinaryData<T>&& block)
-    {
-        take(block.data, block.size);
-    }
-
-    template <typename T>
-    void operator()(cereal::NameValuePair<T>&& pair)
-    {
-        using Value = std::remove_cvref_t<T>;
-
-        if constexpr (std::is_arithmetic_v<Value>)
-            take(&pair.value, sizeof(Value));
-        else if constexpr (std::is_same_v<Value, std::array<std::uint8_t, 16>>)
-            take(pair.value.data(), pair.value.size());
-        else
-            pair.value.serialize(*this);
-    }
-
-    /** What is left to read. */
-    std::string_view remaining() const { return rest; }
-
-    /** Passes over bytes that were read another way. */
-    void skip(std::size_t size) { rest.remove_prefix(std::min(size, rest.size())); }
-
-private:
-    void take(void* destination, std::uint64_t size)
-    {
-        if (size > rest.size())
-            throw cereal::Exception("Failed to read " + std::to_string(size) + " bytes from input stream! Read "
-                                    + std::to_string(rest.size()));
-
-        // An empty value may have no storage to copy into at all.
-        if (size == 0)
-            return;
-
-        std::memcpy(destination, rest.data(), static_cast<std::size_t>(size));
-        rest.remove_prefix(static_cast<std::size_t>(size));
-    }
-
-    std::string_view rest;
-};
 
 /** Reads the bytes where they are: a song's text is megabytes long. */
 class BytesInPlace final : public std::streambuf
