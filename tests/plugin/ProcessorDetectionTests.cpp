@@ -479,6 +479,46 @@ TEST(ProcessorDetection, ALongFileBringsEveryChordItHoldsInOrderAndIsSavedOnceTh
     EXPECT_EQ(saved.front()->voicings.size(), inTheFile.size());
 }
 
+TEST(ProcessorDetection, ASongLoadedWhileAFilesChordsArriveEndsThatDetectionAndLiveDetectionGoesOn)
+{
+    const auto longFile = testHome().getChildFile("long.wav");
+    const auto shortFile = testHome().getChildFile("short.wav");
+    writeWav(longFile, alternatingChords(300, 0.25), manyChordsSampleRate);
+    writeWav(shortFile, alternatingChords(2, 0.25), manyChordsSampleRate);
+
+    Detection detection(44100.0);
+    auto& processor = detection.processor;
+    const auto& manager = processor->getDetectionChordSetManager();
+    const auto& saved = processor->getChordSetLibrary().getDetectionSets();
+    ASSERT_EQ(detection.analyse(shortFile), alternatingChordNames(2));
+    ASSERT_TRUE(pumpUntil([&] { return !manager.isSavingInBackground(); }));
+    const auto song = processor.save();
+    const auto numSaved = saved.size();
+
+    auto& analyser = processor->getAudioAnalyser();
+    analyser.analyseFile(longFile);
+    ASSERT_TRUE(pumpUntil([&] { return detection.names() != alternatingChordNames(2); }, std::chrono::minutes(2)));
+    ASSERT_TRUE(analyser.isAnalysingFile());
+
+    processor.restore(song);
+    ASSERT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::minutes(2)));
+    processor.settle();
+    ASSERT_TRUE(pumpUntil([&] { return !manager.isSavingInBackground(); }));
+    EXPECT_EQ(detection.names(), alternatingChordNames(2));
+    EXPECT_EQ(saved.size(), numSaved);
+
+    processor.set(Ids::recordingModes, 1);
+    processor.set(Ids::detectRecording, 1);
+    auto samples = sineProgression(44100.0);
+    detection.feedSideChain({ samples.data(), samples.size() / 4 });
+    ASSERT_TRUE(pumpUntil([&] { return detection.chords().size() > 2; }));
+    EXPECT_EQ(detection.names(), alternatingChordNames(2) + " Cmaj");
+
+    // A file asked for after the load is detected whole.
+    processor.set(Ids::detectRecording, 0);
+    EXPECT_EQ(detection.analyse(shortFile), alternatingChordNames(2));
+}
+
 TEST(ProcessorDetection, AFileThatGivesNoChordsLeavesTheDetection)
 {
     const auto file = testHome().getChildFile("chords.wav");

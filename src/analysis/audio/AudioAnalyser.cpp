@@ -75,8 +75,21 @@ bool AudioAnalyser::isLiveAudioWaiting() const
     return liveEngine->hasWaitingInput();
 }
 
+bool AudioAnalyser::hasLiveChordsWaiting() const
+{
+    return liveEngine->hasWaitingChords();
+}
+
 void AudioAnalyser::requestFileAnalysis(const juce::File& file)
 {
+    if (isFileAbandoned)
+    {
+        if (!fileAfterAbandoned)
+            fileAfterAbandoned = file;
+
+        return;
+    }
+
     if (fileState != FileState::idle)
         return;
 
@@ -85,6 +98,32 @@ void AudioAnalyser::requestFileAnalysis(const juce::File& file)
     fileState = FileState::requested;
     wakeAnalysisThread();
     startDelivering();
+}
+
+void AudioAnalyser::abandonFileAnalysis()
+{
+    if (fileState == FileState::idle)
+        return;
+
+    isFileAbandoned = true;
+    fileChordsToDeliver.clear();
+    letGoOfAbandonedFile();
+}
+
+void AudioAnalyser::letGoOfAbandonedFile()
+{
+    // Read before draining, so that no chord of the file is left behind for the next one.
+    const auto hasStopped = fileState == FileState::finished;
+    fileEngine->drainChords();
+
+    if (!hasStopped)
+        return;
+
+    fileState = FileState::idle;
+    isFileAbandoned = false;
+
+    if (fileAfterAbandoned)
+        requestFileAnalysis(*std::exchange(fileAfterAbandoned, std::nullopt));
 }
 
 void AudioAnalyser::startDelivering()
@@ -133,7 +172,7 @@ void AudioAnalyser::processFileRequest()
 {
     try
     {
-        analyseFile(requestedFile, *fileEngine, [this] { return thread.threadShouldExit(); });
+        analyseFile(requestedFile, *fileEngine, [this] { return thread.threadShouldExit() || isFileAbandoned; });
     }
     catch (const std::exception&)
     {
@@ -151,20 +190,23 @@ void AudioAnalyser::timerCallback()
 
 void AudioAnalyser::deliverChords()
 {
+    if (isFileAbandoned)
+        letGoOfAbandonedFile();
+
     // Read before draining, so that no chord of the file can come after the notice of its end.
     const auto fileHasFinished = fileState == FileState::finished;
 
-    for (auto& chord : fileEngine->drainChords())
-        fileChordsToDeliver.push_back(std::move(chord));
+    // What the analysis thread finds of an abandoned file before it stops goes nowhere.
+    if (!isFileAbandoned)
+        for (auto& chord : fileEngine->drainChords())
+            fileChordsToDeliver.push_back(std::move(chord));
 
-    const auto deliversFileChords = !fileChordsToDeliver.empty();
+    const auto hasFileChordsToDeliver = !fileChordsToDeliver.empty();
     const auto isBatchDue = std::chrono::steady_clock::now() >= nextBatchNotBefore;
-
-    if (isBatchDue)
-        deliverFileChords();
+    const auto deliveredFileChords = isBatchDue && deliverFileChords();
 
     // What follows the end, saving and the key of all the file's chords, comes in a step after the last batch's.
-    const auto isEndDue = isBatchDue && !deliversFileChords;
+    const auto isEndDue = isBatchDue && !hasFileChordsToDeliver;
 
     if (fileHasFinished && fileChordsToDeliver.empty() && isEndDue)
     {
@@ -177,10 +219,11 @@ void AudioAnalyser::deliverChords()
     if (liveEngine->hasWaitingInput())
         thread.notify();
 
-    if (!liveChords.empty() && !deliversFileChords)
+    // Between the file's batches live chords go on; those met in a step that hands over a batch are dropped.
+    if (!liveChords.empty() && !deliveredFileChords)
         chordsDetected(Batch::live, liveChords);
 
-    if (!fileChordsToDeliver.empty() || fileState == FileState::finished)
+    if (!fileChordsToDeliver.empty() || fileState == FileState::finished || isFileAbandoned)
     {
         deliverRestSoon(isBatchDue);
         return;
@@ -190,15 +233,15 @@ void AudioAnalyser::deliverChords()
         startTimer(deliveryIntervalMs);
 
     // With nothing to analyse the delivery sleeps, until detection is switched on or a file is asked for.
-    if (!liveDetectionWanted && fileState == FileState::idle && !deliversFileChords && liveChords.empty()
+    if (!liveDetectionWanted && fileState == FileState::idle && !hasFileChordsToDeliver && liveChords.empty()
         && !liveEngine->hasWaitingInput())
         stopTimer();
 }
 
-void AudioAnalyser::deliverFileChords()
+bool AudioAnalyser::deliverFileChords()
 {
     if (fileChordsToDeliver.empty())
-        return;
+        return false;
 
     const auto count = std::min(fileChordsPerStep, fileChordsToDeliver.size());
     const auto end = fileChordsToDeliver.begin() + static_cast<std::ptrdiff_t>(count);
@@ -214,5 +257,6 @@ void AudioAnalyser::deliverFileChords()
     const auto fitting = std::chrono::duration<double>(deliveryBudget).count() / std::max(took.count(), 1e-6)
                          * static_cast<double>(count);
     fileChordsPerStep = std::clamp(static_cast<std::size_t>(fitting), std::size_t { 1 }, 2 * count);
+    return true;
 }
 } // namespace Orvanta::Core

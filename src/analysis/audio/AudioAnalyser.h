@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <optional>
 
 namespace Orvanta::Core
 {
@@ -55,7 +56,10 @@ public:
         not fit. Any thread. */
     bool isLiveAudioWaiting() const;
 
-    /** Ignored until analysisFinished() has answered the previous request. Live detection pauses meanwhile. */
+    /** Ignored until analysisFinished() has answered the previous request, unless that one has been abandoned: a file
+        asked for while the analysis thread lets go of an abandoned one is analysed after it. Live audio is not heard
+        while the file is read. Once it has been read, live chords are delivered between the batches of the file's,
+        and dropped in a step that hands over a batch. */
     void requestFileAnalysis(const juce::File& file);
 
 protected:
@@ -69,8 +73,20 @@ protected:
     /** Live detection has been asked to start or to stop: the chords after it belong to another run. */
     virtual void liveDetectionSwitched() {}
 
+    /** Ends the file analysis in progress, if any, as the load of another song does: none of its chords that have not
+        been delivered will be, and analysisFinished() is not called for it. The analysis thread lets go of the file at
+        its next block of it. Waits for nothing. */
+    void abandonFileAnalysis();
+
+    /** Whether a file is being read or its chords delivered, or the analysis thread has not yet let go of an abandoned
+        one. */
+    bool isBusyWithFile() const { return fileState != FileState::idle; }
+
     /** Whether the file asked for has been read to its end, while some of its chords may still wait for delivery. */
     bool hasReadRequestedFile() const { return fileState == FileState::finished; }
+
+    /** Whether live chords have been found that the next step of the delivery takes. Any thread. */
+    bool hasLiveChordsWaiting() const;
 
 private:
     enum class LiveRequest
@@ -103,7 +119,8 @@ private:
     void run();
     void timerCallback() final;
     void deliverChords();
-    void deliverFileChords();
+    bool deliverFileChords();
+    void letGoOfAbandonedFile();
     void processFileRequest();
     void wakeAnalysisThread();
     void startDelivering();
@@ -122,6 +139,10 @@ private:
     juce::File requestedFile;
     std::atomic<FileState> fileState { FileState::idle };
     Batch nextFileBatch = Batch::firstOfFile;
+
+    /** Asks the analysis thread to stop reading the file. Cleared once it has, and the file is let go of. */
+    std::atomic<bool> isFileAbandoned { false };
+    std::optional<juce::File> fileAfterAbandoned;
 
     /** The file's chords that the analysis has found and the subclass not yet been given, oldest first. */
     std::deque<MusicTheory::ChordPtr> fileChordsToDeliver;

@@ -15,10 +15,15 @@ void AudioAnalyser::setTargetArrangement(const std::shared_ptr<Sequencer::Arrang
 
 void AudioAnalyser::analyseFile(const juce::File& file)
 {
-    if (std::exchange(analysingFile, true))
-        return;
-
     requestFileAnalysis(file);
+}
+
+void AudioAnalyser::stopFileAnalysis()
+{
+    abandonFileAnalysis();
+
+    if (!isLiveTake)
+        take.reset();
 }
 
 void AudioAnalyser::chordsDetected(Batch batch, const MusicTheory::ChordList& chords)
@@ -49,8 +54,6 @@ void AudioAnalyser::chordsDetected(Batch batch, const MusicTheory::ChordList& ch
 
 void AudioAnalyser::analysisFinished()
 {
-    analysingFile = false;
-
     if (!isLiveTake)
         take.reset();
 

@@ -35,10 +35,15 @@ public:
     /** Called when a file analysis has ended, also one that found nothing. */
     void setOnAnalysisFinished(std::function<void()> callback) { onAnalysisFinished = std::move(callback); }
 
-    /** Ignored while another file is being analysed. */
+    /** Ignored while another file is being analysed, unless that one has been stopped. */
     void analyseFile(const juce::File& file);
 
-    bool isAnalysingFile() const { return analysingFile; }
+    /** Ends the analysis of a file, as loading a song does: no more of its chords reach the row, and no detection is
+        saved of them. Live detection goes on. */
+    void stopFileAnalysis();
+
+    /** Also for the moment that the analysis thread takes to let go of a file that was stopped. */
+    bool isAnalysingFile() const { return isBusyWithFile(); }
 
 private:
     void chordsDetected(Batch batch, const MusicTheory::ChordList& chords) override;
@@ -53,6 +58,5 @@ private:
     bool isLiveTake = false;
     std::atomic<float> chordLength { 4.0f };
     std::function<void()> onAnalysisFinished;
-    bool analysingFile = false;
 };
 } // namespace Orvanta::Core::Analyser::Impl
