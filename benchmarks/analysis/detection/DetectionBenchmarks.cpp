@@ -1,5 +1,6 @@
 #include "analysis/audio/TestAudio.h"
 #include "analysis/detection/AudioAnalyser.h"
+#include "analysis/midi/MidiAnalyser.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "state/browse/Browse.h"
 #include "support/MessageSteps.h"
@@ -8,6 +9,7 @@
 #include "support/Target.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
+#include "ui/layout/main/MainEditorComponent.h"
 
 #include <optional>
 #include <thread>
@@ -139,9 +141,96 @@ void BigSongDetectFromAudioFile(benchmark::State& state)
     setTarget(state, "longest step under 20 ms at each size; busy and chords in proportion to the song");
 }
 
+/** A MIDI file of the song of C, G, Am and F, a bar each at 120 beats a minute, that lasts so many minutes. */
+juce::File writeSong(int minutes)
+{
+    constexpr int ticksPerBeat = 960;
+    constexpr int ticksPerBar = 4 * ticksPerBeat;
+    constexpr int barsPerMinute = 30;
+    const std::vector<int> bars[] { { 48, 60, 64, 67 }, { 55, 67, 71, 74 }, { 45, 57, 60, 64 }, { 53, 65, 69, 72 } };
+
+    juce::MidiMessageSequence notes;
+
+    for (int index = 0; index < minutes * barsPerMinute; ++index)
+    {
+        const auto start = index * ticksPerBar;
+
+        for (const auto key : bars[index % std::size(bars)])
+        {
+            notes.addEvent(juce::MidiMessage::noteOn(1, key, std::uint8_t { 100 }), start);
+            notes.addEvent(juce::MidiMessage::noteOff(1, key), start + ticksPerBar);
+        }
+    }
+
+    juce::MidiFile song;
+    song.setTicksPerQuarterNote(ticksPerBeat);
+    song.addTrack(notes);
+
+    const auto file = testHome().getChildFile("song.mid");
+    file.deleteFile();
+    juce::FileOutputStream stream(file);
+    song.writeTo(stream);
+    return file;
+}
+
+/** A long MIDI file dropped on the editor while the Browse page shows the Detect row: the longest that the message
+    thread was busy at once while the chords came in, were saved and gave the key, all the time it was busy, and the
+    chords that reached the row. */
+void BigSongDetectFromMidiFile(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        std::vector<AtSize> longest, busy, chords;
+
+        for (const auto minutes : { 15, 60, 120 })
+        {
+            const auto file = writeSong(minutes);
+            TestProcessor processor;
+            processor.set(ParameterIds::sectionATrackType, 1);
+            const ShownEditor shown(*processor);
+
+            const auto& analyser = processor->getMidiAnalyser();
+            const auto& browse = processor->getBrowse();
+            const auto keyBefore = browse.getScaleAnalysis();
+            std::optional<std::chrono::steady_clock::time_point> settled;
+
+            // Until the key has been found, and a while after, for what follows from it.
+            const auto hasSettled = [&]
+            {
+                const auto now = std::chrono::steady_clock::now();
+
+                if (!settled && !analyser.isAnalysingFile() && browse.getScaleAnalysis() != keyBefore)
+                    settled = now + afterTheKey;
+
+                return settled && now >= *settled;
+            };
+
+            // Dropped in a step of the message loop, as a user's drop comes.
+            juce::MessageManager::callAsync(
+                [&] { shown.editor->getMainEditor().filesDropped({ file.getFullPathName() }, 0, 0); });
+            const auto steps = timeMessageStepsUntil(hasSettled);
+            file.deleteFile();
+
+            const auto size = std::to_string(minutes) + "min";
+            longest.push_back({ size, steps.longest.count() });
+            busy.push_back({ size, steps.total.count() });
+            chords.push_back(
+                { size,
+                  static_cast<double>(processor->getAnalyseArrangement()->getMasterTrack()->getPlacedClips().size()) });
+        }
+
+        reportFigureAtSizes(state, "longest_step_ms", longest);
+        reportFigureAtSizes(state, "busy_ms", busy);
+        reportFigureAtSizes(state, "chords", chords);
+    }
+
+    setTarget(state, "longest step under 20 ms at each size; busy and chords in proportion to the song");
+}
+
 BENCHMARK_CAPTURE(sideChainForOneSecond, off, false, { 48, 60, 64, 67 })->Apply(inRealTime);
 BENCHMARK_CAPTURE(sideChainForOneSecond, chord, true, { 48, 60, 64, 67 })->Apply(inRealTime);
 BENCHMARK_CAPTURE(sideChainForOneSecond, silence, true, {})->Apply(inRealTime);
 BENCHMARK(BigSongDetectFromAudioFile)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BigSongDetectFromMidiFile)->Iterations(1)->Unit(benchmark::kSecond);
 } // namespace
 } // namespace Orvanta::Plugin

@@ -24,7 +24,6 @@ AudioAnalyser::AudioAnalyser()
 AudioAnalyser::~AudioAnalyser()
 {
     stopTimer();
-    batchEnd.cancelPendingUpdate();
     thread.stopThread(stopTimeoutMs);
 }
 
@@ -134,14 +133,8 @@ void AudioAnalyser::startDelivering()
 
 void AudioAnalyser::deliverRestSoon(bool afterBatch)
 {
-    // A while after the messages that this batch's changes posted have run, so that those that come meanwhile, the
-    // user's among them, have their turn first. A batch posted at once would run before them, in the same pass of the
-    // message loop, and so would a timer's call that came during that pass.
     if (afterBatch)
-    {
-        nextBatchNotBefore = std::chrono::steady_clock::time_point::max();
-        batchEnd.triggerAsyncUpdate();
-    }
+        filePace.waitAfterStep();
 
     startTimer(static_cast<int>(deliveryBudget.count()));
 }
@@ -202,7 +195,7 @@ void AudioAnalyser::deliverChords()
             fileChordsToDeliver.push_back(std::move(chord));
 
     const auto hasFileChordsToDeliver = !fileChordsToDeliver.empty();
-    const auto isBatchDue = std::chrono::steady_clock::now() >= nextBatchNotBefore;
+    const auto isBatchDue = filePace.isStepDue();
     const auto deliveredFileChords = isBatchDue && deliverFileChords();
 
     // What follows the end, saving and the key of all the file's chords, comes in a step after the last batch's.
@@ -243,20 +236,14 @@ bool AudioAnalyser::deliverFileChords()
     if (fileChordsToDeliver.empty())
         return false;
 
-    const auto count = std::min(fileChordsPerStep, fileChordsToDeliver.size());
-    const auto end = fileChordsToDeliver.begin() + static_cast<std::ptrdiff_t>(count);
-    const MusicTheory::ChordList chords(fileChordsToDeliver.begin(), end);
-    fileChordsToDeliver.erase(fileChordsToDeliver.begin(), end);
-
-    const auto start = std::chrono::steady_clock::now();
-    chordsDetected(std::exchange(nextFileBatch, Batch::laterOfFile), chords);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-
-    // As many as the budget holds at the pace of this step, and at most twice as many, so that one quick step does not
-    // make the next a long one.
-    const auto fitting = std::chrono::duration<double>(deliveryBudget).count() / std::max(took.count(), 1e-6)
-                         * static_cast<double>(count);
-    fileChordsPerStep = std::clamp(static_cast<std::size_t>(fitting), std::size_t { 1 }, 2 * count);
+    filePace.deliver(fileChordsToDeliver.size(),
+                     [this](std::size_t count)
+                     {
+                         const auto end = fileChordsToDeliver.begin() + static_cast<std::ptrdiff_t>(count);
+                         const MusicTheory::ChordList chords(fileChordsToDeliver.begin(), end);
+                         fileChordsToDeliver.erase(fileChordsToDeliver.begin(), end);
+                         chordsDetected(std::exchange(nextFileBatch, Batch::laterOfFile), chords);
+                     });
     return true;
 }
 } // namespace Orvanta::Core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/audio/DeliveryPace.h"
 #include "core/music_theory/Handles.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -34,7 +35,7 @@ public:
     };
 
     /** What one step of the delivery of a file's chords aims to take on the message thread. */
-    static constexpr std::chrono::milliseconds deliveryBudget { 8 };
+    static constexpr std::chrono::milliseconds deliveryBudget = DeliveryPace::budget;
 
     AudioAnalyser();
     ~AudioAnalyser() override;
@@ -147,24 +148,7 @@ private:
     /** The file's chords that the analysis has found and the subclass not yet been given, oldest first. */
     std::deque<MusicTheory::ChordPtr> fileChordsToDeliver;
 
-    /** How many chords the next step of the delivery hands over, from what the last ones took. */
-    std::size_t fileChordsPerStep = 16;
-
-    /** Runs after the messages that a batch's changes posted; the next batch waits from then. */
-    struct BatchEnd final : juce::AsyncUpdater
-    {
-        explicit BatchEnd(AudioAnalyser& owner) : analyser(owner) {}
-
-        void handleAsyncUpdate() override
-        {
-            analyser.nextBatchNotBefore = std::chrono::steady_clock::now() + deliveryBudget;
-        }
-
-        AudioAnalyser& analyser;
-    };
-
-    std::chrono::steady_clock::time_point nextBatchNotBefore {};
-    BatchEnd batchEnd { *this };
+    DeliveryPace filePace;
 
     AnalysisThread thread { *this };
 };

@@ -11,12 +11,6 @@ namespace Orvanta::Core::Analysis
 {
 namespace
 {
-struct FileNote
-{
-    double tick = 0;
-    juce::MidiMessage message;
-};
-
 constexpr std::size_t numKeys = 128;
 
 /** A damaged file may give a note a data byte of 128 or more, which names no key. Such a note is left out. */
@@ -52,10 +46,10 @@ const juce::MidiMessageSequence* findBusiestTrack(const juce::MidiFile& midiFile
 /** The notes in order of their ticks, the releases of a tick before its presses. A note that ends on the tick where it
     begins would then be pressed after its own release and stay held for ever, so such notes are left out. On one tick a
     release ends a key held from before if there is one, and otherwise a press of the same tick. */
-std::vector<FileNote> getNotesInPlayingOrder(const juce::MidiMessageSequence& track)
+std::vector<juce::MidiMessage> getNotesInPlayingOrder(const juce::MidiMessageSequence& track)
 {
     std::array<int, numKeys> numHeld {};
-    std::vector<FileNote> notes;
+    std::vector<juce::MidiMessage> notes;
 
     for (int start = 0; start < track.getNumEvents();)
     {
@@ -103,7 +97,7 @@ std::vector<FileNote> getNotesInPlayingOrder(const juce::MidiMessageSequence& tr
                     continue;
                 }
 
-                notes.push_back({ tick, message });
+                notes.push_back(message);
             }
 
         start = end;
@@ -127,6 +121,10 @@ MidiAnalyser::~MidiAnalyser()
 
 void MidiAnalyser::setArrangement(const std::shared_ptr<Sequencer::Arrangement>& arrangement)
 {
+    // A file's rest has no place in a song that replaced the one it began in.
+    if (deliversFile && analysedArrangement.lock() != arrangement)
+        endFile();
+
     analysedArrangement = arrangement;
 }
 
@@ -168,6 +166,14 @@ void MidiAnalyser::setRecordingState(bool on)
 
 void MidiAnalyser::timerCallback()
 {
+    if (deliversFile)
+    {
+        if (filePace.isStepDue())
+            deliverFileStep();
+
+        return;
+    }
+
     applyRecordingRequest();
     processPendingMidi();
 
@@ -266,6 +272,7 @@ void MidiAnalyser::recordChord(const MusicTheory::ChordPtr& chord)
         {
             startNewChord = false;
             DetectionTrack::appendChord(*arrangement, chord, DetectionTrack::toTicks(chordDurationPpq));
+            ++numChordsWritten;
         }
         else
         {
@@ -334,19 +341,23 @@ void MidiAnalyser::notifyChordDetected(const MusicTheory::ChordPtr& chord)
 
 bool MidiAnalyser::analyseMidiFile(const juce::File& file)
 {
+    if (deliversFile)
+        return false;
+
     for (int expected = 0; !fileLock.compare_exchange_weak(expected, 1, std::memory_order_acquire); expected = 0)
         std::this_thread::yield();
 
-    const auto analysed = processMidiFile(file);
-    fileLock.store(0, std::memory_order_release);
+    if (!startFile(file))
+    {
+        fileLock.store(0, std::memory_order_release);
+        return false;
+    }
 
-    if (analysed && onMidiFileAnalysed)
-        onMidiFileAnalysed();
-
-    return analysed;
+    deliverFileStep();
+    return true;
 }
 
-bool MidiAnalyser::processMidiFile(const juce::File& file)
+bool MidiAnalyser::startFile(const juce::File& file)
 {
     if (recording)
         stopRecording();
@@ -368,24 +379,67 @@ bool MidiAnalyser::processMidiFile(const juce::File& file)
     if (track == nullptr)
         return false;
 
-    const auto notes = getNotesInPlayingOrder(*track);
+    fileNotes = getNotesInPlayingOrder(*track);
+    nextFileNote = 0;
+    deliversFile = true;
 
+    // The chords that the file replaces go in the same step, which an undo then brings back.
+    take.reset();
+    take.emplace(undoManager, fileTransactionName);
+
+    if (const auto arrangement = analysedArrangement.lock())
     {
-        // The chords that the file replaces go in the same step, which an undo then brings back.
-        const Sequencer::UndoManager::ScopedTransaction oneStep(undoManager, fileTransactionName);
-
-        if (const auto arrangement = analysedArrangement.lock())
-            DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
-
-        recording = true;
-
-        for (const auto& note : notes)
-            process(note.message);
-
-        recording = false;
+        const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
+        DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
     }
 
-    clearPendingMidi();
+    // A step comes at most every budget while the file lasts.
+    setTimerInterval(static_cast<int>(DeliveryPace::budget.count()));
+    wake();
     return true;
+}
+
+void MidiAnalyser::deliverFileStep()
+{
+    // Counted in chords, which cost the step its time, and played up to the note that writes the last of them. A
+    // note that only names a chord costs little, so all of the notes left are an upper bound on the chords.
+    filePace.deliver(fileNotes.size() - nextFileNote,
+                     [this](std::size_t count)
+                     {
+                         // One edit, whose end the rest of the program answers once.
+                         const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
+                         const auto last = numChordsWritten + count;
+                         recording = true;
+
+                         while (nextFileNote < fileNotes.size() && numChordsWritten < last)
+                             process(fileNotes[nextFileNote++]);
+
+                         recording = false;
+                     });
+
+    if (nextFileNote < fileNotes.size())
+    {
+        filePace.waitAfterStep();
+        return;
+    }
+
+    endFile();
+
+    if (onMidiFileAnalysed)
+        onMidiFileAnalysed();
+}
+
+void MidiAnalyser::endFile()
+{
+    deliversFile = false;
+    fileNotes.clear();
+    nextFileNote = 0;
+    take.reset();
+    clearPendingMidi();
+    fileLock.store(0, std::memory_order_release);
+
+    // Back to the pace of live MIDI, and to a take that may have been asked for meanwhile.
+    setTimerInterval(timerIntervalMs);
+    wake();
 }
 } // namespace Orvanta::Core::Analysis
