@@ -200,6 +200,10 @@ void AudioAnalyser::deliverFileChords()
     if (fileChordsToDeliver.empty())
         return;
 
+    // A step that clears for the file has had its share of the budget.
+    if (nextFileBatch == Batch::firstOfFile && !clearBeforeFile(std::chrono::steady_clock::now() + deliveryBudget))
+        return;
+
     const auto count = std::min(fileChordsPerStep, fileChordsToDeliver.size());
     const auto end = fileChordsToDeliver.begin() + static_cast<std::ptrdiff_t>(count);
     const MusicTheory::ChordList chords(fileChordsToDeliver.begin(), end);
