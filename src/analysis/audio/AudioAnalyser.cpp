@@ -236,6 +236,11 @@ bool AudioAnalyser::deliverFileChords()
     if (fileChordsToDeliver.empty())
         return false;
 
+    // A step that clears the row for the file has had its share of the budget. Live chords met meanwhile would go
+    // with the old ones, and are dropped as in a step that hands over a batch.
+    if (nextFileBatch == Batch::firstOfFile && !clearBeforeFile(std::chrono::steady_clock::now() + deliveryBudget))
+        return true;
+
     filePace.deliver(fileChordsToDeliver.size(),
                      [this](std::size_t count)
                      {

@@ -67,6 +67,12 @@ protected:
     /** The chords are in the order heard, and there is at least one. */
     virtual void chordsDetected(Batch batch, const MusicTheory::ChordList& chords) = 0;
 
+    /** Before a file's first batch, once a step of the delivery until it returns true: what that batch replaces may
+        take longer to clear than a step should, and is cleared a part at a time. Returns true, having done nothing,
+        once nothing is left to clear; otherwise clears until about the deadline and returns false. Not called for a
+        file that gives no chords. */
+    virtual bool clearBeforeFile(std::chrono::steady_clock::time_point /*deadline*/) { return true; }
+
     /** Follows a file's last batch, once every chord of the file has been delivered. Also called for a file that gave
         no chords or could not be read. */
     virtual void analysisFinished() {}

@@ -2,6 +2,8 @@
 
 #include "analysis/detection/DetectionTrack.h"
 
+#include <algorithm>
+
 namespace Orvanta::Core::Analyser::Impl
 {
 namespace DetectionTrack = Analysis::DetectionTrack;
@@ -15,15 +17,82 @@ void AudioAnalyser::setTargetArrangement(const std::shared_ptr<Sequencer::Arrang
 
 void AudioAnalyser::analyseFile(const juce::File& file)
 {
+    // A file asked for while another is analysed waits for it, or is ignored, and leaves its clearing alone.
+    if (!isBusyWithFile())
+        replacement.reset();
+
     requestFileAnalysis(file);
 }
 
 void AudioAnalyser::stopFileAnalysis()
 {
     abandonFileAnalysis();
+    replacement.reset();
 
     if (!isLiveTake)
         take.reset();
+}
+
+void AudioAnalyser::continueTake(Batch batch)
+{
+    // A file's later batches go on with its take, and live chords with the live one. A file's first batch goes on with
+    // the take that the deletion of the chords it replaces began.
+    const auto isLive = batch == Batch::live;
+    const auto startsFile = batch == Batch::firstOfFile && !replacement;
+
+    if (!take || startsFile || isLive != isLiveTake)
+    {
+        take.reset();
+        take.emplace(undoManager, transactionName);
+        isLiveTake = isLive;
+    }
+}
+
+bool AudioAnalyser::clearBeforeFile(std::chrono::steady_clock::time_point deadline)
+{
+    const auto arrangement = targetArrangement.lock();
+
+    if (arrangement == nullptr)
+        return true;
+
+    if (!replacement)
+    {
+        auto toDelete = DetectionTrack::getClipUidsToDelete(*arrangement);
+
+        if (toDelete.empty())
+            return true;
+
+        continueTake(Batch::firstOfFile);
+        std::ranges::reverse(toDelete);
+        replacement = Replacement { arrangement, std::move(toDelete) };
+    }
+
+    // After a restore the detection arrangement is another one, whose clips the first batch deletes.
+    auto& left = replacement->clipsLeft;
+
+    if (left.empty() || replacement->arrangement.lock() != arrangement)
+        return true;
+
+    // What the end of the step costs, which grows with the song, was measured at the last one and is kept for it. The
+    // first deletes one clip, to learn it.
+    const auto& endCost = replacement->stepEndCost;
+    const auto deletingUntil = endCost ? deadline - *endCost : std::chrono::steady_clock::time_point::min();
+    std::chrono::steady_clock::time_point stepEnds;
+
+    {
+        const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
+
+        do
+        {
+            arrangement->deleteClip(left.back(), Sequencer::ActionContext::userEdit());
+            left.pop_back();
+        } while (!left.empty() && std::chrono::steady_clock::now() < deletingUntil);
+
+        stepEnds = std::chrono::steady_clock::now();
+    }
+
+    replacement->stepEndCost = std::chrono::steady_clock::now() - stepEnds;
+    return false;
 }
 
 void AudioAnalyser::chordsDetected(Batch batch, const MusicTheory::ChordList& chords)
@@ -33,20 +102,18 @@ void AudioAnalyser::chordsDetected(Batch batch, const MusicTheory::ChordList& ch
     if (arrangement == nullptr)
         return;
 
-    // A file's later batches go on with its take, and live chords with the live one.
-    if (const auto isLive = batch == Batch::live; !take || batch == Batch::firstOfFile || isLive != isLiveTake)
-    {
-        take.reset();
-        take.emplace(undoManager, transactionName);
-        isLiveTake = isLive;
-    }
+    continueTake(batch);
 
     // What the user does meanwhile stays out of the take, whose writes are told apart here.
     const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
 
-    // A long file arrives in several batches, of which only the first replaces the previous detection.
+    // A long file arrives in several batches, of which only the first replaces the previous detection: whatever of it
+    // is left, which is nothing once the steps before it have cleared the row.
     if (batch == Batch::firstOfFile)
+    {
+        replacement.reset();
         DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
+    }
 
     for (const auto& chord : chords)
         DetectionTrack::appendChord(*arrangement, chord, DetectionTrack::toTicks(chordLength));
@@ -54,6 +121,8 @@ void AudioAnalyser::chordsDetected(Batch batch, const MusicTheory::ChordList& ch
 
 void AudioAnalyser::analysisFinished()
 {
+    replacement.reset();
+
     if (!isLiveTake)
         take.reset();
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "analysis/audio/AudioAnalyser.h"
+#include "core/sequencer/base/UidOwner.h"
 #include "core/sequencer/base/UndoManager.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -19,7 +21,8 @@ namespace Orvanta::Core::Analyser::Impl
 
     What one file brings, or one run of live detection from on to off, is one undo step, which holds only what the
    analyser wrote: an edit of the user's meanwhile is a step of its own, and the chords after it another step of the
-   analyser's. */
+   analyser's. A file's step begins with the deletion of the chords that it replaces, which a long row spreads over
+   several steps of the message thread before the file's first chord comes in. */
 class AudioAnalyser final : public Core::AudioAnalyser
 {
 public:
@@ -46,6 +49,18 @@ public:
     bool isAnalysingFile() const { return isBusyWithFile(); }
 
 private:
+    /** The clips that a file's chords replace, still to be deleted, the last to go first. */
+    struct Replacement
+    {
+        std::weak_ptr<Sequencer::Arrangement> arrangement;
+        std::vector<Sequencer::Uid> clipsLeft;
+
+        /** What closing the last step's writes took: those who follow the document hear of them then. */
+        std::optional<std::chrono::steady_clock::duration> stepEndCost;
+    };
+
+    void continueTake(Batch batch);
+    bool clearBeforeFile(std::chrono::steady_clock::time_point deadline) override;
     void chordsDetected(Batch batch, const MusicTheory::ChordList& chords) override;
     void analysisFinished() override;
     void liveDetectionSwitched() override;
@@ -56,6 +71,9 @@ private:
     /** The file's or the live detection's, whichever wrote last. */
     std::optional<Sequencer::UndoManager::ResumableTransaction> take;
     bool isLiveTake = false;
+
+    /** From a file's first step that clears, to its first batch. */
+    std::optional<Replacement> replacement;
     std::atomic<float> chordLength { 4.0f };
     std::function<void()> onAnalysisFinished;
 };

@@ -27,7 +27,11 @@ bool hasClips(const Arrangement& arrangement);
 /** The uids of the master track's clips in the order of their starts; none without a master track. */
 std::vector<Sequencer::Uid> getClipUids(const Arrangement& arrangement);
 
-/** Deletes every clip of the arrangement, those of the master track first in the order of their starts. Only the last
+/** Every clip of the arrangement in the order in which deleting them costs least: those of the master track first, the
+    last to start first, then the others. */
+std::vector<Sequencer::Uid> getClipUidsToDelete(const Arrangement& arrangement);
+
+/** Deletes every clip of the arrangement, in that order, as one edit, in work that grows with the clips. Only the last
     deletion is announced when `notifyEach` is false. */
 void deleteAllClips(Arrangement& arrangement, const ActionContext& context, bool notifyEach = true);
 } // namespace Orvanta::Core::Analysis::DetectionTrack
