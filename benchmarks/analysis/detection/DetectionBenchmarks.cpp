@@ -12,6 +12,7 @@
 #include "support/TestProcessor.h"
 #include "ui/layout/main/MainEditorComponent.h"
 
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -90,11 +91,11 @@ juce::File recordSong(int minutes)
     return file;
 }
 
-/** One detection of the file, as the folder button of the Detect panel starts it, timed until the key of its chords
-    has been found and a while after, for what follows from it. */
-MessageSteps detectTimed(TestProcessor& processor, const juce::File& file)
+/** What `start` sets off, timed until the analyser is done with its file and the key of its chords has been found, and
+    a while after, for what follows from it. */
+template <typename Analyser>
+MessageSteps timedUntilTheKey(TestProcessor& processor, const Analyser& analyser, const std::function<void()>& start)
 {
-    auto& analyser = processor->getAudioAnalyser();
     const auto& browse = processor->getBrowse();
     const auto keyBefore = browse.getScaleAnalysis();
     std::optional<std::chrono::steady_clock::time_point> settled;
@@ -109,10 +110,22 @@ MessageSteps detectTimed(TestProcessor& processor, const juce::File& file)
         return settled && now >= *settled;
     };
 
-    // The button keeps a detection that has not been saved before the file replaces it.
-    processor->getDetectionChordSetManager().saveCurrentDetectionToChordSets();
-    analyser.analyseFile(file);
+    start();
     return timeMessageStepsUntil(hasSettled);
+}
+
+/** One detection of the file, as the folder button of the Detect panel starts it. */
+MessageSteps detectTimed(TestProcessor& processor, const juce::File& file)
+{
+    auto& analyser = processor->getAudioAnalyser();
+
+    return timedUntilTheKey(processor, analyser,
+                            [&]
+                            {
+                                // The button keeps a detection that has not been saved before the file replaces it.
+                                processor->getDetectionChordSetManager().saveCurrentDetectionToChordSets();
+                                analyser.analyseFile(file);
+                            });
 }
 
 /** A long recording detected from its file while the Browse page shows the Detect row: the longest that the message
@@ -195,12 +208,12 @@ juce::File writeSong(int minutes)
 
 /** A long MIDI file dropped on the editor while the Browse page shows the Detect row: the longest that the message
     thread was busy at once while the chords came in, were saved and gave the key, all the time it was busy, and the
-    chords that reached the row. */
+    chords that reached the row. Then the same file again, over the row that the first left, which it clears first. */
 void BigSongDetectFromMidiFile(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        std::vector<AtSize> longest, busy, chords;
+        std::vector<AtSize> longest, busy, chords, longestAgain, busyAgain, chordsAgain;
 
         for (const auto minutes : { 15, 60, 120 })
         {
@@ -208,43 +221,46 @@ void BigSongDetectFromMidiFile(benchmark::State& state)
             TestProcessor processor;
             processor.set(ParameterIds::sectionATrackType, 1);
             const ShownEditor shown(*processor);
-
-            const auto& analyser = processor->getMidiAnalyser();
-            const auto& browse = processor->getBrowse();
-            const auto keyBefore = browse.getScaleAnalysis();
-            std::optional<std::chrono::steady_clock::time_point> settled;
-
-            // Until the key has been found, and a while after, for what follows from it.
-            const auto hasSettled = [&]
-            {
-                const auto now = std::chrono::steady_clock::now();
-
-                if (!settled && !analyser.isAnalysingFile() && browse.getScaleAnalysis() != keyBefore)
-                    settled = now + afterTheKey;
-
-                return settled && now >= *settled;
+            const auto numChords = [&] {
+                return static_cast<double>(
+                    processor->getAnalyseArrangement()->getMasterTrack()->getPlacedClips().size());
             };
 
             // Dropped in a step of the message loop, as a user's drop comes.
-            juce::MessageManager::callAsync(
-                [&] { shown.editor->getMainEditor().filesDropped({ file.getFullPathName() }, 0, 0); });
-            const auto steps = timeMessageStepsUntil(hasSettled);
-            file.deleteFile();
+            const auto drop = [&]
+            {
+                return timedUntilTheKey(
+                    processor, processor->getMidiAnalyser(),
+                    [&]
+                    {
+                        juce::MessageManager::callAsync(
+                            [&] { shown.editor->getMainEditor().filesDropped({ file.getFullPathName() }, 0, 0); });
+                    });
+            };
 
             const auto size = std::to_string(minutes) + "min";
+            const auto steps = drop();
             longest.push_back({ size, steps.longest.count() });
             busy.push_back({ size, steps.total.count() });
-            chords.push_back(
-                { size,
-                  static_cast<double>(processor->getAnalyseArrangement()->getMasterTrack()->getPlacedClips().size()) });
+            chords.push_back({ size, numChords() });
+
+            const auto again = drop();
+            file.deleteFile();
+            longestAgain.push_back({ size, again.longest.count() });
+            busyAgain.push_back({ size, again.total.count() });
+            chordsAgain.push_back({ size, numChords() });
         }
 
         reportFigureAtSizes(state, "longest_step_ms", longest);
         reportFigureAtSizes(state, "busy_ms", busy);
         reportFigureAtSizes(state, "chords", chords);
+        reportFigureAtSizes(state, "again_longest_step_ms", longestAgain);
+        reportFigureAtSizes(state, "again_busy_ms", busyAgain);
+        reportFigureAtSizes(state, "again_chords", chordsAgain);
     }
 
-    setTarget(state, "longest step under 20 ms at each size; busy and chords in proportion to the song");
+    setTarget(state, "longest step under 20 ms at each size, also again over the full row; busy and chords in "
+                     "proportion to the song, and as many chords again");
 }
 
 BENCHMARK_CAPTURE(sideChainForOneSecond, off, false, { 48, 60, 64, 67 })->Apply(inRealTime);

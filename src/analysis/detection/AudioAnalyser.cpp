@@ -57,42 +57,17 @@ bool AudioAnalyser::clearBeforeFile(std::chrono::steady_clock::time_point deadli
 
     if (!replacement)
     {
-        auto toDelete = DetectionTrack::getClipUidsToDelete(*arrangement);
+        DetectionTrack::Clearing clearing(arrangement);
 
-        if (toDelete.empty())
+        if (clearing.isEmpty())
             return true;
 
         continueTake(Batch::firstOfFile);
-        std::ranges::reverse(toDelete);
-        replacement = Replacement { arrangement, std::move(toDelete) };
+        replacement.emplace(std::move(clearing));
     }
 
     // After a restore the detection arrangement is another one, whose clips the first batch deletes.
-    auto& left = replacement->clipsLeft;
-
-    if (left.empty() || replacement->arrangement.lock() != arrangement)
-        return true;
-
-    // What the end of the step costs, which grows with the song, was measured at the last one and is kept for it. The
-    // first deletes one clip, to learn it.
-    const auto& endCost = replacement->stepEndCost;
-    const auto deletingUntil = endCost ? deadline - *endCost : std::chrono::steady_clock::time_point::min();
-    std::chrono::steady_clock::time_point stepEnds;
-
-    {
-        const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
-
-        do
-        {
-            arrangement->deleteClip(left.back(), Sequencer::ActionContext::userEdit());
-            left.pop_back();
-        } while (!left.empty() && std::chrono::steady_clock::now() < deletingUntil);
-
-        stepEnds = std::chrono::steady_clock::now();
-    }
-
-    replacement->stepEndCost = std::chrono::steady_clock::now() - stepEnds;
-    return false;
+    return replacement->deleteUntil(*arrangement, deadline, *take);
 }
 
 void AudioAnalyser::chordsDetected(Batch batch, const MusicTheory::ChordList& chords)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/audio/AudioAnalyser.h"
+#include "analysis/detection/DetectionTrack.h"
 #include "core/sequencer/base/UidOwner.h"
 #include "core/sequencer/base/UndoManager.h"
 
@@ -49,16 +50,6 @@ public:
     bool isAnalysingFile() const { return isBusyWithFile(); }
 
 private:
-    /** The clips that a file's chords replace, still to be deleted, the last to go first. */
-    struct Replacement
-    {
-        std::weak_ptr<Sequencer::Arrangement> arrangement;
-        std::vector<Sequencer::Uid> clipsLeft;
-
-        /** What closing the last step's writes took: those who follow the document hear of them then. */
-        std::optional<std::chrono::steady_clock::duration> stepEndCost;
-    };
-
     void continueTake(Batch batch);
     bool clearBeforeFile(std::chrono::steady_clock::time_point deadline) override;
     void chordsDetected(Batch batch, const MusicTheory::ChordList& chords) override;
@@ -73,7 +64,7 @@ private:
     bool isLiveTake = false;
 
     /** From a file's first step that clears, to its first batch. */
-    std::optional<Replacement> replacement;
+    std::optional<Analysis::DetectionTrack::Clearing> replacement;
     std::atomic<float> chordLength { 4.0f };
     std::function<void()> onAnalysisFinished;
 };

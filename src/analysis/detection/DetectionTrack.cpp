@@ -104,4 +104,38 @@ void deleteAllClips(Arrangement& arrangement, const ActionContext& context, bool
     for (std::size_t i = 0; i < uids.size(); ++i)
         arrangement.deleteClip(uids[i], context.withNotify(context.notify && (notifyEach || i + 1 == uids.size())));
 }
+
+Clearing::Clearing(const std::shared_ptr<Arrangement>& arrangementToClear)
+    : arrangement(arrangementToClear), clipsLeft(getClipUidsToDelete(*arrangementToClear))
+{
+    std::ranges::reverse(clipsLeft);
+}
+
+bool Clearing::deleteUntil(const Arrangement& current, Clock::time_point deadline,
+                           const Sequencer::UndoManager::ResumableTransaction& take)
+{
+    const auto listed = arrangement.lock();
+
+    if (clipsLeft.empty() || listed.get() != &current)
+        return true;
+
+    // The first step deletes one clip, to learn what closing its writes costs, which grows with the song.
+    const auto deletingUntil = stepEndCost ? deadline - *stepEndCost : Clock::time_point::min();
+    Clock::time_point writesEnd;
+
+    {
+        const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(take);
+
+        do
+        {
+            listed->deleteClip(clipsLeft.back(), Sequencer::ActionContext::userEdit());
+            clipsLeft.pop_back();
+        } while (!clipsLeft.empty() && Clock::now() < deletingUntil);
+
+        writesEnd = Clock::now();
+    }
+
+    stepEndCost = Clock::now() - writesEnd;
+    return false;
+}
 } // namespace Orvanta::Core::Analysis::DetectionTrack

@@ -1,6 +1,5 @@
 #include "analysis/midi/MidiAnalyser.h"
 
-#include "analysis/detection/DetectionTrack.h"
 #include "core/music_theory/tables/ChordsData.h"
 #include "platform/BoundedReading.h"
 
@@ -169,7 +168,7 @@ void MidiAnalyser::timerCallback()
     if (deliversFile)
     {
         if (filePace.isStepDue())
-            deliverFileStep();
+            deliverFileStep(std::chrono::steady_clock::now());
 
         return;
     }
@@ -341,6 +340,9 @@ void MidiAnalyser::notifyChordDetected(const MusicTheory::ChordPtr& chord)
 
 bool MidiAnalyser::analyseMidiFile(const juce::File& file)
 {
+    // Reading the file takes its share of the first step.
+    const auto began = std::chrono::steady_clock::now();
+
     if (deliversFile)
         return false;
 
@@ -353,7 +355,7 @@ bool MidiAnalyser::analyseMidiFile(const juce::File& file)
         return false;
     }
 
-    deliverFileStep();
+    deliverFileStep(began);
     return true;
 }
 
@@ -387,11 +389,9 @@ bool MidiAnalyser::startFile(const juce::File& file)
     take.reset();
     take.emplace(undoManager, fileTransactionName);
 
+    // Deleted a step at a time, before the file's first chord: a long row takes long to delete.
     if (const auto arrangement = analysedArrangement.lock())
-    {
-        const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
-        DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
-    }
+        fileClearing.emplace(arrangement);
 
     // A step comes at most every budget while the file lasts.
     setTimerInterval(static_cast<int>(DeliveryPace::budget.count()));
@@ -399,8 +399,28 @@ bool MidiAnalyser::startFile(const juce::File& file)
     return true;
 }
 
-void MidiAnalyser::deliverFileStep()
+void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBegan)
 {
+    // The row that the file replaces goes first, in steps of their own while it lasts. A short one leaves its step
+    // time for the chords, and a short file is then done before analyseMidiFile() returns.
+    if (const auto arrangement = analysedArrangement.lock(); arrangement != nullptr && fileClearing)
+    {
+        const auto deadline = stepBegan + DeliveryPace::budget;
+
+        // A step that the clearing took much of leaves the chords to the next.
+        while (!fileClearing->deleteUntil(*arrangement, deadline, *take))
+            if (std::chrono::steady_clock::now() >= deadline - 3 * DeliveryPace::budget / 4)
+            {
+                filePace.waitAfterStep();
+                return;
+            }
+
+        // Also what was added to the row between the steps that cleared it.
+        fileClearing.reset();
+        const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
+        DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
+    }
+
     // Counted in chords, which cost the step its time, and played up to the note that writes the last of them. A
     // note that only names a chord costs little, so all of the notes left are an upper bound on the chords.
     filePace.deliver(fileNotes.size() - nextFileNote,
@@ -432,6 +452,7 @@ void MidiAnalyser::deliverFileStep()
 void MidiAnalyser::endFile()
 {
     deliversFile = false;
+    fileClearing.reset();
     fileNotes.clear();
     nextFileNote = 0;
     take.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/audio/DeliveryPace.h"
+#include "analysis/detection/DetectionTrack.h"
 #include "core/music_theory/Handles.h"
 #include "core/sequencer/base/ISubject.h"
 #include "core/sequencer/base/UndoManager.h"
@@ -101,7 +102,7 @@ private:
     void clearPendingMidi();
     void notifyChordDetected(const MusicTheory::ChordPtr& chord);
     bool startFile(const juce::File& file);
-    void deliverFileStep();
+    void deliverFileStep(std::chrono::steady_clock::time_point stepBegan);
     void endFile();
 
     Sequencer::UndoManager& undoManager;
@@ -125,6 +126,9 @@ private:
     std::vector<juce::MidiMessage> fileNotes;
     std::size_t nextFileNote = 0;
     bool deliversFile = false;
+
+    /** The row that the file replaces, until it is cleared. */
+    std::optional<DetectionTrack::Clearing> fileClearing;
     std::size_t numChordsWritten = 0;
     DeliveryPace filePace;
 

@@ -316,6 +316,43 @@ TEST_F(MidiFileDetection, DeliversALongFileInStepsAndKeepsEveryChordInOrder)
     EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { aMinor });
 }
 
+TEST_F(MidiFileDetection, ClearsALongRowInStepsOfItsOwnBeforeTheFilesChords)
+{
+    // Thousands of clips take far longer to delete than one step of the delivery may last.
+    constexpr int numOld = 3000;
+
+    for (int index = 1; index < numOld; ++index)
+        detection.document.addChord(aMinor, index * bar, bar);
+
+    write({ { { 60, 0, 960 }, { 64, 0, 960 }, { 67, 0, 960 } } });
+
+    // Until the file's first chord, every clip on the row is an old one.
+    std::size_t oldClipsBesideTheFirstChord = 0;
+
+    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
+    EXPECT_GT(detection.recordedChords().size(), 1u) << "the call itself deletes only a step's worth of the row";
+
+    const auto isDone = [&]
+    {
+        if (const auto chords = detection.recordedChords(); std::ranges::count(chords, cMajor) > 0)
+            oldClipsBesideTheFirstChord =
+                std::max(oldClipsBesideTheFirstChord, static_cast<std::size_t>(std::ranges::count(chords, aMinor)));
+
+        return !detection.analyser.isAnalysingFile();
+    };
+
+    ASSERT_TRUE(pumpUntil(isDone));
+    EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { cMajor });
+    EXPECT_EQ(oldClipsBesideTheFirstChord, 0u);
+    EXPECT_EQ(numAnalysed, 1);
+
+    // Clearing and chords are the file's one undo step.
+    auto& history = detection.document.undoManager;
+    EXPECT_EQ(history.getUndoDescription(), MidiAnalyser::fileTransactionName);
+    history.undo();
+    EXPECT_EQ(detection.recordedChords(), std::vector<Keys>(numOld, aMinor));
+}
+
 TEST_F(MidiFileDetection, LeavesOutTheNotesOfADamagedFileThatNameNoKey)
 {
     // C major on the first beat, with a press and a release of key 188 among its own (960 ticks is 0x87 0x40).
