@@ -101,6 +101,9 @@ void AudioAnalyser::requestFileAnalysis(const juce::File& file)
 
 void AudioAnalyser::abandonFileAnalysis()
 {
+    // A file asked for since the last was abandoned would go into what replaces the song it was asked for in.
+    fileAfterAbandoned.reset();
+
     if (fileState == FileState::idle)
         return;
 
@@ -196,7 +199,8 @@ void AudioAnalyser::deliverChords()
 
     const auto hasFileChordsToDeliver = !fileChordsToDeliver.empty();
     const auto isBatchDue = filePace.isStepDue();
-    const auto deliveredFileChords = isBatchDue && deliverFileChords();
+    if (isBatchDue)
+        deliverFileChords();
 
     // What follows the end, saving and the key of all the file's chords, comes in a step after the last batch's.
     const auto isEndDue = isBatchDue && !hasFileChordsToDeliver;
@@ -212,8 +216,9 @@ void AudioAnalyser::deliverChords()
     if (liveEngine->hasWaitingInput())
         thread.notify();
 
-    // Between the file's batches live chords go on; those met in a step that hands over a batch are dropped.
-    if (!liveChords.empty() && !deliveredFileChords)
+    // Live chords met while a file's chords are handed over would fall among them and split the file's take: they are
+    // dropped until its last batch.
+    if (!liveChords.empty() && !hasFileChordsToDeliver)
         chordsDetected(Batch::live, liveChords);
 
     if (!fileChordsToDeliver.empty() || fileState == FileState::finished || isFileAbandoned)
@@ -231,15 +236,14 @@ void AudioAnalyser::deliverChords()
         stopTimer();
 }
 
-bool AudioAnalyser::deliverFileChords()
+void AudioAnalyser::deliverFileChords()
 {
     if (fileChordsToDeliver.empty())
-        return false;
+        return;
 
-    // A step that clears the row for the file has had its share of the budget. Live chords met meanwhile would go
-    // with the old ones, and are dropped as in a step that hands over a batch.
+    // A step that clears the row for the file has had its share of the budget.
     if (nextFileBatch == Batch::firstOfFile && !clearBeforeFile(std::chrono::steady_clock::now() + deliveryBudget))
-        return true;
+        return;
 
     filePace.deliver(fileChordsToDeliver.size(),
                      [this](std::size_t count)
@@ -249,6 +253,5 @@ bool AudioAnalyser::deliverFileChords()
                          fileChordsToDeliver.erase(fileChordsToDeliver.begin(), end);
                          chordsDetected(std::exchange(nextFileBatch, Batch::laterOfFile), chords);
                      });
-    return true;
 }
 } // namespace Orvanta::Core

@@ -59,8 +59,7 @@ public:
 
     /** Ignored until analysisFinished() has answered the previous request, unless that one has been abandoned: a file
         asked for while the analysis thread lets go of an abandoned one is analysed after it. Live audio is not heard
-        while the file is read. Once it has been read, live chords are delivered between the batches of the file's,
-        and dropped in a step that hands over a batch. */
+        while the file is read, and the live chords found after it are dropped until the file's last batch. */
     void requestFileAnalysis(const juce::File& file);
 
 protected:
@@ -126,7 +125,7 @@ private:
     void run();
     void timerCallback() final;
     void deliverChords();
-    bool deliverFileChords();
+    void deliverFileChords();
     void letGoOfAbandonedFile();
     void processFileRequest();
     void wakeAnalysisThread();

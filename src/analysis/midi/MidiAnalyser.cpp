@@ -121,10 +121,16 @@ MidiAnalyser::~MidiAnalyser()
 void MidiAnalyser::setArrangement(const std::shared_ptr<Sequencer::Arrangement>& arrangement)
 {
     // A file's rest has no place in a song that replaced the one it began in.
-    if (deliversFile && analysedArrangement.lock() != arrangement)
-        endFile();
+    if (analysedArrangement.lock() != arrangement)
+        stopFileAnalysis();
 
     analysedArrangement = arrangement;
+}
+
+void MidiAnalyser::stopFileAnalysis()
+{
+    if (deliversFile)
+        endFile();
 }
 
 void MidiAnalyser::processMidi(const juce::MidiBuffer& midi)

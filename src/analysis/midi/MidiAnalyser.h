@@ -74,6 +74,10 @@ public:
     /** Whether the chords of a file are still coming in. */
     bool isAnalysingFile() const { return deliversFile; }
 
+    /** Ends the delivery of a file, as loading a song does: no more of its chords reach the row, and
+        onMidiFileAnalysed() is not called for it. */
+    void stopFileAnalysis();
+
 private:
     /** A short message as the audio thread received it. */
     struct Event

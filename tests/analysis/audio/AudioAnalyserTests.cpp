@@ -164,7 +164,7 @@ bool waitFor(const std::function<bool()>& condition)
     return condition();
 }
 
-TEST_F(AudioDetection, LiveChordsComeBetweenTheBatchesOfAFileAndNotInTheStepOfOne)
+TEST_F(AudioDetection, LiveChordsFoundWhileAFilesChordsAreHandedOverAreDropped)
 {
     constexpr int repeats = 18;
     writeWav(file, sineProgression(44100.0), 44100.0, 1, repeats);
@@ -181,27 +181,21 @@ TEST_F(AudioDetection, LiveChordsComeBetweenTheBatchesOfAFileAndNotInTheStepOfOn
         return waitFor([&] { return detection.hasLiveChordsWaiting(); });
     };
 
-    // Found before the first batch, and so taken in the step that hands it over.
+    // Found before the first batch, and found between two batches: either would fall among the file's chords.
     detection.setLiveDetectionEnabled(true);
     ASSERT_TRUE(hearLive({ 48, 60, 64, 67 }));
-
-    // Found once that step has ended, and taken in the next one, which comes before the next batch is due.
     auto heardBetweenBatches = false;
     detection.afterNextFileBatch = [&] { heardBetweenBatches = hearLive({ 45, 57, 60, 64 }); };
 
-    ASSERT_TRUE(
-        pumpUntil([&] { return detection.numLiveBatches > 0 || detection.numFinished > 0; }, std::chrono::minutes(2)));
-    ASSERT_TRUE(heardBetweenBatches);
-    EXPECT_EQ(detection.numFinished, 0);
-    const auto firstBatch = namesOf(detection.track).upToLastOccurrenceOf(" ", false, false);
-
     ASSERT_TRUE(pumpUntil([&] { return detection.numFinished > 0; }, std::chrono::minutes(2)));
-    const auto fileChords = juce::String::repeatedString(progressionNames + " ", repeats).trim();
-    EXPECT_TRUE(fileChords.startsWith(firstBatch + " ")) << firstBatch;
+    ASSERT_TRUE(heardBetweenBatches);
+    EXPECT_EQ(namesOf(detection.track), juce::String::repeatedString(progressionNames + " ", repeats).trim());
+    EXPECT_EQ(detection.numLiveBatches, 0);
 
-    // Every chord of the file in order, the live one where it came, and none of those taken with the first batch.
-    EXPECT_EQ(namesOf(detection.track), firstBatch + " Am" + fileChords.substring(firstBatch.length()));
-    EXPECT_EQ(detection.numLiveBatches, 1);
+    // Once the file is in, live chords go on.
+    ASSERT_TRUE(hearLive({ 45, 57, 60, 64 }));
+    ASSERT_TRUE(pumpUntil([&] { return detection.numLiveBatches > 0; }));
+    EXPECT_TRUE(namesOf(detection.track).endsWith(" Am"));
 }
 
 TEST_F(AudioDetection, AnAbandonedFileDeliversNothingMoreAndTheNextIsAnalysedWhole)
@@ -235,6 +229,17 @@ TEST_F(AudioDetection, AnAbandonedFileDeliversNothingMoreAndTheNextIsAnalysedWho
         EXPECT_EQ(detection.analyse(file), progressionNames) << when;
         EXPECT_EQ(detection.numFinished, 1) << when;
     }
+
+    // One asked for in that moment goes with a second abandon, as with a second load.
+    detection.track.clear();
+    detection.numBatches = detection.numFinished = 0;
+    detection.requestFileAnalysis(longFile);
+    detection.abandonFileAnalysis();
+    detection.requestFileAnalysis(file);
+    detection.abandonFileAnalysis();
+    EXPECT_FALSE(
+        pumpUntil([&] { return detection.numBatches > 0 || detection.numFinished > 0; }, std::chrono::seconds(1)));
+    EXPECT_FALSE(detection.isBusyWithFile());
 }
 
 TEST_F(AudioDetection, AnUnusableFileFinishesAndLeavesTheDetection)
