@@ -329,6 +329,10 @@ public:
     Core::Analyser::Impl::AudioAnalyser& getAudioAnalyser() const { return *audioAnalyser; }
     DetectionChordSetManager& getDetectionChordSetManager() const { return *detectionChordSets; }
 
+    /** Whether the chords of an audio or a MIDI file are still coming in. A file asked for meanwhile is not detected,
+        since it would replace the row that they are going into. */
+    bool isDetectingAFile() const;
+
     /** Has the key of the detected chords found again, later on the message thread. */
     void requestAnalyseDetection();
 

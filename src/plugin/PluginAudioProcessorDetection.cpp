@@ -82,6 +82,7 @@ void PluginAudioProcessor::createDetectionChordSets()
         .getDetectionFolder = [] { return getDetectionFolder(); },
         .requestAnalyseDetection = [this] { requestAnalyseDetection(); },
         .showWarning = [this](const auto& title, const auto& message) { showWarning(title, message); },
+        .isDetectingAFile = [this] { return isDetectingAFile(); },
     });
 
     detectionChordSets->reattachToArrangement();
@@ -94,6 +95,11 @@ void PluginAudioProcessor::connectAnalysersToArrangements()
 
     if (detectionChordSets != nullptr)
         detectionChordSets->reattachToArrangement();
+}
+
+bool PluginAudioProcessor::isDetectingAFile() const
+{
+    return audioAnalyser->isAnalysingFile() || midiAnalyser->isAnalysingFile();
 }
 
 void PluginAudioProcessor::requestAnalyseDetection()

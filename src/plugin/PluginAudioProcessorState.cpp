@@ -1,5 +1,7 @@
 #include "plugin/PluginAudioProcessor.h"
 
+#include "analysis/detection/AudioAnalyser.h"
+#include "analysis/midi/MidiAnalyser.h"
 #include "core/parameters/ParameterIds.h"
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/StateIds.h"
@@ -255,6 +257,9 @@ void PluginAudioProcessor::deserialize(const PendingRestores::Restore& restore)
 
 void PluginAudioProcessor::letGoOfDocument()
 {
+    // The chords of a file that are still to come belong to the song being replaced.
+    audioAnalyser->stopFileAnalysis();
+    midiAnalyser->stopFileAnalysis();
     editChordManager->stopChordEdit(State::EditChordManager::Ending::cancel,
                                     State::EditChordManager::ModeParameter::reset);
     undoManager->clearUndoHistory();

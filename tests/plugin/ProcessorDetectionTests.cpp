@@ -3,9 +3,11 @@
 #include "analysis/audio/TestAudio.h"
 #include "analysis/detection/AudioAnalyser.h"
 #include "analysis/detection/DetectionChordSetManager.h"
+#include "analysis/detection/DetectionTrack.h"
 #include "analysis/midi/MidiAnalyser.h"
 #include "core/data/chord_sets/ChordSets.h"
 #include "core/music_theory/Chord.h"
+#include "core/music_theory/tables/ChordsData.h"
 #include "playback/engines/PlaybackEngine.h"
 #include "playback/engines/PlaybackEngineManager.h"
 #include "state/create/CreateArrangementManager.h"
@@ -479,6 +481,46 @@ TEST(ProcessorDetection, ALongFileBringsEveryChordItHoldsInOrderAndIsSavedOnceTh
     EXPECT_EQ(saved.front()->voicings.size(), inTheFile.size());
 }
 
+TEST(ProcessorDetection, ASongLoadedWhileAFilesChordsArriveEndsThatDetectionAndLiveDetectionGoesOn)
+{
+    const auto longFile = testHome().getChildFile("long.wav");
+    const auto shortFile = testHome().getChildFile("short.wav");
+    writeWav(longFile, alternatingChords(300, 0.25), manyChordsSampleRate);
+    writeWav(shortFile, alternatingChords(2, 0.25), manyChordsSampleRate);
+
+    Detection detection(44100.0);
+    auto& processor = detection.processor;
+    const auto& manager = processor->getDetectionChordSetManager();
+    const auto& saved = processor->getChordSetLibrary().getDetectionSets();
+    ASSERT_EQ(detection.analyse(shortFile), alternatingChordNames(2));
+    ASSERT_TRUE(pumpUntil([&] { return !manager.isSavingInBackground(); }));
+    const auto song = processor.save();
+    const auto numSaved = saved.size();
+
+    auto& analyser = processor->getAudioAnalyser();
+    analyser.analyseFile(longFile);
+    ASSERT_TRUE(pumpUntil([&] { return detection.names() != alternatingChordNames(2); }, std::chrono::minutes(2)));
+    ASSERT_TRUE(analyser.isAnalysingFile());
+
+    processor.restore(song);
+    ASSERT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::minutes(2)));
+    processor.settle();
+    ASSERT_TRUE(pumpUntil([&] { return !manager.isSavingInBackground(); }));
+    EXPECT_EQ(detection.names(), alternatingChordNames(2));
+    EXPECT_EQ(saved.size(), numSaved);
+
+    processor.set(Ids::recordingModes, 1);
+    processor.set(Ids::detectRecording, 1);
+    auto samples = sineProgression(44100.0);
+    detection.feedSideChain({ samples.data(), samples.size() / 4 });
+    ASSERT_TRUE(pumpUntil([&] { return detection.chords().size() > 2; }));
+    EXPECT_EQ(detection.names(), alternatingChordNames(2) + " Cmaj");
+
+    // A file asked for after the load is detected whole.
+    processor.set(Ids::detectRecording, 0);
+    EXPECT_EQ(detection.analyse(shortFile), alternatingChordNames(2));
+}
+
 TEST(ProcessorDetection, AFileThatGivesNoChordsLeavesTheDetection)
 {
     const auto file = testHome().getChildFile("chords.wav");
@@ -501,6 +543,51 @@ TEST(ProcessorDetection, AFileThatGivesNoChordsLeavesTheDetection)
         EXPECT_FALSE(detection.processor->getMidiAnalyser().analyseMidiFile(file)) << what;
         EXPECT_EQ(detection.names(), progressionNames) << what;
     }
+}
+TEST(ProcessorDetection, AFileOverALongRowDeletesAllOfItBeforeItsFirstChordAndOneUndoBringsItBack)
+{
+    const auto file = testHome().getChildFile("chords.wav");
+    writeWav(file, sineProgression(44100.0), 44100.0);
+
+    Detection detection(44100.0);
+    auto& row = *detection.processor->getAnalyseArrangement();
+
+    // Longer than one step of the delivery deletes.
+    constexpr std::size_t rowLength = 1500;
+    const auto chord = Core::MusicTheory::ChordsData::getInstance()->identifyChord({ 60, 64, 67 });
+
+    for (std::size_t i = 0; i < rowLength; ++i)
+        Core::Analysis::DetectionTrack::appendChord(row, chord, Core::Analysis::DetectionTrack::toTicks(4.0));
+
+    const auto before = row.getMasterTrack()->getClipUidsSortedByStart();
+    auto& history = detection.processor->getUndoManager();
+    history.clearUndoHistory();
+
+    struct FirstChord final : Core::Sequencer::Arrangement::Observer
+    {
+        void onClipAdded(Core::Sequencer::Arrangement& arrangement, Core::Sequencer::Uid) override
+        {
+            if (!oldLeft)
+                oldLeft = std::ranges::count_if(*old, [&](auto uid) { return arrangement.getClip(uid) != nullptr; });
+        }
+
+        const std::vector<Core::Sequencer::Uid>* old = nullptr;
+        std::optional<std::ptrdiff_t> oldLeft;
+    } firstChord;
+
+    firstChord.old = &before;
+
+    {
+        const Core::Sequencer::ScopedObserver<FirstChord, Core::Sequencer::Arrangement> watch(firstChord, row);
+        EXPECT_EQ(detection.analyse(file), progressionNames);
+    }
+
+    EXPECT_EQ(firstChord.oldLeft, 0);
+
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(row.getMasterTrack()->getClipUidsSortedByStart(), before);
+    EXPECT_EQ(row.getClips().size(), rowLength);
+    EXPECT_FALSE(history.canUndo());
 }
 } // namespace
 } // namespace Orvanta::Plugin

@@ -1,5 +1,7 @@
 #include "analysis/audio/TestAudio.h"
 #include "analysis/detection/AudioAnalyser.h"
+#include "analysis/detection/DetectionChordSetManager.h"
+#include "analysis/midi/MidiAnalyser.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "state/browse/Browse.h"
 #include "support/MessageSteps.h"
@@ -8,7 +10,9 @@
 #include "support/Target.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
+#include "ui/layout/main/MainEditorComponent.h"
 
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -87,14 +91,52 @@ juce::File recordSong(int minutes)
     return file;
 }
 
-/** A long recording detected from its file while the Browse page shows the Detect row, as the folder button of the
-    Detect panel starts it: the longest that the message thread was busy at once while the chords came in, were saved
-    and gave the key, all the time it was busy, and the chords that reached the row. */
+/** What `start` sets off, timed until the analyser is done with its file and the key of its chords has been found, and
+    a while after, for what follows from it. */
+template <typename Analyser>
+MessageSteps timedUntilTheKey(TestProcessor& processor, const Analyser& analyser, const std::function<void()>& start)
+{
+    const auto& browse = processor->getBrowse();
+    const auto keyBefore = browse.getScaleAnalysis();
+    std::optional<std::chrono::steady_clock::time_point> settled;
+
+    const auto hasSettled = [&]
+    {
+        const auto now = std::chrono::steady_clock::now();
+
+        if (!settled && !analyser.isAnalysingFile() && browse.getScaleAnalysis() != keyBefore)
+            settled = now + afterTheKey;
+
+        return settled && now >= *settled;
+    };
+
+    start();
+    return timeMessageStepsUntil(hasSettled);
+}
+
+/** One detection of the file, as the folder button of the Detect panel starts it. */
+MessageSteps detectTimed(TestProcessor& processor, const juce::File& file)
+{
+    auto& analyser = processor->getAudioAnalyser();
+
+    return timedUntilTheKey(processor, analyser,
+                            [&]
+                            {
+                                // The button keeps a detection that has not been saved before the file replaces it.
+                                processor->getDetectionChordSetManager().saveCurrentDetectionToChordSets();
+                                analyser.analyseFile(file);
+                            });
+}
+
+/** A long recording detected from its file while the Browse page shows the Detect row: the longest that the message
+    thread was busy at once while the chords came in, were saved and gave the key, all the time it was busy, and the
+    chords that reached the row. Then the same file again, over the row that the first left, whose chords the first
+    batch deletes. */
 void BigSongDetectFromAudioFile(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        std::vector<AtSize> longest, busy, chords;
+        std::vector<AtSize> longest, busy, chords, longestAgain, busyAgain, chordsAgain;
 
         for (const auto minutes : { 15, 60, 120 })
         {
@@ -102,46 +144,129 @@ void BigSongDetectFromAudioFile(benchmark::State& state)
             TestProcessor processor;
             processor.set(ParameterIds::sectionATrackType, 1);
             const ShownEditor shown(*processor);
-
-            auto& analyser = processor->getAudioAnalyser();
-            const auto& browse = processor->getBrowse();
-            const auto keyBefore = browse.getScaleAnalysis();
-            std::optional<std::chrono::steady_clock::time_point> settled;
-
-            // Until the key has been found, and a while after, for what follows from it.
-            const auto hasSettled = [&]
-            {
-                const auto now = std::chrono::steady_clock::now();
-
-                if (!settled && !analyser.isAnalysingFile() && browse.getScaleAnalysis() != keyBefore)
-                    settled = now + afterTheKey;
-
-                return settled && now >= *settled;
+            const auto numChords = [&] {
+                return static_cast<double>(
+                    processor->getAnalyseArrangement()->getMasterTrack()->getPlacedClips().size());
             };
 
-            analyser.analyseFile(file);
-            const auto steps = timeMessageStepsUntil(hasSettled);
-            file.deleteFile();
-
             const auto size = std::to_string(minutes) + "min";
+            const auto steps = detectTimed(processor, file);
             longest.push_back({ size, steps.longest.count() });
             busy.push_back({ size, steps.total.count() });
-            chords.push_back(
-                { size,
-                  static_cast<double>(processor->getAnalyseArrangement()->getMasterTrack()->getPlacedClips().size()) });
+            chords.push_back({ size, numChords() });
+
+            const auto again = detectTimed(processor, file);
+            file.deleteFile();
+            longestAgain.push_back({ size, again.longest.count() });
+            busyAgain.push_back({ size, again.total.count() });
+            chordsAgain.push_back({ size, numChords() });
         }
 
         reportFigureAtSizes(state, "longest_step_ms", longest);
         reportFigureAtSizes(state, "busy_ms", busy);
         reportFigureAtSizes(state, "chords", chords);
+        reportFigureAtSizes(state, "again_longest_step_ms", longestAgain);
+        reportFigureAtSizes(state, "again_busy_ms", busyAgain);
+        reportFigureAtSizes(state, "again_chords", chordsAgain);
     }
 
-    setTarget(state, "longest step under 20 ms at each size; busy and chords in proportion to the song");
+    setTarget(state, "longest step under 20 ms at each size, also again over the full row; busy and chords in "
+                     "proportion to the song, and as many chords again");
+}
+
+/** A MIDI file of the song of C, G, Am and F, a bar each at 120 beats a minute, that lasts so many minutes. */
+juce::File writeSong(int minutes)
+{
+    constexpr int ticksPerBeat = 960;
+    constexpr int ticksPerBar = 4 * ticksPerBeat;
+    constexpr int barsPerMinute = 30;
+    const std::vector<int> bars[] { { 48, 60, 64, 67 }, { 55, 67, 71, 74 }, { 45, 57, 60, 64 }, { 53, 65, 69, 72 } };
+
+    juce::MidiMessageSequence notes;
+
+    for (int index = 0; index < minutes * barsPerMinute; ++index)
+    {
+        const auto start = index * ticksPerBar;
+
+        for (const auto key : bars[index % std::size(bars)])
+        {
+            notes.addEvent(juce::MidiMessage::noteOn(1, key, std::uint8_t { 100 }), start);
+            notes.addEvent(juce::MidiMessage::noteOff(1, key), start + ticksPerBar);
+        }
+    }
+
+    juce::MidiFile song;
+    song.setTicksPerQuarterNote(ticksPerBeat);
+    song.addTrack(notes);
+
+    const auto file = testHome().getChildFile("song.mid");
+    file.deleteFile();
+    juce::FileOutputStream stream(file);
+    song.writeTo(stream);
+    return file;
+}
+
+/** A long MIDI file dropped on the editor while the Browse page shows the Detect row: the longest that the message
+    thread was busy at once while the chords came in, were saved and gave the key, all the time it was busy, and the
+    chords that reached the row. Then the same file again, over the row that the first left, which it clears first. */
+void BigSongDetectFromMidiFile(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        std::vector<AtSize> longest, busy, chords, longestAgain, busyAgain, chordsAgain;
+
+        for (const auto minutes : { 15, 60, 120 })
+        {
+            const auto file = writeSong(minutes);
+            TestProcessor processor;
+            processor.set(ParameterIds::sectionATrackType, 1);
+            const ShownEditor shown(*processor);
+            const auto numChords = [&] {
+                return static_cast<double>(
+                    processor->getAnalyseArrangement()->getMasterTrack()->getPlacedClips().size());
+            };
+
+            // Dropped in a step of the message loop, as a user's drop comes.
+            const auto drop = [&]
+            {
+                return timedUntilTheKey(
+                    processor, processor->getMidiAnalyser(),
+                    [&]
+                    {
+                        juce::MessageManager::callAsync(
+                            [&] { shown.editor->getMainEditor().filesDropped({ file.getFullPathName() }, 0, 0); });
+                    });
+            };
+
+            const auto size = std::to_string(minutes) + "min";
+            const auto steps = drop();
+            longest.push_back({ size, steps.longest.count() });
+            busy.push_back({ size, steps.total.count() });
+            chords.push_back({ size, numChords() });
+
+            const auto again = drop();
+            file.deleteFile();
+            longestAgain.push_back({ size, again.longest.count() });
+            busyAgain.push_back({ size, again.total.count() });
+            chordsAgain.push_back({ size, numChords() });
+        }
+
+        reportFigureAtSizes(state, "longest_step_ms", longest);
+        reportFigureAtSizes(state, "busy_ms", busy);
+        reportFigureAtSizes(state, "chords", chords);
+        reportFigureAtSizes(state, "again_longest_step_ms", longestAgain);
+        reportFigureAtSizes(state, "again_busy_ms", busyAgain);
+        reportFigureAtSizes(state, "again_chords", chordsAgain);
+    }
+
+    setTarget(state, "longest step under 20 ms at each size, also again over the full row; busy and chords in "
+                     "proportion to the song, and as many chords again");
 }
 
 BENCHMARK_CAPTURE(sideChainForOneSecond, off, false, { 48, 60, 64, 67 })->Apply(inRealTime);
 BENCHMARK_CAPTURE(sideChainForOneSecond, chord, true, { 48, 60, 64, 67 })->Apply(inRealTime);
 BENCHMARK_CAPTURE(sideChainForOneSecond, silence, true, {})->Apply(inRealTime);
 BENCHMARK(BigSongDetectFromAudioFile)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BigSongDetectFromMidiFile)->Iterations(1)->Unit(benchmark::kSecond);
 } // namespace
 } // namespace Orvanta::Plugin

@@ -71,6 +71,12 @@ MusicTheory::ChordList AnalysisEngine::drainChords()
     return chords;
 }
 
+bool AnalysisEngine::hasWaitingChords() const
+{
+    const std::scoped_lock guard(chordsLock);
+    return !waitingChords.empty();
+}
+
 void AnalysisEngine::feed()
 {
     std::array<float, samplesPerStep> scratch;

@@ -44,6 +44,9 @@ public:
     /** The chords found since the last call, oldest first. Waits for no more than a swap. */
     MusicTheory::ChordList drainChords();
 
+    /** Whether drainChords() would find any. Any thread. */
+    bool hasWaitingChords() const;
+
 private:
     void feed();
     bool checkSilence();
@@ -55,7 +58,7 @@ private:
     std::atomic<bool> needsReset { false };
 
     /** Held for a push or a swap only. */
-    std::mutex chordsLock;
+    mutable std::mutex chordsLock;
     MusicTheory::ChordList waitingChords;
 
     /** Guards all that follows. */

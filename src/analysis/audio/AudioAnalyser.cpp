@@ -24,7 +24,6 @@ AudioAnalyser::AudioAnalyser()
 AudioAnalyser::~AudioAnalyser()
 {
     stopTimer();
-    batchEnd.cancelPendingUpdate();
     thread.stopThread(stopTimeoutMs);
 }
 
@@ -75,8 +74,21 @@ bool AudioAnalyser::isLiveAudioWaiting() const
     return liveEngine->hasWaitingInput();
 }
 
+bool AudioAnalyser::hasLiveChordsWaiting() const
+{
+    return liveEngine->hasWaitingChords();
+}
+
 void AudioAnalyser::requestFileAnalysis(const juce::File& file)
 {
+    if (isFileAbandoned)
+    {
+        if (!fileAfterAbandoned)
+            fileAfterAbandoned = file;
+
+        return;
+    }
+
     if (fileState != FileState::idle)
         return;
 
@@ -87,6 +99,35 @@ void AudioAnalyser::requestFileAnalysis(const juce::File& file)
     startDelivering();
 }
 
+void AudioAnalyser::abandonFileAnalysis()
+{
+    // A file asked for since the last was abandoned would go into what replaces the song it was asked for in.
+    fileAfterAbandoned.reset();
+
+    if (fileState == FileState::idle)
+        return;
+
+    isFileAbandoned = true;
+    fileChordsToDeliver.clear();
+    letGoOfAbandonedFile();
+}
+
+void AudioAnalyser::letGoOfAbandonedFile()
+{
+    // Read before draining, so that no chord of the file is left behind for the next one.
+    const auto hasStopped = fileState == FileState::finished;
+    fileEngine->drainChords();
+
+    if (!hasStopped)
+        return;
+
+    fileState = FileState::idle;
+    isFileAbandoned = false;
+
+    if (fileAfterAbandoned)
+        requestFileAnalysis(*std::exchange(fileAfterAbandoned, std::nullopt));
+}
+
 void AudioAnalyser::startDelivering()
 {
     if (!isTimerRunning())
@@ -95,14 +136,8 @@ void AudioAnalyser::startDelivering()
 
 void AudioAnalyser::deliverRestSoon(bool afterBatch)
 {
-    // A while after the messages that this batch's changes posted have run, so that those that come meanwhile, the
-    // user's among them, have their turn first. A batch posted at once would run before them, in the same pass of the
-    // message loop, and so would a timer's call that came during that pass.
     if (afterBatch)
-    {
-        nextBatchNotBefore = std::chrono::steady_clock::time_point::max();
-        batchEnd.triggerAsyncUpdate();
-    }
+        filePace.waitAfterStep();
 
     startTimer(static_cast<int>(deliveryBudget.count()));
 }
@@ -133,7 +168,7 @@ void AudioAnalyser::processFileRequest()
 {
     try
     {
-        analyseFile(requestedFile, *fileEngine, [this] { return thread.threadShouldExit(); });
+        analyseFile(requestedFile, *fileEngine, [this] { return thread.threadShouldExit() || isFileAbandoned; });
     }
     catch (const std::exception&)
     {
@@ -151,20 +186,24 @@ void AudioAnalyser::timerCallback()
 
 void AudioAnalyser::deliverChords()
 {
+    if (isFileAbandoned)
+        letGoOfAbandonedFile();
+
     // Read before draining, so that no chord of the file can come after the notice of its end.
     const auto fileHasFinished = fileState == FileState::finished;
 
-    for (auto& chord : fileEngine->drainChords())
-        fileChordsToDeliver.push_back(std::move(chord));
+    // What the analysis thread finds of an abandoned file before it stops goes nowhere.
+    if (!isFileAbandoned)
+        for (auto& chord : fileEngine->drainChords())
+            fileChordsToDeliver.push_back(std::move(chord));
 
-    const auto deliversFileChords = !fileChordsToDeliver.empty();
-    const auto isBatchDue = std::chrono::steady_clock::now() >= nextBatchNotBefore;
-
+    const auto hasFileChordsToDeliver = !fileChordsToDeliver.empty();
+    const auto isBatchDue = filePace.isStepDue();
     if (isBatchDue)
         deliverFileChords();
 
     // What follows the end, saving and the key of all the file's chords, comes in a step after the last batch's.
-    const auto isEndDue = isBatchDue && !deliversFileChords;
+    const auto isEndDue = isBatchDue && !hasFileChordsToDeliver;
 
     if (fileHasFinished && fileChordsToDeliver.empty() && isEndDue)
     {
@@ -177,10 +216,12 @@ void AudioAnalyser::deliverChords()
     if (liveEngine->hasWaitingInput())
         thread.notify();
 
-    if (!liveChords.empty() && !deliversFileChords)
+    // Live chords met while a file's chords are handed over would fall among them and split the file's take: they are
+    // dropped until its last batch.
+    if (!liveChords.empty() && !hasFileChordsToDeliver)
         chordsDetected(Batch::live, liveChords);
 
-    if (!fileChordsToDeliver.empty() || fileState == FileState::finished)
+    if (!fileChordsToDeliver.empty() || fileState == FileState::finished || isFileAbandoned)
     {
         deliverRestSoon(isBatchDue);
         return;
@@ -190,7 +231,7 @@ void AudioAnalyser::deliverChords()
         startTimer(deliveryIntervalMs);
 
     // With nothing to analyse the delivery sleeps, until detection is switched on or a file is asked for.
-    if (!liveDetectionWanted && fileState == FileState::idle && !deliversFileChords && liveChords.empty()
+    if (!liveDetectionWanted && fileState == FileState::idle && !hasFileChordsToDeliver && liveChords.empty()
         && !liveEngine->hasWaitingInput())
         stopTimer();
 }
@@ -200,19 +241,17 @@ void AudioAnalyser::deliverFileChords()
     if (fileChordsToDeliver.empty())
         return;
 
-    const auto count = std::min(fileChordsPerStep, fileChordsToDeliver.size());
-    const auto end = fileChordsToDeliver.begin() + static_cast<std::ptrdiff_t>(count);
-    const MusicTheory::ChordList chords(fileChordsToDeliver.begin(), end);
-    fileChordsToDeliver.erase(fileChordsToDeliver.begin(), end);
+    // A step that clears the row for the file has had its share of the budget.
+    if (nextFileBatch == Batch::firstOfFile && !clearBeforeFile(std::chrono::steady_clock::now() + deliveryBudget))
+        return;
 
-    const auto start = std::chrono::steady_clock::now();
-    chordsDetected(std::exchange(nextFileBatch, Batch::laterOfFile), chords);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-
-    // As many as the budget holds at the pace of this step, and at most twice as many, so that one quick step does not
-    // make the next a long one.
-    const auto fitting = std::chrono::duration<double>(deliveryBudget).count() / std::max(took.count(), 1e-6)
-                         * static_cast<double>(count);
-    fileChordsPerStep = std::clamp(static_cast<std::size_t>(fitting), std::size_t { 1 }, 2 * count);
+    filePace.deliver(fileChordsToDeliver.size(),
+                     [this](std::size_t count)
+                     {
+                         const auto end = fileChordsToDeliver.begin() + static_cast<std::ptrdiff_t>(count);
+                         const MusicTheory::ChordList chords(fileChordsToDeliver.begin(), end);
+                         fileChordsToDeliver.erase(fileChordsToDeliver.begin(), end);
+                         chordsDetected(std::exchange(nextFileBatch, Batch::laterOfFile), chords);
+                     });
 }
 } // namespace Orvanta::Core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/audio/DeliveryPace.h"
 #include "core/music_theory/Handles.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <optional>
 
 namespace Orvanta::Core
 {
@@ -33,7 +35,7 @@ public:
     };
 
     /** What one step of the delivery of a file's chords aims to take on the message thread. */
-    static constexpr std::chrono::milliseconds deliveryBudget { 8 };
+    static constexpr std::chrono::milliseconds deliveryBudget = DeliveryPace::budget;
 
     AudioAnalyser();
     ~AudioAnalyser() override;
@@ -55,12 +57,20 @@ public:
         not fit. Any thread. */
     bool isLiveAudioWaiting() const;
 
-    /** Ignored until analysisFinished() has answered the previous request. Live detection pauses meanwhile. */
+    /** Ignored until analysisFinished() has answered the previous request, unless that one has been abandoned: a file
+        asked for while the analysis thread lets go of an abandoned one is analysed after it. Live audio is not heard
+        while the file is read, and the live chords found after it are dropped until the file's last batch. */
     void requestFileAnalysis(const juce::File& file);
 
 protected:
     /** The chords are in the order heard, and there is at least one. */
     virtual void chordsDetected(Batch batch, const MusicTheory::ChordList& chords) = 0;
+
+    /** Before a file's first batch, once a step of the delivery until it returns true: what that batch replaces may
+        take longer to clear than a step should, and is cleared a part at a time. Returns true, having done nothing,
+        once nothing is left to clear; otherwise clears until about the deadline and returns false. Not called for a
+        file that gives no chords. */
+    virtual bool clearBeforeFile(std::chrono::steady_clock::time_point /*deadline*/) { return true; }
 
     /** Follows a file's last batch, once every chord of the file has been delivered. Also called for a file that gave
         no chords or could not be read. */
@@ -69,8 +79,20 @@ protected:
     /** Live detection has been asked to start or to stop: the chords after it belong to another run. */
     virtual void liveDetectionSwitched() {}
 
+    /** Ends the file analysis in progress, if any, as the load of another song does: none of its chords that have not
+        been delivered will be, and analysisFinished() is not called for it. The analysis thread lets go of the file at
+        its next block of it. Waits for nothing. */
+    void abandonFileAnalysis();
+
+    /** Whether a file is being read or its chords delivered, or the analysis thread has not yet let go of an abandoned
+        one. */
+    bool isBusyWithFile() const { return fileState != FileState::idle; }
+
     /** Whether the file asked for has been read to its end, while some of its chords may still wait for delivery. */
     bool hasReadRequestedFile() const { return fileState == FileState::finished; }
+
+    /** Whether live chords have been found that the next step of the delivery takes. Any thread. */
+    bool hasLiveChordsWaiting() const;
 
 private:
     enum class LiveRequest
@@ -104,6 +126,7 @@ private:
     void timerCallback() final;
     void deliverChords();
     void deliverFileChords();
+    void letGoOfAbandonedFile();
     void processFileRequest();
     void wakeAnalysisThread();
     void startDelivering();
@@ -123,27 +146,14 @@ private:
     std::atomic<FileState> fileState { FileState::idle };
     Batch nextFileBatch = Batch::firstOfFile;
 
+    /** Asks the analysis thread to stop reading the file. Cleared once it has, and the file is let go of. */
+    std::atomic<bool> isFileAbandoned { false };
+    std::optional<juce::File> fileAfterAbandoned;
+
     /** The file's chords that the analysis has found and the subclass not yet been given, oldest first. */
     std::deque<MusicTheory::ChordPtr> fileChordsToDeliver;
 
-    /** How many chords the next step of the delivery hands over, from what the last ones took. */
-    std::size_t fileChordsPerStep = 16;
-
-    /** Runs after the messages that a batch's changes posted; the next batch waits from then. */
-    struct BatchEnd final : juce::AsyncUpdater
-    {
-        explicit BatchEnd(AudioAnalyser& owner) : analyser(owner) {}
-
-        void handleAsyncUpdate() override
-        {
-            analyser.nextBatchNotBefore = std::chrono::steady_clock::now() + deliveryBudget;
-        }
-
-        AudioAnalyser& analyser;
-    };
-
-    std::chrono::steady_clock::time_point nextBatchNotBefore {};
-    BatchEnd batchEnd { *this };
+    DeliveryPace filePace;
 
     AnalysisThread thread { *this };
 };

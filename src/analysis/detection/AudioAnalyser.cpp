@@ -2,6 +2,8 @@
 
 #include "analysis/detection/DetectionTrack.h"
 
+#include <algorithm>
+
 namespace Orvanta::Core::Analyser::Impl
 {
 namespace DetectionTrack = Analysis::DetectionTrack;
@@ -15,10 +17,57 @@ void AudioAnalyser::setTargetArrangement(const std::shared_ptr<Sequencer::Arrang
 
 void AudioAnalyser::analyseFile(const juce::File& file)
 {
-    if (std::exchange(analysingFile, true))
-        return;
+    // A file asked for while another is analysed waits for it, or is ignored, and leaves its clearing alone.
+    if (!isBusyWithFile())
+        replacement.reset();
 
     requestFileAnalysis(file);
+}
+
+void AudioAnalyser::stopFileAnalysis()
+{
+    abandonFileAnalysis();
+    replacement.reset();
+
+    if (!isLiveTake)
+        take.reset();
+}
+
+void AudioAnalyser::continueTake(Batch batch)
+{
+    // A file's later batches go on with its take, and live chords with the live one. A file's first batch goes on with
+    // the take that the deletion of the chords it replaces began.
+    const auto isLive = batch == Batch::live;
+    const auto startsFile = batch == Batch::firstOfFile && !replacement;
+
+    if (!take || startsFile || isLive != isLiveTake)
+    {
+        take.reset();
+        take.emplace(undoManager, transactionName);
+        isLiveTake = isLive;
+    }
+}
+
+bool AudioAnalyser::clearBeforeFile(std::chrono::steady_clock::time_point deadline)
+{
+    const auto arrangement = targetArrangement.lock();
+
+    if (arrangement == nullptr)
+        return true;
+
+    if (!replacement)
+    {
+        DetectionTrack::Clearing clearing(arrangement);
+
+        if (clearing.isEmpty())
+            return true;
+
+        continueTake(Batch::firstOfFile);
+        replacement.emplace(std::move(clearing));
+    }
+
+    // After a restore the detection arrangement is another one, whose clips the first batch deletes.
+    return replacement->deleteUntil(*arrangement, deadline, *take);
 }
 
 void AudioAnalyser::chordsDetected(Batch batch, const MusicTheory::ChordList& chords)
@@ -28,20 +77,18 @@ void AudioAnalyser::chordsDetected(Batch batch, const MusicTheory::ChordList& ch
     if (arrangement == nullptr)
         return;
 
-    // A file's later batches go on with its take, and live chords with the live one.
-    if (const auto isLive = batch == Batch::live; !take || batch == Batch::firstOfFile || isLive != isLiveTake)
-    {
-        take.reset();
-        take.emplace(undoManager, transactionName);
-        isLiveTake = isLive;
-    }
+    continueTake(batch);
 
     // What the user does meanwhile stays out of the take, whose writes are told apart here.
     const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
 
-    // A long file arrives in several batches, of which only the first replaces the previous detection.
+    // A long file arrives in several batches, of which only the first replaces the previous detection: whatever of it
+    // is left, which is nothing once the steps before it have cleared the row.
     if (batch == Batch::firstOfFile)
+    {
+        replacement.reset();
         DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
+    }
 
     for (const auto& chord : chords)
         DetectionTrack::appendChord(*arrangement, chord, DetectionTrack::toTicks(chordLength));
@@ -49,7 +96,7 @@ void AudioAnalyser::chordsDetected(Batch batch, const MusicTheory::ChordList& ch
 
 void AudioAnalyser::analysisFinished()
 {
-    analysingFile = false;
+    replacement.reset();
 
     if (!isLiveTake)
         take.reset();

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "analysis/audio/AudioAnalyser.h"
+#include "analysis/detection/DetectionTrack.h"
+#include "core/sequencer/base/UidOwner.h"
 #include "core/sequencer/base/UndoManager.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -19,7 +22,8 @@ namespace Orvanta::Core::Analyser::Impl
 
     What one file brings, or one run of live detection from on to off, is one undo step, which holds only what the
    analyser wrote: an edit of the user's meanwhile is a step of its own, and the chords after it another step of the
-   analyser's. */
+   analyser's. A file's step begins with the deletion of the chords that it replaces, which a long row spreads over
+   several steps of the message thread before the file's first chord comes in. */
 class AudioAnalyser final : public Core::AudioAnalyser
 {
 public:
@@ -35,12 +39,19 @@ public:
     /** Called when a file analysis has ended, also one that found nothing. */
     void setOnAnalysisFinished(std::function<void()> callback) { onAnalysisFinished = std::move(callback); }
 
-    /** Ignored while another file is being analysed. */
+    /** Ignored while another file is being analysed, unless that one has been stopped. */
     void analyseFile(const juce::File& file);
 
-    bool isAnalysingFile() const { return analysingFile; }
+    /** Ends the analysis of a file, as loading a song does: no more of its chords reach the row, and no detection is
+        saved of them. Live detection goes on. */
+    void stopFileAnalysis();
+
+    /** Also for the moment that the analysis thread takes to let go of a file that was stopped. */
+    bool isAnalysingFile() const { return isBusyWithFile(); }
 
 private:
+    void continueTake(Batch batch);
+    bool clearBeforeFile(std::chrono::steady_clock::time_point deadline) override;
     void chordsDetected(Batch batch, const MusicTheory::ChordList& chords) override;
     void analysisFinished() override;
     void liveDetectionSwitched() override;
@@ -51,8 +62,10 @@ private:
     /** The file's or the live detection's, whichever wrote last. */
     std::optional<Sequencer::UndoManager::ResumableTransaction> take;
     bool isLiveTake = false;
+
+    /** From a file's first step that clears, to its first batch. */
+    std::optional<Analysis::DetectionTrack::Clearing> replacement;
     std::atomic<float> chordLength { 4.0f };
     std::function<void()> onAnalysisFinished;
-    bool analysingFile = false;
 };
 } // namespace Orvanta::Core::Analyser::Impl

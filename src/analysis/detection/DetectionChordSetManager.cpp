@@ -396,7 +396,8 @@ void DetectionChordSetManager::handleAsyncUpdate()
     if (backgroundSave && backgroundSave->written.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         finishBackgroundSave();
 
-    if (saveRequested.exchange(false))
+    // A take that ends while a file's chords come in is the file's, which keeps them once they are all there.
+    if (saveRequested.exchange(false) && !(services.isDetectingAFile && services.isDetectingAFile()))
         saveCurrentDetectionInBackground();
 }
 } // namespace Orvanta::Plugin

@@ -56,6 +56,10 @@ public:
         /** Writes a set's file; ChordSetXml::write when empty. A save in the background calls it on a thread of its
             own. */
         std::function<juce::Result(const juce::XmlElement& xml, const juce::File& file)> writeFile {};
+
+        /** Whether a file's chords are still coming in: their detection is kept once they are all there, not
+            before. Never when empty. */
+        std::function<bool()> isDetectingAFile {};
     };
 
     enum class SaveResult

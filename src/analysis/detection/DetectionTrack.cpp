@@ -2,6 +2,9 @@
 
 #include "core/music_theory/Chord.h"
 #include "core/sequencer/base/Ticks.h"
+#include "core/sequencer/base/UndoManager.h"
+
+#include <algorithm>
 
 namespace Orvanta::Core::Analysis::DetectionTrack
 {
@@ -74,15 +77,65 @@ std::vector<Sequencer::Uid> getClipUids(const Arrangement& arrangement)
     return track != nullptr ? track->getClipUidsSortedByStart() : std::vector<Sequencer::Uid> {};
 }
 
-void deleteAllClips(Arrangement& arrangement, const ActionContext& context, bool notifyEach)
+std::vector<Sequencer::Uid> getClipUidsToDelete(const Arrangement& arrangement)
 {
+    // The row from its last clip back: the track's list sorted by start, and the registry of transforms, which those
+    // clips entered in the same order, each let go of their last entry and move none of the others.
     auto uids = getClipUids(arrangement);
+    std::ranges::reverse(uids);
+
+    auto onTheRow = uids;
+    std::ranges::sort(onTheRow);
 
     for (const auto& [uid, clip] : arrangement.getClips())
-        if (std::find(uids.begin(), uids.end(), uid) == uids.end())
+        if (!std::ranges::binary_search(onTheRow, uid))
             uids.push_back(uid);
+
+    return uids;
+}
+
+void deleteAllClips(Arrangement& arrangement, const ActionContext& context, bool notifyEach)
+{
+    const auto uids = getClipUidsToDelete(arrangement);
+
+    // One edit, whose followers catch up once at its end rather than after each clip, with the whole song each time.
+    const Sequencer::UndoManager::ScopedEdit oneEdit(arrangement.getUndoManager());
 
     for (std::size_t i = 0; i < uids.size(); ++i)
         arrangement.deleteClip(uids[i], context.withNotify(context.notify && (notifyEach || i + 1 == uids.size())));
+}
+
+Clearing::Clearing(const std::shared_ptr<Arrangement>& arrangementToClear)
+    : arrangement(arrangementToClear), clipsLeft(getClipUidsToDelete(*arrangementToClear))
+{
+    std::ranges::reverse(clipsLeft);
+}
+
+bool Clearing::deleteUntil(const Arrangement& current, Clock::time_point deadline,
+                           const Sequencer::UndoManager::ResumableTransaction& take)
+{
+    const auto listed = arrangement.lock();
+
+    if (clipsLeft.empty() || listed.get() != &current)
+        return true;
+
+    // The first step deletes one clip, to learn what closing its writes costs, which grows with the song.
+    const auto deletingUntil = stepEndCost ? deadline - *stepEndCost : Clock::time_point::min();
+    Clock::time_point writesEnd;
+
+    {
+        const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(take);
+
+        do
+        {
+            listed->deleteClip(clipsLeft.back(), Sequencer::ActionContext::userEdit());
+            clipsLeft.pop_back();
+        } while (!clipsLeft.empty() && Clock::now() < deletingUntil);
+
+        writesEnd = Clock::now();
+    }
+
+    stepEndCost = Clock::now() - writesEnd;
+    return false;
 }
 } // namespace Orvanta::Core::Analysis::DetectionTrack

@@ -2,6 +2,12 @@
 
 #include "core/music_theory/Handles.h"
 #include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/base/UndoManager.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
 
 /** The chords that detection writes onto the master track of its arrangement, each as long as the chord duration and
     laid end to end in the order played. Adding to the row or changing its last chord costs the same however long the
@@ -27,7 +33,38 @@ bool hasClips(const Arrangement& arrangement);
 /** The uids of the master track's clips in the order of their starts; none without a master track. */
 std::vector<Sequencer::Uid> getClipUids(const Arrangement& arrangement);
 
-/** Deletes every clip of the arrangement, those of the master track first in the order of their starts. Only the last
+/** Every clip of the arrangement in the order in which deleting them costs least: those of the master track first, the
+    last to start first, then the others. */
+std::vector<Sequencer::Uid> getClipUidsToDelete(const Arrangement& arrangement);
+
+/** Deletes every clip of the arrangement, in that order, as one edit, in work that grows with the clips. Only the last
     deletion is announced when `notifyEach` is false. */
 void deleteAllClips(Arrangement& arrangement, const ActionContext& context, bool notifyEach = true);
+
+/** The clips that a file's chords replace, deleted a step at a time in the order that costs least, so that no step of
+    the message thread grows with the row. */
+class Clearing final
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    /** Lists every clip that the arrangement holds now. */
+    explicit Clearing(const std::shared_ptr<Arrangement>& arrangement);
+
+    bool isEmpty() const { return clipsLeft.empty(); }
+
+    /** Deletes clips as writes of the take, at least one, until the deadline less what closing the last step's writes
+        took, since those who follow the document hear of them then, and returns false: the step is spent. True, with
+        nothing done, once none is left, or when the arrangement is no longer the one whose clips were listed, as
+        after a restore. */
+    bool deleteUntil(const Arrangement& arrangement, Clock::time_point deadline,
+                     const Sequencer::UndoManager::ResumableTransaction& take);
+
+private:
+    std::weak_ptr<Arrangement> arrangement;
+
+    /** The last to go first. */
+    std::vector<Sequencer::Uid> clipsLeft;
+    std::optional<Clock::duration> stepEndCost;
+};
 } // namespace Orvanta::Core::Analysis::DetectionTrack

@@ -1,6 +1,5 @@
 #include "analysis/midi/MidiAnalyser.h"
 
-#include "analysis/detection/DetectionTrack.h"
 #include "core/music_theory/tables/ChordsData.h"
 #include "platform/BoundedReading.h"
 
@@ -11,12 +10,6 @@ namespace Orvanta::Core::Analysis
 {
 namespace
 {
-struct FileNote
-{
-    double tick = 0;
-    juce::MidiMessage message;
-};
-
 constexpr std::size_t numKeys = 128;
 
 /** A damaged file may give a note a data byte of 128 or more, which names no key. Such a note is left out. */
@@ -52,10 +45,10 @@ const juce::MidiMessageSequence* findBusiestTrack(const juce::MidiFile& midiFile
 /** The notes in order of their ticks, the releases of a tick before its presses. A note that ends on the tick where it
     begins would then be pressed after its own release and stay held for ever, so such notes are left out. On one tick a
     release ends a key held from before if there is one, and otherwise a press of the same tick. */
-std::vector<FileNote> getNotesInPlayingOrder(const juce::MidiMessageSequence& track)
+std::vector<juce::MidiMessage> getNotesInPlayingOrder(const juce::MidiMessageSequence& track)
 {
     std::array<int, numKeys> numHeld {};
-    std::vector<FileNote> notes;
+    std::vector<juce::MidiMessage> notes;
 
     for (int start = 0; start < track.getNumEvents();)
     {
@@ -103,7 +96,7 @@ std::vector<FileNote> getNotesInPlayingOrder(const juce::MidiMessageSequence& tr
                     continue;
                 }
 
-                notes.push_back({ tick, message });
+                notes.push_back(message);
             }
 
         start = end;
@@ -127,7 +120,17 @@ MidiAnalyser::~MidiAnalyser()
 
 void MidiAnalyser::setArrangement(const std::shared_ptr<Sequencer::Arrangement>& arrangement)
 {
+    // A file's rest has no place in a song that replaced the one it began in.
+    if (analysedArrangement.lock() != arrangement)
+        stopFileAnalysis();
+
     analysedArrangement = arrangement;
+}
+
+void MidiAnalyser::stopFileAnalysis()
+{
+    if (deliversFile)
+        endFile();
 }
 
 void MidiAnalyser::processMidi(const juce::MidiBuffer& midi)
@@ -168,6 +171,14 @@ void MidiAnalyser::setRecordingState(bool on)
 
 void MidiAnalyser::timerCallback()
 {
+    if (deliversFile)
+    {
+        if (filePace.isStepDue())
+            deliverFileStep(std::chrono::steady_clock::now());
+
+        return;
+    }
+
     applyRecordingRequest();
     processPendingMidi();
 
@@ -266,6 +277,7 @@ void MidiAnalyser::recordChord(const MusicTheory::ChordPtr& chord)
         {
             startNewChord = false;
             DetectionTrack::appendChord(*arrangement, chord, DetectionTrack::toTicks(chordDurationPpq));
+            ++numChordsWritten;
         }
         else
         {
@@ -334,19 +346,26 @@ void MidiAnalyser::notifyChordDetected(const MusicTheory::ChordPtr& chord)
 
 bool MidiAnalyser::analyseMidiFile(const juce::File& file)
 {
+    // Reading the file takes its share of the first step.
+    const auto began = std::chrono::steady_clock::now();
+
+    if (deliversFile)
+        return false;
+
     for (int expected = 0; !fileLock.compare_exchange_weak(expected, 1, std::memory_order_acquire); expected = 0)
         std::this_thread::yield();
 
-    const auto analysed = processMidiFile(file);
-    fileLock.store(0, std::memory_order_release);
+    if (!startFile(file))
+    {
+        fileLock.store(0, std::memory_order_release);
+        return false;
+    }
 
-    if (analysed && onMidiFileAnalysed)
-        onMidiFileAnalysed();
-
-    return analysed;
+    deliverFileStep(began);
+    return true;
 }
 
-bool MidiAnalyser::processMidiFile(const juce::File& file)
+bool MidiAnalyser::startFile(const juce::File& file)
 {
     if (recording)
         stopRecording();
@@ -368,24 +387,86 @@ bool MidiAnalyser::processMidiFile(const juce::File& file)
     if (track == nullptr)
         return false;
 
-    const auto notes = getNotesInPlayingOrder(*track);
+    fileNotes = getNotesInPlayingOrder(*track);
+    nextFileNote = 0;
+    deliversFile = true;
 
+    // The chords that the file replaces go in the same step, which an undo then brings back.
+    take.reset();
+    take.emplace(undoManager, fileTransactionName);
+
+    // Deleted a step at a time, before the file's first chord: a long row takes long to delete.
+    if (const auto arrangement = analysedArrangement.lock())
+        fileClearing.emplace(arrangement);
+
+    // A step comes at most every budget while the file lasts.
+    setTimerInterval(static_cast<int>(DeliveryPace::budget.count()));
+    wake();
+    return true;
+}
+
+void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBegan)
+{
+    // The row that the file replaces goes first, in steps of their own while it lasts. A short one leaves its step
+    // time for the chords, and a short file is then done before analyseMidiFile() returns.
+    if (const auto arrangement = analysedArrangement.lock(); arrangement != nullptr && fileClearing)
     {
-        // The chords that the file replaces go in the same step, which an undo then brings back.
-        const Sequencer::UndoManager::ScopedTransaction oneStep(undoManager, fileTransactionName);
+        const auto deadline = stepBegan + DeliveryPace::budget;
 
-        if (const auto arrangement = analysedArrangement.lock())
-            DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
+        // A step that the clearing took much of leaves the chords to the next.
+        while (!fileClearing->deleteUntil(*arrangement, deadline, *take))
+            if (std::chrono::steady_clock::now() >= deadline - 3 * DeliveryPace::budget / 4)
+            {
+                filePace.waitAfterStep();
+                return;
+            }
 
-        recording = true;
-
-        for (const auto& note : notes)
-            process(note.message);
-
-        recording = false;
+        // Also what was added to the row between the steps that cleared it.
+        fileClearing.reset();
+        const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
+        DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
     }
 
+    // Counted in chords, which cost the step its time, and played up to the note that writes the last of them. A
+    // note that only names a chord costs little, so all of the notes left are an upper bound on the chords.
+    filePace.deliver(fileNotes.size() - nextFileNote,
+                     [this](std::size_t count)
+                     {
+                         // One edit, whose end the rest of the program answers once.
+                         const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
+                         const auto last = numChordsWritten + count;
+                         recording = true;
+
+                         while (nextFileNote < fileNotes.size() && numChordsWritten < last)
+                             process(fileNotes[nextFileNote++]);
+
+                         recording = false;
+                     });
+
+    if (nextFileNote < fileNotes.size())
+    {
+        filePace.waitAfterStep();
+        return;
+    }
+
+    endFile();
+
+    if (onMidiFileAnalysed)
+        onMidiFileAnalysed();
+}
+
+void MidiAnalyser::endFile()
+{
+    deliversFile = false;
+    fileClearing.reset();
+    fileNotes.clear();
+    nextFileNote = 0;
+    take.reset();
     clearPendingMidi();
-    return true;
+    fileLock.store(0, std::memory_order_release);
+
+    // Back to the pace of live MIDI, and to a take that may have been asked for meanwhile.
+    setTimerInterval(timerIntervalMs);
+    wake();
 }
 } // namespace Orvanta::Core::Analysis

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/audio/DeliveryPace.h"
+#include "analysis/detection/DetectionTrack.h"
 #include "core/music_theory/Handles.h"
 #include "core/sequencer/base/ISubject.h"
 #include "core/sequencer/base/UndoManager.h"
@@ -61,8 +63,20 @@ public:
     void setChordDurationInPpq(float quarterNotes) { chordDurationPpq = quarterNotes; }
 
     /** Replaces every clip of the arrangement with the chords of the file's busiest track, as one undo step. Ends a
-        take first. False, with the arrangement as it was, when the file cannot be read or has no events. */
+        take first. False, with the arrangement as it was, when the file cannot be read or has no events, or while
+        another file's chords are still coming in.
+
+        The old clips go at once, and the chords follow a few at a time, in steps of the message thread that each take
+        about `DeliveryPace::budget` however long the file: a short file is done before this returns. Live MIDI is
+        left out, and a take asked for waits, until onMidiFileAnalysed() has been called. */
     bool analyseMidiFile(const juce::File& file);
+
+    /** Whether the chords of a file are still coming in. */
+    bool isAnalysingFile() const { return deliversFile; }
+
+    /** Ends the delivery of a file, as loading a song does: no more of its chords reach the row, and
+        onMidiFileAnalysed() is not called for it. */
+    void stopFileAnalysis();
 
 private:
     /** A short message as the audio thread received it. */
@@ -91,7 +105,9 @@ private:
     bool startsNewChord() const;
     void clearPendingMidi();
     void notifyChordDetected(const MusicTheory::ChordPtr& chord);
-    bool processMidiFile(const juce::File& file);
+    bool startFile(const juce::File& file);
+    void deliverFileStep(std::chrono::steady_clock::time_point stepBegan);
+    void endFile();
 
     Sequencer::UndoManager& undoManager;
     std::weak_ptr<Sequencer::Arrangement> analysedArrangement;
@@ -109,6 +125,16 @@ private:
     std::set<int> heldNotes, lastRecordedNotes;
     bool startNewChord = true;
     std::optional<Sequencer::UndoManager::ResumableTransaction> take;
+
+    /** The notes of the file being delivered, in the order played, and the next to play. */
+    std::vector<juce::MidiMessage> fileNotes;
+    std::size_t nextFileNote = 0;
+    bool deliversFile = false;
+
+    /** The row that the file replaces, until it is cleared. */
+    std::optional<DetectionTrack::Clearing> fileClearing;
+    std::size_t numChordsWritten = 0;
+    DeliveryPace filePace;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(MidiAnalyser)
     JUCE_DECLARE_NON_COPYABLE(MidiAnalyser)

@@ -39,16 +39,28 @@ public:
         pushLiveAudio(juce::AudioBuffer<float>(&channel, 1, static_cast<int>(samples.size())));
     }
 
+    using AudioAnalyser::abandonFileAnalysis;
+    using AudioAnalyser::hasLiveChordsWaiting;
     using AudioAnalyser::hasReadRequestedFile;
+    using AudioAnalyser::isBusyWithFile;
 
     MusicTheory::ChordList track;
     int numBatches = 0;
+    int numLiveBatches = 0;
     int numFinished = 0;
+
+    /** Posted once, after the next batch of a file: it runs when that step of the delivery has ended. */
+    std::function<void()> afterNextFileBatch;
 
 private:
     void chordsDetected(Batch batch, const MusicTheory::ChordList& chords) override
     {
         ++numBatches;
+
+        if (batch == Batch::live)
+            ++numLiveBatches;
+        else if (afterNextFileBatch)
+            juce::MessageManager::callAsync(std::exchange(afterNextFileBatch, nullptr));
 
         if (batch == Batch::firstOfFile)
             track.clear();
@@ -139,6 +151,95 @@ TEST_F(AudioDetection, HandsALongFileOverABatchAtATimeAndItsEndAfterThemBetweenT
     // What the end sets off, saving and finding the key of all the chords, does not lengthen the last batch's pass.
     EXPECT_GT(pass, passOfLastBatch);
     EXPECT_EQ(namesOf(detection.track), juce::String::repeatedString(progressionNames + " ", repeats).trim());
+}
+
+/** Without delivering anything meanwhile. */
+bool waitFor(const std::function<bool()>& condition)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+
+    while (!condition() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    return condition();
+}
+
+TEST_F(AudioDetection, LiveChordsFoundWhileAFilesChordsAreHandedOverAreDropped)
+{
+    constexpr int repeats = 18;
+    writeWav(file, sineProgression(44100.0), 44100.0, 1, repeats);
+    detection.setSampleRate(48000.0);
+    detection.requestFileAnalysis(file);
+    ASSERT_TRUE(waitFor([&] { return detection.hasReadRequestedFile(); }));
+
+    const auto hearLive = [&](const std::vector<int>& pitches)
+    {
+        Samples samples;
+        appendSines(samples, pitches, 0.8, 48000.0);
+        appendSines(samples, {}, 0.4, 48000.0);
+        detection.push(samples);
+        return waitFor([&] { return detection.hasLiveChordsWaiting(); });
+    };
+
+    // Found before the first batch, and found between two batches: either would fall among the file's chords.
+    detection.setLiveDetectionEnabled(true);
+    ASSERT_TRUE(hearLive({ 48, 60, 64, 67 }));
+    auto heardBetweenBatches = false;
+    detection.afterNextFileBatch = [&] { heardBetweenBatches = hearLive({ 45, 57, 60, 64 }); };
+
+    ASSERT_TRUE(pumpUntil([&] { return detection.numFinished > 0; }, std::chrono::minutes(2)));
+    ASSERT_TRUE(heardBetweenBatches);
+    EXPECT_EQ(namesOf(detection.track), juce::String::repeatedString(progressionNames + " ", repeats).trim());
+    EXPECT_EQ(detection.numLiveBatches, 0);
+
+    // Once the file is in, live chords go on.
+    ASSERT_TRUE(hearLive({ 45, 57, 60, 64 }));
+    ASSERT_TRUE(pumpUntil([&] { return detection.numLiveBatches > 0; }));
+    EXPECT_TRUE(namesOf(detection.track).endsWith(" Am"));
+}
+
+TEST_F(AudioDetection, AnAbandonedFileDeliversNothingMoreAndTheNextIsAnalysedWhole)
+{
+    const auto longFile = file.getSiblingFile("long.wav");
+    writeWav(longFile, sineProgression(44100.0), 44100.0, 1, 18);
+    writeWav(file, sineProgression(44100.0), 44100.0);
+
+    const std::pair<const char*, std::function<void()>> whenAbandoned[] {
+        { "as soon as asked for", [] {} },
+        { "after its first batch", [&] { ASSERT_TRUE(pumpUntil([&] { return detection.numBatches > 0; })); } },
+        { "once read", [&] { ASSERT_TRUE(waitFor([&] { return detection.hasReadRequestedFile(); })); } },
+    };
+
+    for (const auto& [when, wait] : whenAbandoned)
+    {
+        detection.track.clear();
+        detection.numBatches = detection.numFinished = 0;
+        detection.requestFileAnalysis(longFile);
+        wait();
+
+        const auto numDelivered = detection.track.size();
+        detection.abandonFileAnalysis();
+        ASSERT_TRUE(pumpUntil([&] { return !detection.isBusyWithFile(); })) << when;
+        EXPECT_EQ(detection.track.size(), numDelivered) << when;
+        EXPECT_EQ(detection.numFinished, 0) << when;
+
+        // Asked for before the analysis thread has let go of the one abandoned.
+        detection.requestFileAnalysis(longFile);
+        detection.abandonFileAnalysis();
+        EXPECT_EQ(detection.analyse(file), progressionNames) << when;
+        EXPECT_EQ(detection.numFinished, 1) << when;
+    }
+
+    // One asked for in that moment goes with a second abandon, as with a second load.
+    detection.track.clear();
+    detection.numBatches = detection.numFinished = 0;
+    detection.requestFileAnalysis(longFile);
+    detection.abandonFileAnalysis();
+    detection.requestFileAnalysis(file);
+    detection.abandonFileAnalysis();
+    EXPECT_FALSE(
+        pumpUntil([&] { return detection.numBatches > 0 || detection.numFinished > 0; }, std::chrono::seconds(1)));
+    EXPECT_FALSE(detection.isBusyWithFile());
 }
 
 TEST_F(AudioDetection, AnUnusableFileFinishesAndLeavesTheDetection)

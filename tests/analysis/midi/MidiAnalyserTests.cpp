@@ -258,6 +258,101 @@ TEST_F(MidiFileDetection, PlaysTheBusiestTrackAsOneUndoStep)
     EXPECT_EQ(numAnalysed, 4);
 }
 
+TEST_F(MidiFileDetection, DeliversALongFileInStepsAndKeepsEveryChordInOrder)
+{
+    // The song of C, G, Am and F a bar each, with each chord's keys struck one after another, so that steps also end
+    // inside a chord that is still growing.
+    const std::vector<Keys> song { cMajor, gMajor, aMinor, { 65, 69, 72 } };
+    constexpr int numChords = 600;
+    const auto barTicks = static_cast<int>(bar);
+    std::vector<Note> notes;
+    std::vector<Keys> expected;
+
+    for (int index = 0; index < numChords; ++index)
+    {
+        const auto& keys = song[static_cast<std::size_t>(index) % song.size()];
+        const auto start = index * barTicks;
+
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            notes.emplace_back(keys[i], start + static_cast<int>(i) * 10, start + barTicks);
+
+        expected.push_back(keys);
+    }
+
+    write({ notes });
+
+    std::size_t chordsAtTheEnd = 0;
+    detection.analyser.onMidiFileAnalysed = [&]
+    {
+        ++numAnalysed;
+        chordsAtTheEnd = detection.recordedChords().size();
+    };
+
+    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
+    EXPECT_TRUE(detection.analyser.isAnalysingFile());
+    EXPECT_FALSE(detection.analyser.analyseMidiFile(file)) << "a second file while the first comes in";
+
+    // The size of the row after each step that changed it.
+    std::vector<std::size_t> sizes { detection.recordedChords().size() };
+    const auto isDone = [&]
+    {
+        if (const auto size = detection.recordedChords().size(); size != sizes.back())
+            sizes.push_back(size);
+
+        return !detection.analyser.isAnalysingFile();
+    };
+
+    ASSERT_TRUE(pumpUntil(isDone));
+
+    EXPECT_LT(sizes.front(), numChords / 10u) << "the call itself delivers only the first step";
+    EXPECT_GE(sizes.size(), 4u) << "the chords come in several steps";
+    EXPECT_EQ(detection.recordedChords(), expected);
+    EXPECT_EQ(numAnalysed, 1);
+    EXPECT_EQ(chordsAtTheEnd, static_cast<std::size_t>(numChords));
+
+    auto& history = detection.document.undoManager;
+    EXPECT_EQ(history.getUndoDescription(), MidiAnalyser::fileTransactionName);
+    history.undo();
+    EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { aMinor });
+}
+
+TEST_F(MidiFileDetection, ClearsALongRowInStepsOfItsOwnBeforeTheFilesChords)
+{
+    // Thousands of clips take far longer to delete than one step of the delivery may last.
+    constexpr int numOld = 3000;
+
+    for (int index = 1; index < numOld; ++index)
+        detection.document.addChord(aMinor, index * bar, bar);
+
+    write({ { { 60, 0, 960 }, { 64, 0, 960 }, { 67, 0, 960 } } });
+
+    // Until the file's first chord, every clip on the row is an old one.
+    std::size_t oldClipsBesideTheFirstChord = 0;
+
+    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
+    EXPECT_GT(detection.recordedChords().size(), 1u) << "the call itself deletes only a step's worth of the row";
+
+    const auto isDone = [&]
+    {
+        if (const auto chords = detection.recordedChords(); std::ranges::count(chords, cMajor) > 0)
+            oldClipsBesideTheFirstChord =
+                std::max(oldClipsBesideTheFirstChord, static_cast<std::size_t>(std::ranges::count(chords, aMinor)));
+
+        return !detection.analyser.isAnalysingFile();
+    };
+
+    ASSERT_TRUE(pumpUntil(isDone));
+    EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { cMajor });
+    EXPECT_EQ(oldClipsBesideTheFirstChord, 0u);
+    EXPECT_EQ(numAnalysed, 1);
+
+    // Clearing and chords are the file's one undo step.
+    auto& history = detection.document.undoManager;
+    EXPECT_EQ(history.getUndoDescription(), MidiAnalyser::fileTransactionName);
+    history.undo();
+    EXPECT_EQ(detection.recordedChords(), std::vector<Keys>(numOld, aMinor));
+}
+
 TEST_F(MidiFileDetection, LeavesOutTheNotesOfADamagedFileThatNameNoKey)
 {
     // C major on the first beat, with a press and a release of key 188 among its own (960 ticks is 0x87 0x40).

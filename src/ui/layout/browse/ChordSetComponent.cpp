@@ -191,9 +191,10 @@ void ChordSetComponent::openDetectFileChooser()
 
                                 // The analysis replaces the detection track, in one undo step: what is on it is
                                 // kept first, and the track stays as it is when that fails, which the manager has
-                                // told the user.
-                                if (processor.getDetectionChordSetManager().saveCurrentDetectionToChordSets()
-                                    == Plugin::DetectionChordSetManager::SaveResult::failed)
+                                // told the user. Not while a file's chords are still going onto it.
+                                if (processor.isDetectingAFile()
+                                    || processor.getDetectionChordSetManager().saveCurrentDetectionToChordSets()
+                                           == Plugin::DetectionChordSetManager::SaveResult::failed)
                                     return;
 
                                 if (audio)

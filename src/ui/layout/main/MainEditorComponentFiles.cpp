@@ -83,9 +83,10 @@ void MainEditorComponent::analyseDroppedFile(const juce::StringArray& files)
     const auto mode = file.hasFileExtension(midiExtension) ? AnalysisMode::midi : AnalysisMode::audio;
 
     // The analysis replaces the detection track, in one undo step: keep what is on it first, and keep the track when
-    // that fails.
-    if (processor.getDetectionChordSetManager().saveCurrentDetectionToChordSets()
-        == Plugin::DetectionChordSetManager::SaveResult::failed)
+    // that fails. Not while a file's chords are still going onto it.
+    if (processor.isDetectingAFile()
+        || processor.getDetectionChordSetManager().saveCurrentDetectionToChordSets()
+               == Plugin::DetectionChordSetManager::SaveResult::failed)
         return;
 
     if (mode == AnalysisMode::midi)

@@ -1,4 +1,6 @@
+#include "analysis/detection/AudioAnalyser.h"
 #include "core/AppConstants.h"
+#include "core/data/chord_sets/ChordSets.h"
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/arrangement/Track.h"
@@ -145,6 +147,55 @@ TEST_F(DroppedFiles, KeepTheDetectedChordsThatCouldNotBeStored)
     layout.analyseDroppedFile({ second.getFullPathName() });
     processor.settle();
     EXPECT_EQ(detectedChords(), juce::StringArray("Gmaj"));
+}
+
+TEST_F(DroppedFiles, LeaveTheRowToAFileWhoseChordsAreStillComingIn)
+{
+    // Long enough to come in over many steps of the message loop.
+    constexpr int numChords = 3000;
+    juce::MidiMessageSequence notes;
+
+    for (int index = 0; index < numChords; ++index)
+        for (const auto key : index % 2 == 0 ? Testing::cMajor : Testing::gMajor)
+        {
+            notes.addEvent(juce::MidiMessage::noteOn(1, key, std::uint8_t { 100 }), index * 3840.0);
+            notes.addEvent(juce::MidiMessage::noteOff(1, key), (index + 1) * 3840.0);
+        }
+
+    juce::MidiFile midi;
+    midi.setTicksPerQuarterNote(960);
+    midi.addTrack(notes);
+    const auto longFile = Testing::testHome().getChildFile("long.mid");
+    {
+        juce::FileOutputStream stream(longFile);
+        stream.setPosition(0);
+        stream.truncate();
+        ASSERT_TRUE(midi.writeTo(stream, 1));
+    }
+
+    const auto shortFile = writeMidiFile("short.mid", Testing::aMinor);
+    const auto& sets = processor->getChordSetLibrary().getDetectionSets();
+    const auto numChordsDetected = [this]
+    { return processor->getAnalyseArrangement()->getMasterTrack()->getClipUidsSortedByStart().size(); };
+
+    layout.analyseDroppedFile({ longFile.getFullPathName() });
+    ASSERT_TRUE(processor->isDetectingAFile());
+    const auto numSetsBefore = sets.size();
+
+    // Neither a MIDI file nor an audio file takes the row meanwhile, and the part that is in is not kept on its own.
+    layout.analyseDroppedFile({ shortFile.getFullPathName() });
+    layout.analyseDroppedFile({ Testing::testHome().getChildFile("take.wav").getFullPathName() });
+    EXPECT_FALSE(processor->getAudioAnalyser().isAnalysingFile());
+    ASSERT_TRUE(Testing::pumpUntil([&] { return !processor->isDetectingAFile(); }, std::chrono::minutes(2)));
+    processor.settle();
+    EXPECT_EQ(numChordsDetected(), static_cast<std::size_t>(numChords));
+    EXPECT_EQ(sets.size(), numSetsBefore + 1) << "the long file's detection alone";
+
+    // Once they are, the next file replaces them.
+    layout.analyseDroppedFile({ shortFile.getFullPathName() });
+    ASSERT_TRUE(Testing::pumpUntil([&] { return !processor->isDetectingAFile(); }, std::chrono::minutes(2)));
+    processor.settle();
+    EXPECT_EQ(numChordsDetected(), 1u);
 }
 
 TEST_F(DroppedFiles, LeaveEverythingAsItWasForAFileThatCannotBeDropped)
