@@ -39,6 +39,10 @@ void PluginAudioProcessor::connectAnalysers()
 
     midiAnalyser->onMidiFileAnalysed = saveDetection;
     audioAnalyser->setOnAnalysisFinished(saveDetection);
+
+    // One row: a file's chords keep the other's live chords out while they come in.
+    midiAnalyser->isRowTakenByAFile = [this] { return audioAnalyser->isAnalysingFile(); };
+    audioAnalyser->isRowTakenByAFile = [this] { return midiAnalyser->isAnalysingFile(); };
 }
 
 void PluginAudioProcessor::createDetectionJumpTable(ProcessorParameters& own)

@@ -589,5 +589,61 @@ TEST(ProcessorDetection, AFileOverALongRowDeletesAllOfItBeforeItsFirstChordAndOn
     EXPECT_EQ(row.getClips().size(), rowLength);
     EXPECT_FALSE(history.canUndo());
 }
+TEST(ProcessorDetection, ATakeOfTheOtherKindStaysOutOfAFilesRowWhileItsChordsComeIn)
+{
+    // Long enough to be still coming in once the take has been played.
+    const auto longFile = testHome().getChildFile("long.wav");
+    writeWav(longFile, alternatingChords(1200, 0.25), manyChordsSampleRate);
+
+    Detection detection(44100.0);
+    auto& processor = detection.processor;
+    auto& analyser = processor->getAudioAnalyser();
+    auto& history = processor->getUndoManager();
+    history.clearUndoHistory();
+
+    analyser.analyseFile(longFile);
+    ASSERT_TRUE(pumpUntil([&] { return !detection.chords().empty(); }, std::chrono::minutes(2)));
+    ASSERT_TRUE(analyser.isAnalysingFile());
+
+    // A MIDI take of C sharp major, played while the file's chords come in.
+    processor.set(Ids::recordingModes, 0);
+    processor.set(Ids::detectRecording, 1);
+
+    for (const auto key : { 61, 65, 68 })
+        processor.runBlock(juce::MidiMessage::noteOn(1, key, std::uint8_t { 100 }));
+
+    // Long enough for the take to be written, had it been.
+    static_cast<void>(pumpUntil([&] { return detection.names().contains("C#maj"); }, std::chrono::milliseconds(500)));
+    ASSERT_TRUE(analyser.isAnalysingFile()) << "the take came while the file's chords came in";
+    processor.set(Ids::detectRecording, 0);
+
+    ASSERT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::minutes(2)));
+    processor.settle();
+    EXPECT_FALSE(detection.names().contains("C#maj")) << detection.names();
+    EXPECT_EQ(history.getUndoDescriptions().size(), 1) << history.getUndoDescriptions().joinIntoString(" | ");
+}
+
+TEST(ProcessorDetection, AnUndoWhileAFilesChordsComeInEndsTheFile)
+{
+    const auto longFile = testHome().getChildFile("long.wav");
+    writeWav(longFile, alternatingChords(600, 0.25), manyChordsSampleRate);
+
+    Detection detection(44100.0);
+    auto& processor = detection.processor;
+    auto& analyser = processor->getAudioAnalyser();
+    const auto& saved = processor->getChordSetLibrary().getDetectionSets();
+    const auto numSaved = saved.size();
+    processor->getUndoManager().clearUndoHistory();
+
+    analyser.analyseFile(longFile);
+    ASSERT_TRUE(pumpUntil([&] { return !detection.chords().empty(); }, std::chrono::minutes(2)));
+    ASSERT_TRUE(analyser.isAnalysingFile());
+    ASSERT_TRUE(processor->getUndoManager().undo());
+
+    ASSERT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::minutes(2)));
+    processor.settle();
+    EXPECT_TRUE(detection.chords().empty()) << detection.names();
+    EXPECT_EQ(saved.size(), numSaved);
+}
 } // namespace
 } // namespace Orvanta::Plugin

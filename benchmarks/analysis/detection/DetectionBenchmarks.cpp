@@ -128,50 +128,65 @@ MessageSteps detectTimed(TestProcessor& processor, const juce::File& file)
                             });
 }
 
-/** A long recording detected from its file while the Browse page shows the Detect row: the longest that the message
-    thread was busy at once while the chords came in, were saved and gave the key, all the time it was busy, and the
-    chords that reached the row. Then the same file again, over the row that the first left, whose chords the first
-    batch deletes. */
-void BigSongDetectFromAudioFile(benchmark::State& state)
+/** A file detected at each size, and then again over the row that it left, which the second clears first: the longest
+    that the message thread was busy at once, all the time it was busy, and the chords on the row after each. */
+struct TwoDetections
 {
-    for (auto _ : state)
+    template <typename Detect, typename CountChords>
+    void measure(int minutes, const Detect& detect, const CountChords& numChords)
     {
-        std::vector<AtSize> longest, busy, chords, longestAgain, busyAgain, chordsAgain;
+        const auto size = std::to_string(minutes) + "min";
+        const auto first = detect();
+        longest.push_back({ size, first.longest.count() });
+        busy.push_back({ size, first.total.count() });
+        chords.push_back({ size, numChords() });
 
-        for (const auto minutes : { 15, 60, 120 })
-        {
-            const auto file = recordSong(minutes);
-            TestProcessor processor;
-            processor.set(ParameterIds::sectionATrackType, 1);
-            const ShownEditor shown(*processor);
-            const auto numChords = [&] {
-                return static_cast<double>(
-                    processor->getAnalyseArrangement()->getMasterTrack()->getPlacedClips().size());
-            };
+        const auto again = detect();
+        longestAgain.push_back({ size, again.longest.count() });
+        busyAgain.push_back({ size, again.total.count() });
+        chordsAgain.push_back({ size, numChords() });
+    }
 
-            const auto size = std::to_string(minutes) + "min";
-            const auto steps = detectTimed(processor, file);
-            longest.push_back({ size, steps.longest.count() });
-            busy.push_back({ size, steps.total.count() });
-            chords.push_back({ size, numChords() });
-
-            const auto again = detectTimed(processor, file);
-            file.deleteFile();
-            longestAgain.push_back({ size, again.longest.count() });
-            busyAgain.push_back({ size, again.total.count() });
-            chordsAgain.push_back({ size, numChords() });
-        }
-
+    void report(benchmark::State& state) const
+    {
         reportFigureAtSizes(state, "longest_step_ms", longest);
         reportFigureAtSizes(state, "busy_ms", busy);
         reportFigureAtSizes(state, "chords", chords);
         reportFigureAtSizes(state, "again_longest_step_ms", longestAgain);
         reportFigureAtSizes(state, "again_busy_ms", busyAgain);
         reportFigureAtSizes(state, "again_chords", chordsAgain);
+        setTarget(state, "longest step under 20 ms at each size, also again over the full row; busy and chords in "
+                         "proportion to the song, and as many chords again");
     }
 
-    setTarget(state, "longest step under 20 ms at each size, also again over the full row; busy and chords in "
-                     "proportion to the song, and as many chords again");
+    std::vector<AtSize> longest, busy, chords, longestAgain, busyAgain, chordsAgain;
+};
+
+/** The chords on the Detect row. */
+double numDetectedChords(TestProcessor& processor)
+{
+    return static_cast<double>(processor->getAnalyseArrangement()->getMasterTrack()->getPlacedClips().size());
+}
+
+/** A long recording detected from its file while the Browse page shows the Detect row, until its chords are in, saved
+    and have given the key; then again. */
+void BigSongDetectFromAudioFile(benchmark::State& state)
+{
+    TwoDetections figures;
+
+    for (auto _ : state)
+        for (const auto minutes : { 15, 60, 120 })
+        {
+            const auto file = recordSong(minutes);
+            TestProcessor processor;
+            processor.set(ParameterIds::sectionATrackType, 1);
+            const ShownEditor shown(*processor);
+            figures.measure(
+                minutes, [&] { return detectTimed(processor, file); }, [&] { return numDetectedChords(processor); });
+            file.deleteFile();
+        }
+
+    figures.report(state);
 }
 
 /** A MIDI file of the song of C, G, Am and F, a bar each at 120 beats a minute, that lasts so many minutes. */
@@ -206,25 +221,19 @@ juce::File writeSong(int minutes)
     return file;
 }
 
-/** A long MIDI file dropped on the editor while the Browse page shows the Detect row: the longest that the message
-    thread was busy at once while the chords came in, were saved and gave the key, all the time it was busy, and the
-    chords that reached the row. Then the same file again, over the row that the first left, which it clears first. */
+/** A long MIDI file dropped on the editor while the Browse page shows the Detect row, until its chords are in, saved
+    and have given the key; then again. */
 void BigSongDetectFromMidiFile(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
-        std::vector<AtSize> longest, busy, chords, longestAgain, busyAgain, chordsAgain;
+    TwoDetections figures;
 
+    for (auto _ : state)
         for (const auto minutes : { 15, 60, 120 })
         {
             const auto file = writeSong(minutes);
             TestProcessor processor;
             processor.set(ParameterIds::sectionATrackType, 1);
             const ShownEditor shown(*processor);
-            const auto numChords = [&] {
-                return static_cast<double>(
-                    processor->getAnalyseArrangement()->getMasterTrack()->getPlacedClips().size());
-            };
 
             // Dropped in a step of the message loop, as a user's drop comes.
             const auto drop = [&]
@@ -238,29 +247,11 @@ void BigSongDetectFromMidiFile(benchmark::State& state)
                     });
             };
 
-            const auto size = std::to_string(minutes) + "min";
-            const auto steps = drop();
-            longest.push_back({ size, steps.longest.count() });
-            busy.push_back({ size, steps.total.count() });
-            chords.push_back({ size, numChords() });
-
-            const auto again = drop();
+            figures.measure(minutes, drop, [&] { return numDetectedChords(processor); });
             file.deleteFile();
-            longestAgain.push_back({ size, again.longest.count() });
-            busyAgain.push_back({ size, again.total.count() });
-            chordsAgain.push_back({ size, numChords() });
         }
 
-        reportFigureAtSizes(state, "longest_step_ms", longest);
-        reportFigureAtSizes(state, "busy_ms", busy);
-        reportFigureAtSizes(state, "chords", chords);
-        reportFigureAtSizes(state, "again_longest_step_ms", longestAgain);
-        reportFigureAtSizes(state, "again_busy_ms", busyAgain);
-        reportFigureAtSizes(state, "again_chords", chordsAgain);
-    }
-
-    setTarget(state, "longest step under 20 ms at each size, also again over the full row; busy and chords in "
-                     "proportion to the song, and as many chords again");
+    figures.report(state);
 }
 
 BENCHMARK_CAPTURE(sideChainForOneSecond, off, false, { 48, 60, 64, 67 })->Apply(inRealTime);

@@ -77,6 +77,18 @@ void AudioAnalyser::chordsDetected(Batch batch, const MusicTheory::ChordList& ch
     if (arrangement == nullptr)
         return;
 
+    // A row that is no longer as the file's last batch left it, as after an undo of the file or an edit of the row, is
+    // the user's again: the rest of the file would fall in among what came back.
+    if (batch == Batch::laterOfFile && DetectionTrack::getLastClipUid(*arrangement) != fileLastClip)
+    {
+        stopFileAnalysis();
+        return;
+    }
+
+    // Live chords stay out of a row that a MIDI file's chords are going into.
+    if (batch == Batch::live && isRowTakenByAFile && isRowTakenByAFile())
+        return;
+
     continueTake(batch);
 
     // What the user does meanwhile stays out of the take, whose writes are told apart here.
@@ -91,7 +103,9 @@ void AudioAnalyser::chordsDetected(Batch batch, const MusicTheory::ChordList& ch
     }
 
     for (const auto& chord : chords)
-        DetectionTrack::appendChord(*arrangement, chord, DetectionTrack::toTicks(chordLength));
+        if (const auto uid = DetectionTrack::appendChord(*arrangement, chord, DetectionTrack::toTicks(chordLength));
+            batch != Batch::live)
+            fileLastClip = uid;
 }
 
 void AudioAnalyser::analysisFinished()

@@ -49,6 +49,9 @@ public:
     /** Also for the moment that the analysis thread takes to let go of a file that was stopped. */
     bool isAnalysingFile() const { return isBusyWithFile(); }
 
+    /** Whether another's file is being detected onto the row, which then takes no live chords. */
+    std::function<bool()> isRowTakenByAFile;
+
 private:
     void continueTake(Batch batch);
     bool clearBeforeFile(std::chrono::steady_clock::time_point deadline) override;
@@ -62,6 +65,9 @@ private:
     /** The file's or the live detection's, whichever wrote last. */
     std::optional<Sequencer::UndoManager::ResumableTransaction> take;
     bool isLiveTake = false;
+
+    /** The clip that the file's last batch ended the row with. */
+    Sequencer::Uid fileLastClip = Sequencer::noUid;
 
     /** From a file's first step that clears, to its first batch. */
     std::optional<Analysis::DetectionTrack::Clearing> replacement;

@@ -71,6 +71,12 @@ bool hasClips(const Arrangement& arrangement)
     return findLastClip(arrangement) != nullptr;
 }
 
+Sequencer::Uid getLastClipUid(const Arrangement& arrangement)
+{
+    const auto* last = findLastClip(arrangement);
+    return last != nullptr ? last->clipUid : noUid;
+}
+
 std::vector<Sequencer::Uid> getClipUids(const Arrangement& arrangement)
 {
     const auto track = arrangement.getMasterTrack();

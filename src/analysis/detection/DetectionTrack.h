@@ -30,6 +30,9 @@ bool replaceLastChord(Arrangement& arrangement, const MusicTheory::ChordPtr& cho
 /** Whether the master track holds a clip. */
 bool hasClips(const Arrangement& arrangement);
 
+/** The master track's clip that starts last, without a walk of the row; noUid on an empty row. */
+Sequencer::Uid getLastClipUid(const Arrangement& arrangement);
+
 /** The uids of the master track's clips in the order of their starts; none without a master track. */
 std::vector<Sequencer::Uid> getClipUids(const Arrangement& arrangement);
 

@@ -258,6 +258,10 @@ void MidiAnalyser::recordChord(const MusicTheory::ChordPtr& chord)
     if (!recording || arrangement == nullptr || arrangement->getMasterTrack() == nullptr)
         return;
 
+    // A take stays out of a row that another's file is being detected onto.
+    if (!deliversFile && isRowTakenByAFile && isRowTakenByAFile())
+        return;
+
     const auto hasClips = DetectionTrack::hasClips(*arrangement);
     const auto isNew = startsNewChord();
     const auto isGrown =
@@ -276,7 +280,7 @@ void MidiAnalyser::recordChord(const MusicTheory::ChordPtr& chord)
         if (isNew)
         {
             startNewChord = false;
-            DetectionTrack::appendChord(*arrangement, chord, DetectionTrack::toTicks(chordDurationPpq));
+            fileLastClip = DetectionTrack::appendChord(*arrangement, chord, DetectionTrack::toTicks(chordDurationPpq));
             ++numChordsWritten;
         }
         else
@@ -399,6 +403,8 @@ bool MidiAnalyser::startFile(const juce::File& file)
     if (const auto arrangement = analysedArrangement.lock())
         fileClearing.emplace(arrangement);
 
+    fileLastClip = Sequencer::noUid;
+
     // A step comes at most every budget while the file lasts.
     setTimerInterval(static_cast<int>(DeliveryPace::budget.count()));
     wake();
@@ -425,6 +431,15 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
         fileClearing.reset();
         const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
         DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
+    }
+
+    // A row that is no longer as the last step left it, as after an undo of the file or an edit of the row, is the
+    // user's again: the chord still growing would change a clip that came back, and the rest fall in after it.
+    if (const auto arrangement = analysedArrangement.lock();
+        arrangement == nullptr || DetectionTrack::getLastClipUid(*arrangement) != fileLastClip)
+    {
+        endFile();
+        return;
     }
 
     // Counted in chords, which cost the step its time, and played up to the note that writes the last of them. A

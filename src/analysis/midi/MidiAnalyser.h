@@ -11,6 +11,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -74,6 +75,9 @@ public:
     /** Whether the chords of a file are still coming in. */
     bool isAnalysingFile() const { return deliversFile; }
 
+    /** Whether another's file is being detected onto the row, which then takes no chords of a take. */
+    std::function<bool()> isRowTakenByAFile;
+
     /** Ends the delivery of a file, as loading a song does: no more of its chords reach the row, and
         onMidiFileAnalysed() is not called for it. */
     void stopFileAnalysis();
@@ -133,6 +137,9 @@ private:
 
     /** The row that the file replaces, until it is cleared. */
     std::optional<DetectionTrack::Clearing> fileClearing;
+
+    /** The clip that the file's chords end the row with so far: noUid until the first. */
+    Sequencer::Uid fileLastClip = Sequencer::noUid;
     std::size_t numChordsWritten = 0;
     DeliveryPace filePace;
 

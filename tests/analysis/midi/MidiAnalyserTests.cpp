@@ -353,6 +353,33 @@ TEST_F(MidiFileDetection, ClearsALongRowInStepsOfItsOwnBeforeTheFilesChords)
     EXPECT_EQ(detection.recordedChords(), std::vector<Keys>(numOld, aMinor));
 }
 
+TEST_F(MidiFileDetection, AnUndoWhileTheChordsComeInEndsTheFileAndLeavesTheRowThatCameBack)
+{
+    // Each chord's keys struck one after another, so that a step can end inside a chord that is still growing.
+    constexpr int numChords = 600;
+    const auto barTicks = static_cast<int>(bar);
+    std::vector<Note> notes;
+
+    for (int index = 0; index < numChords; ++index)
+    {
+        const auto& keys = index % 2 == 0 ? cMajor : gMajor;
+
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            notes.emplace_back(keys[i], index * barTicks + static_cast<int>(i) * 10, (index + 1) * barTicks);
+    }
+
+    write({ notes });
+    detection.document.undoManager.clearUndoHistory();
+    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
+    ASSERT_TRUE(pumpUntil([&] { return detection.recordedChords().size() > 20; }));
+    ASSERT_TRUE(detection.analyser.isAnalysingFile());
+
+    ASSERT_TRUE(detection.document.undoManager.undo());
+    ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); }));
+    EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { aMinor });
+    EXPECT_EQ(numAnalysed, 0) << "nothing of the file is kept";
+}
+
 TEST_F(MidiFileDetection, LeavesOutTheNotesOfADamagedFileThatNameNoKey)
 {
     // C major on the first beat, with a press and a release of key 188 among its own (960 ticks is 0x87 0x40).

@@ -161,9 +161,8 @@ TEST_F(BrowsePage, TakeBackAFilesDetectionWithOneUndoAndBringItAgainWithOneRedo)
 
         // Each detection is kept as a chord set once the whole file is read.
         return Testing::pumpUntil(
-            [&]
-            {
-                return !processor->getAudioAnalyser().isAnalysingFile()
+            [&] {
+                return !processor->isDetectingAFile()
                        && processor->getChordSetLibrary().getDetectionSets().size() > numKept;
             },
             std::chrono::minutes(2));
