@@ -217,8 +217,8 @@ void AudioAnalyser::deliverChords()
         thread.notify();
 
     // Live chords met while a file's chords are handed over would fall among them and split the file's take: they are
-    // dropped until its last batch.
-    if (!liveChords.empty() && !hasFileChordsToDeliver)
+    // dropped until its end, which comes a step after its last batch.
+    if (!liveChords.empty() && !hasFileChordsToDeliver && fileState != FileState::finished)
         chordsDetected(Batch::live, liveChords);
 
     if (!fileChordsToDeliver.empty() || fileState == FileState::finished || isFileAbandoned)

@@ -59,7 +59,7 @@ public:
 
     /** Ignored until analysisFinished() has answered the previous request, unless that one has been abandoned: a file
         asked for while the analysis thread lets go of an abandoned one is analysed after it. Live audio is not heard
-        while the file is read, and the live chords found after it are dropped until the file's last batch. */
+        while the file is read, and the live chords found after it are dropped until the file's end. */
     void requestFileAnalysis(const juce::File& file);
 
 protected:

@@ -28,6 +28,7 @@ void AudioAnalyser::stopFileAnalysis()
 {
     abandonFileAnalysis();
     replacement.reset();
+    fileLastClip.reset();
 
     if (!isLiveTake)
         take.reset();
@@ -79,7 +80,8 @@ void AudioAnalyser::chordsDetected(Batch batch, const MusicTheory::ChordList& ch
 
     // A row that is no longer as the file's last batch left it, as after an undo of the file or an edit of the row, is
     // the user's again: the rest of the file would fall in among what came back.
-    if (batch == Batch::laterOfFile && DetectionTrack::getLastClipUid(*arrangement) != fileLastClip)
+    if (batch == Batch::laterOfFile
+        && DetectionTrack::getLastClipUid(*arrangement) != fileLastClip.value_or(Sequencer::noUid))
     {
         stopFileAnalysis();
         return;
@@ -110,12 +112,18 @@ void AudioAnalyser::chordsDetected(Batch batch, const MusicTheory::ChordList& ch
 
 void AudioAnalyser::analysisFinished()
 {
+    // Its end comes a step after its last batch: a row that is no longer as that left it is the user's again, and not
+    // the file's detection.
+    const auto arrangement = targetArrangement.lock();
+    const auto isTheFilesRow =
+        !fileLastClip || arrangement == nullptr || DetectionTrack::getLastClipUid(*arrangement) == *fileLastClip;
+    fileLastClip.reset();
     replacement.reset();
 
     if (!isLiveTake)
         take.reset();
 
-    if (onAnalysisFinished)
+    if (isTheFilesRow && onAnalysisFinished)
         onAnalysisFinished();
 }
 

@@ -66,8 +66,8 @@ private:
     std::optional<Sequencer::UndoManager::ResumableTransaction> take;
     bool isLiveTake = false;
 
-    /** The clip that the file's last batch ended the row with. */
-    Sequencer::Uid fileLastClip = Sequencer::noUid;
+    /** The clip that the file's last batch ended the row with, from its first batch to its end. */
+    std::optional<Sequencer::Uid> fileLastClip;
 
     /** From a file's first step that clears, to its first batch. */
     std::optional<Analysis::DetectionTrack::Clearing> replacement;

@@ -55,6 +55,7 @@ public:
     explicit Clearing(const std::shared_ptr<Arrangement>& arrangement);
 
     bool isEmpty() const { return clipsLeft.empty(); }
+    std::size_t size() const { return clipsLeft.size(); }
 
     /** Deletes clips as writes of the take, at least one, until the deadline less what closing the last step's writes
         took, since those who follow the document hear of them then, and returns false: the step is spent. True, with

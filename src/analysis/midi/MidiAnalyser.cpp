@@ -413,14 +413,16 @@ bool MidiAnalyser::startFile(const juce::File& file)
 
 void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBegan)
 {
-    // The row that the file replaces goes first, in steps of their own while it lasts. A short one leaves its step
-    // time for the chords, and a short file is then done before analyseMidiFile() returns.
+    // The row that the file replaces goes first, a long one in steps of its own. A short one goes at once, and a
+    // short file is then done before analyseMidiFile() returns.
+    constexpr std::size_t clipsDeletedAtOnce = 64;
+
     if (const auto arrangement = analysedArrangement.lock(); arrangement != nullptr && fileClearing)
     {
         const auto deadline = stepBegan + DeliveryPace::budget;
 
         // A step that the clearing took much of leaves the chords to the next.
-        while (!fileClearing->deleteUntil(*arrangement, deadline, *take))
+        while (fileClearing->size() > clipsDeletedAtOnce && !fileClearing->deleteUntil(*arrangement, deadline, *take))
             if (std::chrono::steady_clock::now() >= deadline - 3 * DeliveryPace::budget / 4)
             {
                 filePace.waitAfterStep();
