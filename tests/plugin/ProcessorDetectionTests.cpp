@@ -626,28 +626,25 @@ TEST(ProcessorDetection, ATakeOfTheOtherKindStaysOutOfAFilesRowWhileItsChordsCom
 TEST(ProcessorDetection, AnUndoWhileAFilesChordsComeInEndsTheFile)
 {
     // Undone after the first of many batches.
-    for (const auto numChords : { 600 })
-    {
-        const auto file = testHome().getChildFile("undone.wav");
-        writeWav(file, alternatingChords(numChords, 0.25), manyChordsSampleRate);
+    const auto file = testHome().getChildFile("undone.wav");
+    writeWav(file, alternatingChords(600, 0.25), manyChordsSampleRate);
 
-        Detection detection(44100.0);
-        auto& processor = detection.processor;
-        auto& analyser = processor->getAudioAnalyser();
-        const auto& saved = processor->getChordSetLibrary().getDetectionSets();
-        const auto numSaved = saved.size();
-        processor->getUndoManager().clearUndoHistory();
+    Detection detection(44100.0);
+    auto& processor = detection.processor;
+    auto& analyser = processor->getAudioAnalyser();
+    const auto& saved = processor->getChordSetLibrary().getDetectionSets();
+    const auto numSaved = saved.size();
+    processor->getUndoManager().clearUndoHistory();
 
-        analyser.analyseFile(file);
-        ASSERT_TRUE(pumpUntil([&] { return !detection.chords().empty(); }, std::chrono::minutes(2))) << numChords;
-        ASSERT_TRUE(analyser.isAnalysingFile()) << numChords;
-        ASSERT_TRUE(processor->getUndoManager().undo()) << numChords;
+    analyser.analyseFile(file);
+    ASSERT_TRUE(pumpUntil([&] { return !detection.chords().empty(); }, std::chrono::minutes(2)));
+    ASSERT_TRUE(analyser.isAnalysingFile());
+    ASSERT_TRUE(processor->getUndoManager().undo());
 
-        ASSERT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::minutes(2))) << numChords;
-        processor.settle();
-        EXPECT_TRUE(detection.chords().empty()) << numChords << ": " << detection.names();
-        EXPECT_EQ(saved.size(), numSaved) << numChords;
-    }
+    ASSERT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::minutes(2)));
+    processor.settle();
+    EXPECT_TRUE(detection.chords().empty()) << detection.names();
+    EXPECT_EQ(saved.size(), numSaved);
 }
 } // namespace
 } // namespace Orvanta::Plugin

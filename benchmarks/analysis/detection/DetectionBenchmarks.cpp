@@ -168,25 +168,34 @@ double numDetectedChords(TestProcessor& processor)
     return static_cast<double>(processor->getAnalyseArrangement()->getMasterTrack()->getPlacedClips().size());
 }
 
-/** A long recording detected from its file while the Browse page shows the Detect row, until its chords are in, saved
-    and have given the key; then again. */
-void BigSongDetectFromAudioFile(benchmark::State& state)
+/** A file of each length, which `writeFile` makes, detected twice as `detect` asks for it, while the Browse page shows
+    the Detect row. */
+template <typename WriteFile, typename Detect>
+void detectEachLengthTwice(benchmark::State& state, const WriteFile& writeFile, const Detect& detect)
 {
     TwoDetections figures;
 
     for (auto _ : state)
         for (const auto minutes : { 15, 60, 120 })
         {
-            const auto file = recordSong(minutes);
+            const auto file = writeFile(minutes);
             TestProcessor processor;
             processor.set(ParameterIds::sectionATrackType, 1);
             const ShownEditor shown(*processor);
             figures.measure(
-                minutes, [&] { return detectTimed(processor, file); }, [&] { return numDetectedChords(processor); });
+                minutes, [&] { return detect(processor, shown, file); }, [&] { return numDetectedChords(processor); });
             file.deleteFile();
         }
 
     figures.report(state);
+}
+
+/** A long recording detected from its file, until its chords are in, saved and have given the key; then again. */
+void BigSongDetectFromAudioFile(benchmark::State& state)
+{
+    detectEachLengthTwice(state, recordSong,
+                          [](TestProcessor& processor, const ShownEditor&, const juce::File& file)
+                          { return detectTimed(processor, file); });
 }
 
 /** A MIDI file of the song of C, G, Am and F, a bar each at 120 beats a minute, that lasts so many minutes. */
@@ -221,37 +230,22 @@ juce::File writeSong(int minutes)
     return file;
 }
 
-/** A long MIDI file dropped on the editor while the Browse page shows the Detect row, until its chords are in, saved
-    and have given the key; then again. */
+/** A long MIDI file dropped on the editor, until its chords are in, saved and have given the key; then again. */
 void BigSongDetectFromMidiFile(benchmark::State& state)
 {
-    TwoDetections figures;
-
-    for (auto _ : state)
-        for (const auto minutes : { 15, 60, 120 })
+    detectEachLengthTwice(
+        state, writeSong,
+        [](TestProcessor& processor, const ShownEditor& shown, const juce::File& file)
         {
-            const auto file = writeSong(minutes);
-            TestProcessor processor;
-            processor.set(ParameterIds::sectionATrackType, 1);
-            const ShownEditor shown(*processor);
-
             // Dropped in a step of the message loop, as a user's drop comes.
-            const auto drop = [&]
-            {
-                return timedUntilTheKey(
-                    processor, processor->getMidiAnalyser(),
-                    [&]
-                    {
-                        juce::MessageManager::callAsync(
-                            [&] { shown.editor->getMainEditor().filesDropped({ file.getFullPathName() }, 0, 0); });
-                    });
-            };
-
-            figures.measure(minutes, drop, [&] { return numDetectedChords(processor); });
-            file.deleteFile();
-        }
-
-    figures.report(state);
+            return timedUntilTheKey(
+                processor, processor->getMidiAnalyser(),
+                [&]
+                {
+                    juce::MessageManager::callAsync(
+                        [&] { shown.editor->getMainEditor().filesDropped({ file.getFullPathName() }, 0, 0); });
+                });
+        });
 }
 
 BENCHMARK_CAPTURE(sideChainForOneSecond, off, false, { 48, 60, 64, 67 })->Apply(inRealTime);

@@ -421,9 +421,11 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
     {
         const auto deadline = stepBegan + DeliveryPace::budget;
 
-        // A step that the clearing took much of leaves the chords to the next.
+        // A step that the clearing took a quarter of leaves the chords to the next.
+        const auto chordsAfterClearingUntil = stepBegan + DeliveryPace::budget / 4;
+
         while (fileClearing->size() > clipsDeletedAtOnce && !fileClearing->deleteUntil(*arrangement, deadline, *take))
-            if (std::chrono::steady_clock::now() >= deadline - 3 * DeliveryPace::budget / 4)
+            if (std::chrono::steady_clock::now() >= chordsAfterClearingUntil)
             {
                 filePace.waitAfterStep();
                 return;
