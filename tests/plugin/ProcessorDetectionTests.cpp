@@ -646,5 +646,68 @@ TEST(ProcessorDetection, AnUndoWhileAFilesChordsComeInEndsTheFile)
     EXPECT_TRUE(detection.chords().empty()) << detection.names();
     EXPECT_EQ(saved.size(), numSaved);
 }
+
+TEST(ProcessorDetection, AnUndoBetweenAFilesLastChordAndItsEndIsNotSavedAsTheFilesDetection)
+{
+    // Several batches, so that the last one is a step of its own, and the end comes a step after it.
+    const auto shortFile = testHome().getChildFile("short.wav");
+    const auto longFile = testHome().getChildFile("long.wav");
+    writeWav(shortFile, alternatingChords(2, 0.25), manyChordsSampleRate);
+    writeWav(longFile, alternatingChords(300, 0.25), manyChordsSampleRate);
+
+    Core::AudioAnalysis::AnalysisEngine engine(Core::AudioAnalysis::SilenceGate::Threshold::adaptive);
+    Core::AudioAnalysis::analyseFile(longFile, engine, [] { return false; });
+    const auto numInTheFile = engine.drainChords().size();
+
+    // The row that the undo brings back holds chords: saved again, it would be a detection of its own.
+    Detection detection(44100.0);
+    auto& processor = detection.processor;
+    auto& analyser = processor->getAudioAnalyser();
+    const auto& manager = processor->getDetectionChordSetManager();
+    const auto& saved = processor->getChordSetLibrary().getDetectionSets();
+    ASSERT_EQ(detection.analyse(shortFile), alternatingChordNames(2));
+    ASSERT_TRUE(pumpUntil([&] { return !manager.isSavingInBackground(); }));
+    const auto numSaved = saved.size();
+
+    /** Undoes the file as soon as the step that brought its last chord is over. */
+    struct UndoAfterTheLastChord final : Core::Sequencer::Arrangement::Observer
+    {
+        void onClipAdded(Core::Sequencer::Arrangement&, Core::Sequencer::Uid) override
+        {
+            if (++numAdded == numInTheFile)
+                juce::MessageManager::callAsync(
+                    [this]
+                    {
+                        wasTheFileStillComingIn = analyser->isAnalysingFile();
+                        undid = history->undo();
+                    });
+        }
+
+        std::size_t numInTheFile = 0;
+        std::size_t numAdded = 0;
+        Core::Analyser::Impl::AudioAnalyser* analyser = nullptr;
+        Core::Sequencer::UndoManager* history = nullptr;
+        bool wasTheFileStillComingIn = false;
+        bool undid = false;
+    } undoAfterTheLastChord;
+
+    undoAfterTheLastChord.numInTheFile = numInTheFile;
+    undoAfterTheLastChord.analyser = &analyser;
+    undoAfterTheLastChord.history = &processor->getUndoManager();
+
+    {
+        const Core::Sequencer::ScopedObserver<UndoAfterTheLastChord, Core::Sequencer::Arrangement> watch(
+            undoAfterTheLastChord, *processor->getAnalyseArrangement());
+        analyser.analyseFile(longFile);
+        ASSERT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::minutes(2)));
+    }
+
+    ASSERT_TRUE(undoAfterTheLastChord.undid);
+    ASSERT_TRUE(undoAfterTheLastChord.wasTheFileStillComingIn) << "the undo came after the file's end";
+    processor.settle();
+    ASSERT_TRUE(pumpUntil([&] { return !manager.isSavingInBackground(); }));
+    EXPECT_EQ(detection.names(), alternatingChordNames(2));
+    EXPECT_EQ(saved.size(), numSaved);
+}
 } // namespace
 } // namespace Orvanta::Plugin
