@@ -394,6 +394,7 @@ bool MidiAnalyser::startFile(const juce::File& file)
     fileNotes = getNotesInPlayingOrder(*track);
     nextFileNote = 0;
     deliversFile = true;
+    filePace.restart();
 
     // The chords that the file replaces go in the same step, which an undo then brings back.
     take.reset();

@@ -380,6 +380,41 @@ TEST_F(MidiFileDetection, AnUndoWhileTheChordsComeInEndsTheFileAndLeavesTheRowTh
     EXPECT_EQ(numAnalysed, 0) << "nothing of the file is kept";
 }
 
+TEST_F(MidiFileDetection, EachFilesFirstStepIsAsSmallAsTheFirstFilesWhateverTheStepsBeforeHandedOver)
+{
+    // Far more chords than the steps need to learn to hand over many at a time.
+    constexpr int numChords = 2000;
+    const auto barTicks = static_cast<int>(bar);
+    std::vector<Note> notes;
+
+    for (int index = 0; index < numChords; ++index)
+        for (const auto key : index % 2 == 0 ? cMajor : gMajor)
+            notes.emplace_back(key, index * barTicks, (index + 1) * barTicks);
+
+    write({ notes });
+    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
+    const auto firstStep = detection.recordedChords().size();
+
+    // Ended by an undo once a step has handed over more than the first did: a file's end can come anywhere.
+    std::size_t lastSize = firstStep, mostInAStep = 0;
+    const auto hasGrown = [&]
+    {
+        const auto size = detection.recordedChords().size();
+        mostInAStep = std::max(mostInAStep, size - std::min(size, lastSize));
+        lastSize = size;
+        return mostInAStep > firstStep || !detection.analyser.isAnalysingFile();
+    };
+
+    ASSERT_TRUE(pumpUntil(hasGrown));
+    ASSERT_TRUE(detection.analyser.isAnalysingFile());
+    ASSERT_TRUE(detection.document.undoManager.undo());
+    ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); }));
+
+    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
+    EXPECT_EQ(detection.recordedChords().size(), firstStep);
+    ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); }));
+}
+
 TEST_F(MidiFileDetection, LeavesOutTheNotesOfADamagedFileThatNameNoKey)
 {
     // C major on the first beat, with a press and a release of key 188 among its own (960 ticks is 0x87 0x40).
