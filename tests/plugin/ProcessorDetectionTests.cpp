@@ -589,6 +589,40 @@ TEST(ProcessorDetection, AFileOverALongRowDeletesAllOfItBeforeItsFirstChordAndOn
     EXPECT_EQ(row.getClips().size(), rowLength);
     EXPECT_FALSE(history.canUndo());
 }
+TEST(ProcessorDetection, AnUndoWhileALongRowIsClearedForAFileEndsTheFileAndKeepsTheRowThatCameBack)
+{
+    const auto file = testHome().getChildFile("chords.wav");
+    writeWav(file, sineProgression(44100.0), 44100.0);
+
+    Detection detection(44100.0);
+    auto& processor = detection.processor;
+    auto& analyser = processor->getAudioAnalyser();
+    auto& row = *processor->getAnalyseArrangement();
+    const auto& saved = processor->getChordSetLibrary().getDetectionSets();
+    const auto numSaved = saved.size();
+
+    // Many steps of the delivery's deleting.
+    constexpr std::size_t rowLength = 5000;
+    const auto chord = Core::MusicTheory::ChordsData::getInstance()->identifyChord({ 60, 64, 67 });
+
+    for (std::size_t i = 0; i < rowLength; ++i)
+        Core::Analysis::DetectionTrack::appendChord(row, chord, Core::Analysis::DetectionTrack::toTicks(4.0));
+
+    const auto before = row.getMasterTrack()->getClipUidsSortedByStart();
+    auto& history = processor->getUndoManager();
+    history.clearUndoHistory();
+
+    analyser.analyseFile(file);
+    ASSERT_TRUE(pumpUntil([&] { return row.getClips().size() < rowLength; }, std::chrono::minutes(2)));
+    ASSERT_FALSE(row.getClips().empty()) << "the whole row went in one step";
+    ASSERT_TRUE(history.undo());
+
+    ASSERT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::minutes(2)));
+    processor.settle();
+    EXPECT_EQ(row.getMasterTrack()->getClipUidsSortedByStart(), before);
+    EXPECT_EQ(saved.size(), numSaved);
+}
+
 TEST(ProcessorDetection, ATakeOfTheOtherKindStaysOutOfAFilesRowWhileItsChordsComeIn)
 {
     // Long enough to be still coming in once the take has been played.

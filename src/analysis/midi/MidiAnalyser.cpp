@@ -420,6 +420,13 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
 
     if (const auto arrangement = analysedArrangement.lock(); arrangement != nullptr && fileClearing)
     {
+        // As after the chords have begun, a row changed since the last step is the user's again.
+        if (!fileClearing->isAsLeft(*arrangement))
+        {
+            endFile();
+            return;
+        }
+
         const auto deadline = stepBegan + DeliveryPace::budget;
 
         // A step that the clearing took a quarter of leaves the chords to the next.

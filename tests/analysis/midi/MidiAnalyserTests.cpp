@@ -353,6 +353,25 @@ TEST_F(MidiFileDetection, ClearsALongRowInStepsOfItsOwnBeforeTheFilesChords)
     EXPECT_EQ(detection.recordedChords(), std::vector<Keys>(numOld, aMinor));
 }
 
+TEST_F(MidiFileDetection, AnUndoWhileALongRowIsClearedEndsTheFileAndKeepsTheRowThatCameBack)
+{
+    constexpr int numOld = 3000;
+
+    for (int index = 1; index < numOld; ++index)
+        detection.document.addChord(aMinor, index * bar, bar);
+
+    write({ { { 60, 0, 960 }, { 64, 0, 960 }, { 67, 0, 960 } } });
+    detection.document.undoManager.clearUndoHistory();
+    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
+    ASSERT_LT(detection.recordedChords().size(), static_cast<std::size_t>(numOld));
+    ASSERT_TRUE(detection.analyser.isAnalysingFile());
+
+    ASSERT_TRUE(detection.document.undoManager.undo());
+    ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); }));
+    EXPECT_EQ(detection.recordedChords(), std::vector<Keys>(numOld, aMinor));
+    EXPECT_EQ(numAnalysed, 0) << "nothing of the file is kept";
+}
+
 TEST_F(MidiFileDetection, AnUndoWhileTheChordsComeInEndsTheFileAndLeavesTheRowThatCameBack)
 {
     // Each chord's keys struck one after another, so that a step can end inside a chord that is still growing.
