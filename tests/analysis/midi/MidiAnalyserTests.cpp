@@ -401,7 +401,7 @@ TEST_F(MidiFileDetection, AnUndoWhileTheChordsComeInEndsTheFileAndLeavesTheRowTh
 
 TEST_F(MidiFileDetection, EachFilesFirstStepIsAsSmallAsTheFirstFilesWhateverTheStepsBeforeHandedOver)
 {
-    // Far more chords than the steps need to learn to hand over many at a time.
+    // Far more chords than the steps need to learn their count.
     constexpr int numChords = 2000;
     const auto barTicks = static_cast<int>(bar);
     std::vector<Note> notes;
@@ -414,17 +414,21 @@ TEST_F(MidiFileDetection, EachFilesFirstStepIsAsSmallAsTheFirstFilesWhateverTheS
     ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
     const auto firstStep = detection.recordedChords().size();
 
-    // Ended by an undo once a step has handed over more than the first did: a file's end can come anywhere.
-    std::size_t lastSize = firstStep, mostInAStep = 0;
-    const auto hasGrown = [&]
+    // Ended by an undo once a step has handed over other than the first did, more where a step is quick and fewer
+    // where it is slow: a file's end can come anywhere.
+    std::size_t lastSize = firstStep;
+    auto hasLearned = false;
+    const auto hasLearnedOrEnded = [&]
     {
         const auto size = detection.recordedChords().size();
-        mostInAStep = std::max(mostInAStep, size - std::min(size, lastSize));
+        const auto handedOver = size - std::min(size, lastSize);
+        hasLearned = hasLearned || (handedOver > 0 && handedOver != firstStep);
         lastSize = size;
-        return mostInAStep > firstStep || !detection.analyser.isAnalysingFile();
+        return hasLearned || !detection.analyser.isAnalysingFile();
     };
 
-    ASSERT_TRUE(pumpUntil(hasGrown));
+    ASSERT_TRUE(pumpUntil(hasLearnedOrEnded));
+    ASSERT_TRUE(hasLearned);
     ASSERT_TRUE(detection.analyser.isAnalysingFile());
     ASSERT_TRUE(detection.document.undoManager.undo());
     ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); }));
