@@ -589,6 +589,40 @@ TEST(ProcessorDetection, AFileOverALongRowDeletesAllOfItBeforeItsFirstChordAndOn
     EXPECT_EQ(row.getClips().size(), rowLength);
     EXPECT_FALSE(history.canUndo());
 }
+TEST(ProcessorDetection, AnUndoWhileALongRowIsClearedForAFileEndsTheFileAndKeepsTheRowThatCameBack)
+{
+    const auto file = testHome().getChildFile("chords.wav");
+    writeWav(file, sineProgression(44100.0), 44100.0);
+
+    Detection detection(44100.0);
+    auto& processor = detection.processor;
+    auto& analyser = processor->getAudioAnalyser();
+    auto& row = *processor->getAnalyseArrangement();
+    const auto& saved = processor->getChordSetLibrary().getDetectionSets();
+    const auto numSaved = saved.size();
+
+    // Many steps of the delivery's deleting.
+    constexpr std::size_t rowLength = 5000;
+    const auto chord = Core::MusicTheory::ChordsData::getInstance()->identifyChord({ 60, 64, 67 });
+
+    for (std::size_t i = 0; i < rowLength; ++i)
+        Core::Analysis::DetectionTrack::appendChord(row, chord, Core::Analysis::DetectionTrack::toTicks(4.0));
+
+    const auto before = row.getMasterTrack()->getClipUidsSortedByStart();
+    auto& history = processor->getUndoManager();
+    history.clearUndoHistory();
+
+    analyser.analyseFile(file);
+    ASSERT_TRUE(pumpUntil([&] { return row.getClips().size() < rowLength; }, std::chrono::minutes(2)));
+    ASSERT_FALSE(row.getClips().empty()) << "the whole row went in one step";
+    ASSERT_TRUE(history.undo());
+
+    ASSERT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::minutes(2)));
+    processor.settle();
+    EXPECT_EQ(row.getMasterTrack()->getClipUidsSortedByStart(), before);
+    EXPECT_EQ(saved.size(), numSaved);
+}
+
 TEST(ProcessorDetection, ATakeOfTheOtherKindStaysOutOfAFilesRowWhileItsChordsComeIn)
 {
     // Long enough to be still coming in once the take has been played.
@@ -644,6 +678,69 @@ TEST(ProcessorDetection, AnUndoWhileAFilesChordsComeInEndsTheFile)
     ASSERT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::minutes(2)));
     processor.settle();
     EXPECT_TRUE(detection.chords().empty()) << detection.names();
+    EXPECT_EQ(saved.size(), numSaved);
+}
+
+TEST(ProcessorDetection, AnUndoBetweenAFilesLastChordAndItsEndIsNotSavedAsTheFilesDetection)
+{
+    // Several batches, so that the last one is a step of its own, and the end comes a step after it.
+    const auto shortFile = testHome().getChildFile("short.wav");
+    const auto longFile = testHome().getChildFile("long.wav");
+    writeWav(shortFile, alternatingChords(2, 0.25), manyChordsSampleRate);
+    writeWav(longFile, alternatingChords(300, 0.25), manyChordsSampleRate);
+
+    Core::AudioAnalysis::AnalysisEngine engine(Core::AudioAnalysis::SilenceGate::Threshold::adaptive);
+    Core::AudioAnalysis::analyseFile(longFile, engine, [] { return false; });
+    const auto numInTheFile = engine.drainChords().size();
+
+    // The row that the undo brings back holds chords: saved again, it would be a detection of its own.
+    Detection detection(44100.0);
+    auto& processor = detection.processor;
+    auto& analyser = processor->getAudioAnalyser();
+    const auto& manager = processor->getDetectionChordSetManager();
+    const auto& saved = processor->getChordSetLibrary().getDetectionSets();
+    ASSERT_EQ(detection.analyse(shortFile), alternatingChordNames(2));
+    ASSERT_TRUE(pumpUntil([&] { return !manager.isSavingInBackground(); }));
+    const auto numSaved = saved.size();
+
+    /** Undoes the file as soon as the step that brought its last chord is over. */
+    struct UndoAfterTheLastChord final : Core::Sequencer::Arrangement::Observer
+    {
+        void onClipAdded(Core::Sequencer::Arrangement&, Core::Sequencer::Uid) override
+        {
+            if (++numAdded == numInTheFile)
+                juce::MessageManager::callAsync(
+                    [this]
+                    {
+                        wasTheFileStillComingIn = analyser->isAnalysingFile();
+                        undid = history->undo();
+                    });
+        }
+
+        std::size_t numInTheFile = 0;
+        std::size_t numAdded = 0;
+        Core::Analyser::Impl::AudioAnalyser* analyser = nullptr;
+        Core::Sequencer::UndoManager* history = nullptr;
+        bool wasTheFileStillComingIn = false;
+        bool undid = false;
+    } undoAfterTheLastChord;
+
+    undoAfterTheLastChord.numInTheFile = numInTheFile;
+    undoAfterTheLastChord.analyser = &analyser;
+    undoAfterTheLastChord.history = &processor->getUndoManager();
+
+    {
+        const Core::Sequencer::ScopedObserver<UndoAfterTheLastChord, Core::Sequencer::Arrangement> watch(
+            undoAfterTheLastChord, *processor->getAnalyseArrangement());
+        analyser.analyseFile(longFile);
+        ASSERT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }, std::chrono::minutes(2)));
+    }
+
+    ASSERT_TRUE(undoAfterTheLastChord.undid);
+    ASSERT_TRUE(undoAfterTheLastChord.wasTheFileStillComingIn) << "the undo came after the file's end";
+    processor.settle();
+    ASSERT_TRUE(pumpUntil([&] { return !manager.isSavingInBackground(); }));
+    EXPECT_EQ(detection.names(), alternatingChordNames(2));
     EXPECT_EQ(saved.size(), numSaved);
 }
 } // namespace

@@ -94,6 +94,7 @@ void AudioAnalyser::requestFileAnalysis(const juce::File& file)
 
     requestedFile = file;
     nextFileBatch = Batch::firstOfFile;
+    filePace.restart();
     fileState = FileState::requested;
     wakeAnalysisThread();
     startDelivering();

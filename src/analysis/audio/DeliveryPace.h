@@ -23,6 +23,10 @@ public:
         took. Nothing when none wait. */
     void deliver(std::size_t waiting, const std::function<void(std::size_t count)>& deliver);
 
+    /** Begins another run at a first step's count. What the steps of the last run took says nothing of this one's: a
+        count learned at the end of one file would make the next file's first step long. */
+    void restart() { countPerStep = firstCount; }
+
     /** Holds the next step back until a while after the messages posted so far have run. A step posted at once would
         run before them, in the same pass of the message loop, and so would a timer's call that came during that
         pass. */
@@ -39,7 +43,9 @@ private:
         DeliveryPace& pace;
     };
 
-    std::size_t countPerStep = 16;
+    static constexpr std::size_t firstCount = 16;
+
+    std::size_t countPerStep = firstCount;
     std::chrono::steady_clock::time_point nextStepNotBefore {};
     StepEnd stepEnd { *this };
 };

@@ -67,6 +67,14 @@ bool AudioAnalyser::clearBeforeFile(std::chrono::steady_clock::time_point deadli
         replacement.emplace(std::move(clearing));
     }
 
+    // A row that is no longer as the last step left it, as after an undo of what was deleted so far, is the user's
+    // again: deleting it once more would take back the undo.
+    if (!replacement->isAsLeft(*arrangement))
+    {
+        stopFileAnalysis();
+        return false;
+    }
+
     // After a restore the detection arrangement is another one, whose clips the first batch deletes.
     return replacement->deleteUntil(*arrangement, deadline, *take);
 }

@@ -115,6 +115,21 @@ Clearing::Clearing(const std::shared_ptr<Arrangement>& arrangementToClear)
     : arrangement(arrangementToClear), clipsLeft(getClipUidsToDelete(*arrangementToClear))
 {
     std::ranges::reverse(clipsLeft);
+    noteWhatIsLeft(*arrangementToClear);
+}
+
+void Clearing::noteWhatIsLeft(const Arrangement& current)
+{
+    numClipsLeft = current.getClips().size();
+    lastClipLeft = getLastClipUid(current);
+}
+
+bool Clearing::isAsLeft(const Arrangement& current) const
+{
+    if (arrangement.lock().get() != &current)
+        return true;
+
+    return current.getClips().size() == numClipsLeft && getLastClipUid(current) == lastClipLeft;
 }
 
 bool Clearing::deleteUntil(const Arrangement& current, Clock::time_point deadline,
@@ -142,6 +157,7 @@ bool Clearing::deleteUntil(const Arrangement& current, Clock::time_point deadlin
     }
 
     stepEndCost = Clock::now() - writesEnd;
+    noteWhatIsLeft(*listed);
     return false;
 }
 } // namespace Orvanta::Core::Analysis::DetectionTrack

@@ -57,6 +57,11 @@ public:
     bool isEmpty() const { return clipsLeft.empty(); }
     std::size_t size() const { return clipsLeft.size(); }
 
+    /** Whether the arrangement holds what the last step left of it: false once an undo has brought back what was
+        deleted, or an edit has added to the row or taken from it, since then the row is the user's again. True for an
+        arrangement other than the one whose clips were listed. */
+    bool isAsLeft(const Arrangement& arrangement) const;
+
     /** Deletes clips as writes of the take, at least one, until the deadline less what closing the last step's writes
         took, since those who follow the document hear of them then, and returns false: the step is spent. True, with
         nothing done, once none is left, or when the arrangement is no longer the one whose clips were listed, as
@@ -67,8 +72,13 @@ public:
 private:
     std::weak_ptr<Arrangement> arrangement;
 
+    /** What the last step left of the arrangement, or what it held when listed. */
+    void noteWhatIsLeft(const Arrangement& arrangement);
+
     /** The last to go first. */
     std::vector<Sequencer::Uid> clipsLeft;
+    std::size_t numClipsLeft = 0;
+    Sequencer::Uid lastClipLeft = Sequencer::noUid;
     std::optional<Clock::duration> stepEndCost;
 };
 } // namespace Orvanta::Core::Analysis::DetectionTrack

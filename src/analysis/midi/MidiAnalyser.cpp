@@ -394,6 +394,7 @@ bool MidiAnalyser::startFile(const juce::File& file)
     fileNotes = getNotesInPlayingOrder(*track);
     nextFileNote = 0;
     deliversFile = true;
+    filePace.restart();
 
     // The chords that the file replaces go in the same step, which an undo then brings back.
     take.reset();
@@ -419,6 +420,13 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
 
     if (const auto arrangement = analysedArrangement.lock(); arrangement != nullptr && fileClearing)
     {
+        // As after the chords have begun, a row changed since the last step is the user's again.
+        if (!fileClearing->isAsLeft(*arrangement))
+        {
+            endFile();
+            return;
+        }
+
         const auto deadline = stepBegan + DeliveryPace::budget;
 
         // A step that the clearing took a quarter of leaves the chords to the next.

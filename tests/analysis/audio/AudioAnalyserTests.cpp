@@ -48,6 +48,7 @@ public:
     int numBatches = 0;
     int numLiveBatches = 0;
     int numFinished = 0;
+    std::vector<std::size_t> fileBatchSizes;
 
     /** Posted once, after the next batch of a file: it runs when that step of the delivery has ended. */
     std::function<void()> afterNextFileBatch;
@@ -59,7 +60,10 @@ private:
 
         if (batch == Batch::live)
             ++numLiveBatches;
-        else if (afterNextFileBatch)
+        else
+            fileBatchSizes.push_back(chords.size());
+
+        if (batch != Batch::live && afterNextFileBatch)
             juce::MessageManager::callAsync(std::exchange(afterNextFileBatch, nullptr));
 
         if (batch == Batch::firstOfFile)
@@ -240,6 +244,36 @@ TEST_F(AudioDetection, AnAbandonedFileDeliversNothingMoreAndTheNextIsAnalysedWho
     EXPECT_FALSE(
         pumpUntil([&] { return detection.numBatches > 0 || detection.numFinished > 0; }, std::chrono::seconds(1)));
     EXPECT_FALSE(detection.isBusyWithFile());
+}
+
+TEST_F(AudioDetection, EachFilesFirstBatchIsAsSmallAsTheFirstFilesWhateverTheBatchesBeforeHandedOver)
+{
+    // Read whole before its first batch, so that each batch hands over as many as the pace has learned it may.
+    writeWav(file, alternatingChords(600, 0.25), manyChordsSampleRate);
+
+    const auto batchesOfTheFile = [&](std::function<bool()> until)
+    {
+        detection.fileBatchSizes.clear();
+        detection.requestFileAnalysis(file);
+        EXPECT_TRUE(waitFor([&] { return detection.hasReadRequestedFile(); }));
+        EXPECT_TRUE(pumpUntil(until, std::chrono::minutes(2)));
+        detection.abandonFileAnalysis();
+        EXPECT_TRUE(pumpUntil([&] { return !detection.isBusyWithFile(); }));
+        return detection.fileBatchSizes;
+    };
+
+    // Abandoned once a batch has handed over more than the first did: a file's end can come anywhere.
+    const auto hasGrown = [&]
+    {
+        const auto& sizes = detection.fileBatchSizes;
+        return !sizes.empty() && std::ranges::max(sizes) > sizes.front();
+    };
+    const auto first = batchesOfTheFile(hasGrown);
+    ASSERT_TRUE(hasGrown());
+
+    const auto next = batchesOfTheFile([&] { return !detection.fileBatchSizes.empty(); });
+    ASSERT_FALSE(next.empty());
+    EXPECT_EQ(next.front(), first.front());
 }
 
 TEST_F(AudioDetection, AnUnusableFileFinishesAndLeavesTheDetection)

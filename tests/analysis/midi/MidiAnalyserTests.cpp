@@ -353,6 +353,25 @@ TEST_F(MidiFileDetection, ClearsALongRowInStepsOfItsOwnBeforeTheFilesChords)
     EXPECT_EQ(detection.recordedChords(), std::vector<Keys>(numOld, aMinor));
 }
 
+TEST_F(MidiFileDetection, AnUndoWhileALongRowIsClearedEndsTheFileAndKeepsTheRowThatCameBack)
+{
+    constexpr int numOld = 3000;
+
+    for (int index = 1; index < numOld; ++index)
+        detection.document.addChord(aMinor, index * bar, bar);
+
+    write({ { { 60, 0, 960 }, { 64, 0, 960 }, { 67, 0, 960 } } });
+    detection.document.undoManager.clearUndoHistory();
+    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
+    ASSERT_LT(detection.recordedChords().size(), static_cast<std::size_t>(numOld));
+    ASSERT_TRUE(detection.analyser.isAnalysingFile());
+
+    ASSERT_TRUE(detection.document.undoManager.undo());
+    ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); }));
+    EXPECT_EQ(detection.recordedChords(), std::vector<Keys>(numOld, aMinor));
+    EXPECT_EQ(numAnalysed, 0) << "nothing of the file is kept";
+}
+
 TEST_F(MidiFileDetection, AnUndoWhileTheChordsComeInEndsTheFileAndLeavesTheRowThatCameBack)
 {
     // Each chord's keys struck one after another, so that a step can end inside a chord that is still growing.
@@ -378,6 +397,45 @@ TEST_F(MidiFileDetection, AnUndoWhileTheChordsComeInEndsTheFileAndLeavesTheRowTh
     ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); }));
     EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { aMinor });
     EXPECT_EQ(numAnalysed, 0) << "nothing of the file is kept";
+}
+
+TEST_F(MidiFileDetection, EachFilesFirstStepIsAsSmallAsTheFirstFilesWhateverTheStepsBeforeHandedOver)
+{
+    // Far more chords than the steps need to learn their count.
+    constexpr int numChords = 2000;
+    const auto barTicks = static_cast<int>(bar);
+    std::vector<Note> notes;
+
+    for (int index = 0; index < numChords; ++index)
+        for (const auto key : index % 2 == 0 ? cMajor : gMajor)
+            notes.emplace_back(key, index * barTicks, (index + 1) * barTicks);
+
+    write({ notes });
+    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
+    const auto firstStep = detection.recordedChords().size();
+
+    // Ended by an undo once a step has handed over other than the first did, more where a step is quick and fewer
+    // where it is slow: a file's end can come anywhere.
+    std::size_t lastSize = firstStep;
+    auto hasLearned = false;
+    const auto hasLearnedOrEnded = [&]
+    {
+        const auto size = detection.recordedChords().size();
+        const auto handedOver = size - std::min(size, lastSize);
+        hasLearned = hasLearned || (handedOver > 0 && handedOver != firstStep);
+        lastSize = size;
+        return hasLearned || !detection.analyser.isAnalysingFile();
+    };
+
+    ASSERT_TRUE(pumpUntil(hasLearnedOrEnded));
+    ASSERT_TRUE(hasLearned);
+    ASSERT_TRUE(detection.analyser.isAnalysingFile());
+    ASSERT_TRUE(detection.document.undoManager.undo());
+    ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); }));
+
+    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
+    EXPECT_EQ(detection.recordedChords().size(), firstStep);
+    ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); }));
 }
 
 TEST_F(MidiFileDetection, LeavesOutTheNotesOfADamagedFileThatNameNoKey)
