@@ -249,7 +249,7 @@ TEST_F(AudioDetection, AnAbandonedFileDeliversNothingMoreAndTheNextIsAnalysedWho
 TEST_F(AudioDetection, EachFilesFirstBatchIsAsSmallAsTheFirstFilesWhateverTheBatchesBeforeHandedOver)
 {
     // Read whole before its first batch, so that each batch hands over as many as the pace has learned it may.
-    writeWav(file, alternatingChords(600, 0.25), manyChordsSampleRate);
+    writeWav(file, alternatingChords(200, 0.25), manyChordsSampleRate);
 
     const auto batchesOfTheFile = [&](std::function<bool()> until)
     {
