@@ -544,6 +544,7 @@ TEST(ProcessorDetection, AFileThatGivesNoChordsLeavesTheDetection)
         EXPECT_EQ(detection.names(), progressionNames) << what;
     }
 }
+
 TEST(ProcessorDetection, AFileOverALongRowDeletesAllOfItBeforeItsFirstChordAndOneUndoBringsItBack)
 {
     const auto file = testHome().getChildFile("chords.wav");
@@ -589,6 +590,7 @@ TEST(ProcessorDetection, AFileOverALongRowDeletesAllOfItBeforeItsFirstChordAndOn
     EXPECT_EQ(row.getClips().size(), rowLength);
     EXPECT_FALSE(history.canUndo());
 }
+
 TEST(ProcessorDetection, AnUndoWhileALongRowIsClearedForAFileEndsTheFileAndKeepsTheRowThatCameBack)
 {
     const auto file = testHome().getChildFile("chords.wav");

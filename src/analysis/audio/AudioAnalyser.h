@@ -68,8 +68,8 @@ protected:
 
     /** Before a file's first batch, once a step of the delivery until it returns true: what that batch replaces may
         take longer to clear than a step should, and is cleared a part at a time. Returns true, having done nothing,
-        once nothing is left to clear; otherwise clears until about the deadline and returns false. Not called for a
-        file that gives no chords. */
+        once nothing is left to clear; otherwise clears until about the deadline and returns false. It may also end
+        the file, with abandonFileAnalysis(), and return false. Not called for a file that gives no chords. */
     virtual bool clearBeforeFile(std::chrono::steady_clock::time_point /*deadline*/) { return true; }
 
     /** Follows a file's last batch, once every chord of the file has been delivered. Also called for a file that gave

@@ -439,7 +439,7 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
                 return;
             }
 
-        // Also what was added to the row between the steps that cleared it.
+        // The rest, which the steps left or which is short enough to go at once, in this step.
         fileClearing.reset();
         const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
         DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
