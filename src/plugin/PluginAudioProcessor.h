@@ -333,6 +333,11 @@ public:
         since it would replace the row that they are going into. */
     bool isDetectingAFile() const;
 
+    /** Detects the chords of an audio or a MIDI file onto the detection track, which they replace in one undo step:
+        what is on the track is kept first, and the track stays as it is when that fails, which the manager tells the
+        user. False, with nothing done, then, and while a file's chords are still going onto the track. */
+    bool detectFile(const juce::File& file, bool isMidi);
+
     /** Has the key of the detected chords found again, later on the message thread. */
     void requestAnalyseDetection();
 

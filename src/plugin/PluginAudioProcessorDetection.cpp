@@ -106,6 +106,20 @@ bool PluginAudioProcessor::isDetectingAFile() const
     return audioAnalyser->isAnalysingFile() || midiAnalyser->isAnalysingFile();
 }
 
+bool PluginAudioProcessor::detectFile(const juce::File& file, bool isMidi)
+{
+    if (isDetectingAFile()
+        || detectionChordSets->saveCurrentDetectionToChordSets() == DetectionChordSetManager::SaveResult::failed)
+        return false;
+
+    if (isMidi)
+        midiAnalyser->analyseMidiFile(file);
+    else
+        audioAnalyser->analyseFile(file);
+
+    return true;
+}
+
 void PluginAudioProcessor::requestAnalyseDetection()
 {
     juce::MessageManager::callAsync(

@@ -48,6 +48,18 @@ public:
 
     juce::String names() const { return namesOf(chords()); }
 
+    /** So many C majors on the detection track, and their clips in the order of their starts. */
+    std::vector<Core::Sequencer::Uid> fillRow(std::size_t length)
+    {
+        auto& row = *processor->getAnalyseArrangement();
+        const auto chord = Core::MusicTheory::ChordsData::getInstance()->identifyChord({ 60, 64, 67 });
+
+        for (std::size_t i = 0; i < length; ++i)
+            Core::Analysis::DetectionTrack::appendChord(row, chord, Core::Analysis::DetectionTrack::toTicks(4.0));
+
+        return row.getMasterTrack()->getClipUidsSortedByStart();
+    }
+
     juce::String analyse(const juce::File& file)
     {
         auto& analyser = processor->getAudioAnalyser();
@@ -555,12 +567,7 @@ TEST(ProcessorDetection, AFileOverALongRowDeletesAllOfItBeforeItsFirstChordAndOn
 
     // Longer than one step of the delivery deletes.
     constexpr std::size_t rowLength = 1500;
-    const auto chord = Core::MusicTheory::ChordsData::getInstance()->identifyChord({ 60, 64, 67 });
-
-    for (std::size_t i = 0; i < rowLength; ++i)
-        Core::Analysis::DetectionTrack::appendChord(row, chord, Core::Analysis::DetectionTrack::toTicks(4.0));
-
-    const auto before = row.getMasterTrack()->getClipUidsSortedByStart();
+    const auto before = detection.fillRow(rowLength);
     auto& history = detection.processor->getUndoManager();
     history.clearUndoHistory();
 
@@ -605,12 +612,7 @@ TEST(ProcessorDetection, AnUndoWhileALongRowIsClearedForAFileEndsTheFileAndKeeps
 
     // Many steps of the delivery's deleting.
     constexpr std::size_t rowLength = 5000;
-    const auto chord = Core::MusicTheory::ChordsData::getInstance()->identifyChord({ 60, 64, 67 });
-
-    for (std::size_t i = 0; i < rowLength; ++i)
-        Core::Analysis::DetectionTrack::appendChord(row, chord, Core::Analysis::DetectionTrack::toTicks(4.0));
-
-    const auto before = row.getMasterTrack()->getClipUidsSortedByStart();
+    const auto before = detection.fillRow(rowLength);
     auto& history = processor->getUndoManager();
     history.clearUndoHistory();
 

@@ -211,6 +211,43 @@ protected:
         ASSERT_TRUE(file.replaceWithData(stream.getData(), stream.getDataSize()));
     }
 
+    /** C and G major in turn, a bar each, each chord's keys struck so many ticks apart. */
+    static std::vector<Note> alternatingCAndG(int numChords, int ticksBetweenKeys)
+    {
+        const auto barTicks = static_cast<int>(bar);
+        std::vector<Note> notes;
+
+        for (int index = 0; index < numChords; ++index)
+        {
+            const auto& keys = index % 2 == 0 ? cMajor : gMajor;
+
+            for (std::size_t i = 0; i < keys.size(); ++i)
+                notes.emplace_back(keys[i], index * barTicks + static_cast<int>(i) * ticksBetweenKeys,
+                                   (index + 1) * barTicks);
+        }
+
+        return notes;
+    }
+
+    /** The row as long as that with A minors, and a file of one C major to detect over it. */
+    void writeOneChordOverALongRow(int rowLength)
+    {
+        for (int index = 1; index < rowLength; ++index)
+            detection.document.addChord(aMinor, index * bar, bar);
+
+        write({ { { 60, 0, 960 }, { 64, 0, 960 }, { 67, 0, 960 } } });
+    }
+
+    /** Undoes what the file has done so far, and sees it end there with that row and nothing of it kept. */
+    void undoTheFileWhileItComesIn(const std::vector<Keys>& rowThatComesBack)
+    {
+        ASSERT_TRUE(detection.analyser.isAnalysingFile());
+        ASSERT_TRUE(detection.document.undoManager.undo());
+        ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); }));
+        EXPECT_EQ(detection.recordedChords(), rowThatComesBack);
+        EXPECT_EQ(numAnalysed, 0) << "nothing of the file is kept";
+    }
+
     const juce::File file = testHome().getChildFile("chords.mid");
     Detection detection;
     int numAnalysed = 0;
@@ -320,11 +357,7 @@ TEST_F(MidiFileDetection, ClearsALongRowInStepsOfItsOwnBeforeTheFilesChords)
 {
     // Thousands of clips take far longer to delete than one step of the delivery may last.
     constexpr int numOld = 3000;
-
-    for (int index = 1; index < numOld; ++index)
-        detection.document.addChord(aMinor, index * bar, bar);
-
-    write({ { { 60, 0, 960 }, { 64, 0, 960 }, { 67, 0, 960 } } });
+    writeOneChordOverALongRow(numOld);
 
     // Until the file's first chord, every clip on the row is an old one.
     std::size_t oldClipsBesideTheFirstChord = 0;
@@ -356,61 +389,27 @@ TEST_F(MidiFileDetection, ClearsALongRowInStepsOfItsOwnBeforeTheFilesChords)
 TEST_F(MidiFileDetection, AnUndoWhileALongRowIsClearedEndsTheFileAndKeepsTheRowThatCameBack)
 {
     constexpr int numOld = 3000;
-
-    for (int index = 1; index < numOld; ++index)
-        detection.document.addChord(aMinor, index * bar, bar);
-
-    write({ { { 60, 0, 960 }, { 64, 0, 960 }, { 67, 0, 960 } } });
+    writeOneChordOverALongRow(numOld);
     detection.document.undoManager.clearUndoHistory();
     ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
     ASSERT_LT(detection.recordedChords().size(), static_cast<std::size_t>(numOld));
-    ASSERT_TRUE(detection.analyser.isAnalysingFile());
-
-    ASSERT_TRUE(detection.document.undoManager.undo());
-    ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); }));
-    EXPECT_EQ(detection.recordedChords(), std::vector<Keys>(numOld, aMinor));
-    EXPECT_EQ(numAnalysed, 0) << "nothing of the file is kept";
+    undoTheFileWhileItComesIn(std::vector<Keys>(numOld, aMinor));
 }
 
 TEST_F(MidiFileDetection, AnUndoWhileTheChordsComeInEndsTheFileAndLeavesTheRowThatCameBack)
 {
     // Each chord's keys struck one after another, so that a step can end inside a chord that is still growing.
-    constexpr int numChords = 600;
-    const auto barTicks = static_cast<int>(bar);
-    std::vector<Note> notes;
-
-    for (int index = 0; index < numChords; ++index)
-    {
-        const auto& keys = index % 2 == 0 ? cMajor : gMajor;
-
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            notes.emplace_back(keys[i], index * barTicks + static_cast<int>(i) * 10, (index + 1) * barTicks);
-    }
-
-    write({ notes });
+    write({ alternatingCAndG(600, 10) });
     detection.document.undoManager.clearUndoHistory();
     ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
     ASSERT_TRUE(pumpUntil([&] { return detection.recordedChords().size() > 20; }));
-    ASSERT_TRUE(detection.analyser.isAnalysingFile());
-
-    ASSERT_TRUE(detection.document.undoManager.undo());
-    ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); }));
-    EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { aMinor });
-    EXPECT_EQ(numAnalysed, 0) << "nothing of the file is kept";
+    undoTheFileWhileItComesIn({ aMinor });
 }
 
 TEST_F(MidiFileDetection, EachFilesFirstStepIsAsSmallAsTheFirstFilesWhateverTheStepsBeforeHandedOver)
 {
     // Far more chords than the steps need to learn their count.
-    constexpr int numChords = 2000;
-    const auto barTicks = static_cast<int>(bar);
-    std::vector<Note> notes;
-
-    for (int index = 0; index < numChords; ++index)
-        for (const auto key : index % 2 == 0 ? cMajor : gMajor)
-            notes.emplace_back(key, index * barTicks, (index + 1) * barTicks);
-
-    write({ notes });
+    write({ alternatingCAndG(2000, 0) });
     ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
     const auto firstStep = detection.recordedChords().size();
 

@@ -1,9 +1,7 @@
 #include "ui/layout/browse/ChordSetComponent.h"
 
-#include "analysis/detection/AudioAnalyser.h"
 #include "analysis/detection/DetectionChordSetManager.h"
 #include "analysis/detection/DetectionTrack.h"
-#include "analysis/midi/MidiAnalyser.h"
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "plugin/PluginAudioProcessor.h"
@@ -189,18 +187,7 @@ void ChordSetComponent::openDetectFileChooser()
                                 if (!file.existsAsFile())
                                     return;
 
-                                // The analysis replaces the detection track, in one undo step: what is on it is
-                                // kept first, and the track stays as it is when that fails, which the manager has
-                                // told the user. Not while a file's chords are still going onto it.
-                                if (processor.isDetectingAFile()
-                                    || processor.getDetectionChordSetManager().saveCurrentDetectionToChordSets()
-                                           == Plugin::DetectionChordSetManager::SaveResult::failed)
-                                    return;
-
-                                if (audio)
-                                    processor.getAudioAnalyser().analyseFile(file);
-                                else
-                                    processor.getMidiAnalyser().analyseMidiFile(file);
+                                processor.detectFile(file, !audio);
                             });
 }
 

@@ -1,8 +1,5 @@
 // Files dropped on the editor from outside, and the files that drags carry out of it.
 
-#include "analysis/detection/AudioAnalyser.h"
-#include "analysis/detection/DetectionChordSetManager.h"
-#include "analysis/midi/MidiAnalyser.h"
 #include "core/AppConstants.h"
 #include "core/parameters/ParameterIds.h"
 #include "platform/Folders.h"
@@ -82,19 +79,8 @@ void MainEditorComponent::analyseDroppedFile(const juce::StringArray& files)
     const juce::File file(files[0]);
     const auto mode = file.hasFileExtension(midiExtension) ? AnalysisMode::midi : AnalysisMode::audio;
 
-    // The analysis replaces the detection track, in one undo step: keep what is on it first, and keep the track when
-    // that fails. Not while a file's chords are still going onto it.
-    if (processor.isDetectingAFile()
-        || processor.getDetectionChordSetManager().saveCurrentDetectionToChordSets()
-               == Plugin::DetectionChordSetManager::SaveResult::failed)
-        return;
-
-    if (mode == AnalysisMode::midi)
-        processor.getMidiAnalyser().analyseMidiFile(file);
-    else
-        processor.getAudioAnalyser().analyseFile(file);
-
-    selectAnalysisMode(static_cast<int>(mode));
+    if (processor.detectFile(file, mode == AnalysisMode::midi))
+        selectAnalysisMode(static_cast<int>(mode));
 }
 
 void MainEditorComponent::selectAnalysisMode(int mode)
