@@ -79,6 +79,8 @@ DetectionChordSetManager::~DetectionChordSetManager()
 
         if (backgroundSave->written.get().result.failed())
             releaseUnwrittenName(backgroundSave->set->file);
+
+        services.chordSets.giveUpExpectedDetectionSet(backgroundSave->set->file);
     }
 
     cancelPendingUpdate();
@@ -223,6 +225,7 @@ void DetectionChordSetManager::saveCurrentDetectionInBackground()
 
     // Pending again if the file cannot be written.
     pending = false;
+    services.chordSets.expectDetectionSet(set->file);
 
     std::promise<Written> promise;
     auto& save =
@@ -262,6 +265,7 @@ bool DetectionChordSetManager::finishBackgroundSave()
     if (!checkWritten(written.result, written.xml.get()))
     {
         releaseUnwrittenName(save.set->file);
+        services.chordSets.giveUpExpectedDetectionSet(save.set->file);
         pending = true;
         return false;
     }

@@ -7,6 +7,7 @@
 #include "support/MessageLoop.h"
 
 #include <future>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -143,8 +144,22 @@ protected:
             });
     }
 
+    /** One whose writes, once the file is in the folder, wait until `release` is set before they report. */
+    std::unique_ptr<DetectionChordSetManager> makeManagerHeldOnceWritten()
+    {
+        return makeManager(
+            [this, released = release.get_future().share()](const juce::XmlElement& xml, const juce::File& file)
+            {
+                const auto result = Core::Data::ChordSetXml::write(xml, file);
+                written.set_value();
+                released.wait_for(std::chrono::seconds(5));
+                return result;
+            });
+    }
+
+    Core::Data::ChordSets& library = processor->getChordSetLibrary();
     juce::StringArray warnings;
-    std::promise<void> release;
+    std::promise<void> release, written;
     std::optional<Core::Sequencer::ScopedObserver<DetectionChordSets, DetectionChordSetManager>> observation;
 };
 
@@ -186,6 +201,78 @@ TEST_F(BackgroundSaves, TwoInstancesThatSaveInTheSameMinuteKeepBothDetections)
 
     for (const auto& uuid : saved)
         EXPECT_NE(library.findChordSet(uuid), nullptr) << uuid.toString();
+}
+
+TEST_F(BackgroundSaves, AReadOfTheFolderWhileTheFileIsWrittenReadsNoSetAgain)
+{
+    detect({ aMinor });
+    ASSERT_EQ(manager.saveCurrentDetectionToChordSets(), SaveResult::saved);
+    const auto earlier = library.findChordSet(saved.back());
+    ASSERT_NE(earlier, nullptr);
+
+    const auto own = makeManagerHeldOnceWritten();
+    detect({ cMajor, gMajor });
+    own->saveCurrentDetectionInBackground();
+
+    // As the folder's watcher reports them: the name that the save took, then the written file.
+    EXPECT_FALSE(library.refreshDetectionFolder(getDetectionFolder()));
+    written.get_future().wait();
+    EXPECT_FALSE(library.refreshDetectionFolder(getDetectionFolder()));
+
+    release.set_value();
+    ASSERT_TRUE(pumpUntil([&] { return saved.size() == 2; }));
+
+    // Listed from what the save wrote, with the set before it as the first read made it.
+    EXPECT_EQ(library.findChordSet(saved.front()).get(), earlier.get());
+    ASSERT_EQ(library.getDetectionSets().size(), 2u);
+    ASSERT_NE(lastSaved(), nullptr);
+    EXPECT_EQ(lastSaved()->voicings.size(), 3u);
+    EXPECT_FALSE(library.refreshDetectionFolder(getDetectionFolder()));
+}
+
+TEST_F(BackgroundSaves, AnotherFileThatArrivesWhileTheFileIsWrittenIsReadAndEachSetListedOnce)
+{
+    detect({ aMinor });
+    ASSERT_EQ(manager.saveCurrentDetectionToChordSets(), SaveResult::saved);
+
+    const auto own = makeManagerHeldOnceWritten();
+    detect({ cMajor, gMajor });
+    own->saveCurrentDetectionInBackground();
+    written.get_future().wait();
+
+    // Another instance's detection, or one that the user copied in.
+    const auto copied = library.copyChordSetFile(library.findChordSet(saved.front())->file,
+                                                 getDetectionFolder().getChildFile("Detection_2001-01-01_00-00.xml"),
+                                                 { .freshUuid = true });
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_TRUE(library.refreshDetectionFolder(getDetectionFolder()));
+    EXPECT_NE(library.findChordSet(*copied), nullptr);
+    EXPECT_EQ(library.getDetectionSets().size(), 2u);
+
+    release.set_value();
+    ASSERT_TRUE(pumpUntil([&] { return saved.size() == 2; }));
+
+    std::set<juce::String> uuids;
+
+    for (const auto& set : library.getDetectionSets())
+        uuids.insert(set->uuid.toString());
+
+    EXPECT_EQ(library.getDetectionSets().size(), 3u);
+    EXPECT_EQ(uuids, (std::set { saved.front().toString(), saved.back().toString(), copied->toString() }));
+}
+
+TEST_F(BackgroundSaves, ASetWrittenAsTheProgramEndsIsListedAtTheFoldersNextRead)
+{
+    auto own = makeManager({});
+    detect({ cMajor, gMajor });
+    own->saveCurrentDetectionInBackground();
+    ASSERT_TRUE(own->isSavingInBackground());
+
+    observation.reset();
+    own.reset();
+    EXPECT_TRUE(library.refreshDetectionFolder(getDetectionFolder()));
+    ASSERT_EQ(library.getDetectionSets().size(), 1u);
+    EXPECT_EQ(library.getDetectionSets().front()->voicings.size(), 2u);
 }
 
 TEST_F(BackgroundSaves, ASaveThatFailsAsTheProgramEndsGivesItsNameBack)

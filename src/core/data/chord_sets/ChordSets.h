@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace Orvanta::Core::Data
 {
@@ -103,6 +104,13 @@ public:
     void addWrittenDetectionSet(const juce::File& folder, const juce::File& file, std::unique_ptr<juce::XmlElement> xml,
                                 std::vector<MusicTheory::VoicingPtr> chords);
 
+    /** A save that writes a detection's file on a thread of its own names the file first. Until
+        addWrittenDetectionSet() lists its set, or the save gives the file up, reads of the detection folder pass over
+        that file: a read that found it would take it for a change of the folder and read every set in it again, and
+        the save's end would read them all once more. */
+    void expectDetectionSet(const juce::File& file);
+    void giveUpExpectedDetectionSet(const juce::File& file);
+
     /** Whether the text is a version-4 UUID with its dashes. */
     static bool isValidUuidText(const juce::String& text);
 
@@ -150,6 +158,9 @@ private:
         std::unique_ptr<juce::XmlElement> xml;
     };
 
+    /** The chord-set files of the folder that a read takes: not those of detections still being written. */
+    std::vector<juce::File> findFilesToRead(FolderKind kind, const juce::File& folder) const;
+
     void readChordSetFiles(FolderKind kind, const std::vector<juce::File>& files);
     ChordSetPtr readChordSetXml(FolderKind kind, ChordSetFileEntry& entry) const;
     ChordSetPtr makeChordSet(FolderKind kind, ChordSetFileEntry& entry,
@@ -165,6 +176,9 @@ private:
     const std::shared_ptr<const ChordSetCatalogue> catalogue;
     Folder user, detection;
     ChordSetGroups userSetsBySubfolder;
+
+    /** The full paths of the detections that are being written. */
+    std::set<juce::String> expectedDetectionFiles;
 
     JUCE_DECLARE_NON_COPYABLE(ChordSets)
 };

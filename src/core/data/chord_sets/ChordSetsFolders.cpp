@@ -111,10 +111,10 @@ void ChordSets::loadFolder(FolderKind kind, const juce::File& folder)
 
     if (folder.createDirectory().wasOk())
     {
-        readChordSetFiles(kind, findChordSetFiles(kind, folder));
+        readChordSetFiles(kind, findFilesToRead(kind, folder));
 
         // Stamped after the read, which may have rewritten or renamed files.
-        (kind == FolderKind::User ? user : detection).stamps = stampFiles(findChordSetFiles(kind, folder));
+        (kind == FolderKind::User ? user : detection).stamps = stampFiles(findFilesToRead(kind, folder));
     }
 
     if (kind == FolderKind::User)
@@ -124,7 +124,7 @@ void ChordSets::loadFolder(FolderKind kind, const juce::File& folder)
 bool ChordSets::refreshDetectionFolder(const juce::File& folder)
 {
     if (folder == detection.directory && folder.isDirectory()
-        && stampFiles(findChordSetFiles(FolderKind::Detection, folder)) == detection.stamps)
+        && stampFiles(findFilesToRead(FolderKind::Detection, folder)) == detection.stamps)
         return false;
 
     loadFolder(FolderKind::Detection, folder);
@@ -140,10 +140,11 @@ void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::Fil
                                        std::unique_ptr<juce::XmlElement> xml,
                                        std::vector<MusicTheory::VoicingPtr> chords)
 {
+    expectedDetectionFiles.erase(file.getFullPathName());
+
     auto expected = detection.stamps;
     const auto isNew = expected.emplace(file.getFullPathName(), Platform::FileStamp::of(file)).second;
-    const auto now =
-        folder.isDirectory() ? stampFiles(findChordSetFiles(FolderKind::Detection, folder)) : FileStamps {};
+    const auto now = folder.isDirectory() ? stampFiles(findFilesToRead(FolderKind::Detection, folder)) : FileStamps {};
 
     if (folder != detection.directory || !isNew || now != expected || xml == nullptr || !ChordSetXml::isCurrent(*xml))
     {
@@ -162,6 +163,27 @@ void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::Fil
             &ChordSet::file);
         detection.sets.insert(place, set);
     }
+}
+
+void ChordSets::expectDetectionSet(const juce::File& file)
+{
+    expectedDetectionFiles.insert(file.getFullPathName());
+}
+
+void ChordSets::giveUpExpectedDetectionSet(const juce::File& file)
+{
+    expectedDetectionFiles.erase(file.getFullPathName());
+}
+
+std::vector<juce::File> ChordSets::findFilesToRead(FolderKind kind, const juce::File& folder) const
+{
+    auto files = findChordSetFiles(kind, folder);
+
+    if (kind == FolderKind::Detection && !expectedDetectionFiles.empty())
+        std::erase_if(files, [this](const juce::File& file)
+                      { return expectedDetectionFiles.contains(file.getFullPathName()); });
+
+    return files;
 }
 
 bool ChordSets::isValidUuidText(const juce::String& text)
