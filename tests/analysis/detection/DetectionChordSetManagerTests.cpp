@@ -144,12 +144,14 @@ protected:
             });
     }
 
-    /** One whose writes, once the file is in the folder, wait until `release` is set before they report. */
-    std::unique_ptr<DetectionChordSetManager> makeManagerHeldOnceWritten()
+    /** One whose writes wait for `write` to be set, and then, with the file in the folder, for `release`. */
+    std::unique_ptr<DetectionChordSetManager> makeManagerHeldAroundTheWrite()
     {
         return makeManager(
-            [this, released = release.get_future().share()](const juce::XmlElement& xml, const juce::File& file)
+            [this, writing = write.get_future().share(),
+             released = release.get_future().share()](const juce::XmlElement& xml, const juce::File& file)
             {
+                writing.wait_for(std::chrono::seconds(5));
                 const auto result = Core::Data::ChordSetXml::write(xml, file);
                 written.set_value();
                 released.wait_for(std::chrono::seconds(5));
@@ -159,7 +161,7 @@ protected:
 
     Core::Data::ChordSets& library = processor->getChordSetLibrary();
     juce::StringArray warnings;
-    std::promise<void> release, written;
+    std::promise<void> release, write, written;
     std::optional<Core::Sequencer::ScopedObserver<DetectionChordSets, DetectionChordSetManager>> observation;
 };
 
@@ -196,7 +198,6 @@ TEST_F(BackgroundSaves, TwoInstancesThatSaveInTheSameMinuteKeepBothDetections)
     const auto files = getDetectionFolder().findChildFiles(juce::File::findFiles, false, "*.xml");
     EXPECT_EQ(files.size(), 2);
 
-    auto& library = processor->getChordSetLibrary();
     library.loadFolder(Core::Data::ChordSets::FolderKind::Detection, getDetectionFolder());
 
     for (const auto& uuid : saved)
@@ -210,12 +211,13 @@ TEST_F(BackgroundSaves, AReadOfTheFolderWhileTheFileIsWrittenReadsNoSetAgain)
     const auto earlier = library.findChordSet(saved.back());
     ASSERT_NE(earlier, nullptr);
 
-    const auto own = makeManagerHeldOnceWritten();
+    const auto own = makeManagerHeldAroundTheWrite();
     detect({ cMajor, gMajor });
     own->saveCurrentDetectionInBackground();
 
-    // As the folder's watcher reports them: the name that the save took, then the written file.
+    // As the folder's watcher reports them: the empty file that holds the save's name, then the written one.
     EXPECT_FALSE(library.refreshDetectionFolder(getDetectionFolder()));
+    write.set_value();
     written.get_future().wait();
     EXPECT_FALSE(library.refreshDetectionFolder(getDetectionFolder()));
 
@@ -235,9 +237,10 @@ TEST_F(BackgroundSaves, AnotherFileThatArrivesWhileTheFileIsWrittenIsReadAndEach
     detect({ aMinor });
     ASSERT_EQ(manager.saveCurrentDetectionToChordSets(), SaveResult::saved);
 
-    const auto own = makeManagerHeldOnceWritten();
+    const auto own = makeManagerHeldAroundTheWrite();
     detect({ cMajor, gMajor });
     own->saveCurrentDetectionInBackground();
+    write.set_value();
     written.get_future().wait();
 
     // Another instance's detection, or one that the user copied in.
@@ -252,16 +255,16 @@ TEST_F(BackgroundSaves, AnotherFileThatArrivesWhileTheFileIsWrittenIsReadAndEach
     release.set_value();
     ASSERT_TRUE(pumpUntil([&] { return saved.size() == 2; }));
 
-    std::set<juce::String> uuids;
+    std::set<juce::Uuid> uuids;
 
     for (const auto& set : library.getDetectionSets())
-        uuids.insert(set->uuid.toString());
+        uuids.insert(set->uuid);
 
     EXPECT_EQ(library.getDetectionSets().size(), 3u);
-    EXPECT_EQ(uuids, (std::set { saved.front().toString(), saved.back().toString(), copied->toString() }));
+    EXPECT_EQ(uuids, (std::set { saved.front(), saved.back(), *copied }));
 }
 
-TEST_F(BackgroundSaves, ASetWrittenAsTheProgramEndsIsListedAtTheFoldersNextRead)
+TEST_F(BackgroundSaves, AManagerThatGoesWhileItsFileIsWrittenLeavesTheSetToTheFoldersNextRead)
 {
     auto own = makeManager({});
     detect({ cMajor, gMajor });
@@ -292,8 +295,16 @@ TEST_F(BackgroundSaves, ASaveThatFailsAsTheProgramEndsGivesItsNameBack)
 
 TEST_F(BackgroundSaves, ASaveThatFollowsAFailedOneKeepsTheTrackAndTellsTheUserOnce)
 {
-    const auto own =
-        makeManager([](const juce::XmlElement&, const juce::File&) { return juce::Result::fail("The disk is full."); });
+    // What the save would have written, and where.
+    std::unique_ptr<juce::XmlElement> unwritten;
+    juce::File unwrittenFile;
+    const auto own = makeManager(
+        [&](const juce::XmlElement& xml, const juce::File& file)
+        {
+            unwritten = std::make_unique<juce::XmlElement>(xml);
+            unwrittenFile = file;
+            return juce::Result::fail("The disk is full.");
+        });
 
     detect({ cMajor, gMajor });
     own->saveCurrentDetectionInBackground();
@@ -308,6 +319,12 @@ TEST_F(BackgroundSaves, ASaveThatFollowsAFailedOneKeepsTheTrackAndTellsTheUserOn
     // Neither the save in the background nor one on the spot leaves the name it took behind.
     EXPECT_EQ(own->saveCurrentDetectionToChordSets(), SaveResult::failed);
     EXPECT_TRUE(getDetectionFolder().findChildFiles(juce::File::findFiles, false, "*.xml").isEmpty());
+
+    // Nor does the folder pass over a file that comes later under that name.
+    ASSERT_NE(unwritten, nullptr);
+    ASSERT_TRUE(Core::Data::ChordSetXml::write(*unwritten, unwrittenFile).wasOk());
+    EXPECT_TRUE(library.refreshDetectionFolder(getDetectionFolder()));
+    EXPECT_EQ(library.getDetectionSets().size(), 1u);
 }
 
 TEST_F(DetectionChordSets, PendingFollowsTheClipsOfTheTrack)

@@ -87,7 +87,7 @@ public:
 
     /** Replaces the sets of one kind with those in the folder, which is created when missing. Legacy files are
         upgraded, and a set whose uuid is malformed or taken has a new one written into its file. Any other file is
-        left as it is. */
+        left as it is, and so is a detection that is still being written (see expectDetectionSet()). */
     void loadFolder(FolderKind kind, const juce::File& folder);
 
     /** Loads the detection folder again, unless its chord-set files are those that were read last, each as it was
