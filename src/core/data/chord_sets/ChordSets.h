@@ -90,13 +90,14 @@ public:
         left as it is, and so is a detection that is still being written (see expectDetectionSet()). */
     void loadFolder(FolderKind kind, const juce::File& folder);
 
-    /** Loads the detection folder again, unless its chord-set files are those that were read last, each as it was
-        then. Whether it was read. */
+    /** Reads the detection folder's chord-set files that came or changed since it was read, and lets go of the sets
+        whose files are gone; the others keep their sets as they were read. A folder other than the one read last is
+        loaded whole. Whether anything was read or let go. */
     bool refreshDetectionFolder(const juce::File& folder);
 
     /** Lists the set just written to the file in the detection folder as a fresh read of the folder would, without
-        reading the other files again; when anything else in the folder changed since it was read, the whole folder
-        is read. */
+        reading any file again; when anything else in the folder changed since it was read, it is read as
+        refreshDetectionFolder() reads it, and the file too. */
     void addWrittenDetectionSet(const juce::File& folder, const juce::File& file, const juce::XmlElement& xml);
 
     /** The same, with the file's chords as ChordSetXml::readChords() read them from its xml elsewhere, as a save that
@@ -106,8 +107,8 @@ public:
 
     /** A save that writes a detection's file on a thread of its own names the file first. Until
         addWrittenDetectionSet() lists its set, or the save gives the file up, reads of the detection folder pass over
-        that file: a read that found it would take it for a change of the folder and read every set in it again, and
-        the save's end would read them all once more. */
+        that file: a read that found it would take it for a change of the folder and read it, the empty file that holds
+        its name or the thousands of chords of a long detection, and the save's end would read it once more. */
     void expectDetectionSet(const juce::File& file);
     void giveUpExpectedDetectionSet(const juce::File& file);
 
@@ -160,6 +161,10 @@ private:
 
     /** The chord-set files of the folder that a read takes: not those of detections still being written. */
     std::vector<juce::File> findFilesToRead(FolderKind kind, const juce::File& folder) const;
+
+    /** Reads the detection folder's files that are new or changed since they were stamped, keeps the sets of the
+        others as they were read, and lets go of those whose files are gone. */
+    void readChangedDetectionFiles(const std::vector<juce::File>& files, const FileStamps& now);
 
     void readChordSetFiles(FolderKind kind, const std::vector<juce::File>& files);
     ChordSetPtr readChordSetXml(FolderKind kind, ChordSetFileEntry& entry) const;

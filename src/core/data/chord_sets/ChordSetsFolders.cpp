@@ -123,12 +123,50 @@ void ChordSets::loadFolder(FolderKind kind, const juce::File& folder)
 
 bool ChordSets::refreshDetectionFolder(const juce::File& folder)
 {
-    if (folder == detection.directory && folder.isDirectory()
-        && stampFiles(findFilesToRead(FolderKind::Detection, folder)) == detection.stamps)
+    if (folder != detection.directory || !folder.isDirectory())
+    {
+        loadFolder(FolderKind::Detection, folder);
+        return true;
+    }
+
+    const auto files = findFilesToRead(FolderKind::Detection, folder);
+    const auto now = stampFiles(files);
+
+    if (now == detection.stamps)
         return false;
 
-    loadFolder(FolderKind::Detection, folder);
+    readChangedDetectionFiles(files, now);
     return true;
+}
+
+void ChordSets::readChangedDetectionFiles(const std::vector<juce::File>& files, const FileStamps& now)
+{
+    std::map<juce::String, ChordSetPtr> setsByFile;
+
+    for (auto& set : detection.sets)
+        setsByFile.emplace(set->file.getFullPathName(), std::move(set));
+
+    detection.sets.clear();
+    std::vector<juce::File> toRead;
+
+    for (const auto& file : files)
+    {
+        const auto path = file.getFullPathName();
+        const auto before = detection.stamps.find(path);
+
+        if (before == detection.stamps.end() || before->second != now.at(path))
+            toRead.push_back(file);
+        else if (const auto set = setsByFile.find(path); set != setsByFile.end())
+            detection.sets.push_back(std::move(set->second));
+    }
+
+    // Those that were there keep their uuids, and a new file that repeats one of them is given one of its own.
+    readChordSetFiles(FolderKind::Detection, toRead);
+    std::ranges::stable_sort(detection.sets, [](const ChordSetPtr& a, const ChordSetPtr& b)
+                             { return isListedBefore(FolderKind::Detection, a->file, b->file); });
+
+    // Stamped after the read, as a whole read of the folder is.
+    detection.stamps = stampFiles(findFilesToRead(FolderKind::Detection, detection.directory));
 }
 
 void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::File& file, const juce::XmlElement& xml)
@@ -146,9 +184,15 @@ void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::Fil
     const auto isNew = expected.emplace(file.getFullPathName(), Platform::FileStamp::of(file)).second;
     const auto now = folder.isDirectory() ? stampFiles(findFilesToRead(FolderKind::Detection, folder)) : FileStamps {};
 
-    if (folder != detection.directory || !isNew || now != expected || xml == nullptr || !ChordSetXml::isCurrent(*xml))
+    if (folder != detection.directory || !folder.isDirectory())
     {
         loadFolder(FolderKind::Detection, folder);
+        return;
+    }
+
+    if (!isNew || now != expected || xml == nullptr || !ChordSetXml::isCurrent(*xml))
+    {
+        readChangedDetectionFiles(findFilesToRead(FolderKind::Detection, folder), now);
         return;
     }
 

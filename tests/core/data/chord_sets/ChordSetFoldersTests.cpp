@@ -77,6 +77,41 @@ TEST_F(ChordSetFolders, ListTheNewestDetectionFirst)
     EXPECT_EQ(ChordSets::getBrowseCategoryPath(*library.getDetectionSets().front(), "/"), "Detect/05-02_09-00");
 }
 
+TEST_F(ChordSetFolders, ReadAgainOnlyTheDetectionsThatCameOrChanged)
+{
+    const juce::Uuid kept, changed, gone;
+    put("Detection/05-01_10-00.xml", currentXml(kept.toDashedString()));
+    const auto toChange = put("Detection/05-01_10-01.xml", currentXml(changed.toDashedString()));
+    const auto toDelete = put("Detection/05-01_10-02.xml", currentXml(gone.toDashedString()));
+    reload();
+
+    const auto keptSet = library.findChordSet(kept);
+    ASSERT_NE(keptSet, nullptr);
+    EXPECT_FALSE(library.refreshDetectionFolder(detectionFolder()));
+
+    // Another instance's save, with the empty file that held its name before; one changed elsewhere; one deleted; and
+    // a copy of one, which repeats its uuid.
+    put("Detection/05-01_10-03.xml", "");
+    EXPECT_TRUE(library.refreshDetectionFolder(detectionFolder()));
+    put("Detection/05-01_10-03.xml");
+    ASSERT_TRUE(toChange.replaceWithText(
+        currentXml(changed.toDashedString()).replace(R"(<NOTE MIDI="64"/>)", R"(<NOTE MIDI="64"/><NOTE MIDI="67"/>)")));
+    ASSERT_TRUE(toDelete.deleteFile());
+    put("Detection/05-01_10-04.xml", currentXml(kept.toDashedString()));
+
+    EXPECT_TRUE(library.refreshDetectionFolder(detectionFolder()));
+    EXPECT_THAT(namesOf(library.getDetectionSets()),
+                ElementsAre("05-01_10-04", "05-01_10-03", "05-01_10-01", "05-01_10-00"));
+    EXPECT_EQ(library.findChordSet(kept).get(), keptSet.get());
+    EXPECT_NE(library.getDetectionSets().front()->uuid, kept);
+    ASSERT_NE(library.findChordSet(changed), nullptr);
+    EXPECT_EQ(library.findChordSet(changed)->voicings.at(0)->getPitches().size(), 3u);
+    EXPECT_EQ(library.findChordSet(gone), nullptr);
+
+    // The copy's new uuid, written into its file, is part of what was read.
+    EXPECT_FALSE(library.refreshDetectionFolder(detectionFolder()));
+}
+
 TEST_F(ChordSetFolders, PassOverDamagedAndNewerFilesWithoutTouchingThem)
 {
     put("ChordSets/Mine/Good.xml");
