@@ -91,8 +91,8 @@ public:
     void loadFolder(FolderKind kind, const juce::File& folder);
 
     /** Reads the detection folder's chord-set files that came or changed since it was read, and lets go of the sets
-        whose files are gone; the others keep their sets as they were read. A folder other than the one read last is
-        loaded whole. Whether anything was read or let go. */
+        whose files are gone; the others keep their sets as they were read. A folder other than the one read last, or
+        one that is missing, is loaded whole. Whether anything was read or let go. */
     bool refreshDetectionFolder(const juce::File& folder);
 
     /** Lists the set just written to the file in the detection folder as a fresh read of the folder would, without
@@ -149,7 +149,9 @@ private:
         juce::File directory {};
         ChordSetPtrs sets {};
 
-        /** Every chord-set file of the folder as it was when the sets were read, those that gave none too. */
+        /** Every chord-set file of the folder as it was when its read began, those that gave no set too. A file is
+            told apart by its identity, size and time of change, to the nanosecond: every write of the program's own
+            puts a new file in place. */
         FileStamps stamps {};
     };
 
@@ -166,6 +168,7 @@ private:
         others as they were read, and lets go of those whose files are gone. */
     void readChangedDetectionFiles(const std::vector<juce::File>& files, const FileStamps& now);
 
+    void sortDetectionSets();
     void readChordSetFiles(FolderKind kind, const std::vector<juce::File>& files);
     ChordSetPtr readChordSetXml(FolderKind kind, ChordSetFileEntry& entry) const;
     ChordSetPtr makeChordSet(FolderKind kind, ChordSetFileEntry& entry,

@@ -111,14 +111,25 @@ void ChordSets::loadFolder(FolderKind kind, const juce::File& folder)
 
     if (folder.createDirectory().wasOk())
     {
-        readChordSetFiles(kind, findFilesToRead(kind, folder));
-
-        // Stamped after the read, which may have rewritten or renamed files.
-        (kind == FolderKind::User ? user : detection).stamps = stampFiles(findFilesToRead(kind, folder));
+        // Stamped before the read, so that a file which changes while it is read is read again at the next refresh.
+        // A file that the read itself rewrites, to upgrade it or to give it a uuid of its own, is read once more then.
+        const auto files = findFilesToRead(kind, folder);
+        auto stamps = stampFiles(files);
+        readChordSetFiles(kind, files);
+        (kind == FolderKind::User ? user : detection).stamps = std::move(stamps);
     }
 
     if (kind == FolderKind::User)
         groupUserSets();
+    else
+        sortDetectionSets();
+}
+
+void ChordSets::sortDetectionSets()
+{
+    // By the files that the sets now have, which an upgrade may have renamed.
+    std::ranges::stable_sort(detection.sets, [](const ChordSetPtr& a, const ChordSetPtr& b)
+                             { return isListedBefore(FolderKind::Detection, a->file, b->file); });
 }
 
 bool ChordSets::refreshDetectionFolder(const juce::File& folder)
@@ -154,19 +165,19 @@ void ChordSets::readChangedDetectionFiles(const std::vector<juce::File>& files, 
         const auto path = file.getFullPathName();
         const auto before = detection.stamps.find(path);
 
-        if (before == detection.stamps.end() || before->second != now.at(path))
+        if (const auto stamp = now.find(path);
+            before == detection.stamps.end() || stamp == now.end() || before->second != stamp->second)
             toRead.push_back(file);
         else if (const auto set = setsByFile.find(path); set != setsByFile.end())
             detection.sets.push_back(std::move(set->second));
     }
 
-    // Those that were there keep their uuids, and a new file that repeats one of them is given one of its own.
+    // The sets kept keep their uuids: a file that came or changed and repeats one of them is given one of its own.
     readChordSetFiles(FolderKind::Detection, toRead);
-    std::ranges::stable_sort(detection.sets, [](const ChordSetPtr& a, const ChordSetPtr& b)
-                             { return isListedBefore(FolderKind::Detection, a->file, b->file); });
+    sortDetectionSets();
 
-    // Stamped after the read, as a whole read of the folder is.
-    detection.stamps = stampFiles(findFilesToRead(FolderKind::Detection, detection.directory));
+    // As they were before the read, as a whole read of the folder stamps them.
+    detection.stamps = now;
 }
 
 void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::File& file, const juce::XmlElement& xml)
@@ -182,7 +193,6 @@ void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::Fil
 
     auto expected = detection.stamps;
     const auto isNew = expected.emplace(file.getFullPathName(), Platform::FileStamp::of(file)).second;
-    const auto now = folder.isDirectory() ? stampFiles(findFilesToRead(FolderKind::Detection, folder)) : FileStamps {};
 
     if (folder != detection.directory || !folder.isDirectory())
     {
@@ -190,9 +200,12 @@ void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::Fil
         return;
     }
 
+    const auto files = findFilesToRead(FolderKind::Detection, folder);
+    const auto now = stampFiles(files);
+
     if (!isNew || now != expected || xml == nullptr || !ChordSetXml::isCurrent(*xml))
     {
-        readChangedDetectionFiles(findFilesToRead(FolderKind::Detection, folder), now);
+        readChangedDetectionFiles(files, now);
         return;
     }
 

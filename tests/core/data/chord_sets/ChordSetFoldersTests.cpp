@@ -108,8 +108,23 @@ TEST_F(ChordSetFolders, ReadAgainOnlyTheDetectionsThatCameOrChanged)
     EXPECT_EQ(library.findChordSet(changed)->voicings.at(0)->getPitches().size(), 3u);
     EXPECT_EQ(library.findChordSet(gone), nullptr);
 
-    // The copy's new uuid, written into its file, is part of what was read.
+    // The copy's file, into which its new uuid was written, is read once more, and then the folder is as it was read:
+    // as a whole read of it lists it.
+    EXPECT_TRUE(library.refreshDetectionFolder(detectionFolder()));
     EXPECT_FALSE(library.refreshDetectionFolder(detectionFolder()));
+
+    const auto describe = [](const ChordSets& sets)
+    {
+        Texts described;
+
+        for (const auto& set : sets.getDetectionSets())
+            described.push_back(set->file.getFullPathName() + " " + set->uuid.toDashedString() + " "
+                                + juce::String(set->voicings.at(0)->getPitches().size()));
+
+        return described;
+    };
+
+    EXPECT_EQ(describe(library), describe(ChordSets(userFolder(), detectionFolder(), catalogueOf({}))));
 }
 
 TEST_F(ChordSetFolders, PassOverDamagedAndNewerFilesWithoutTouchingThem)

@@ -287,9 +287,10 @@ TEST_F(DetectionEntries, AfterASaveTheDetectListIsWhatAFreshReadOfTheFolderLists
               list().reloadDetectionChordSets();
           },
           SaveResult::saved },
-        { "a file that came into the folder unseen, newer than the rest",
+        { "a file that came into the folder unseen, newer than the rest, and one that went",
           [&]
           {
+              ASSERT_TRUE(folder.getChildFile(stem + "(1).xml").deleteFile());
               ASSERT_TRUE(folder.getChildFile("Later").createDirectory().wasOk());
               folder.getChildFile("Later")
                   .getChildFile(stem + "(9).xml")
