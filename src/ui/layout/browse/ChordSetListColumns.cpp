@@ -9,6 +9,8 @@
 
 #include <ArtworkResources.h>
 
+#include <map>
+
 namespace Orvanta::UI::Layout
 {
 namespace Style = ChordSetColumnStyle;
@@ -255,17 +257,62 @@ void BrowseComponent::ChordSetList::EntriesComponent::refresh()
     if (entriesProvider)
         entries = entriesProvider();
 
-    favouriteToggles.clear();
+    stars.clear();
+    firstStarredRow = 0;
+
+    // A name with two uuids among the sets is shown with the subcategory beside it.
+    std::map<juce::String, std::pair<juce::Uuid, bool>> uuidsByName;
 
     for (const auto& set : entries)
-    {
-        auto& toggle = favouriteToggles.emplace_back(std::make_unique<Components::LinkedFavouritesToggle>(
-            Core::Data::ChordSets::getBrowseCategoryPath(*set, pathSeparator), processor.getFavoriteChordSets()));
-        addAndMakeVisible(*toggle);
-    }
+        if (const auto [found, isFirst] = uuidsByName.try_emplace(set->name, set->uuid, false);
+            !isFirst && found->second.first != set->uuid)
+            found->second.second = true;
+
+    namesakes.clear();
+
+    for (const auto& set : entries)
+        namesakes.push_back(uuidsByName.at(set->name).second);
 
     resized();
     repaint();
+}
+
+juce::Range<int> BrowseComponent::ChordSetList::EntriesComponent::getRowsInView() const
+{
+    auto area = getLocalBounds();
+
+    if (const auto* parent = getParentComponent())
+        area = area.getIntersection(getLocalArea(parent, parent->getLocalBounds()));
+
+    const auto count = static_cast<int>(entries.size());
+
+    if (area.isEmpty())
+        return {};
+
+    const auto first = juce::jlimit(0, count, area.getY() / rowHeight);
+    return { first, juce::jlimit(first, count, (area.getBottom() + rowHeight - 1) / rowHeight) };
+}
+
+void BrowseComponent::ChordSetList::EntriesComponent::showStarsInView()
+{
+    const auto inView = getRowsInView();
+    std::vector<std::unique_ptr<Components::LinkedFavouritesToggle>> starsInView;
+
+    for (auto row = inView.getStart(); row < inView.getEnd(); ++row)
+    {
+        // A row that stays in view keeps its star; those that went out of view go with theirs.
+        if (const auto kept = static_cast<size_t>(row - firstStarredRow); row >= firstStarredRow && kept < stars.size())
+            starsInView.push_back(std::move(stars[kept]));
+        else
+            addAndMakeVisible(*starsInView.emplace_back(std::make_unique<Components::LinkedFavouritesToggle>(
+                Core::Data::ChordSets::getBrowseCategoryPath(*entries[static_cast<size_t>(row)], pathSeparator),
+                processor.getFavoriteChordSets())));
+
+        starsInView.back()->setBounds(getWidth() - starRightInset, rowHeight * row, starSize, starSize);
+    }
+
+    stars = std::move(starsInView);
+    firstStarredRow = inView.getStart();
 }
 
 void BrowseComponent::ChordSetList::EntriesComponent::setSelectedIndex(int index)
@@ -293,9 +340,7 @@ juce::String BrowseComponent::ChordSetList::EntriesComponent::getRowText(int row
         return {};
 
     const auto& set = *entries[static_cast<size_t>(row)];
-    const auto namesake = std::ranges::any_of(entries, [&set](const auto& other)
-                                              { return other->name == set.name && other->uuid != set.uuid; });
-
+    const auto namesake = namesakes[static_cast<size_t>(row)];
     return namesake && set.subcategory.isNotEmpty() ? set.name + " (" + set.subcategory + ")" : set.name;
 }
 
@@ -313,9 +358,9 @@ juce::Rectangle<float> BrowseComponent::ChordSetList::EntriesComponent::getMenuI
 
 Components::LinkedFavouritesToggle* BrowseComponent::ChordSetList::EntriesComponent::getFavouriteToggle(int row) const
 {
-    return juce::isPositiveAndBelow(row, static_cast<int>(favouriteToggles.size()))
-               ? favouriteToggles[static_cast<size_t>(row)].get()
-               : nullptr;
+    const auto index = row - firstStarredRow;
+    return juce::isPositiveAndBelow(index, static_cast<int>(stars.size())) ? stars[static_cast<size_t>(index)].get()
+                                                                           : nullptr;
 }
 
 void BrowseComponent::ChordSetList::EntriesComponent::resized()
@@ -326,9 +371,17 @@ void BrowseComponent::ChordSetList::EntriesComponent::resized()
     for (const auto& row : rows)
         menuIcons.push_back(menuIconBounds(row, menuIcon));
 
-    for (size_t i = 0; i < favouriteToggles.size(); ++i)
-        favouriteToggles[i]->setBounds(getWidth() - starRightInset, rowHeight * static_cast<int>(i), starSize,
-                                       starSize);
+    showStarsInView();
+}
+
+void BrowseComponent::ChordSetList::EntriesComponent::moved()
+{
+    showStarsInView();
+}
+
+void BrowseComponent::ChordSetList::EntriesComponent::parentSizeChanged()
+{
+    showStarsInView();
 }
 
 void BrowseComponent::ChordSetList::EntriesComponent::paint(juce::Graphics& g)
@@ -336,7 +389,10 @@ void BrowseComponent::ChordSetList::EntriesComponent::paint(juce::Graphics& g)
     g.fillAll(Style::background);
     paintColumnBorder(g, *this);
 
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+    const auto clip = g.getClipBounds();
+    const auto end = std::min(static_cast<int>(rows.size()), clip.getBottom() / rowHeight + 1);
+
+    for (auto i = std::max(0, clip.getY() / rowHeight); i < end; ++i)
     {
         paintRow(g, rows[static_cast<size_t>(i)], getRowText(i), i == selectedIndex, i == hoveredIndex, focused, true);
 

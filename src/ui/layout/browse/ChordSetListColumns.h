@@ -90,8 +90,9 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE(MenuComponent)
 };
 
-/** The column of chord sets: a row each with its favourite star, and in "Detect" the menu of each detection. Message
-    thread only. */
+/** The column of chord sets: a row each with its favourite star, and in "Detect" the menu of each detection. Only the
+    rows in view have a star of their own, and only they are painted, so that a folder of thousands of detections costs
+    what it shows. Message thread only. */
 class BrowseComponent::ChordSetList::EntriesComponent final : public juce::Component
 {
 public:
@@ -117,10 +118,13 @@ public:
     juce::String getRowText(int row) const;
     juce::Rectangle<float> getRowBounds(int row) const;
     juce::Rectangle<float> getMenuIconBounds(int row) const;
+    /** Null for a row out of view. */
     Components::LinkedFavouritesToggle* getFavouriteToggle(int row) const;
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    void moved() override;
+    void parentSizeChanged() override;
     bool hitTest(int x, int y) override;
     void mouseExit(const juce::MouseEvent&) override;
     void mouseDown(const juce::MouseEvent& event) override;
@@ -134,8 +138,18 @@ private:
     bool focused = false;
     bool detectMode = false;
     std::unique_ptr<Platform::FileChooser> fileChooser;
+    /** The rows that the viewport shows, or every row outside one. */
+    juce::Range<int> getRowsInView() const;
+    void showStarsInView();
+
     Core::Data::ChordSetPtrs entries;
-    std::vector<std::unique_ptr<Components::LinkedFavouritesToggle>> favouriteToggles;
+
+    /** Whether another set of the column has the row's name. */
+    std::vector<bool> namesakes;
+
+    /** The stars of the rows in view, the first of them `firstStarredRow`'s. */
+    std::vector<std::unique_ptr<Components::LinkedFavouritesToggle>> stars;
+    int firstStarredRow = 0;
     juce::Image menuIcon;
 };
 } // namespace Orvanta::UI::Layout

@@ -4,6 +4,8 @@
 #include "support/Screenshot.h"
 #include "ui/base/tracks/TrackViewComponent.h"
 
+#include <numeric>
+
 namespace
 {
 using namespace Orvanta;
@@ -77,6 +79,79 @@ TEST_F(BrowsePage, OpenOnDetectAndShowWhatEveryCategoryHolds)
     // The detections are listed as the library has them, the newest first.
     clickCategory(Category::detect);
     EXPECT_EQ(list().getEntriesColumn().getEntries(), library.getDetectionSets());
+}
+
+TEST_F(BrowsePage, AColumnOfThousandsOfSetsHasStarsOnlyInViewAndTellsApartTheSetsThatShareAName)
+{
+    constexpr int count = 3000, rowsInView = 10;
+    constexpr auto rowHeight = ChordSetList::rowHeight;
+    Core::Data::ChordSetPtrs sets;
+
+    for (int i = 0; i < count; ++i)
+        sets.push_back(std::make_shared<Core::Data::ChordSet>(
+            Core::Data::ChordSet { .name = "Set " + juce::String(i), .subcategory = "Folder", .uuid = juce::Uuid() }));
+
+    sets[1] = std::make_shared<Core::Data::ChordSet>(
+        Core::Data::ChordSet { .name = "Idea", .subcategory = "Rock", .uuid = juce::Uuid() });
+    sets[2] = std::make_shared<Core::Data::ChordSet>(
+        Core::Data::ChordSet { .name = "Idea", .subcategory = "Jazz", .uuid = juce::Uuid() });
+    sets[3] = sets[2];
+
+    EntriesComponent column(*processor);
+    column.entriesProvider = [&] { return sets; };
+    juce::Viewport viewport;
+    viewport.setViewedComponent(&column, false);
+    viewport.setBounds(0, 0, 400, rowsInView * rowHeight);
+    column.setSize(400, count * rowHeight);
+    column.refresh();
+
+    for (const auto& [row, text] : { std::pair { 0, "Set 0" },
+                                     { 1, "Idea (Rock)" },
+                                     { 2, "Idea (Jazz)" },
+                                     { 3, "Idea (Jazz)" },
+                                     { count - 1, "Set 2999" } })
+        EXPECT_EQ(column.getRowText(row), text) << row;
+
+    const auto starredRows = [&]
+    {
+        std::vector<int> starred;
+
+        for (int row = 0; row < count; ++row)
+            if (column.getFavouriteToggle(row) != nullptr)
+                starred.push_back(row);
+
+        return starred;
+    };
+    const auto rowsFrom = [](int first)
+    {
+        std::vector<int> rows(rowsInView);
+        std::iota(rows.begin(), rows.end(), first);
+        return rows;
+    };
+
+    EXPECT_EQ(starredRows(), rowsFrom(0));
+    EXPECT_EQ(column.getNumChildComponents(), rowsInView);
+
+    const auto pathOf = [](const Core::Data::ChordSet& set)
+    { return Core::Data::ChordSets::getBrowseCategoryPath(set, ChordSetList::pathSeparator); };
+    processor->getFavoriteChordSets().setFavorite(pathOf(*sets.back()), {}, true);
+
+    viewport.setViewPosition(0, (count - rowsInView) * rowHeight);
+    ASSERT_EQ(starredRows(), rowsFrom(count - rowsInView));
+    EXPECT_EQ(column.getNumChildComponents(), rowsInView);
+
+    // The star of a row that scrolled into view is that row's.
+    const auto* star = column.getFavouriteToggle(count - 1);
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->getName(), pathOf(*sets.back()));
+    EXPECT_EQ(star->getY(), (count - 1) * rowHeight);
+    EXPECT_TRUE(star->getToggleState());
+    EXPECT_FALSE(column.getFavouriteToggle(count - 2)->getToggleState());
+
+    // A taller view has stars for the rows it shows too.
+    viewport.setViewPosition(0, 0);
+    viewport.setSize(400, 2 * rowsInView * rowHeight);
+    EXPECT_EQ(starredRows().size(), 2u * rowsInView);
 }
 
 TEST_F(BrowsePage, ListTheFavouriteSetsUnderFavourites)
