@@ -1,4 +1,6 @@
+#include "plugin/DataFolders.h"
 #include "support/MessageLoop.h"
+#include "support/Sizes.h"
 #include "support/Target.h"
 #include "support/TestProcessor.h"
 #include "ui/layout/browse/BrowseComponent.h"
@@ -99,9 +101,78 @@ void paintThePage(benchmark::State& state)
     setTarget(state, "under 16 ms");
 }
 
+/** The folder that "Detect" lists, with that many detections of a few dozen chords each, as months of sessions leave
+    it, and none else. */
+void fillDetectionFolder(int detections)
+{
+    const auto folder = Plugin::getDetectionFolder();
+    std::ignore = folder.deleteRecursively();
+    std::ignore = folder.createDirectory();
+    juce::String chords;
+
+    for (int chord = 0; chord < 40; ++chord)
+        chords << "<CHORD><NOTE MIDI=\"" << 60 + chord % 5 << "\"/><NOTE MIDI=\"" << 64 + chord % 3
+               << "\"/><NOTE MIDI=\"67\"/></CHORD>";
+
+    for (int detection = 0; detection < detections; ++detection)
+    {
+        const auto name = "Detection_2026-01-01_00-00(" + juce::String(detection) + ")";
+        std::ignore = folder.getChildFile(name + ".xml")
+                          .replaceWithText("<CHORDSET version=\"2\" uuid=\"" + juce::Uuid().toDashedString() + "\">"
+                                           + chords + "</CHORDSET>");
+    }
+}
+
+/** What the "Detect" list costs as the folder of detections grows: the folder watcher's report of a change that leaves
+    the list as it was (the program's own save, which the list shows already), and of one new detection (another
+    instance's save, or a file copied in). Each is the median of its runs. */
+void BigSongDetectListOfManyDetections(benchmark::State& state)
+{
+    constexpr int runs = 9;
+    std::vector<AtSize> nothingNew, oneNew;
+
+    for (auto _ : state)
+    {
+        for (const auto detections : { 250, 1000, 4000 })
+        {
+            fillDetectionFolder(detections);
+            TestProcessor processor;
+            BrowseComponent page { *processor, &processor->getClipSelection(), false };
+            page.setBounds(0, 0, pageWidth, pageHeight);
+            page.setVisible(true);
+            page.load();
+            pumpPendingMessages();
+
+            auto& list = *page.getChordSetList();
+            const auto size = std::to_string(detections);
+            nothingNew.push_back({ size, medianMilliseconds(runs, [&] { list.reloadDetectionChordSets(); }) });
+
+            std::vector<double> times;
+
+            for (int run = 0; run < runs; ++run)
+            {
+                const auto file = Plugin::getDetectionFolder().getChildFile("Detection_2026-02-01_00-00("
+                                                                            + juce::String(run) + ").xml");
+                std::ignore =
+                    Plugin::getDetectionFolder().getChildFile("Detection_2026-01-01_00-00(0).xml").copyFileTo(file);
+                timeRuns(
+                    1, [&] { list.reloadDetectionChordSets(); }, times);
+            }
+
+            oneNew.push_back({ size, median(times) });
+        }
+    }
+
+    reportFigureAtSizes(state, "report_ms", nothingNew);
+    reportFigureAtSizes(state, "new_detection_ms", oneNew);
+    setTarget(state, "under 20 ms at 1000 detections, and growing no faster than the folder");
+    std::ignore = Plugin::getDetectionFolder().deleteRecursively();
+}
+
 BENCHMARK(chooseAChordSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(transposeTheChordSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchTheCategory)->Unit(benchmark::kMillisecond);
 BENCHMARK(paintThePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BigSongDetectListOfManyDetections)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 } // namespace Orvanta::UI::Layout

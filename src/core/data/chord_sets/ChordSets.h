@@ -161,7 +161,8 @@ private:
         std::unique_ptr<juce::XmlElement> xml;
     };
 
-    /** The chord-set files of the folder that a read takes: not those of detections still being written. */
+    /** The chord-set files of the folder that a read takes, in the order that the folder gives them: not those of
+        detections still being written. */
     std::vector<juce::File> findFilesToRead(FolderKind kind, const juce::File& folder) const;
 
     /** Reads the detection folder's files that are new or changed since they were stamped, keeps the sets of the
@@ -169,6 +170,9 @@ private:
     void readChangedDetectionFiles(const std::vector<juce::File>& files, const FileStamps& now);
 
     void sortDetectionSets();
+
+    /** Puts a detection set where a read of the folder lists it. */
+    void insertAsListed(ChordSetPtr set);
     void readChordSetFiles(FolderKind kind, const std::vector<juce::File>& files);
     ChordSetPtr readChordSetXml(FolderKind kind, ChordSetFileEntry& entry) const;
     ChordSetPtr makeChordSet(FolderKind kind, ChordSetFileEntry& entry,

@@ -5,6 +5,7 @@
 #include "platform/FolderWalk.h"
 
 #include <algorithm>
+#include <numeric>
 #include <regex>
 
 namespace Orvanta::Core::Data
@@ -13,10 +14,12 @@ namespace
 {
 using FolderKind = ChordSets::FolderKind;
 
-/** "Detection_2024-05-01_10-00(2)" is the second detection saved in that minute. */
-struct DetectionName
+/** What the listing of a chord-set file compares, worked out once. "Detection_2024-05-01_10-00(2)" is the second
+    detection saved in that minute. */
+struct ListedName
 {
-    explicit DetectionName(const juce::File& file) : base(file.getFileNameWithoutExtension())
+    explicit ListedName(const juce::File& file)
+        : path(file.getFullPathName()), fileName(file.getFileName()), base(file.getFileNameWithoutExtension())
     {
         if (base.containsChar('(') && base.endsWithChar(')'))
         {
@@ -25,29 +28,49 @@ struct DetectionName
         }
     }
 
-    juce::String base;
+    juce::String path, fileName, base;
     int number = 0;
 };
 
-bool isNewerDetection(const juce::File& a, const juce::File& b)
+bool isNewerDetection(const ListedName& a, const ListedName& b)
 {
-    const DetectionName nameOfA(a), nameOfB(b);
-
-    if (const auto order = nameOfA.base.compareNatural(nameOfB.base); order != 0)
+    if (const auto order = a.base.compareNatural(b.base); order != 0)
         return order > 0;
 
-    if (nameOfA.number != nameOfB.number)
-        return nameOfA.number > nameOfB.number;
+    if (a.number != b.number)
+        return a.number > b.number;
 
-    return a.getFileName().compareNatural(b.getFileName()) > 0;
+    return a.fileName.compareNatural(b.fileName) > 0;
 }
 
-bool hasEarlierPath(const juce::File& a, const juce::File& b)
+bool hasEarlierPath(const ListedName& a, const ListedName& b)
 {
-    return a.getFullPathName().compareNatural(b.getFullPathName()) < 0;
+    return a.path.compareNatural(b.path) < 0;
 }
 
-/** The sets of a user folder lie in its subfolders, those of the detection folder also in the folder itself. */
+/** The order in which a read of the folder lists the files, as indices into them: by path, and in the detection folder
+    the newest first. Each name is taken apart once, not at each comparison, which a folder of thousands of
+    detections would feel. */
+std::vector<size_t> listingOrder(FolderKind kind, const std::vector<juce::File>& files)
+{
+    std::vector<ListedName> names;
+    names.reserve(files.size());
+
+    for (const auto& file : files)
+        names.emplace_back(file);
+
+    std::vector<size_t> order(files.size());
+    std::iota(order.begin(), order.end(), size_t {});
+    std::ranges::stable_sort(order, [&](size_t a, size_t b) { return hasEarlierPath(names[a], names[b]); });
+
+    if (kind == FolderKind::Detection)
+        std::ranges::stable_sort(order, [&](size_t a, size_t b) { return isNewerDetection(names[a], names[b]); });
+
+    return order;
+}
+
+/** The sets of a user folder lie in its subfolders, those of the detection folder also in the folder itself. In the
+    order that the folder gives them. */
 std::vector<juce::File> findChordSetFiles(FolderKind kind, const juce::File& folder)
 {
     std::vector<juce::File> files;
@@ -65,27 +88,35 @@ std::vector<juce::File> findChordSetFiles(FolderKind kind, const juce::File& fol
                                    },
                                    .maxDepth = 1 });
 
-    std::ranges::stable_sort(files, hasEarlierPath);
-
-    if (kind == FolderKind::Detection)
-        std::ranges::stable_sort(files, isNewerDetection);
-
     return files;
+}
+
+std::vector<juce::File> inListingOrder(FolderKind kind, std::vector<juce::File> files)
+{
+    std::vector<juce::File> listed;
+    listed.reserve(files.size());
+
+    for (const auto index : listingOrder(kind, files))
+        listed.push_back(std::move(files[index]));
+
+    return listed;
 }
 
 /** The order in which a read of the folder lists its sets. */
 bool isListedBefore(FolderKind kind, const juce::File& a, const juce::File& b)
 {
+    const ListedName nameOfA(a), nameOfB(b);
+
     if (kind == FolderKind::Detection)
     {
-        if (isNewerDetection(a, b))
+        if (isNewerDetection(nameOfA, nameOfB))
             return true;
 
-        if (isNewerDetection(b, a))
+        if (isNewerDetection(nameOfB, nameOfA))
             return false;
     }
 
-    return hasEarlierPath(a, b);
+    return hasEarlierPath(nameOfA, nameOfB);
 }
 
 std::map<juce::String, Platform::FileStamp> stampFiles(const std::vector<juce::File>& files)
@@ -113,7 +144,7 @@ void ChordSets::loadFolder(FolderKind kind, const juce::File& folder)
     {
         // Stamped before the read, so that a file which changes while it is read is read again at the next refresh.
         // A file that the read itself rewrites, to upgrade it or to give it a uuid of its own, is read once more then.
-        const auto files = findFilesToRead(kind, folder);
+        const auto files = inListingOrder(kind, findFilesToRead(kind, folder));
         auto stamps = stampFiles(files);
         readChordSetFiles(kind, files);
         (kind == FolderKind::User ? user : detection).stamps = std::move(stamps);
@@ -128,8 +159,19 @@ void ChordSets::loadFolder(FolderKind kind, const juce::File& folder)
 void ChordSets::sortDetectionSets()
 {
     // By the files that the sets now have, which an upgrade may have renamed.
-    std::ranges::stable_sort(detection.sets, [](const ChordSetPtr& a, const ChordSetPtr& b)
-                             { return isListedBefore(FolderKind::Detection, a->file, b->file); });
+    std::vector<juce::File> files;
+    files.reserve(detection.sets.size());
+
+    for (const auto& set : detection.sets)
+        files.push_back(set->file);
+
+    ChordSetPtrs sorted;
+    sorted.reserve(detection.sets.size());
+
+    for (const auto index : listingOrder(FolderKind::Detection, files))
+        sorted.push_back(std::move(detection.sets[index]));
+
+    detection.sets = std::move(sorted);
 }
 
 bool ChordSets::refreshDetectionFolder(const juce::File& folder)
@@ -152,32 +194,50 @@ bool ChordSets::refreshDetectionFolder(const juce::File& folder)
 
 void ChordSets::readChangedDetectionFiles(const std::vector<juce::File>& files, const FileStamps& now)
 {
-    std::map<juce::String, ChordSetPtr> setsByFile;
-
-    for (auto& set : detection.sets)
-        setsByFile.emplace(set->file.getFullPathName(), std::move(set));
-
-    detection.sets.clear();
-    std::vector<juce::File> toRead;
-
-    for (const auto& file : files)
+    const auto isAsRead = [&](const juce::File& file)
     {
         const auto path = file.getFullPathName();
         const auto before = detection.stamps.find(path);
+        const auto stamp = now.find(path);
+        return before != detection.stamps.end() && stamp != now.end() && before->second == stamp->second;
+    };
 
-        if (const auto stamp = now.find(path);
-            before == detection.stamps.end() || stamp == now.end() || before->second != stamp->second)
+    // Those kept stay in the order in which they were listed.
+    ChordSetPtrs kept;
+
+    for (auto& set : detection.sets)
+        if (isAsRead(set->file))
+            kept.push_back(std::move(set));
+
+    std::vector<juce::File> toRead;
+
+    for (const auto& file : files)
+        if (!isAsRead(file))
             toRead.push_back(file);
-        else if (const auto set = setsByFile.find(path); set != setsByFile.end())
-            detection.sets.push_back(std::move(set->second));
-    }
 
     // The sets kept keep their uuids: a file that came or changed and repeats one of them is given one of its own.
-    readChordSetFiles(FolderKind::Detection, toRead);
-    sortDetectionSets();
+    detection.sets = std::move(kept);
+    const auto numKept = static_cast<std::ptrdiff_t>(detection.sets.size());
+    readChordSetFiles(FolderKind::Detection, inListingOrder(FolderKind::Detection, std::move(toRead)));
+
+    ChordSetPtrs read(std::make_move_iterator(detection.sets.begin() + numKept),
+                      std::make_move_iterator(detection.sets.end()));
+    detection.sets.resize(static_cast<size_t>(numKept));
+
+    for (auto& set : read)
+        insertAsListed(std::move(set));
 
     // As they were before the read, as a whole read of the folder stamps them.
     detection.stamps = now;
+}
+
+void ChordSets::insertAsListed(ChordSetPtr set)
+{
+    const auto place = std::ranges::upper_bound(
+        detection.sets, set->file,
+        [](const juce::File& a, const juce::File& b) { return isListedBefore(FolderKind::Detection, a, b); },
+        &ChordSet::file);
+    detection.sets.insert(place, std::move(set));
 }
 
 void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::File& file, const juce::XmlElement& xml)
@@ -212,14 +272,8 @@ void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::Fil
     ChordSetFileEntry entry { .file = file, .xml = std::move(xml) };
     detection.stamps = now;
 
-    if (const auto set = makeChordSet(FolderKind::Detection, entry, std::move(chords)))
-    {
-        const auto place = std::ranges::upper_bound(
-            detection.sets, file,
-            [](const juce::File& a, const juce::File& b) { return isListedBefore(FolderKind::Detection, a, b); },
-            &ChordSet::file);
-        detection.sets.insert(place, set);
-    }
+    if (auto set = makeChordSet(FolderKind::Detection, entry, std::move(chords)))
+        insertAsListed(std::move(set));
 }
 
 void ChordSets::expectDetectionSet(const juce::File& file)

@@ -89,8 +89,8 @@ TEST_F(ChordSetFolders, ReadAgainOnlyTheDetectionsThatCameOrChanged)
     ASSERT_NE(keptSet, nullptr);
     EXPECT_FALSE(library.refreshDetectionFolder(detectionFolder()));
 
-    // Another instance's save, with the empty file that held its name before; one changed elsewhere; one deleted; and
-    // a copy of one, which repeats its uuid.
+    // Another instance's save, with the empty file that held its name before; one changed elsewhere; one deleted; a
+    // copy of one, which repeats its uuid; and an older one kept in a folder of its own.
     put("Detection/05-01_10-03.xml", "");
     EXPECT_TRUE(library.refreshDetectionFolder(detectionFolder()));
     put("Detection/05-01_10-03.xml");
@@ -98,10 +98,11 @@ TEST_F(ChordSetFolders, ReadAgainOnlyTheDetectionsThatCameOrChanged)
         currentXml(changed.toDashedString()).replace(R"(<NOTE MIDI="64"/>)", R"(<NOTE MIDI="64"/><NOTE MIDI="67"/>)")));
     ASSERT_TRUE(toDelete.deleteFile());
     put("Detection/05-01_10-04.xml", currentXml(kept.toDashedString()));
+    put("Detection/Kept/05-01_09-59.xml");
 
     EXPECT_TRUE(library.refreshDetectionFolder(detectionFolder()));
     EXPECT_THAT(namesOf(library.getDetectionSets()),
-                ElementsAre("05-01_10-04", "05-01_10-03", "05-01_10-01", "05-01_10-00"));
+                ElementsAre("05-01_10-04", "05-01_10-03", "05-01_10-01", "05-01_10-00", "05-01_09-59"));
     EXPECT_EQ(library.findChordSet(kept).get(), keptSet.get());
     EXPECT_NE(library.getDetectionSets().front()->uuid, kept);
     ASSERT_NE(library.findChordSet(changed), nullptr);
