@@ -1,4 +1,5 @@
 #include "plugin/DataFolders.h"
+#include "support/BareDisplay.h"
 #include "support/MessageLoop.h"
 #include "support/Sizes.h"
 #include "support/Target.h"
@@ -101,44 +102,51 @@ void paintThePage(benchmark::State& state)
     setTarget(state, "under 16 ms");
 }
 
-/** The folder that "Detect" lists, with that many detections of a few dozen chords each, as months of sessions leave
-    it, and none else. */
-void fillDetectionFolder(int detections)
+/** A detection of a few dozen chords, as a session leaves it. */
+juce::String detectionText()
 {
-    const auto folder = Plugin::getDetectionFolder();
-    std::ignore = folder.deleteRecursively();
-    std::ignore = folder.createDirectory();
     juce::String chords;
 
     for (int chord = 0; chord < 40; ++chord)
         chords << "<CHORD><NOTE MIDI=\"" << 60 + chord % 5 << "\"/><NOTE MIDI=\"" << 64 + chord % 3
                << "\"/><NOTE MIDI=\"67\"/></CHORD>";
 
-    for (int detection = 0; detection < detections; ++detection)
-    {
-        const auto name = "Detection_2026-01-01_00-00(" + juce::String(detection) + ")";
-        std::ignore = folder.getChildFile(name + ".xml")
-                          .replaceWithText("<CHORDSET version=\"2\" uuid=\"" + juce::Uuid().toDashedString() + "\">"
-                                           + chords + "</CHORDSET>");
-    }
+    return "<CHORDSET version=\"2\" uuid=\"" + juce::Uuid().toDashedString() + "\">" + chords + "</CHORDSET>";
 }
 
-/** What the "Detect" list costs as the folder of detections grows: the folder watcher's report of a change that leaves
-    the list as it was (the program's own save, which the list shows already), and of one new detection (another
-    instance's save, or a file copied in). Each is the median of its runs. */
-void BigSongDetectListOfManyDetections(benchmark::State& state)
+/** The folder that "Detect" lists, with that many detections, as months of sessions leave it, and none else. */
+void fillDetectionFolder(int detections)
+{
+    const auto folder = Plugin::getDetectionFolder();
+    std::ignore = folder.deleteRecursively();
+    std::ignore = folder.createDirectory();
+
+    for (int detection = 0; detection < detections; ++detection)
+        std::ignore = folder.getChildFile("Detection_2026-01-01_00-00(" + juce::String(detection) + ").xml")
+                          .replaceWithText(detectionText());
+}
+
+/** What the "Detect" list costs as the folder of detections grows, on a page in a window of its own: the folder
+    watcher's report of a change that leaves the list as it was (the program's own save, which the list shows
+    already), of one new detection (another instance's save), and a scroll of the list with its paint, each the median
+    of its runs. The watcher goes on
+    polling the folder on its own thread meanwhile, as it does in the program. */
+void BigSongDetectListRefreshes(benchmark::State& state)
 {
     constexpr int runs = 9;
-    std::vector<AtSize> nothingNew, oneNew;
+    constexpr auto rowHeight = BrowseComponent::ChordSetList::rowHeight;
+    std::vector<AtSize> nothingNew, oneNew, scrolled;
 
     for (auto _ : state)
     {
         for (const auto detections : { 250, 1000, 4000 })
         {
             fillDetectionFolder(detections);
+            prepareBareDisplay();
             TestProcessor processor;
             BrowseComponent page { *processor, &processor->getClipSelection(), false };
             page.setBounds(0, 0, pageWidth, pageHeight);
+            page.addToDesktop(juce::ComponentPeer::windowIsTemporary);
             page.setVisible(true);
             page.load();
             pumpPendingMessages();
@@ -151,21 +159,36 @@ void BigSongDetectListOfManyDetections(benchmark::State& state)
 
             for (int run = 0; run < runs; ++run)
             {
-                const auto file = Plugin::getDetectionFolder().getChildFile("Detection_2026-02-01_00-00("
-                                                                            + juce::String(run) + ").xml");
-                std::ignore =
-                    Plugin::getDetectionFolder().getChildFile("Detection_2026-01-01_00-00(0).xml").copyFileTo(file);
+                std::ignore = Plugin::getDetectionFolder()
+                                  .getChildFile("Detection_2026-02-01_00-00(" + juce::String(run) + ").xml")
+                                  .replaceWithText(detectionText());
                 timeRuns(
                     1, [&] { list.reloadDetectionChordSets(); }, times);
             }
 
             oneNew.push_back({ size, median(times) });
+
+            // A scroll of the list between its top and its middle, and the page painted.
+            auto& viewport = list.getEntriesViewport();
+            juce::Image frame(juce::Image::ARGB, pageWidth, pageHeight, true);
+            auto middle = false;
+            scrolled.push_back({ size, medianMilliseconds(runs,
+                                                          [&]
+                                                          {
+                                                              middle = !middle;
+                                                              viewport.setViewPosition(
+                                                                  0, middle ? detections / 2 * rowHeight : 0);
+                                                              juce::Graphics g(frame);
+                                                              page.paintEntireComponent(g, true);
+                                                          }) });
         }
     }
 
     reportFigureAtSizes(state, "report_ms", nothingNew);
     reportFigureAtSizes(state, "new_detection_ms", oneNew);
-    setTarget(state, "under 20 ms at 1000 detections, and growing no faster than the folder");
+    reportFigureAtSizes(state, "scroll_and_paint_ms", scrolled);
+    setTarget(state, "reports under 20 ms at 1000 detections and at most 4.4 times that at 4000, following the "
+                     "folder's listing, not what its files hold; the scroll the same at any size");
     std::ignore = Plugin::getDetectionFolder().deleteRecursively();
 }
 
@@ -173,6 +196,6 @@ BENCHMARK(chooseAChordSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(transposeTheChordSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchTheCategory)->Unit(benchmark::kMillisecond);
 BENCHMARK(paintThePage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BigSongDetectListOfManyDetections)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BigSongDetectListRefreshes)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 } // namespace Orvanta::UI::Layout

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace Orvanta::Core::Data
 {
@@ -142,7 +143,8 @@ public:
     [[nodiscard]] static bool deleteAllChordSetFiles(const juce::File& folder);
 
 private:
-    using FileStamps = std::map<juce::String, Platform::FileStamp>;
+    /** By full path. */
+    using FileStamps = std::unordered_map<juce::String, Platform::FileStamp>;
 
     struct Folder
     {

@@ -45,7 +45,11 @@ bool isNewerDetection(const ListedName& a, const ListedName& b)
 
 bool hasEarlierPath(const ListedName& a, const ListedName& b)
 {
-    return a.path.compareNatural(b.path) < 0;
+    // Paths that differ only in case, or in runs of spaces, keep one order however the folder gives them.
+    if (const auto order = a.path.compareNatural(b.path); order != 0)
+        return order < 0;
+
+    return a.path.compare(b.path) < 0;
 }
 
 /** The order in which a read of the folder lists the files, as indices into them: by path, and in the detection folder
@@ -119,9 +123,10 @@ bool isListedBefore(FolderKind kind, const juce::File& a, const juce::File& b)
     return hasEarlierPath(nameOfA, nameOfB);
 }
 
-std::map<juce::String, Platform::FileStamp> stampFiles(const std::vector<juce::File>& files)
+std::unordered_map<juce::String, Platform::FileStamp> stampFiles(const std::vector<juce::File>& files)
 {
-    std::map<juce::String, Platform::FileStamp> stamps;
+    std::unordered_map<juce::String, Platform::FileStamp> stamps;
+    stamps.reserve(files.size());
 
     for (const auto& file : files)
         stamps.emplace(file.getFullPathName(), Platform::FileStamp::of(file));

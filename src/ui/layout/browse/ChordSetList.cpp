@@ -680,8 +680,11 @@ void BrowseComponent::ChordSetList::reloadUserChordSets()
 
 void BrowseComponent::ChordSetList::reloadDetectionChordSets()
 {
-    // The folder watcher reports the program's own save too, which the library lists already.
-    processor.getChordSetLibrary().refreshDetectionFolder(Plugin::getDetectionFolder());
+    // The folder watcher reports the program's own save too, which the library lists already, and which the list
+    // showed when the save was done.
+    if (!processor.getChordSetLibrary().refreshDetectionFolder(Plugin::getDetectionFolder()))
+        return;
+
     searchEntries.reset();
 
     if (searchList.isVisible())

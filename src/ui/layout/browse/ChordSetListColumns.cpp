@@ -301,14 +301,21 @@ void BrowseComponent::ChordSetList::EntriesComponent::showStarsInView()
     for (auto row = inView.getStart(); row < inView.getEnd(); ++row)
     {
         // A row that stays in view keeps its star; those that went out of view go with theirs.
-        if (const auto kept = static_cast<size_t>(row - firstStarredRow); row >= firstStarredRow && kept < stars.size())
-            starsInView.push_back(std::move(stars[kept]));
-        else
-            addAndMakeVisible(*starsInView.emplace_back(std::make_unique<Components::LinkedFavouritesToggle>(
-                Core::Data::ChordSets::getBrowseCategoryPath(*entries[static_cast<size_t>(row)], pathSeparator),
-                processor.getFavoriteChordSets())));
+        const juce::Rectangle bounds { getWidth() - starRightInset, rowHeight * row, starSize, starSize };
 
-        starsInView.back()->setBounds(getWidth() - starRightInset, rowHeight * row, starSize, starSize);
+        if (const auto kept = static_cast<size_t>(row - firstStarredRow); row >= firstStarredRow && kept < stars.size())
+        {
+            starsInView.push_back(std::move(stars[kept]));
+            starsInView.back()->setBounds(bounds);
+            continue;
+        }
+
+        // Placed before it shows, since JUCE asks the display about each showing component that moves.
+        auto& star = *starsInView.emplace_back(std::make_unique<Components::LinkedFavouritesToggle>(
+            Core::Data::ChordSets::getBrowseCategoryPath(*entries[static_cast<size_t>(row)], pathSeparator),
+            processor.getFavoriteChordSets()));
+        star.setBounds(bounds);
+        addAndMakeVisible(star);
     }
 
     stars = std::move(starsInView);

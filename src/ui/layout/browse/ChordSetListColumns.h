@@ -130,6 +130,10 @@ public:
     void mouseDown(const juce::MouseEvent& event) override;
 
 private:
+    /** The rows within the parent's bounds, which are the viewport's view; all of them without a parent. */
+    juce::Range<int> getRowsInView() const;
+    void showStarsInView();
+
     Plugin::PluginAudioProcessor& processor;
     std::vector<juce::Rectangle<float>> rows;
     std::vector<juce::Rectangle<float>> menuIcons;
@@ -138,10 +142,6 @@ private:
     bool focused = false;
     bool detectMode = false;
     std::unique_ptr<Platform::FileChooser> fileChooser;
-    /** The rows that the viewport shows, or every row outside one. */
-    juce::Range<int> getRowsInView() const;
-    void showStarsInView();
-
     Core::Data::ChordSetPtrs entries;
 
     /** Whether another set of the column has the row's name. */

@@ -90,7 +90,8 @@ TEST_F(ChordSetFolders, ReadAgainOnlyTheDetectionsThatCameOrChanged)
     EXPECT_FALSE(library.refreshDetectionFolder(detectionFolder()));
 
     // Another instance's save, with the empty file that held its name before; one changed elsewhere; one deleted; a
-    // copy of one, which repeats its uuid; and an older one kept in a folder of its own.
+    // copy of one, which repeats its uuid; an older one kept in a folder of its own; and one of an older version,
+    // which the read upgrades under the name it holds.
     put("Detection/05-01_10-03.xml", "");
     EXPECT_TRUE(library.refreshDetectionFolder(detectionFolder()));
     put("Detection/05-01_10-03.xml");
@@ -99,10 +100,11 @@ TEST_F(ChordSetFolders, ReadAgainOnlyTheDetectionsThatCameOrChanged)
     ASSERT_TRUE(toDelete.deleteFile());
     put("Detection/05-01_10-04.xml", currentXml(kept.toDashedString()));
     put("Detection/Kept/05-01_09-59.xml");
+    put("Detection/zz.xml", legacyXml("05-01_09-58"));
 
     EXPECT_TRUE(library.refreshDetectionFolder(detectionFolder()));
     EXPECT_THAT(namesOf(library.getDetectionSets()),
-                ElementsAre("05-01_10-04", "05-01_10-03", "05-01_10-01", "05-01_10-00", "05-01_09-59"));
+                ElementsAre("05-01_10-04", "05-01_10-03", "05-01_10-01", "05-01_10-00", "05-01_09-59", "05-01_09-58"));
     EXPECT_EQ(library.findChordSet(kept).get(), keptSet.get());
     EXPECT_NE(library.getDetectionSets().front()->uuid, kept);
     ASSERT_NE(library.findChordSet(changed), nullptr);

@@ -96,6 +96,11 @@ TEST_F(BrowsePage, AColumnOfThousandsOfSetsHasStarsOnlyInViewAndTellsApartTheSet
     sets[2] = std::make_shared<Core::Data::ChordSet>(
         Core::Data::ChordSet { .name = "Idea", .subcategory = "Jazz", .uuid = juce::Uuid() });
     sets[3] = sets[2];
+    sets[4] = sets[5];
+
+    for (const auto row : { 6, 7 })
+        sets[row] =
+            std::make_shared<Core::Data::ChordSet>(Core::Data::ChordSet { .name = "Take", .uuid = juce::Uuid() });
 
     EntriesComponent column(*processor);
     column.entriesProvider = [&] { return sets; };
@@ -109,6 +114,8 @@ TEST_F(BrowsePage, AColumnOfThousandsOfSetsHasStarsOnlyInViewAndTellsApartTheSet
                                      { 1, "Idea (Rock)" },
                                      { 2, "Idea (Jazz)" },
                                      { 3, "Idea (Jazz)" },
+                                     { 4, "Set 5" },
+                                     { 6, "Take" },
                                      { count - 1, "Set 2999" } })
         EXPECT_EQ(column.getRowText(row), text) << row;
 
@@ -122,9 +129,9 @@ TEST_F(BrowsePage, AColumnOfThousandsOfSetsHasStarsOnlyInViewAndTellsApartTheSet
 
         return starred;
     };
-    const auto rowsFrom = [](int first)
+    const auto rowsFrom = [](int first, int howMany = rowsInView)
     {
-        std::vector<int> rows(rowsInView);
+        std::vector<int> rows(static_cast<size_t>(howMany));
         std::iota(rows.begin(), rows.end(), first);
         return rows;
     };
@@ -148,10 +155,20 @@ TEST_F(BrowsePage, AColumnOfThousandsOfSetsHasStarsOnlyInViewAndTellsApartTheSet
     EXPECT_TRUE(star->getToggleState());
     EXPECT_FALSE(column.getFavouriteToggle(count - 2)->getToggleState());
 
-    // A taller view has stars for the rows it shows too.
+    // A taller view has stars for the rows it shows too, and so has one that a refresh leaves where it was, or that a
+    // shorter column moves up.
     viewport.setViewPosition(0, 0);
     viewport.setSize(400, 2 * rowsInView * rowHeight);
-    EXPECT_EQ(starredRows().size(), 2u * rowsInView);
+    EXPECT_EQ(starredRows(), rowsFrom(0, 2 * rowsInView));
+
+    viewport.setViewPosition(0, 1500 * rowHeight);
+    column.refresh();
+    EXPECT_EQ(starredRows(), rowsFrom(1500, 2 * rowsInView));
+
+    sets.resize(5);
+    column.refresh();
+    column.setSize(400, 5 * rowHeight);
+    EXPECT_EQ(starredRows(), rowsFrom(0, 5));
 }
 
 TEST_F(BrowsePage, ListTheFavouriteSetsUnderFavourites)
