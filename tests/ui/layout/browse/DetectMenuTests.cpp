@@ -330,10 +330,23 @@ TEST_F(DetectionEntries, AfterASaveTheDetectListIsWhatAFreshReadOfTheFolderLists
         EXPECT_EQ(describe(processor->getChordSetLibrary().getDetectionSets()), read) << what;
         EXPECT_EQ(describe(entries().getEntries()), read) << what;
 
-        // Nothing changed since, so the folder watcher's report of the save reads nothing and changes nothing.
+        // Nothing changed since, so the folder watcher's report of the save reads nothing and changes nothing: the
+        // list is left as it is.
         EXPECT_FALSE(processor->getChordSetLibrary().refreshDetectionFolder(folder)) << what;
+        const auto firstStar = [&]
+        {
+            for (int row = 0; row < static_cast<int>(entries().getEntries().size()); ++row)
+                if (auto* star = entries().getFavouriteToggle(row))
+                    return star;
+
+            return static_cast<UI::Components::LinkedFavouritesToggle*>(nullptr);
+        };
+        ASSERT_NE(firstStar(), nullptr) << what;
+        firstStar()->getProperties().set("seen", true);
         list().reloadDetectionChordSets();
         EXPECT_EQ(describe(entries().getEntries()), read) << what;
+        ASSERT_NE(firstStar(), nullptr) << what;
+        EXPECT_TRUE(firstStar()->getProperties().contains("seen")) << what;
 
         manager.resetDetection();
     }
