@@ -5,7 +5,6 @@
 #include "core/music_theory/tables/ScalesData.h"
 #include "platform/Files.h"
 
-#include <map>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -171,11 +170,12 @@ private:
         others as they were read, and lets go of those whose files are gone. */
     void readChangedDetectionFiles(const std::vector<juce::File>& files, const FileStamps& now);
 
+    /** In the order in which a read of the folder lists them, by the files that they now have. */
     void sortDetectionSets();
 
-    /** Puts a detection set where a read of the folder lists it. */
-    void insertAsListed(ChordSetPtr set);
-    void readChordSetFiles(FolderKind kind, const std::vector<juce::File>& files);
+    /** Adds the sets of the files in their order. Whether an upgrade renamed one of the files, which may then list its
+        set elsewhere. */
+    bool readChordSetFiles(FolderKind kind, const std::vector<juce::File>& files);
     ChordSetPtr readChordSetXml(FolderKind kind, ChordSetFileEntry& entry) const;
     ChordSetPtr makeChordSet(FolderKind kind, ChordSetFileEntry& entry,
                              std::vector<MusicTheory::VoicingPtr> voicings) const;

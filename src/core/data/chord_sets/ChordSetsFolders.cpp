@@ -95,32 +95,34 @@ std::vector<juce::File> findChordSetFiles(FolderKind kind, const juce::File& fol
     return files;
 }
 
-std::vector<juce::File> inListingOrder(FolderKind kind, std::vector<juce::File> files)
+/** The items in the order that the indices into them give. */
+template <typename Item>
+std::vector<Item> reordered(std::vector<Item> items, const std::vector<size_t>& order)
 {
-    std::vector<juce::File> listed;
-    listed.reserve(files.size());
+    std::vector<Item> result;
+    result.reserve(items.size());
 
-    for (const auto index : listingOrder(kind, files))
-        listed.push_back(std::move(files[index]));
+    for (const auto index : order)
+        result.push_back(std::move(items[index]));
 
-    return listed;
+    return result;
 }
 
-/** The order in which a read of the folder lists its sets. */
-bool isListedBefore(FolderKind kind, const juce::File& a, const juce::File& b)
+std::vector<juce::File> inListingOrder(FolderKind kind, std::vector<juce::File> files)
 {
-    const ListedName nameOfA(a), nameOfB(b);
+    const auto order = listingOrder(kind, files);
+    return reordered(std::move(files), order);
+}
 
-    if (kind == FolderKind::Detection)
-    {
-        if (isNewerDetection(nameOfA, nameOfB))
-            return true;
+/** The order in which a read of the detection folder lists its sets. */
+bool isDetectionListedBefore(const ChordSetPtr& a, const ChordSetPtr& b)
+{
+    const ListedName nameOfA(a->file), nameOfB(b->file);
 
-        if (isNewerDetection(nameOfB, nameOfA))
-            return false;
-    }
+    if (isNewerDetection(nameOfA, nameOfB))
+        return true;
 
-    return hasEarlierPath(nameOfA, nameOfB);
+    return !isNewerDetection(nameOfB, nameOfA) && hasEarlierPath(nameOfA, nameOfB);
 }
 
 std::unordered_map<juce::String, Platform::FileStamp> stampFiles(const std::vector<juce::File>& files)
@@ -151,32 +153,26 @@ void ChordSets::loadFolder(FolderKind kind, const juce::File& folder)
         // A file that the read itself rewrites, to upgrade it or to give it a uuid of its own, is read once more then.
         const auto files = inListingOrder(kind, findFilesToRead(kind, folder));
         auto stamps = stampFiles(files);
-        readChordSetFiles(kind, files);
+
+        if (readChordSetFiles(kind, files) && kind == FolderKind::Detection)
+            sortDetectionSets();
+
         (kind == FolderKind::User ? user : detection).stamps = std::move(stamps);
     }
 
     if (kind == FolderKind::User)
         groupUserSets();
-    else
-        sortDetectionSets();
 }
 
 void ChordSets::sortDetectionSets()
 {
-    // By the files that the sets now have, which an upgrade may have renamed.
     std::vector<juce::File> files;
     files.reserve(detection.sets.size());
 
     for (const auto& set : detection.sets)
         files.push_back(set->file);
 
-    ChordSetPtrs sorted;
-    sorted.reserve(detection.sets.size());
-
-    for (const auto index : listingOrder(FolderKind::Detection, files))
-        sorted.push_back(std::move(detection.sets[index]));
-
-    detection.sets = std::move(sorted);
+    detection.sets = reordered(std::move(detection.sets), listingOrder(FolderKind::Detection, files));
 }
 
 bool ChordSets::refreshDetectionFolder(const juce::File& folder)
@@ -223,26 +219,15 @@ void ChordSets::readChangedDetectionFiles(const std::vector<juce::File>& files, 
     // The sets kept keep their uuids: a file that came or changed and repeats one of them is given one of its own.
     detection.sets = std::move(kept);
     const auto numKept = static_cast<std::ptrdiff_t>(detection.sets.size());
+
     readChordSetFiles(FolderKind::Detection, inListingOrder(FolderKind::Detection, std::move(toRead)));
 
-    ChordSetPtrs read(std::make_move_iterator(detection.sets.begin() + numKept),
-                      std::make_move_iterator(detection.sets.end()));
-    detection.sets.resize(static_cast<size_t>(numKept));
-
-    for (auto& set : read)
-        insertAsListed(std::move(set));
+    // Each set read goes where a whole read lists it among those before it, also one whose file an upgrade renamed.
+    for (auto read = detection.sets.begin() + numKept; read != detection.sets.end(); ++read)
+        std::rotate(std::upper_bound(detection.sets.begin(), read, *read, isDetectionListedBefore), read, read + 1);
 
     // As they were before the read, as a whole read of the folder stamps them.
     detection.stamps = now;
-}
-
-void ChordSets::insertAsListed(ChordSetPtr set)
-{
-    const auto place = std::ranges::upper_bound(
-        detection.sets, set->file,
-        [](const juce::File& a, const juce::File& b) { return isListedBefore(FolderKind::Detection, a, b); },
-        &ChordSet::file);
-    detection.sets.insert(place, std::move(set));
 }
 
 void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::File& file, const juce::XmlElement& xml)
@@ -278,7 +263,10 @@ void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::Fil
     detection.stamps = now;
 
     if (auto set = makeChordSet(FolderKind::Detection, entry, std::move(chords)))
-        insertAsListed(std::move(set));
+    {
+        const auto place = std::ranges::upper_bound(detection.sets, set, isDetectionListedBefore);
+        detection.sets.insert(place, std::move(set));
+    }
 }
 
 void ChordSets::expectDetectionSet(const juce::File& file)
@@ -308,8 +296,10 @@ bool ChordSets::isValidUuidText(const juce::String& text)
     return std::regex_match(text.toRawUTF8(), version4);
 }
 
-void ChordSets::readChordSetFiles(FolderKind kind, const std::vector<juce::File>& files)
+bool ChordSets::readChordSetFiles(FolderKind kind, const std::vector<juce::File>& files)
 {
+    auto renamed = false;
+
     for (const auto& file : files)
     {
         ChordSetFileEntry entry { .file = file, .xml = Platform::parseXmlFile(file, Platform::ReadLimits::chordSet) };
@@ -318,7 +308,10 @@ void ChordSets::readChordSetFiles(FolderKind kind, const std::vector<juce::File>
             continue;
 
         if (ChordSetXml::isLegacy(*entry.xml))
+        {
             upgradeLegacyChordSetFile(entry);
+            renamed = renamed || entry.file != file;
+        }
 
         if (!ChordSetXml::isCurrent(*entry.xml))
             continue;
@@ -326,6 +319,8 @@ void ChordSets::readChordSetFiles(FolderKind kind, const std::vector<juce::File>
         if (auto set = readChordSetXml(kind, entry))
             (kind == FolderKind::User ? user : detection).sets.push_back(std::move(set));
     }
+
+    return renamed;
 }
 
 ChordSetPtr ChordSets::readChordSetXml(FolderKind kind, ChordSetFileEntry& entry) const
