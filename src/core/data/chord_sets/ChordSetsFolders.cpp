@@ -52,9 +52,23 @@ bool hasEarlierPath(const ListedName& a, const ListedName& b)
     return a.path.compare(b.path) < 0;
 }
 
-/** The order in which a read of the folder lists the files, as indices into them: by path, and in the detection folder
-    the newest first. Each name is taken apart once, not at each comparison, which a folder of thousands of
-    detections would feel. */
+/** The order in which a read of the folder lists its sets: by path, and in the detection folder the newest first. */
+bool isListedBefore(FolderKind kind, const ListedName& a, const ListedName& b)
+{
+    if (kind == FolderKind::Detection)
+    {
+        if (isNewerDetection(a, b))
+            return true;
+
+        if (isNewerDetection(b, a))
+            return false;
+    }
+
+    return hasEarlierPath(a, b);
+}
+
+/** That order, as indices into the files. Each name is taken apart once, not at each comparison, which a folder of
+    thousands of detections would feel. */
 std::vector<size_t> listingOrder(FolderKind kind, const std::vector<juce::File>& files)
 {
     std::vector<ListedName> names;
@@ -65,11 +79,7 @@ std::vector<size_t> listingOrder(FolderKind kind, const std::vector<juce::File>&
 
     std::vector<size_t> order(files.size());
     std::iota(order.begin(), order.end(), size_t {});
-    std::ranges::stable_sort(order, [&](size_t a, size_t b) { return hasEarlierPath(names[a], names[b]); });
-
-    if (kind == FolderKind::Detection)
-        std::ranges::stable_sort(order, [&](size_t a, size_t b) { return isNewerDetection(names[a], names[b]); });
-
+    std::ranges::stable_sort(order, [&](size_t a, size_t b) { return isListedBefore(kind, names[a], names[b]); });
     return order;
 }
 
@@ -114,15 +124,9 @@ std::vector<juce::File> inListingOrder(FolderKind kind, std::vector<juce::File> 
     return reordered(std::move(files), order);
 }
 
-/** The order in which a read of the detection folder lists its sets. */
 bool isDetectionListedBefore(const ChordSetPtr& a, const ChordSetPtr& b)
 {
-    const ListedName nameOfA(a->file), nameOfB(b->file);
-
-    if (isNewerDetection(nameOfA, nameOfB))
-        return true;
-
-    return !isNewerDetection(nameOfB, nameOfA) && hasEarlierPath(nameOfA, nameOfB);
+    return isListedBefore(FolderKind::Detection, ListedName(a->file), ListedName(b->file));
 }
 
 std::unordered_map<juce::String, Platform::FileStamp> stampFiles(const std::vector<juce::File>& files)
