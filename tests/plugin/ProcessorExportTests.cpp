@@ -235,7 +235,6 @@ TEST(AudioExport, WritesTheSongAsItRendersAndHoldsOnlyAStretchOfItInMemory)
     constexpr double song = minutes * 30 * bar;
     constexpr int numFrames = minutes * 60 * 48000;
     constexpr int lastBar = numFrames - 96000;
-    const auto file = target("exports/song.wav");
 
     installDefaultSound();
     TestProcessor processor;
@@ -245,6 +244,8 @@ TEST(AudioExport, WritesTheSongAsItRendersAndHoldsOnlyAStretchOfItInMemory)
 
     for (const auto antiClip : { false, true })
     {
+        // Each into a folder that is not there yet.
+        const auto file = target(antiClip ? "anti-clip/song.wav" : "plain/song.wav");
         resetHeapPeak();
         const auto before = heapBytesInUse();
         ASSERT_TRUE(exportAudio(processor, { .file = file, .antiClip = antiClip }));

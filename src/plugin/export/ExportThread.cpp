@@ -147,7 +147,10 @@ juce::Result ExportThread::renderAndWrite()
                                      });
 
     // The gain is known only once all is rendered. Till then the song waits in a file of floats, which keeps every
-    // sample as it was rendered.
+    // sample as it was rendered, beside the target: in its folder, which may not be there yet.
+    if (const auto created = options.file.getParentDirectory().createDirectory(); created.failed())
+        return created;
+
     const auto rendered = Platform::newFileBeside(options.file);
     const auto asRendered = [&]
     {
