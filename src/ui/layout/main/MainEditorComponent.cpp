@@ -32,6 +32,8 @@
 
 #include <ArtworkResources.h>
 
+#include <array>
+
 namespace Orvanta::UI::Layout
 {
 namespace Palette = Style::Palette;
@@ -560,13 +562,18 @@ void MainEditorComponent::parameterChanged(const juce::String&, float)
 
 void MainEditorComponent::handleAsyncUpdate()
 {
+    // The pages to show are laid out before they show: JUCE asks the display about each showing component whose
+    // bounds change, and a page just made lays out hundreds.
+    std::array<juce::Component*, numPages> shown {};
+
     for (int index = 0; index < numPages; ++index)
     {
         const auto page = static_cast<Page>(index);
-        const auto show = shouldShow(page);
 
-        if (auto* component = show ? ensurePage(page) : getPage(page))
-            component->setVisible(show);
+        if (shouldShow(page))
+            shown[static_cast<size_t>(index)] = ensurePage(page);
+        else if (auto* component = getPage(page))
+            component->setVisible(false);
     }
 
     bpmSlider.setInterceptsMouseClicks(processor.isStandalone() || !processor.isSyncToDawEnabled(), false);
@@ -575,6 +582,10 @@ void MainEditorComponent::handleAsyncUpdate()
                               ? openKeyboardHeight
                               : collapsedKeyboardHeight;
     resized();
+
+    for (auto* component : shown)
+        if (component != nullptr)
+            component->setVisible(true);
 
     if (tooltipWindow)
         tooltipWindow->setShowTooltips(processor.getParameterManager().getValue(ParameterIds::showTooltips) != 0.0f);

@@ -23,12 +23,20 @@ using UI::Layout::MainEditorComponent;
 using UI::Layout::PopUpManager;
 using Page = MainEditorComponent::Page;
 
-/** A page that says how often it was readied. */
+/** A page that says how often it was readied, and where it was each time it showed. */
 struct FakePage final : juce::Component
 {
     explicit FakePage(int& madeCount) { ++madeCount; }
+
+    void visibilityChanged() override
+    {
+        if (isVisible())
+            boundsWhenShown.push_back(getBounds());
+    }
+
     int loads = 0;
     int unloads = 0;
+    std::vector<juce::Rectangle<int>> boundsWhenShown;
 };
 
 FakePage* fake(juce::Component* page)
@@ -145,6 +153,24 @@ TEST_F(MainEditors, MakeEachPageWhenItFirstShows)
     EXPECT_EQ(made[static_cast<size_t>(Page::arrange)], 1);
     EXPECT_EQ(made[static_cast<size_t>(Page::browse)], 1);
     EXPECT_EQ(fake(layout.getPage(Page::arrange))->loads, 1);
+}
+
+TEST_F(MainEditors, LayOutEachPageBeforeItShows)
+{
+    // Laid out while it shows, each of a page's components would have JUCE ask the display about it.
+    processor.set(ParameterIds::mainTabs, 0);
+    ASSERT_EQ(made[static_cast<size_t>(Page::arrange)] + made[static_cast<size_t>(Page::create)], 0);
+    processor.set(ParameterIds::mainTabs, 2);
+    processor.set(ParameterIds::mainTabs, 1);
+
+    for (const auto page : { Page::arrange, Page::create })
+    {
+        const auto* shown = fake(layout.getPage(page));
+        ASSERT_NE(shown, nullptr);
+        ASSERT_FALSE(shown->boundsWhenShown.empty());
+        EXPECT_FALSE(shown->boundsWhenShown.front().isEmpty()) << static_cast<int>(page);
+        EXPECT_EQ(shown->boundsWhenShown.front(), shown->getBounds()) << static_cast<int>(page);
+    }
 }
 
 TEST_F(MainEditors, LetGoOfEveryPageForARestoreAndMakeThemAfresh)
