@@ -4,6 +4,8 @@
 #include "support/Sizes.h"
 #include "support/Target.h"
 #include "support/TestProcessor.h"
+#include "ui/layout/main/MainEditorComponent.h"
+#include "ui/layout/main/PluginEditor.h"
 
 #include <map>
 #include <vector>
@@ -19,8 +21,15 @@ const std::vector<int> loadedSizes { 256, 1024, 4096 };
 
 constexpr int loadedTracks = 8;
 
-/** A long song's state loaded again, as a preset or a host's restore hands it over, until the message thread has
-    nothing left to do: with no editor, and with the editor showing the Arrange page.
+bool isArrangeShowing(PluginEditor& editor)
+{
+    const auto* page = editor.getMainEditor().getPage(UI::Layout::MainEditorComponent::Page::arrange);
+    return page != nullptr && page->isShowing();
+}
+
+/** A long song's state loaded again, as a preset or a host's restore hands it over, and the messages waiting as it
+    returns: with no editor, and with the editor showing the Arrange page. What those messages post in turn runs in
+    the next load's time, so that each figure holds the work of one load.
 
     What is measured is a load of the song over the same song loaded before. The song is built by thousands of edits,
     and the first loads after it let go of a document laid out by them, into whose scattered holes the new one goes:
@@ -65,6 +74,13 @@ void BigSongLoad(benchmark::State& state)
 
                 const ShownEditor shown(*processor);
                 timeRuns(loadsPerRound, load, withEditorTimes[size]);
+
+                // A lost page would time another one.
+                if (!isArrangeShowing(*shown.editor))
+                {
+                    state.SkipWithError("the editor did not show the Arrange page after the loads");
+                    return;
+                }
             }
         }
     }
