@@ -682,7 +682,27 @@ void ArrangeComponent::EditorMixerWrapper::parameterChanged(const juce::String& 
 
 void ArrangeComponent::EditorMixerWrapper::handleAsyncUpdate()
 {
+    refreshIfSelectionChanged();
     updateEditMode();
+}
+
+void ArrangeComponent::EditorMixerWrapper::selectedClipsChanged()
+{
+    selectionRefreshPending = true;
+    triggerAsyncUpdate();
+}
+
+void ArrangeComponent::EditorMixerWrapper::refreshIfSelectionChanged()
+{
+    if (!std::exchange(selectionRefreshPending, false))
+        return;
+
+    ++numSelectionRefreshes;
+    storeDetachedState();
+    updateTitle();
+    rebuildClipDependentControls();
+    updateChordNotesToggle();
+    resized();
 }
 
 void ArrangeComponent::EditorMixerWrapper::onSelectedItemsChanged(const std::shared_ptr<Components::NoteComponent>&,
