@@ -357,11 +357,15 @@ void ArrangeComponent::selectedItemChanged(const TrackPtr& track)
 
     processor.setLiveInputTrack(uid);
 
-    // While clips are selected the title is theirs, and follows them.
+    // With clips selected, which a selection gesture may be announcing one by one, the title follows with them.
     if (editorMixer != nullptr && clipSelection->empty())
     {
         editorMixer->updateTitle();
         editorMixer->repaint();
+    }
+    else if (editorMixer != nullptr)
+    {
+        editorMixer->selectedTrackChanged();
     }
 
     repaint();

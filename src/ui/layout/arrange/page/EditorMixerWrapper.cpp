@@ -688,21 +688,33 @@ void ArrangeComponent::EditorMixerWrapper::handleAsyncUpdate()
 
 void ArrangeComponent::EditorMixerWrapper::selectedClipsChanged()
 {
-    selectionRefreshPending = true;
+    controlsRefreshPending = true;
+    titleRefreshPending = true;
+    triggerAsyncUpdate();
+}
+
+void ArrangeComponent::EditorMixerWrapper::selectedTrackChanged()
+{
+    titleRefreshPending = true;
     triggerAsyncUpdate();
 }
 
 void ArrangeComponent::EditorMixerWrapper::refreshIfSelectionChanged()
 {
-    if (!std::exchange(selectionRefreshPending, false))
-        return;
+    if (std::exchange(controlsRefreshPending, false))
+    {
+        ++numSelectionRefreshes;
+        storeDetachedState();
+        rebuildClipDependentControls();
+        updateChordNotesToggle();
+        resized();
+    }
 
-    ++numSelectionRefreshes;
-    storeDetachedState();
-    updateTitle();
-    rebuildClipDependentControls();
-    updateChordNotesToggle();
-    resized();
+    if (std::exchange(titleRefreshPending, false))
+    {
+        updateTitle();
+        repaint();
+    }
 }
 
 void ArrangeComponent::EditorMixerWrapper::onSelectedItemsChanged(const std::shared_ptr<Components::NoteComponent>&,

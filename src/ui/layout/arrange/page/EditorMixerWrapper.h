@@ -81,9 +81,13 @@ public:
         one, and the area's title and controls take all of them: they follow once the gesture is finished, or once the
         message loop comes round, whichever is first. */
     void selectedClipsChanged();
+
+    /** The same for the title alone, which names the selected track when no clip is selected. */
+    void selectedTrackChanged();
+
     void refreshIfSelectionChanged();
 
-    /** How often the title and the controls have followed the selection. */
+    /** How often the controls have followed the selection. */
     int getNumSelectionRefreshes() const { return numSelectionRefreshes; }
 
     Core::Sequencer::NoteSequence* getSingleSelectedSequence() const;
@@ -213,7 +217,8 @@ private:
     bool rebuildAfterGesture = false;
     bool rebuildRunning = false;
     bool rebuildQueued = false;
-    bool selectionRefreshPending = false;
+    bool controlsRefreshPending = false;
+    bool titleRefreshPending = false;
     int numSelectionRefreshes = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditorMixerWrapper)
