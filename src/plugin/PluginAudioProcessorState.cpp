@@ -5,6 +5,7 @@
 #include "core/parameters/ParameterIds.h"
 #include "core/parameters/ParameterManager.h"
 #include "core/parameters/StateIds.h"
+#include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/arrangement/Project.h"
 #include "core/sequencer/base/PropertyArchive.h"
 #include "platform/BoundedReading.h"
@@ -22,6 +23,9 @@
 #include "state/edit/EditChordManager.h"
 #include "state/fretboard/FretboardModel.h"
 #include "sync/SyncManager.h"
+
+#include <cmath>
+#include <limits>
 
 namespace Orvanta::Plugin
 {
@@ -57,6 +61,17 @@ bool readText(const juce::ValueTree& texts, const juce::Identifier& key,
 
     const auto text = texts[key].toString();
     return readText(std::string_view(text.toRawUTF8()), restore);
+}
+
+/** The track that the Arrange page had selected takes the live input again, whether or not that page is ever made:
+    it makes the same choice when it loads. A track that is gone leaves the input to the main track. */
+void restoreLiveInputTrack(PluginAudioProcessor& processor)
+{
+    // A uid is kept as a float, which holds every one up to 2 to the power 24 exactly.
+    const auto stored = std::llround(processor.getParameterManager().getValue(ParameterIds::arrangeSelectedTrack));
+    const auto uid = stored > 0 && stored <= std::numeric_limits<Uid>::max() ? static_cast<Uid>(stored) : noUid;
+    const auto* main = processor.getMainArrangement();
+    processor.setLiveInputTrack(main != nullptr && main->getTrack(uid) != nullptr ? uid : noUid);
 }
 } // namespace
 
@@ -380,6 +395,7 @@ void PluginAudioProcessor::finishRestore(Origin origin)
     // An editor made or used while the restore waited has chosen a tab of its own (a new one opens on "Detect"); the
     // rebuilt chord-set list shows the restored chord set instead.
     chordSetListTab = noChordSetListTab;
+    restoreLiveInputTrack(*this);
 
     if (auto* editor = dynamic_cast<RestorableEditor*>(getActiveEditor()))
         editor->reloadAfterStateChange();

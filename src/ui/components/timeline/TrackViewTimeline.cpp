@@ -131,7 +131,14 @@ void TrackViewTimeline::paint(juce::Graphics& g)
 
     g.setFont(labelFont);
 
-    for (int bar = 0; bar < bars; bar += step)
+    // Only the numbered bars in the area being painted, and the one whose number reaches into it: the ruler is as wide
+    // as the song.
+    const auto painted = g.getClipBounds();
+    const auto firstInView =
+        static_cast<int>(timeline->pixelsToTicks(painted.getX() - labelOffset - labelWidth) / ticksPerBar);
+    const auto lastInView = static_cast<int>(timeline->pixelsToTicks(painted.getRight()) / ticksPerBar) + 1;
+
+    for (int bar = std::max(0, firstInView - firstInView % step); bar < std::min(bars, lastInView); bar += step)
         paintBar(g, area, bar, ticksPerBar, beats, subdivision);
 }
 

@@ -37,9 +37,55 @@ public:
     void timelineChanged(bool) override {}
 };
 
+/** Counts what a paint draws, wherever it falls: the bar lines are one pixel wide, the beat ticks have float bounds. */
+class CountingRenderer final : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    using LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+
+    void fillRect(const juce::Rectangle<int>& area, bool replace) override
+    {
+        if (area.getWidth() == 1)
+            ++barLines;
+
+        LowLevelGraphicsSoftwareRenderer::fillRect(area, replace);
+    }
+
+    void fillRect(const juce::Rectangle<float>& area) override
+    {
+        ++ticks;
+        LowLevelGraphicsSoftwareRenderer::fillRect(area);
+    }
+
+    int barLines = 0;
+    int ticks = 0;
+};
+
 class Ruler : public testing::Test
 {
 protected:
+    struct Painted
+    {
+        juce::Image image;
+        int barLines = 0;
+        int ticks = 0;
+    };
+
+    /** Paints only the part of the ruler from x that is `width` wide, as a scroll or the playhead has it painted. */
+    Painted paintPart(int x, int width)
+    {
+        Painted painted { juce::Image(juce::Image::ARGB, width, ruler.getHeight(), true) };
+        CountingRenderer renderer(painted.image);
+        {
+            juce::Graphics g(renderer);
+            g.setOrigin({ -x, 0 });
+            ruler.paintEntireComponent(g, false);
+        }
+        painted.barLines = renderer.barLines;
+        painted.ticks = renderer.ticks;
+        return painted;
+    }
+
     /** In ticks; the transport tells the ruler later, as it does a user's drag. */
     void setLoop(double start, double end, bool looping = false)
     {
@@ -184,6 +230,42 @@ TEST_F(Ruler, ShowsTheLoopInBothStylesAtEveryScale)
             EXPECT_EQ(at(500, 8).getARGB(), filled ? grey1F.getARGB() : 0u) << filled << scale;
             saveScreenshot(ruler, filled ? "ruler_filled" : "ruler_inset", scale);
         }
+    }
+}
+TEST_F(Ruler, PaintsOnlyTheBarsOfTheAreaBeingPaintedOfALongSong)
+{
+    setLoop(0, 0);
+    constexpr int songBars = 4096;
+    constexpr int barWidth = 80;
+    constexpr int areaWidth = 400;
+    constexpr int areaX = 3000 * barWidth;
+
+    const struct
+    {
+        float zoom;
+        int ticksPerBar;
+    } cases[] {
+        { 1.0f, 0 },
+        { 2.4f, 3 + 4 * 3 },
+    };
+
+    for (const auto& [zoom, ticksPerBar] : cases)
+    {
+        timeline.setZoom(zoom);
+        const auto width = juce::roundToInt(barWidth * zoom);
+        const auto x = juce::roundToInt(areaX * zoom);
+        ruler.setSize(songBars * width, TrackViewTimeline::preferredHeight);
+        const auto painted = paintPart(x, areaWidth);
+
+        // The bars in the area, and the one before whose number may reach into it.
+        const auto barsInView = areaWidth / width + 2;
+        EXPECT_LE(painted.barLines, barsInView) << zoom;
+        EXPECT_LE(painted.ticks, barsInView * ticksPerBar) << zoom;
+
+        // Bar 3001 begins at the area's left edge, and the next one a bar further.
+        EXPECT_EQ(painted.image.getPixelAt(0, 2).getARGB(), grey59.getARGB()) << zoom;
+        EXPECT_EQ(painted.image.getPixelAt(width, 2).getARGB(), grey59.getARGB()) << zoom;
+        EXPECT_EQ(painted.image.getPixelAt(width / 2, 2).getARGB(), grey1F.getARGB()) << zoom;
     }
 }
 } // namespace

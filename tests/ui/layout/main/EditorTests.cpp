@@ -1,4 +1,7 @@
 #include "core/AppConstants.h"
+#include "core/parameters/ParameterIds.h"
+#include "playback/engines/PlaybackEngine.h"
+#include "playback/engines/PlaybackEngineManager.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
@@ -253,6 +256,73 @@ TEST_F(Editors, StayOpenThroughARestore)
     processor.restore(saved);
     EXPECT_EQ(processor->getMainArrangement()->getMasterTrack()->getClipUidsSortedByStart().size(), 2u);
     EXPECT_TRUE(editor->getMainEditor().isShowing());
+}
+
+/** The built-in sound must be there before the processor starts. */
+struct SoundInstalled
+{
+    SoundInstalled() { Testing::installDefaultSound(); }
+};
+
+struct HeardEditors : SoundInstalled, Editors
+{
+    /** The levels of the two tracks' engines once a key played live is heard on either. */
+    std::pair<float, float> playLive(Core::Sequencer::Uid chosen, Core::Sequencer::Uid master)
+    {
+        const auto engines = processor->getPlaybackEngineManager();
+        auto* chosenEngine = engines->findEngineForTrack(chosen);
+        auto* masterEngine = engines->findEngineForTrack(master);
+
+        if (chosenEngine == nullptr || masterEngine == nullptr)
+            return {};
+
+        chosenEngine->resetMaxLevel();
+        masterEngine->resetMaxLevel();
+        const auto heard = Testing::pumpUntil(
+            [&]
+            {
+                processor.runBlock(juce::MidiMessage::noteOn(1, 60, 1.0f));
+                processor.runBlock(juce::MidiMessage::noteOff(1, 60));
+                return chosenEngine->getMaxLevel() > 0.0f || masterEngine->getMaxLevel() > 0.0f;
+            });
+
+        return heard ? std::pair { chosenEngine->getMaxLevel(), masterEngine->getMaxLevel() }
+                     : std::pair { 0.0f, 0.0f };
+    }
+};
+
+TEST_F(HeardEditors, PlayTheKeysIntoTheTrackSelectedInTheRestoredStateOnEveryPageAndWithoutAnEditor)
+{
+    const auto bass = processor.addTrack().getUid();
+    const auto master = processor.master().getUid();
+
+    const struct
+    {
+        const char* shown;
+        int tab;
+        bool withEditor;
+    } cases[] {
+        { "no editor", 0, false },
+        { "Browse", 0, true },
+        { "Create", 1, true },
+    };
+
+    for (const auto& [shown, tab, withEditor] : cases)
+    {
+        // The Arrange page, which keeps the selection, is never made on these.
+        processor.set(ParameterIds::mainTabs, tab);
+        processor.set(ParameterIds::arrangeSelectedTrack, bass);
+        const auto saved = processor.save();
+        processor->setLiveInputTrack(Core::Sequencer::noUid);
+
+        const auto editor = withEditor ? openEditor() : nullptr;
+        processor.restore(saved);
+
+        EXPECT_EQ(processor->getLiveInputRouting().trackUid, bass) << shown;
+        const auto [onBass, onMaster] = playLive(bass, master);
+        EXPECT_GT(onBass, 0.0f) << shown;
+        EXPECT_EQ(onMaster, 0.0f) << shown;
+    }
 }
 
 TEST_F(Editors, ComeThroughARestoreWithAMenuOrAPromptOpen)

@@ -352,38 +352,49 @@ void ArrangeComponent::selectedItemChanged(const TrackPtr& track)
     if (parameters.getValue(ParameterIds::arrangeSelectedTrack) != static_cast<float>(uid))
         parameters.setValue(ParameterIds::arrangeSelectedTrack, static_cast<float>(uid));
 
-    if (track != nullptr)
+    if (track != nullptr && !sceneSelection.empty())
         sceneSelection.clearSelection(Utility::SelectionGesture::finished);
 
     processor.setLiveInputTrack(uid);
 
-    if (editorMixer != nullptr)
+    // With clips selected, which a selection gesture may be announcing one by one, the title follows with them.
+    if (editorMixer != nullptr && clipSelection->empty())
     {
         editorMixer->updateTitle();
         editorMixer->repaint();
+    }
+    else if (editorMixer != nullptr)
+    {
+        editorMixer->selectedTrackChanged();
     }
 
     repaint();
 }
 
-void ArrangeComponent::onSelectedItemsChanged(const std::shared_ptr<Clip>&, bool selected)
+void ArrangeComponent::onSelectedItemsChanged(const std::shared_ptr<Clip>& clip, bool selected)
 {
+    // A selection announces each of its clips: what is already clear is not cleared again, since each clearing is
+    // announced as well.
     if (selected)
     {
-        trackSelection.setSelectedItem(nullptr);
-        sceneSelection.clearSelection(Utility::SelectionGesture::finished);
+        if (trackSelection.getSelectedItem() != nullptr)
+            trackSelection.setSelectedItem(nullptr);
+
+        if (!sceneSelection.empty())
+            sceneSelection.clearSelection(Utility::SelectionGesture::finished);
     }
 
-    if (editorMixer != nullptr)
-    {
-        editorMixer->storeDetachedState();
-        editorMixer->updateTitle();
-        editorMixer->rebuildClipDependentControls();
-        editorMixer->updateChordNotesToggle();
-        editorMixer->resized();
-    }
+    // The area shows the clips of the main arrangement alone, such as none of a Browse row's.
+    if (editorMixer != nullptr && clip != nullptr && &clip->getArrangement() == processor.getMainArrangement())
+        editorMixer->selectedClipsChanged();
 
     repaint();
+}
+
+void ArrangeComponent::selectionGestureFinished()
+{
+    if (editorMixer != nullptr)
+        editorMixer->refreshIfSelectionChanged();
 }
 
 void ArrangeComponent::onSelectedItemsChanged(const std::shared_ptr<Scene>&, bool selected)

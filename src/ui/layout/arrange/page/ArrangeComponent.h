@@ -96,7 +96,7 @@ public:
     void selectedItemChanged(const TrackPtr& track) override;
     void onSelectedItemsChanged(const std::shared_ptr<Clip>& clip, bool selected) override;
     void onSelectedItemsChanged(const std::shared_ptr<Scene>& scene, bool selected) override;
-    void selectionGestureFinished() override {}
+    void selectionGestureFinished() override;
 
     void onClipRemoved(Core::Sequencer::Arrangement&, const std::shared_ptr<Clip>& clip) override;
     void onTrackAdded(Core::Sequencer::Arrangement&, Uid trackUid) override;

@@ -682,7 +682,39 @@ void ArrangeComponent::EditorMixerWrapper::parameterChanged(const juce::String& 
 
 void ArrangeComponent::EditorMixerWrapper::handleAsyncUpdate()
 {
+    refreshIfSelectionChanged();
     updateEditMode();
+}
+
+void ArrangeComponent::EditorMixerWrapper::selectedClipsChanged()
+{
+    controlsRefreshPending = true;
+    titleRefreshPending = true;
+    triggerAsyncUpdate();
+}
+
+void ArrangeComponent::EditorMixerWrapper::selectedTrackChanged()
+{
+    titleRefreshPending = true;
+    triggerAsyncUpdate();
+}
+
+void ArrangeComponent::EditorMixerWrapper::refreshIfSelectionChanged()
+{
+    if (std::exchange(controlsRefreshPending, false))
+    {
+        ++numSelectionRefreshes;
+        storeDetachedState();
+        rebuildClipDependentControls();
+        updateChordNotesToggle();
+        resized();
+    }
+
+    if (std::exchange(titleRefreshPending, false))
+    {
+        updateTitle();
+        repaint();
+    }
 }
 
 void ArrangeComponent::EditorMixerWrapper::onSelectedItemsChanged(const std::shared_ptr<Components::NoteComponent>&,

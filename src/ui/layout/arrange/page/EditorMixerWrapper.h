@@ -77,6 +77,19 @@ public:
     /** Remembers whether the single selected clip is detached, so that the velocity slider knows a fresh detach. */
     void storeDetachedState() { detached = isSingleSelectedSequenceDetached(); }
 
+    /** A clip of the main arrangement joined or left the selection. A selection of thousands of clips announces each
+        one, and the area's title and controls take all of them: they follow once the gesture is finished, or once the
+        message loop comes round, whichever is first. */
+    void selectedClipsChanged();
+
+    /** The same for the title alone, which names the selected track when no clip is selected. */
+    void selectedTrackChanged();
+
+    void refreshIfSelectionChanged();
+
+    /** How often the controls have followed the selection. */
+    int getNumSelectionRefreshes() const { return numSelectionRefreshes; }
+
     Core::Sequencer::NoteSequence* getSingleSelectedSequence() const;
     bool isSingleSelectedSequenceDetached() const;
 
@@ -204,6 +217,9 @@ private:
     bool rebuildAfterGesture = false;
     bool rebuildRunning = false;
     bool rebuildQueued = false;
+    bool controlsRefreshPending = false;
+    bool titleRefreshPending = false;
+    int numSelectionRefreshes = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditorMixerWrapper)
 };

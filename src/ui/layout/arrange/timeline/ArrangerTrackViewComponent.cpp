@@ -1,6 +1,7 @@
 #include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
 
 #include "core/parameters/ParameterIds.h"
+#include "core/sequencer/clips/Clip.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "ui/style/Cursors.h"
 #include "ui/style/Palette.h"
@@ -571,9 +572,16 @@ void ArrangerTrackViewComponent::hoveredItemChanged(const TrackPtr&)
     repaint();
 }
 
-void ArrangerTrackViewComponent::onSelectedItemsChanged(const ClipPtr&, bool)
+void ArrangerTrackViewComponent::onSelectedItemsChanged(const ClipPtr& clip, bool)
 {
-    updateNewSceneHint();
+    // The hint spans the selected chords of the main track, which it walks: a selection of thousands announces each of
+    // them, and the hint follows at the end of the gesture. A clip of another arrangement, as a Browse row selects,
+    // leaves it as it is.
+    if (clip != nullptr && &clip->getArrangement() != processor.getMainArrangement())
+        return;
+
+    if (selectedClips == nullptr || selectedClips->size() <= 1)
+        updateNewSceneHint();
 }
 
 void ArrangerTrackViewComponent::selectionGestureFinished()

@@ -164,17 +164,23 @@ void TrackContent::paint(juce::Graphics& g)
     const auto& arrangement = shown->getArrangement();
     const auto anySelected = clips != nullptr && !clips->empty();
 
-    for (const auto& placed : shown->getPlacedClips())
+    // Only the clips about the painted area: the lane is as wide as the song. A pixel either side takes in the lines
+    // on its edges.
+    const auto from = timeline->pixelsToTicks(visible.getX() - 1);
+    const auto to = timeline->pixelsToTicks(visible.getRight() + 1);
+
+    for (const auto uid : shown->getClipUidsInInterval(from, to - from))
     {
+        const auto placed = shown->getClipPlacement(uid);
         const auto x1 = juce::roundToInt(timeline->ticksToPixels(placed.start));
-        const auto x2 = juce::roundToInt(timeline->ticksToPixels(placed.getEnd()));
+        const auto x2 = juce::roundToInt(timeline->ticksToPixels(placed.start + placed.length));
 
         if (x2 < visible.getX() || x1 > visible.getRight())
             continue;
 
         // Looking the clip up costs more than the lines: only a selection makes it needed.
         if (anySelected)
-            if (const auto clip = arrangement.getClip(placed.clipUid); clip == nullptr || clips->contains(clip))
+            if (const auto clip = arrangement.getClip(uid); clip == nullptr || clips->contains(clip))
                 continue;
 
         if (x1 != 0)

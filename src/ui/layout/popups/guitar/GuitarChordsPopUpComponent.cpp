@@ -64,7 +64,7 @@ GuitarChordsPopUpComponent::GuitarChordsPopUpComponent(Plugin::PluginAudioProces
 
     processor.getBrowse().addListener(this);
     observeModel();
-    rebuild(true);
+    mainTrackChanged(true);
 }
 
 GuitarChordsPopUpComponent::~GuitarChordsPopUpComponent()
@@ -89,6 +89,18 @@ void GuitarChordsPopUpComponent::observeModel()
     }
 }
 
+void GuitarChordsPopUpComponent::mainTrackChanged(bool forgetPositions)
+{
+    if (isVisible())
+    {
+        rebuild(forgetPositions);
+        return;
+    }
+
+    rebuildPending = true;
+    forgetPositionsWhenShown = forgetPositionsWhenShown || forgetPositions;
+}
+
 void GuitarChordsPopUpComponent::rebuild(bool forgetPositions)
 {
     const auto* arrangement = processor.getMainArrangement();
@@ -97,7 +109,9 @@ void GuitarChordsPopUpComponent::rebuild(bool forgetPositions)
     if (master == nullptr)
         return;
 
-    if (forgetPositions)
+    rebuildPending = false;
+
+    if (std::exchange(forgetPositionsWhenShown, false) || forgetPositions)
         positions.clear();
 
     strip.removeAllChildren();
@@ -154,7 +168,7 @@ void GuitarChordsPopUpComponent::unload()
 void GuitarChordsPopUpComponent::load()
 {
     observeModel();
-    rebuild(false);
+    mainTrackChanged(false);
 }
 
 void GuitarChordsPopUpComponent::visibilityChanged()
@@ -192,53 +206,53 @@ void GuitarChordsPopUpComponent::layOutCharts()
 
 void GuitarChordsPopUpComponent::onClipAttached(Track&, Uid)
 {
-    rebuild(false);
+    mainTrackChanged(false);
 }
 
 void GuitarChordsPopUpComponent::onClipDetached(Track&, Uid)
 {
-    rebuild(false);
+    mainTrackChanged(false);
 }
 
 void GuitarChordsPopUpComponent::onClipMoved(Track&, Uid)
 {
-    rebuild(false);
+    mainTrackChanged(false);
 }
 
 void GuitarChordsPopUpComponent::onClipChanged(Track&, Uid)
 {
-    rebuild(false);
+    mainTrackChanged(false);
 }
 
 void GuitarChordsPopUpComponent::onClipAdded(Arrangement&, Uid)
 {
-    rebuild(false);
+    mainTrackChanged(false);
 }
 
 void GuitarChordsPopUpComponent::onClipRemoved(Arrangement&, const std::shared_ptr<Core::Sequencer::Clip>& clip)
 {
     if (clip != nullptr)
-        rebuild(false);
+        mainTrackChanged(false);
 }
 
 void GuitarChordsPopUpComponent::onTrackAdded(Arrangement&, Uid)
 {
-    rebuild(false);
+    mainTrackChanged(false);
 }
 
 void GuitarChordsPopUpComponent::onTrackDeleted(Arrangement&, const std::shared_ptr<Track>& track)
 {
     if (track != nullptr)
-        rebuild(false);
+        mainTrackChanged(false);
 }
 
 void GuitarChordsPopUpComponent::onArrangementDeserialized(Arrangement&)
 {
-    rebuild(false);
+    mainTrackChanged(false);
 }
 
 void GuitarChordsPopUpComponent::selectedScaleChanged(const State::Browse::ScalePtr&)
 {
-    rebuild(true);
+    mainTrackChanged(true);
 }
 } // namespace Orvanta::UI::Layout

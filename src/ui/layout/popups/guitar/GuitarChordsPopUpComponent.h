@@ -57,6 +57,9 @@ public:
     void selectedScaleChanged(const State::Browse::ScalePtr&) override;
 
 private:
+    /** Rebuilds now while the pop-up shows, else once it shows: a long detection or a paste adds thousands of chords,
+        each of which is announced. */
+    void mainTrackChanged(bool forgetPositions);
     void observeModel();
     void layOutCharts();
     std::unique_ptr<Components::GuitarChordComponent> makeChart(Uid clipUid);
@@ -68,6 +71,8 @@ private:
     juce::Component strip;
     std::vector<std::unique_ptr<Components::GuitarChordComponent>> charts;
     std::map<Uid, int> positions;
+    bool rebuildPending = false;
+    bool forgetPositionsWhenShown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GuitarChordsPopUpComponent)
 };

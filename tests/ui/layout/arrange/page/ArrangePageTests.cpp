@@ -584,5 +584,46 @@ TEST_F(ArrangePageTest, TheNoteVelocitySliderMovesTheSelectedNotesFromTheirVeloc
     Testing::saveScreenshot(*page, "arrange_page_note_velocity");
     Testing::saveScreenshot(*page, "arrange_page_note_velocity", 2.0f);
 }
+TEST_F(ArrangePageTest, ASelectionOfManyClipsIsTakenByTheAreaOnceAndOneOfAnotherArrangementNotAtAll)
+{
+    open();
+    constexpr size_t count = 200;
+    const auto chords = processor.addChords(std::vector<Testing::Keys>(count, Testing::cMajor));
+    auto detected = processor->getAnalyseArrangement();
+    std::vector<std::shared_ptr<Core::Sequencer::Clip>> detections;
+
+    for (size_t index = 0; index < count; ++index)
+        detections.push_back(
+            detected->getClip(detected->createClip("detected", true, Core::Sequencer::ActionContext::silent())));
+
+    const auto selectAll = [this](const auto& clips)
+    {
+        for (const auto& clip : clips)
+            clipSelection().addItem(clip, Utility::SelectionGesture::continues);
+
+        clipSelection().finishSelectionGesture();
+    };
+
+    std::vector<std::shared_ptr<Core::Sequencer::Clip>> mainClips;
+
+    for (const auto uid : chords)
+        mainClips.push_back(main().getClip(uid));
+
+    const auto first = area().getNumSelectionRefreshes();
+    selectAll(mainClips);
+    EXPECT_EQ(area().getNumSelectionRefreshes(), first + 1);
+    EXPECT_EQ(area().getTitleLabel().getText(), "Chords");
+
+    clipSelection().clearSelection(Utility::SelectionGesture::finished);
+    selectAll(detections);
+    Testing::pumpPendingMessages();
+    EXPECT_EQ(area().getNumSelectionRefreshes(), first + 2);
+    EXPECT_EQ(area().getTitleLabel().getText(), "");
+
+    // One more clip of the main arrangement is taken at once.
+    clipSelection().addItem(mainClips.front(), Utility::SelectionGesture::finished);
+    EXPECT_EQ(area().getNumSelectionRefreshes(), first + 3);
+    EXPECT_EQ(area().getTitleLabel().getText(), "Chord");
+}
 } // namespace
 } // namespace Orvanta::UI::Layout

@@ -293,6 +293,33 @@ TEST_F(ArrangerTest, ALongSongHasCellsForWhatIsInViewAndMakesTheOthersAsTheyCome
     EXPECT_EQ(lane.getNumClipComponents(), made);
 }
 
+TEST_F(ArrangerTest, FarIntoALongSongTheLinesBetweenClipsAreDrawnWhereTheLaneIsPainted)
+{
+    processor.addChords(std::vector<Testing::Keys>(256, Testing::cMajor));
+    const auto pads = addUserTrack("Pads");
+
+    for (int index = 0; index < 256; ++index)
+        processor.addFollower(*pads, index * bar, bar);
+
+    open();
+    arranger->getSlaveViewport().setViewPosition(200 * pixelsPerBar, 0);
+    Testing::pumpPendingMessages();
+
+    const auto image = Testing::snapshot(*arranger);
+    auto& lane = *arranger->getSlaveLanes().getLane(0);
+    const auto pixelAt = [&](int x)
+    {
+        const auto at = arranger->getLocalPoint(&lane, juce::Point { x, TrackContent::laneHeight / 2 });
+        return image.getPixelAt(at.x, at.y);
+    };
+
+    for (const auto bars : { 201, 202, 203 })
+    {
+        EXPECT_EQ(pixelAt(bars * pixelsPerBar), Style::Palette::black) << bars;
+        EXPECT_NE(pixelAt(bars * pixelsPerBar + pixelsPerBar / 2), Style::Palette::black) << bars;
+    }
+}
+
 TEST_F(ArrangerTest, TheHintMakesASceneOfTheSelectedChordsThatNoSceneCovers)
 {
     const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::cMajor, Testing::gMajor });

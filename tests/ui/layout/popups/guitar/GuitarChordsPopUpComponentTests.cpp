@@ -35,15 +35,17 @@ protected:
         window.emplace(host);
     }
 
-    std::vector<std::string> names() const
+    static std::vector<std::string> namesOf(const GuitarChordsPopUpComponent& charts)
     {
         std::vector<std::string> shown;
 
-        for (const auto& chart : popUp.getCharts())
+        for (const auto& chart : charts.getCharts())
             shown.push_back(chart->getNameLabel().getText().toStdString());
 
         return shown;
     }
+
+    std::vector<std::string> names() const { return namesOf(popUp); }
 
     int numShapes(const Testing::Keys& keys) const
     {
@@ -134,6 +136,39 @@ TEST_F(ChordCharts, FollowTheNewMainTrackAfterAStateRestore)
 
     processor.addChords({ Testing::gMajor });
     EXPECT_EQ(names(), (std::vector<std::string> { "Cmaj", "Gmaj" }));
+}
+
+TEST_F(ChordCharts, AreMadeOnlyWhileShownAndShowTheMainTrackAsItIsThen)
+{
+    // A pop-up made over a song makes no chart for it until it shows.
+    processor.addChords({ Testing::cMajor, Testing::gMajor });
+    GuitarChordsPopUpComponent hidden { *processor };
+    host.addChildComponent(hidden);
+    hidden.setBounds(host.getLocalBounds());
+    EXPECT_TRUE(hidden.getCharts().empty());
+
+    hidden.setVisible(true);
+    ASSERT_EQ(hidden.getCharts().size(), 2u);
+    stepTo(*hidden.getCharts()[0], 2);
+
+    // Chords that come while it is hidden make nothing; it shows them once it shows, with the shape chosen before.
+    hidden.setVisible(false);
+    processor.addChords({ Testing::aMinor, Testing::cMajor });
+    EXPECT_EQ(hidden.getCharts().size(), 2u);
+
+    hidden.setVisible(true);
+    EXPECT_EQ(namesOf(hidden), (std::vector<std::string> { "Cmaj", "Gmaj", "Am", "Cmaj" }));
+    EXPECT_EQ(hidden.getCharts()[0]->getPositionIndex(), 2);
+
+    // A scale chosen while it is hidden still returns every chart to its first shape.
+    hidden.setVisible(false);
+    processor->getBrowse().setSelectedScale(
+        Core::MusicTheory::ScalesData::getInstance()->getScale("D Major scale")->getId());
+    processor.settle();
+    EXPECT_EQ(hidden.getCharts()[0]->getPositionIndex(), 2);
+
+    hidden.setVisible(true);
+    EXPECT_EQ(hidden.getCharts()[0]->getPositionIndex(), 0);
 }
 
 TEST_F(ChordCharts, StayOpenWhenTheUserClicksOutsideThePanel)
