@@ -98,6 +98,12 @@ ChordPtr ChordDecision::addFrame(const Chroma& chroma)
 
 ChordPtr ChordDecision::emitCurrentChord()
 {
+    // A silence or the end of the stream cuts the segment where its newest window may already take in the next chord,
+    // which a chord of the same root and third lets in: the segment is named from its windows, as a change names it.
+    if (trebleHistory.size() > 1)
+        if (const auto segmentChord = identifySegment(trebleHistory, bassHistory))
+            currentChord = segmentChord;
+
     if (currentChord == nullptr || (lastDeliveredChord != nullptr && isSameChord(*lastDeliveredChord, *currentChord)))
         return nullptr;
 

@@ -13,7 +13,8 @@ public:
     /** Returns the chord of the segment that this frame ends, or null. The caller may change the chord. */
     MusicTheory::ChordPtr addFrame(const Chroma& chroma);
 
-    /** The chord of the open segment; null when there is none, or when it repeats the chord reported last. */
+    /** The chord of the open segment, named from its windows; null when there is none, or when it repeats the chord
+        reported last. */
     MusicTheory::ChordPtr emitCurrentChord();
 
     void reset() { *this = {}; }

@@ -249,7 +249,10 @@ TEST(ChordDecision, ReportsAChordWhenItsRootOrThirdChanges)
         const char* names;
     } cases[] {
         { { { cMajor, 24 }, { cMinor, 24 }, { aMinor, 24 } }, "Cmaj Cm Am" },
-        { { { cMajor7, 24 }, { cMajor, 24 } }, "Cmaj" },
+        // Whether a change or the end closes it, a segment is named from its windows, and not after its last one.
+        { { { cMajor7, 24 }, { cMajor, 24 } }, "Cmaj7" },
+        { { { cMajor7, 24 }, { cMajor, 24 }, { aMinor, 24 } }, "Cmaj7 Am" },
+        { { { cMajor, 24 }, { cMajor7, 4 } }, "Cmaj" },
         { { { cMajor, 24 }, { aMinor, 4 }, { cMajor, 24 } }, "Cmaj" },
         { { { { C }, 24 } }, "" },
         { { { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }, 24 } }, "" },
@@ -375,6 +378,22 @@ TEST(AnalysisEngine, ASilenceEndsTheChordAfterTheSameTimeWhateverTheBlockSize)
         EXPECT_GE(heard, 8u * 1024u);
 
     EXPECT_LE(std::ranges::max(silenceHeard) - std::ranges::min(silenceHeard), 1024u);
+}
+
+TEST(AnalysisEngine, NamesAChordThatASilenceCheckEndsFromItsOwnWindowsAndNotFromTheNextChordsStart)
+{
+    // Unbroken sound raises a file's silence threshold until the sound itself counts as silence and ends the segment,
+    // here just after a window of the C took in the B of the G that follows. In a file of these chords, 2.5 s each,
+    // the checks fall so from its 48th minute on, in every ninth C, as far into it as this stream starts into its C.
+    constexpr std::size_t intoTheC = 23976;
+    const auto bars = struckChords({ { 48, 60, 64, 67 }, { 55, 67, 71, 74 }, { 45, 57, 60, 64 }, { 53, 65, 69, 72 } },
+                                   2.5, analysisSampleRate);
+
+    AnalysisEngine engine(SilenceGate::Threshold::adaptive);
+    play(engine, std::span(bars).subspan(intoTheC), samplesPerStep);
+    engine.emitCurrentChord();
+
+    EXPECT_EQ(namesOf(engine.drainChords()), "Cmaj Gmaj Am Fmaj");
 }
 
 TEST(FileAnalysis, GivesUpBetweenBlocksAndStartsTheNextFileAfresh)

@@ -6,9 +6,13 @@
 
 namespace Orvanta::Testing
 {
+namespace
+{
+constexpr double sineAmplitude = 0.2;
+} // namespace
+
 void appendSines(Samples& samples, const std::vector<int>& pitches, double seconds, double sampleRate)
 {
-    constexpr double amplitude = 0.2;
     const auto start = samples.size();
     samples.resize(start + static_cast<std::size_t>(seconds * sampleRate));
 
@@ -18,8 +22,33 @@ void appendSines(Samples& samples, const std::vector<int>& pitches, double secon
             juce::MathConstants<double>::twoPi * juce::MidiMessage::getMidiNoteInHertz(pitch) / sampleRate;
 
         for (auto i = start; i < samples.size(); ++i)
-            samples[i] += static_cast<float>(amplitude * std::sin(step * static_cast<double>(i - start)));
+            samples[i] += static_cast<float>(sineAmplitude * std::sin(step * static_cast<double>(i - start)));
     }
+}
+
+Samples struckChords(const std::vector<std::vector<int>>& chords, double secondsEach, double sampleRate)
+{
+    constexpr double loudness = 0.5, attackSeconds = 0.01, releaseSeconds = 0.02, heldLevel = 0.6, fadePerSecond = 1.5;
+    const auto length = static_cast<std::size_t>(secondsEach * sampleRate);
+    Samples samples;
+
+    for (const auto& pitches : chords)
+    {
+        const auto start = samples.size();
+        appendSines(samples, pitches, secondsEach, sampleRate);
+
+        for (std::size_t i = 0; i < length; ++i)
+        {
+            const auto seconds = static_cast<double>(i) / sampleRate;
+            const auto untilEnd = static_cast<double>(length - i) / sampleRate;
+            const auto envelope = std::min(1.0, seconds / attackSeconds)
+                                  * (heldLevel + (1.0 - heldLevel) * std::exp(-seconds * fadePerSecond))
+                                  * std::min(1.0, untilEnd / releaseSeconds);
+            samples[start + i] *= static_cast<float>(envelope * loudness / (sineAmplitude * pitches.size()));
+        }
+    }
+
+    return samples;
 }
 
 Samples sineProgression(double sampleRate, double gapSeconds)

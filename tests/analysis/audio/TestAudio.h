@@ -12,6 +12,10 @@ using Samples = std::vector<float>;
 
 void appendSines(Samples& samples, const std::vector<int>& pitches, double seconds, double sampleRate);
 
+/** Chords as a keyboard strikes them, one after another without a gap: each note a sine that fades from its attack
+    to a held level, and is let go just before the next chord. */
+Samples struckChords(const std::vector<std::vector<int>>& chords, double secondsEach, double sampleRate);
+
 /** C, F, G and Am as sines, two seconds each and followed by the gap. */
 Samples sineProgression(double sampleRate, double gapSeconds = 0.5);
 inline const juce::String progressionNames = "Cmaj Fmaj Gmaj Am";
