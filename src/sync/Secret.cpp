@@ -1,6 +1,7 @@
 #include "sync/Secret.h"
 
 #include "platform/PrivateFiles.h"
+#include "platform/UserLock.h"
 
 #include <sodium.h>
 
@@ -9,11 +10,27 @@ namespace Orvanta::Sync
 namespace
 {
 constexpr auto fileName = "live_sync.key";
+constexpr auto lockName = "orvanta3_live_sync_key";
 
-/** Another process may make the file between this one's look and its try. */
-constexpr int attempts = 3;
+/** The longest one waits while another makes the secret, which takes a write of a few bytes and its flush; as long
+    as the other end of a handshake waits for a proof. */
+constexpr int makingWaitMs = 3000;
 
 static_assert(Secret::size == crypto_auth_KEYBYTES);
+
+std::optional<Secret> readFrom(const juce::File& where)
+{
+    const auto contents = Platform::readPrivateFile(where, Secret::size);
+
+    if (!contents || contents->getSize() != Secret::size)
+        return std::nullopt;
+
+    std::array<unsigned char, Secret::size> bytes {};
+    contents->copyTo(bytes.data(), 0, Secret::size);
+    const Secret kept(bytes);
+    sodium_memzero(bytes.data(), bytes.size());
+    return kept;
+}
 } // namespace
 
 juce::File Secret::file()
@@ -32,30 +49,35 @@ std::optional<Secret> Secret::ofThisUser()
     if (where == juce::File())
         return std::nullopt;
 
-    for (int attempt = 0; attempt < attempts; ++attempt)
-    {
-        if (const auto contents = Platform::readPrivateFile(where, size); contents && contents->getSize() == size)
-        {
-            std::array<unsigned char, size> bytes {};
-            contents->copyTo(bytes.data(), 0, size);
-            return Secret(bytes);
-        }
+    if (auto kept = readFrom(where))
+        return kept;
 
-        // What others could read, or what is not a secret at all, is no secret of this user's; nor is a link, even
-        // one that leads nowhere, which would stand in the way of a new file.
-        if ((where.exists() || where.isSymbolicLink()) && !where.deleteFile())
-            return std::nullopt;
+    // Of the instances that find none, or a spoilt one, one at a time makes it, each reading again first: one that
+    // replaced the secret another had just made would hold a different one from it, and neither could prove itself.
+    Platform::UserLock lock(lockName);
+    const Platform::UserLock::Scoped making(lock, makingWaitMs);
 
-        std::array<unsigned char, size> bytes {};
-        crypto_auth_keygen(bytes.data());
-        const Secret made(bytes);
-        sodium_memzero(bytes.data(), bytes.size());
+    if (!making.isLocked())
+        return std::nullopt;
 
-        if (Platform::createPrivateFile(where, juce::MemoryBlock(made.data(), size)))
-            return made;
-    }
+    if (auto kept = readFrom(where))
+        return kept;
 
-    return std::nullopt;
+    // What others could read, or what is not a secret at all, is no secret of this user's; nor is a link, even one
+    // that leads nowhere, which would stand in the way of a new file.
+    if ((where.exists() || where.isSymbolicLink()) && !where.deleteFile())
+        return std::nullopt;
+
+    std::array<unsigned char, size> bytes {};
+    crypto_auth_keygen(bytes.data());
+    const Secret made(bytes);
+    sodium_memzero(bytes.data(), bytes.size());
+
+    if (Platform::createPrivateFile(where, juce::MemoryBlock(made.data(), size)))
+        return made;
+
+    // Made meanwhile by a process that does not take the lock.
+    return readFrom(where);
 }
 
 Secret::~Secret()

@@ -15,7 +15,8 @@ public:
     static constexpr size_t size = 32;
 
     /** This user's, read from the private folder, or made there on first use. A file that another user could read, or
-        that is not a secret, is replaced by a new one first. Nothing when none can be kept. */
+        that is not a secret, is replaced by a new one first. Of those that ask at once, one makes it and the others
+        read it. Nothing when none can be kept. */
     static std::optional<Secret> ofThisUser();
 
     /** Where it is kept. */

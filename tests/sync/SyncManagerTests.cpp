@@ -68,6 +68,7 @@ TEST(LiveSync, ARunOfEditsGivesOneMessage)
     ASSERT_TRUE(makeLeader(leader));
 
     RawFollower follower(syncOf(leader).getPort());
+    ASSERT_TRUE(follower.hasAsked());
     ASSERT_TRUE(pumpUntil([&] { return clipCountsReceivedBy(follower).size() == 1; }));
 
     leader.addChords({ gMajor });
@@ -87,6 +88,10 @@ TEST(LiveSync, EveryFollowerGetsEachChange)
     ASSERT_TRUE(makeLeader(leader));
 
     RawFollower first(syncOf(leader).getPort()), second(syncOf(leader).getPort());
+
+    // One that could not prove itself would never be answered, and the wait below would only time out.
+    ASSERT_TRUE(first.hasAsked());
+    ASSERT_TRUE(second.hasAsked());
     const auto bothHold = [&](size_t numMessages) {
         return pumpUntil([&]
                          { return first.receive().size() == numMessages && second.receive().size() == numMessages; });
@@ -118,6 +123,8 @@ TEST(LiveSync, ABroadcastMakesTheStateOnceForAllOfItsFollowers)
 
     for (int follower = 0; follower < 3; ++follower)
         followers.push_back(std::make_unique<RawFollower>(server.getPort()));
+
+    ASSERT_TRUE(std::ranges::all_of(followers, [](auto& f) { return f->hasAsked(); }));
 
     // Each has been answered, and so has proven itself to the server's message thread.
     ASSERT_TRUE(
@@ -158,6 +165,7 @@ TEST(LiveSync, AFollowerIsServedWhileTheLeaderMakesItsState)
 
         SyncServer server(instance);
         RawFollower first(server.getPort());
+        ASSERT_TRUE(first.hasAsked());
         ASSERT_TRUE(pumpUntil([&] { return first.receive().size() == 1; }));
         std::unique_ptr<RawFollower> leaving;
 

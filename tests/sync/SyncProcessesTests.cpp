@@ -94,6 +94,7 @@ TEST(LiveSyncBetweenProcesses, AFollowerShowsTheLeadersChordsTransformsAndScale)
 
     // A second, bare follower counts the messages.
     RawFollower counter(leader.getPort());
+    ASSERT_TRUE(counter.hasAsked());
     ASSERT_TRUE(pumpUntil([&] { return clipCountsReceivedBy(counter).size() == 1; }));
 
     SyncPeer::give(SyncPeer::twoQuickEdits);

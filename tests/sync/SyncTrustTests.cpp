@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <latch>
+#include <thread>
+
 #if !JUCE_WINDOWS
 #include <sys/stat.h>
 #include <unistd.h>
@@ -298,6 +301,53 @@ TEST(LiveSyncTrust, ALeaderThatHangsUpBeforeItSendsTheStateIsAskedAgain)
 
     ASSERT_TRUE(pumpUntil([&] { return peer.getNumRequestsAnswered() == 1; }));
     EXPECT_TRUE(pumpUntil([&] { return peer.getNumRequestsAnswered() == 2; }));
+}
+
+/** Instances that start together, before there is a secret or while there is a spoilt one, make it at once: each
+    must end up with the one that is kept, or their handshakes fail. */
+TEST(LiveSyncTrust, InstancesThatMakeTheSecretAtOnceAllHoldTheOneKept)
+{
+    constexpr int numInstances = 8;
+    constexpr int numRounds = 100;
+    const auto file = Secret::file();
+
+    for (const auto spoilt : { false, true })
+    {
+        SCOPED_TRACE(spoilt ? "a spoilt one was there" : "there was none");
+        int numRoundsApart = 0;
+
+        for (int round = 0; round < numRounds; ++round)
+        {
+            file.deleteFile();
+
+            if (spoilt)
+                file.replaceWithText("12345");
+
+            std::vector<std::optional<Secret>> held(numInstances);
+            std::latch start(numInstances);
+            std::vector<std::thread> instances;
+
+            for (auto& secret : held)
+                instances.emplace_back(
+                    [&]
+                    {
+                        start.arrive_and_wait();
+                        secret = Secret::ofThisUser();
+                    });
+
+            for (auto& instance : instances)
+                instance.join();
+
+            const auto kept = Platform::readPrivateFile(file, Secret::size);
+            ASSERT_TRUE(kept && kept->getSize() == Secret::size);
+
+            if (!std::ranges::all_of(held, [&](const auto& secret)
+                                     { return secret && kept->matches(secret->data(), Secret::size); }))
+                ++numRoundsApart;
+        }
+
+        EXPECT_EQ(numRoundsApart, 0) << "of " << numRounds << " rounds";
+    }
 }
 
 #if !JUCE_WINDOWS
