@@ -96,6 +96,13 @@ TEST_F(TimelineTest, FitsTheWholeTimelineIntoAWidthOfAtLeastAHundredPixels)
 
     trailing.zoomToFit(50.0f);
     EXPECT_FLOAT_EQ(trailing.getZoom(), 0.25f);
+
+    // A long song fitted into a narrow view: a bar of a fifth of a pixel keeps a whole pixel, and the song its width.
+    trailing.content = 4095 * bar;
+    trailing.zoomToFit(800.0f);
+    EXPECT_FLOAT_EQ(trailing.getBarWidth(), 1.0f);
+    EXPECT_FLOAT_EQ(trailing.getTotalWidth(0.0f), 4096.0f);
+    EXPECT_DOUBLE_EQ(trailing.pixelsToTicks(10.0f), 10 * bar);
 }
 
 //======================================================================================================================

@@ -19,10 +19,8 @@ constexpr int handleHalfWidth = 10;
 constexpr int handleWidth = 20;
 constexpr float darkening = 0.25f;
 
-/** Numbered bars stay at least about this far apart. */
+/** Numbered bars stay at least about this far apart, and further where their numbers need it. */
 constexpr float labelSpacing = 50.0f;
-constexpr int labelOffset = 7;
-constexpr int labelWidth = 20;
 
 /** A beat tick takes the lower half of the ruler, a sub-beat tick the lower quarter. */
 constexpr float beatTickTop = 0.5f;
@@ -46,7 +44,7 @@ TrackViewTimeline::TrackViewTimeline(Utility::ITimeline* timelineToUse, Plugin::
       transportObserver(*this, processorToUse.getTransport()),
       processor(processorToUse),
       loopHandle(loadLoopHandle()),
-      labelFont(Style::getMediumTypeface().withPointHeight(10.0f).withExtraKerningFactor(0.03f))
+      barNumbers(Style::getMediumTypeface().withPointHeight(10.0f).withExtraKerningFactor(0.03f))
 {
     const auto& transport = processor.getTransport();
     const auto loop = transport.getLoopPointsInQuarterNotes();
@@ -127,19 +125,24 @@ void TrackViewTimeline::paint(juce::Graphics& g)
 
     paintLoopRange(g, area);
 
-    const auto step = static_cast<int>(std::floor(labelSpacing / std::max(1.0f, timeline->getBarWidth()))) + 1;
-
-    g.setFont(labelFont);
+    const auto step = getLabelStep(bars);
 
     // Only the numbered bars in the area being painted, and the one whose number reaches into it: the ruler is as wide
     // as the song.
     const auto painted = g.getClipBounds();
-    const auto firstInView =
-        static_cast<int>(timeline->pixelsToTicks(painted.getX() - labelOffset - labelWidth) / ticksPerBar);
+    const auto reach = BarNumbers::offset + barNumbers.widestOf(bars);
+    const auto firstInView = static_cast<int>(timeline->pixelsToTicks(painted.getX() - reach) / ticksPerBar);
     const auto lastInView = static_cast<int>(timeline->pixelsToTicks(painted.getRight()) / ticksPerBar) + 1;
 
     for (int bar = std::max(0, firstInView - firstInView % step); bar < std::min(bars, lastInView); bar += step)
         paintBar(g, area, bar, ticksPerBar, beats, subdivision);
+}
+
+int TrackViewTimeline::getLabelStep(int bars) const
+{
+    const auto barWidth = timeline->getBarWidth();
+    const auto leastStep = static_cast<int>(std::floor(labelSpacing / std::max(1.0f, barWidth))) + 1;
+    return barNumbers.stepFor(barWidth, leastStep, bars);
 }
 
 void TrackViewTimeline::paintLoopRange(juce::Graphics& g, juce::Rectangle<int> area) const
@@ -168,10 +171,7 @@ void TrackViewTimeline::paintBar(juce::Graphics& g, juce::Rectangle<int> area, i
 
     g.setColour(isInsideLoop(x) ? lineColour.darker(darkening) : lineColour);
     g.fillRect(juce::roundToInt(x), area.getY(), 1, area.getHeight());
-    g.drawText(juce::String(bar + 1),
-               juce::Rectangle<float>(x + labelOffset, static_cast<float>(area.getY()), labelWidth,
-                                      static_cast<float>(area.getHeight())),
-               juce::Justification::centredLeft, true);
+    barNumbers.draw(g, bar, x, area.toFloat());
 
     if (!subdivision.beatTicks)
         return;

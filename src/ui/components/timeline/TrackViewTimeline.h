@@ -2,6 +2,7 @@
 
 #include "core/sequencer/base/ScopedObserver.h"
 #include "playback/transport/Transport.h"
+#include "ui/components/timeline/BarNumbers.h"
 #include "ui/utility/timeline/ITimeline.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -72,6 +73,9 @@ private:
 
     juce::Rectangle<int> getWorkingArea() const;
     Subdivision getSubdivision() const;
+
+    /** How many bars apart the numbered bars of a ruler of that many bars are at the timeline's zoom. */
+    int getLabelStep(int bars) const;
     void paintLoopRange(juce::Graphics& g, juce::Rectangle<int> area) const;
     void paintBar(juce::Graphics& g, juce::Rectangle<int> area, int bar, double ticksPerBar, int beats,
                   Subdivision subdivision) const;
@@ -90,7 +94,7 @@ private:
     bool looping = false;
     bool filledBackground = true;
     juce::Image loopHandle;
-    juce::Font labelFont;
+    BarNumbers barNumbers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TrackViewTimeline)
 };

@@ -50,7 +50,11 @@ double ITimeline::getTicksPerBar() const
 
 float ITimeline::getBarWidth() const
 {
-    return std::round(barWidthPixels * zoom);
+    const auto width = std::round(barWidthPixels * zoom);
+
+    // A zoom that fits a long song into a narrow view would round its bars to nothing, and every view on the timeline
+    // would fall together at its first pixel.
+    return width < 1.0f && barWidthPixels > 0.0f && zoom > 0.0f ? 1.0f : width;
 }
 
 bool ITimeline::canConvert() const

@@ -24,6 +24,8 @@ public:
     Plugin::PluginAudioProcessor& getProcessor() const { return processor; }
 
     double getTicksPerBar() const;
+
+    /** In whole pixels, and never less than one while the zoom is above 0. */
     float getBarWidth() const;
 
     float ticksToPixels(double ticks) const;
@@ -49,7 +51,8 @@ public:
     float getZoom() const { return zoom; }
     void setZoom(float newZoom);
 
-    /** The zoom at which the whole timeline is `width` wide, never less than 100 pixels. */
+    /** The zoom at which the whole timeline is `width` wide, never less than 100 pixels; wider where that would make
+        a bar narrower than a pixel. */
     void zoomToFit(float width);
 
     void timeSignatureChanged(Playback::Transport::TimeSignature signature) override;

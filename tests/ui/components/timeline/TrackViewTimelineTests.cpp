@@ -1,5 +1,6 @@
 #include "ui/components/timeline/TrackViewTimeline.h"
 
+#include "support/DrawnText.h"
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
@@ -207,6 +208,47 @@ TEST_F(Ruler, MarksBeatsAndTheirPartsAsTheZoomAllows)
     EXPECT_EQ(pixel(0, 2), grey59.getARGB());
     EXPECT_EQ(pixel(30, 2), background);
     EXPECT_EQ(pixel(60, 2), grey59.getARGB());
+}
+
+TEST_F(Ruler, NumbersEachBarWholeOrNotAtAll)
+{
+    setLoop(0, 0);
+
+    const struct
+    {
+        float zoom;
+        int bars;
+        int step;
+        std::size_t numbered;
+    } cases[] {
+        // 26 pixels a bar, where 349 and 409 read as 34 and 40. A pixel a bar, where 1021 read as "1...", and where
+        // the last bar numbered, 1276, would not end before the ruler does.
+        { 0.325f, 480, 2, 240 },
+        { 0.0125f, 1300, 51, 25 },
+    };
+
+    for (const auto& [zoom, bars, step, numbered] : cases)
+    {
+        timeline.setZoom(zoom);
+        ruler.setSize(static_cast<int>(timeline.ticksToPixels(bars * bar)), TrackViewTimeline::preferredHeight);
+        const auto texts = drawnTexts(ruler);
+        ASSERT_FALSE(texts.empty()) << zoom;
+
+        EXPECT_EQ(texts.size(), numbered) << zoom;
+
+        for (std::size_t index = 0; index < texts.size(); ++index)
+        {
+            const auto& text = texts[index];
+            const auto barIndex = static_cast<int>(std::lround(
+                timeline.pixelsToTicks(text.x - UI::Components::BarNumbers::offset) / timeline.getTicksPerBar()));
+            EXPECT_EQ(text.text, juce::String(barIndex + 1)) << zoom;
+            EXPECT_EQ(barIndex, static_cast<int>(index) * step) << zoom;
+
+            // Its last digit starts more than a digit's width before the next number's bar line.
+            if (index + 1 < texts.size())
+                EXPECT_GT(texts[index + 1].x - text.lastX, 2 * UI::Components::BarNumbers::offset) << text.text;
+        }
+    }
 }
 
 TEST_F(Ruler, ShowsTheLoopInBothStylesAtEveryScale)

@@ -277,7 +277,29 @@ void BigSongPianoRollRepaints(benchmark::State& state)
         "under 20 ms at 10000, ratio at most 1.5");
 }
 
+/** The picture of the whole clip, as the roll shows it when it opens fitted to the clip: every note is in view, and
+    drawn, a pixel wide where it is narrower. */
+void BigSongPianoRollPaintsTheWholeClip(benchmark::State& state)
+{
+    reportAtSizes(
+        state,
+        [](int count)
+        {
+            ShownRoll shown(melodyOf(count));
+            shown.roll.zoomToClips();
+            juce::Image frame(juce::Image::ARGB, rollWidth, rollHeight, true);
+            return medianMilliseconds(runsPerSize,
+                                      [&]
+                                      {
+                                          juce::Graphics g(frame);
+                                          shown.roll.paintEntireComponent(g, true);
+                                      });
+        },
+        "for comparison: it grows with the notes in view, which are all of them");
+}
+
 BENCHMARK(BigSongPianoRollOpens)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BigSongPianoRollPaintsTheWholeClip)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BigSongPianoRollZooms)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BigSongPianoRollScrolls)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BigSongPianoRollRepaints)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -22,6 +22,13 @@ const juce::Colour beatLineColour = barLineColour.withAlpha(0.5f);
 
 constexpr int numOctaves = 8;
 
+/** Lines closer together than this would hide the rows behind them: where bars are narrower, the grid draws a line
+    every second, fourth, ... bar, and beat lines only where a beat is at least this wide. */
+constexpr float minimumLineSpacing = 6.0f;
+
+/** A note drawn no wider than this has no room for its rounded ends or its velocity bar. */
+constexpr int plainNoteWidth = 2;
+
 bool isBlackKey(int pitchClass)
 {
     return pitchClass == 1 || pitchClass == 3 || pitchClass == 6 || pitchClass == 8 || pitchClass == 10;
@@ -134,8 +141,10 @@ juce::Rectangle<int> MIDINotesComponent::boundsOf(const TransformedNote& note, d
     if (timeline == nullptr || note.length == 0.0 || note.start < 0.0)
         return {};
 
+    // A note shorter than a pixel at this zoom still shows, as one pixel.
     const auto x = timeline->ticksToPixelsRounded(note.start - offset);
-    const auto width = chordClip ? getWidth() : timeline->ticksToPixelsRounded(note.length);
+    const auto rounded = timeline->ticksToPixelsRounded(note.length);
+    const auto width = chordClip ? getWidth() : (note.length > 0.0 ? std::max(1, rounded) : rounded);
     return { chordClip ? 0 : x, static_cast<int>((topPitch - note.key) * rowHeight), width,
              static_cast<int>(rowHeight) };
 }
@@ -779,7 +788,18 @@ void MIDINotesComponent::paintShownNotes(juce::Graphics& g)
         if ((cellOfShown[index] != nullptr && cellOfShown[index]->isVisible()) || (!chordClip && note.length <= 0.0))
             continue;
 
-        if (const auto bounds = boundsOf(note, offset, chordClip); !bounds.isEmpty() && clipBounds.intersects(bounds))
+        const auto bounds = boundsOf(note, offset, chordClip);
+
+        if (bounds.isEmpty() || !clipBounds.intersects(bounds))
+            continue;
+
+        // Too narrow for a rounded end or a velocity bar, as every note is when a long clip is in view: a plain bar.
+        if (bounds.getWidth() <= plainNoteWidth)
+        {
+            g.setColour(fill);
+            g.fillRect(bounds);
+        }
+        else
             NoteComponent::paintNote(g, bounds.toFloat(), note.velocity, fill, false);
     }
 }
@@ -838,15 +858,21 @@ void MIDINotesComponent::paint(juce::Graphics& g)
         const auto lastBar =
             std::min(bars, static_cast<long>(timeline->pixelsToTicks(clipBounds.getRight()) / ticksPerBar) + 1);
         const auto numerator = juce::jmax(1, processor.getTransport().getTimeSignature().numerator);
+        const auto barWidth = std::max(1.0f, timeline->getBarWidth());
+        const auto beatLines = barWidth / static_cast<float>(numerator) >= minimumLineSpacing;
+        auto barsPerLine = 1L;
 
-        for (auto bar = firstBar; bar < lastBar; ++bar)
+        while (static_cast<float>(barsPerLine) * barWidth < minimumLineSpacing)
+            barsPerLine *= 2;
+
+        for (auto bar = firstBar - firstBar % barsPerLine; bar < lastBar; bar += barsPerLine)
         {
             const auto barTicks = static_cast<double>(bar) * ticksPerBar;
             g.setColour(barLineColour);
             g.fillRect(std::round(timeline->ticksToPixels(barTicks)), 0.0f, 1.0f, bounds.getHeight());
             g.setColour(beatLineColour);
 
-            for (int beat = 1; beat < numerator; ++beat)
+            for (int beat = 1; beatLines && beat < numerator; ++beat)
                 g.fillRect(timeline->ticksToPixels(barTicks + beat * ticksPerBar / numerator), 0.0f, 1.0f,
                            bounds.getHeight());
         }

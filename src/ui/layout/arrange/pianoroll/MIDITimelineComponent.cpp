@@ -13,8 +13,7 @@ const juce::Colour sixteenthColour { 0xFF404040 };
 
 constexpr float labelFontHeight = 10.0f;
 constexpr float labelKerning = 0.03f;
-constexpr int labelOffset = 7;
-constexpr int labelWidth = 20;
+constexpr float labelOffset = Components::BarNumbers::offset;
 
 /** Bars narrower than this are numbered only every few bars, and get no beat ticks. */
 constexpr float crowdedBarWidth = 50.0f;
@@ -26,15 +25,24 @@ juce::Font labelFont()
 } // namespace
 
 MIDITimelineComponent::MIDITimelineComponent(Plugin::PluginAudioProcessor& owner, Utility::ITimeline* timelineToUse)
-    : ITimelineItem(timelineToUse), processor(owner)
+    : ITimelineItem(timelineToUse), processor(owner), barNumbers(labelFont())
 {
+}
+
+long MIDITimelineComponent::getBarCount() const
+{
+    const auto ticksPerBar = timeline != nullptr ? timeline->getTicksPerBar() : 0.0;
+    return ticksPerBar > 0.0 ? std::lround(std::ceil(timeline->pixelsToTicks(getWidth()) / ticksPerBar)) : 0L;
 }
 
 int MIDITimelineComponent::getBarStep() const
 {
-    return timeline == nullptr
-               ? 1
-               : static_cast<int>(std::floor(crowdedBarWidth / juce::jmax(1.0f, timeline->getBarWidth())) + 1.0);
+    if (timeline == nullptr)
+        return 1;
+
+    const auto barWidth = timeline->getBarWidth();
+    const auto leastStep = static_cast<int>(std::floor(crowdedBarWidth / juce::jmax(1.0f, barWidth)) + 1.0);
+    return barNumbers.stepFor(barWidth, leastStep, getBarCount());
 }
 
 void MIDITimelineComponent::paint(juce::Graphics& g)
@@ -50,17 +58,19 @@ void MIDITimelineComponent::paint(juce::Graphics& g)
     if (ticksPerBar <= 0.0)
         return;
 
-    const auto bars = std::lround(std::ceil(timeline->pixelsToTicks(getWidth()) / ticksPerBar));
+    const auto bars = getBarCount();
     const auto numerator = juce::jmax(1, processor.getTransport().getTimeSignature().numerator);
     const auto beat = ticksPerBar / numerator;
     const auto sixteenth = beat * 0.25;
     const auto step = getBarStep();
-    g.setFont(labelFont());
+    const auto area = getLocalBounds().toFloat();
+    g.setFont(barNumbers.getFont());
 
-    // Only the bars in the area being painted: a long song has hundreds, and their labels are measured.
+    // Only the bars in the area being painted, and those whose number reaches into it: a long song has hundreds.
     const auto clipBounds = g.getClipBounds();
+    const auto reach = labelOffset + barNumbers.widestOf(bars);
     const auto firstInView =
-        static_cast<long>(timeline->pixelsToTicks(clipBounds.getX() - labelOffset - labelWidth) / ticksPerBar);
+        static_cast<long>(timeline->pixelsToTicks(static_cast<float>(clipBounds.getX()) - reach) / ticksPerBar);
     const auto lastInView = static_cast<long>(timeline->pixelsToTicks(clipBounds.getRight()) / ticksPerBar) + 1;
 
     for (long bar = std::max(0L, firstInView - firstInView % step); bar < std::min(bars, lastInView); bar += step)
@@ -69,8 +79,7 @@ void MIDITimelineComponent::paint(juce::Graphics& g)
         const auto x = std::round(timeline->ticksToPixels(barTicks));
         g.setColour(tickColour);
         g.fillRect(x, 0.0f, 1.0f, height);
-        g.drawText(juce::String(bar + 1), juce::Rectangle<float>(x + labelOffset, 0.0f, labelWidth, height),
-                   juce::Justification::centredLeft, false);
+        barNumbers.draw(g, bar, x, area);
 
         if (step != 1)
             continue;

@@ -4,6 +4,7 @@
 #include "core/music_theory/tables/ScalesData.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "state/browse/Browse.h"
+#include "support/DrawnText.h"
 
 namespace Orvanta::UI::Layout
 {
@@ -126,6 +127,66 @@ TEST_F(PianoRoll, DrawsItsNotesAndMakesCellsOnlyForThoseThePointerOrTheSelection
     roll->getGridViewport().setViewPosition(roll->getClipsContent().getWidth(), 0);
     Testing::pumpPendingMessages();
     EXPECT_EQ(cells(), 0u);
+}
+
+TEST_F(PianoRoll, ALongClipOpensWithEveryBarAPixelOrMoreAndEveryNoteShown)
+{
+    // A sixteenth every 25 bars from the second, on keys 48 to 83. Fitted to the view, 625 bars are about one and a
+    // half pixels a bar and 4,096 bars about a quarter of a pixel, which a bar's width in whole pixels would round to
+    // nothing. The ruler numbers every 26th or 51st bar, but for the last, whose number would pass the ruler's end.
+    const struct
+    {
+        int bars;
+        float barWidth;
+        std::size_t numbered;
+    } cases[] { { 625, 2.0f, 24 }, { 4096, 1.0f, 80 } };
+
+    for (const auto& [bars, barWidth, numbered] : cases)
+    {
+        PlayedNotes sparse;
+
+        for (int index = 0; index * 25 + 1 < bars; ++index)
+            sparse.push_back({ .start = (index * 25 + 1) * bar, .key = 48 + index % 36, .length = sixteenth });
+
+        const auto uid = processor.addPhrase(processor.addTrack({ .detached = true }), 0.0, bars * bar, sparse);
+        show({ uid });
+        EXPECT_EQ(roll->getBarWidth(), barWidth) << bars;
+        auto& shownGrid = grid();
+        EXPECT_EQ(shownGrid.getWidth(), static_cast<int>(static_cast<float>(bars) * barWidth)) << bars;
+
+        // Each note in view shows, a pixel wide, although it lasts a sixteenth of a bar.
+        const auto fill = Components::NoteComponent::fillColourOf(processor.sequence(uid).isDetached());
+        const auto image = Testing::snapshot(*roll);
+        const auto view = roll->getGridViewport().getBounds();
+        auto inView = 0;
+
+        for (const auto& note : shownGrid.getShownNotes())
+        {
+            const auto bounds = roll->getLocalArea(&shownGrid, shownGrid.boundsOf(note));
+
+            if (!view.contains(bounds) || roll->getPlayhead().getBounds().intersects(bounds))
+                continue;
+
+            ++inView;
+            EXPECT_EQ(bounds.getWidth(), 1) << bars;
+            EXPECT_EQ(image.getPixelAt(bounds.getX(), bounds.getCentreY()), fill) << bars << " at " << note.start;
+        }
+
+        EXPECT_GT(inView, 10) << bars;
+
+        const auto numbers = Testing::drawnTexts(roll->getRuler());
+        EXPECT_EQ(numbers.size(), numbered) << bars;
+
+        for (const auto& number : numbers)
+        {
+            const auto barIndex =
+                std::lround(roll->pixelsToTicks(number.x - Components::BarNumbers::offset) / roll->getTicksPerBar());
+            EXPECT_EQ(number.text, juce::String(barIndex + 1)) << bars;
+        }
+
+        Testing::saveScreenshot(*roll, "piano-roll-clip-of-" + juce::String(bars) + "-bars", 1.0f);
+        processor->getClipSelection().clearSelection(Utility::SelectionGesture::finished);
+    }
 }
 
 TEST_F(PianoRoll, NoteGridGeometry)

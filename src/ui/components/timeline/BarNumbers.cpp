@@ -1,0 +1,60 @@
+#include "ui/components/timeline/BarNumbers.h"
+
+namespace Orvanta::UI::Components
+{
+namespace
+{
+/** A label's box is this much wider than its text measures, so that rounding never cuts its last digit. */
+constexpr float slack = 1.0f;
+
+int digitsOf(long number)
+{
+    auto digits = 1;
+
+    for (; number >= 10; number /= 10)
+        ++digits;
+
+    return digits;
+}
+} // namespace
+
+BarNumbers::BarNumbers(juce::Font fontToUse) : font(std::move(fontToUse))
+{
+    // The digits of most text faces differ in width: a ruler is spaced for its widest number. A digit's width
+    // includes the font's extra kerning.
+    for (auto digit = '0'; digit <= '9'; ++digit)
+        widestDigit = std::max(widestDigit, font.getStringWidthFloat(juce::String::charToString(digit)));
+}
+
+float BarNumbers::widestOf(long bars) const
+{
+    const auto digits = digitsOf(std::max(1L, bars));
+    return static_cast<float>(digits) * widestDigit + slack;
+}
+
+int BarNumbers::stepFor(float barWidth, int leastStep, long bars) const
+{
+    const auto pixelsPerBar = std::max(1.0f, barWidth);
+    const auto needed = offset + widestOf(bars) + gap;
+    auto step = std::max(1, leastStep);
+
+    while (static_cast<float>(step) * pixelsPerBar < needed)
+        step *= 2;
+
+    return step;
+}
+
+bool BarNumbers::draw(juce::Graphics& g, long bar, float x, juce::Rectangle<float> area) const
+{
+    const auto text = juce::String(bar + 1);
+    const juce::Rectangle<float> box { x + offset, area.getY(), std::ceil(font.getStringWidthFloat(text)) + slack,
+                                       area.getHeight() };
+
+    if (box.getRight() > area.getRight())
+        return false;
+
+    g.setFont(font);
+    g.drawText(text, box, juce::Justification::centredLeft, false);
+    return true;
+}
+} // namespace Orvanta::UI::Components

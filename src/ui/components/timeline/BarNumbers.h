@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace Orvanta::UI::Components
+{
+/** The numbers of a ruler's bars. A number is drawn whole or not at all: where the numbers do not fit between the
+    bars that carry them, fewer bars carry one, so that a cut "34" never passes for 349. Message thread only. */
+class BarNumbers
+{
+public:
+    /** From a bar's line to its number. */
+    static constexpr float offset = 7.0f;
+
+    /** At least this much room between the end of a number and the line of the next numbered bar. */
+    static constexpr float gap = 4.0f;
+
+    explicit BarNumbers(juce::Font font);
+
+    const juce::Font& getFont() const { return font; }
+
+    /** The widest number of the bars 1 to `bars`, in pixels: as many of the widest digit as `bars` has digits. */
+    float widestOf(long bars) const;
+
+    /** How many bars apart the numbered bars are: `leastStep`, doubled as often as the widest number of a ruler of
+        `bars` bars needs to fit between two numbered bars, `barWidth` pixels apart a bar. The step is the same all
+        along the ruler, so that scrolling never changes which bars are numbered. */
+    int stepFor(float barWidth, int leastStep, long bars) const;
+
+    /** The number of bar index `bar` (bar + 1) after the bar's line at x, over the height of `area`, in the current
+        colour; nothing where it would reach past the right of `area`. True when it was drawn. */
+    bool draw(juce::Graphics& g, long bar, float x, juce::Rectangle<float> area) const;
+
+private:
+    juce::Font font;
+    float widestDigit = 0.0f;
+};
+} // namespace Orvanta::UI::Components
