@@ -1,9 +1,11 @@
 #include "support/BigSong.h"
+#include "support/FiguresAtSizes.h"
 #include "support/MessageLoop.h"
 #include "support/ShownEditor.h"
 #include "support/Sizes.h"
 #include "support/Target.h"
 #include "support/TestProcessor.h"
+#include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
 #include "ui/layout/main/PluginEditor.h"
 
 #include <chrono>
@@ -158,7 +160,140 @@ void BigSongEditorOpens(benchmark::State& state)
                      "under 10 ms");
 }
 
+/** The timeline of the Arrange page of an open editor. */
+UI::Layout::ArrangerTrackViewComponent* findArranger(juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* arranger = dynamic_cast<UI::Layout::ArrangerTrackViewComponent*>(child))
+            return arranger;
+
+        if (auto* found = findArranger(*child))
+            return found;
+    }
+
+    return nullptr;
+}
+
+/** The editor of a long song open on its Arrange page, and the wheel turned over its lanes as the window hands it on.
+ */
+struct ArrangeAtWork
+{
+    explicit ArrangeAtWork(int chords)
+    {
+        buildBigSong(processor, chords, songTracks);
+        processor.set(ParameterIds::mainTabs, 2);
+        shown = std::make_unique<ShownEditor>(*processor);
+        arranger = findArranger(*shown->editor);
+        frame = juce::Image(juce::Image::ARGB, arranger->getWidth(), arranger->getHeight(), true);
+        paint();
+    }
+
+    void paint()
+    {
+        juce::Graphics g(frame);
+        arranger->paintEntireComponent(g, true);
+    }
+
+    /** A turn of the wheel over the middle of the main track, with these keys held, and the picture after it. */
+    void wheel(juce::ModifierKeys::Flags keys, float delta)
+    {
+        const juce::ScopedValueSetter held(juce::ModifierKeys::currentModifiers, juce::ModifierKeys(keys));
+        auto& lanes = arranger->getMasterViewport();
+        const auto at = shown->editor->getLocalPoint(&lanes, lanes.getLocalBounds().getCentre()).toFloat();
+        shown->editor->getPeer()->handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, at, time += 20,
+                                                   { 0.0f, delta, false, false, false });
+        pumpPendingMessages();
+        paint();
+    }
+
+    /** The view's thumb dragged by its end out to the whole song, and the zoom then put back by a double-click. */
+    void zoomFarOutAndBack()
+    {
+        auto& view = arranger->getSlaveViewport();
+        view.onScrollbarResize(1.0f, false, true);
+        view.onScrollbarResizeEnded();
+        pumpPendingMessages();
+        paint();
+        view.onScrollbarDoubleClick(false);
+        pumpPendingMessages();
+        paint();
+    }
+
+    /** Median milliseconds of a picture of the ruler alone, which each of the above paints. */
+    double rulerPaint()
+    {
+        auto& ruler = arranger->getRulerViewport();
+        juce::Image image(juce::Image::ARGB, ruler.getWidth(), ruler.getHeight(), true);
+        return medianMilliseconds(wheelRuns,
+                                  [&]
+                                  {
+                                      juce::Graphics g(image);
+                                      ruler.paintEntireComponent(g, true);
+                                  });
+    }
+
+    /** Median milliseconds of turns of the wheel one way and back. */
+    double turns(juce::ModifierKeys::Flags keys, float delta)
+    {
+        auto forth = false;
+        return medianMilliseconds(wheelRuns, [&] { wheel(keys, (forth = !forth) ? delta : -delta); });
+    }
+
+    static constexpr int wheelRuns = 11;
+
+    TestProcessor processor;
+    std::unique_ptr<ShownEditor> shown;
+    UI::Layout::ArrangerTrackViewComponent* arranger = nullptr;
+    juce::Image frame;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+/** One notch of the wheel, as a mouse's wheel gives it. */
+constexpr float wheelNotch = 50.0f / 256.0f;
+
+/** A step of the Arrange page's zoom by Ctrl and the wheel, and a scroll by Shift and the wheel, each with the picture
+    after it, over a long song: on the page as it opens, and after the view's thumb has zoomed out to the whole song
+    and back, which once made the cells of every chord; a step of the zoom with the whole song in view; and, for
+    comparison, how much of each picture the ruler takes. */
+void BigSongArrangeZooms(benchmark::State& state)
+{
+    struct Figures
+    {
+        double zoom = 0.0, scroll = 0.0, zoomAfterFar = 0.0, scrollAfterFar = 0.0, zoomFarOut = 0.0, ruler = 0.0;
+    };
+
+    const FiguresAtSizes<Figures> figures(
+        state, songSizes,
+        [](int chords)
+        {
+            ArrangeAtWork page(chords);
+            Figures measured;
+            measured.zoom = page.turns(juce::ModifierKeys::ctrlModifier, wheelNotch);
+            measured.ruler = page.rulerPaint();
+            measured.scroll = page.turns(juce::ModifierKeys::shiftModifier, 4 * wheelNotch);
+            page.zoomFarOutAndBack();
+            measured.zoomAfterFar = page.turns(juce::ModifierKeys::ctrlModifier, wheelNotch);
+            measured.scrollAfterFar = page.turns(juce::ModifierKeys::shiftModifier, 4 * wheelNotch);
+            auto& view = page.arranger->getSlaveViewport();
+            view.onScrollbarResize(1.0f, false, true);
+            view.onScrollbarResizeEnded();
+            pumpPendingMessages();
+            measured.zoomFarOut = page.turns(juce::ModifierKeys::ctrlModifier, wheelNotch);
+            return measured;
+        });
+
+    figures.report("zoom_ms", &Figures::zoom);
+    figures.report("scroll_ms", &Figures::scroll);
+    figures.report("zoom_after_far_ms", &Figures::zoomAfterFar);
+    figures.report("scroll_after_far_ms", &Figures::scrollAfterFar);
+    figures.report("zoom_far_out_ms", &Figures::zoomFarOut);
+    figures.report("ruler_paint_ms", &Figures::ruler);
+    setTarget(state, "each under 20 ms at 4096 and at most 1.5 times the figure at 1024");
+}
+
 BENCHMARK(BigSongEditorOpens)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BigSongArrangeZooms)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(openTheEditor)->Unit(benchmark::kMillisecond);
 BENCHMARK(idleProcessor)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(idleOpenEditor)->Unit(benchmark::kMillisecond)->Iterations(1);

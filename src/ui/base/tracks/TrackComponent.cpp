@@ -414,10 +414,16 @@ juce::Range<double> TrackComponent::ticksToMake() const
 bool TrackComponent::wantsCellFor(const Track::PlacedClip& placed) const
 {
     return cellsMade == Cells::all
-           || (!madeTicks.isEmpty() && placed.start <= madeTicks.getEnd() && placed.getEnd() >= madeTicks.getStart());
+           || (!madeTicks.isEmpty() && placed.start <= madeTicks.getEnd() && placed.getEnd() >= madeTicks.getStart()
+               && isWideEnough(placed.length));
 }
 
-void TrackComponent::makeCellsIn(const Track& shown, juce::Range<double> ticks)
+bool TrackComponent::isWideEnough(double lengthInTicks) const
+{
+    return cellsMade == Cells::all || timeline == nullptr || timeline->ticksToPixels(lengthInTicks) >= narrowestCell;
+}
+
+void TrackComponent::makeCellsIn(const Track& shown, juce::Range<double> ticks, bool narrowToo)
 {
     auto& arrangement = shown.getArrangement();
     auto added = false;
@@ -428,7 +434,7 @@ void TrackComponent::makeCellsIn(const Track& shown, juce::Range<double> ticks)
 
     for (const auto uid : shown.getClipUidsInInterval(ticks.getStart(), ticks.getLength()))
     {
-        if (cellsByUid.contains(uid))
+        if (cellsByUid.contains(uid) || (!narrowToo && !isWideEnough(shown.getClipLength(uid))))
             continue;
 
         const auto clip = arrangement.getClip(uid);
@@ -480,11 +486,87 @@ void TrackComponent::followView()
     const juce::Range<double> viewTicks { timeline->pixelsToTicks(view.getStart()),
                                           timeline->pixelsToTicks(view.getEnd()) };
 
-    if (!madeTicks.isEmpty() && madeTicks.contains(viewTicks))
+    // A zoom changes how wide the clips are, and so which of them want cells, without moving the view's ticks.
+    if (!madeTicks.isEmpty() && madeTicks.contains(viewTicks) && placedBy == madeBy)
         return;
 
     madeTicks = ticksToMake();
+    madeBy = placedBy;
     makeCellsIn(*shown, madeTicks);
+    scheduleRelease();
+}
+
+void TrackComponent::scheduleRelease()
+{
+    // A zoom or a scroll passes through other views on its way: only the view it settles on counts.
+    if (std::exchange(releasePending, true))
+        return;
+
+    juce::MessageManager::callAsync(
+        [lane = juce::WeakReference<TrackComponent>(this)]
+        {
+            if (lane != nullptr)
+            {
+                lane->releasePending = false;
+                lane->releaseCellsOutOfView();
+            }
+        });
+}
+
+bool TrackComponent::isHeld(const Cell& cell) const
+{
+    const auto clip = cell.getClip();
+    return cell.isMouseOverOrDragging(true) || cell.isDraggingClips() || !cell.isVisible()
+           || cell.hasKeyboardFocus(true) || (clip != nullptr && selection != nullptr && selection->contains(clip));
+}
+
+void TrackComponent::releaseCellsOutOfView()
+{
+    const auto shown = getTrack();
+
+    // A gesture under way may hold any cell, and an edit that has not settled may still find its cells.
+    if (cellsMade == Cells::all || shown == nullptr || timeline == nullptr || edgeDragging || dragOver || settlePending
+        || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()
+        || (hasBeenInViewport && watchedViewport == nullptr))
+        return;
+
+    const auto keep = ticksToMake();
+
+    if (keep.isEmpty())
+        return;
+
+    madeTicks = keep;
+    std::vector<std::unique_ptr<Cell>> kept;
+    std::vector<std::unique_ptr<Cell>> gone;
+    kept.reserve(cells.size());
+
+    for (auto& cell : cells)
+    {
+        const auto clip = cell->getClip();
+        const auto uid = clip != nullptr ? clip->getUid() : noUid;
+        const auto placement =
+            uid != noUid && shown->hasClip(uid) ? shown->getClipPlacement(uid) : Track::ClipPlacement {};
+        const auto wanted = uid != noUid && shown->hasClip(uid)
+                            && wantsCellFor({ uid, placement.start, placement.length, placement.contentOffset });
+
+        if (wanted || isHeld(*cell))
+        {
+            kept.push_back(std::move(cell));
+            continue;
+        }
+
+        if (const auto named = cellsByUid.find(uid); named != cellsByUid.end() && named->second == cell.get())
+            cellsByUid.erase(named);
+
+        // Hidden first, the cell and its parts leave without asking the display whether they were showing.
+        cell->setVisible(false);
+        gone.push_back(std::move(cell));
+    }
+
+    cells = std::move(kept);
+
+    if (!gone.empty())
+        updateCellClasses();
 }
 
 std::vector<TrackComponent::Cell*> TrackComponent::cellsInArea(juce::Rectangle<int> area)
@@ -498,7 +580,7 @@ std::vector<TrackComponent::Cell*> TrackComponent::cellsInArea(juce::Rectangle<i
     if (cellsMade == Cells::inView && !area.getIntersection(getLocalBounds()).isEmpty())
     {
         const auto from = timeline->pixelsToTicks(area.getX());
-        makeCellsIn(*shown, { from, std::max(from, timeline->pixelsToTicks(area.getRight())) });
+        makeCellsIn(*shown, { from, std::max(from, timeline->pixelsToTicks(area.getRight())) }, true);
     }
 
     for (const auto& cell : cells)
@@ -589,8 +671,20 @@ void TrackComponent::positionCell(Cell& cell, const Track& shown) const
         return;
 
     const auto placement = shown.getClipPlacement(clip->getUid());
-    cell.setFloatBounds({ timeline->ticksToPixels(placement.start) + 1.0f, cellTop,
-                          std::max(timeline->ticksToPixels(placement.length) - 2.0f, 0.0f), cellHeight });
+    const juce::Rectangle<float> area { timeline->ticksToPixels(placement.start) + 1.0f, cellTop,
+                                        std::max(timeline->ticksToPixels(placement.length) - 2.0f, 0.0f), cellHeight };
+
+    // JUCE asks the window whether it is minimised for every showing component that moves, its children too: a round
+    // trip to the display. A cell out of the pointer's way moves hidden, and only asks to be repainted.
+    if (!cell.isVisible() || cell.isMouseOverOrDragging(true))
+    {
+        cell.setFloatBounds(area);
+        return;
+    }
+
+    cell.setVisible(false);
+    cell.setFloatBounds(area);
+    cell.setVisible(true);
 }
 
 TrackComponent::Mapping TrackComponent::currentMapping() const
@@ -1080,10 +1174,74 @@ void TrackComponent::paint(juce::Graphics& g)
         backgroundPainter(g, getLocalBounds().toFloat());
 }
 
+void TrackComponent::paintNarrowClips(juce::Graphics& g, const Track& shown) const
+{
+    const auto area = g.getClipBounds();
+    const auto from = timeline->pixelsToTicks(area.getX() - 1);
+    const auto to = timeline->pixelsToTicks(area.getRight() + 1);
+    const auto onMainTrack = isMainMasterTrack();
+    const auto colourOf = [&](const ClipPtr& clip)
+    {
+        if (selection != nullptr && selection->contains(clip))
+            return Palette::whiteAt90;
+
+        const auto* sequence = clip->getNoteSequence();
+        return isMasterTrack() && sequence != nullptr && sequence->isChord()
+                   ? Components::ChordComponent::padColour(0, onMainTrack)
+                   : Palette::blue377CD9;
+    };
+
+    // Neighbours of one colour that meet within a pixel are one run, so that a whole song in view is a few rectangles.
+    std::optional<juce::Colour> runColour;
+    auto runStart = 0.0f;
+    auto runEnd = 0.0f;
+    const auto fillRun = [&]
+    {
+        if (runColour.has_value())
+        {
+            g.setColour(*runColour);
+            g.fillRect(juce::Rectangle<float>(runStart, cellTop, std::max(runEnd - runStart, 1.0f), cellHeight));
+        }
+    };
+
+    auto& arrangement = shown.getArrangement();
+
+    for (const auto uid : shown.getClipUidsInInterval(from, std::max(to - from, 0.0)))
+    {
+        const auto placement = shown.getClipPlacement(uid);
+        const auto clip = arrangement.getClip(uid);
+
+        if (clip == nullptr || cellsByUid.contains(uid) || isWideEnough(placement.length))
+            continue;
+
+        const auto x1 = timeline->ticksToPixels(placement.start);
+        const auto x2 = timeline->ticksToPixels(placement.start + placement.length);
+        const auto colour = colourOf(clip);
+
+        if (runColour == colour && x1 <= runEnd + 1.0f)
+        {
+            runEnd = std::max(runEnd, x2);
+            continue;
+        }
+
+        fillRun();
+        runColour = colour;
+        runStart = x1;
+        runEnd = x2;
+    }
+
+    fillRun();
+}
+
 void TrackComponent::paintOverChildren(juce::Graphics& g)
 {
-    if (getTrack() == nullptr)
+    const auto shown = getTrack();
+
+    if (shown == nullptr)
         return;
+
+    if (cellsMade == Cells::inView && timeline != nullptr)
+        paintNarrowClips(g, *shown);
 
     if (!isMasterTrack() && !addSlot.isEmpty() && isMouseOver(true)
         && !juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())

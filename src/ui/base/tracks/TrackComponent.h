@@ -56,6 +56,10 @@ public:
 
     static constexpr int laneHeight = 52;
 
+    /** In a lane that makes cells for what is in view, a clip narrower than this many pixels gets no cell: the lane
+        draws it, with its neighbours, as a band. */
+    static constexpr float narrowestCell = 4.0f;
+
     /** A length-limited lane holds this many bars. */
     static constexpr int limitedBars = 8;
 
@@ -89,7 +93,9 @@ public:
         reaches beyond the view needs them. */
     std::vector<Cell*> cellsInArea(juce::Rectangle<int> area);
 
-    /** Makes the cells of the clips that have come into view. Its viewport's moves and resizes call it. */
+    /** Makes the cells of the clips that have come into view. Its viewport's moves and resizes call it; once the view
+        has settled, the cells that it has left behind go, but for those that a gesture, the selection or the pointer
+        holds. */
     void followView();
 
     /** Fits a new clip into a length-limited lane: one bar, within the first eight. False when it does not fit. */
@@ -153,7 +159,12 @@ private:
     juce::Range<int> pixelsInView() const;
     juce::Range<double> ticksToMake() const;
     bool wantsCellFor(const Track::PlacedClip& placed) const;
-    void makeCellsIn(const Track& shown, juce::Range<double> ticks);
+    bool isWideEnough(double lengthInTicks) const;
+    void makeCellsIn(const Track& shown, juce::Range<double> ticks, bool narrowToo = false);
+    void scheduleRelease();
+    void releaseCellsOutOfView();
+    bool isHeld(const Cell& cell) const;
+    void paintNarrowClips(juce::Graphics& g, const Track& shown) const;
     void watchViewport();
     Cell* cellUnderMouse(const juce::MouseEvent& event) const;
     std::unique_ptr<Cell> createClipComponent(const ClipPtr& clip);
@@ -217,6 +228,7 @@ private:
     juce::Component::SafePointer<juce::Viewport> watchedViewport;
     juce::Component::SafePointer<juce::Component> watchedContent;
     bool hasBeenInViewport = false;
+    bool releasePending = false;
     std::vector<std::unique_ptr<Cell>> cells;
     std::unordered_map<Uid, Cell*> cellsByUid;
     bool dragOver = false;
@@ -257,8 +269,9 @@ private:
     void countAnnouncedPlacementChange() { ++announcedPlacementChanges; }
     void matchPlacementChanges();
 
-    /** The mapping by which every cell was last placed. */
+    /** The mapping by which every cell was last placed, and the one by which the lane last chose the cells to make. */
     Mapping placedBy {};
+    Mapping madeBy {};
     Settler settler { *this };
 
     Mapping currentMapping() const;

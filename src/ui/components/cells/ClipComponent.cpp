@@ -251,12 +251,17 @@ void ClipComponent::renderNotesShownIn(juce::Rectangle<int> area)
     const auto shownArea = area.toFloat().getIntersection(fb);
     const juce::Range<double> shownTicks { toTicks(shownArea.getX()), toTicks(shownArea.getRight()) };
 
-    if (!renderedTicks.isEmpty() && renderedTicks.contains(shownTicks))
-        return;
-
     // The part in view and as much again on either side, so that a short scroll finds its notes written.
     const auto margin = std::max(shownTicks.getLength(), length / 64.0);
-    renderNotesIn({ std::max(0.0, shownTicks.getStart() - margin), std::min(length, shownTicks.getEnd() + margin) });
+    const juce::Range<double> wanted { std::max(0.0, shownTicks.getStart() - margin),
+                                       std::min(length, shownTicks.getEnd() + margin) };
+
+    // What a view of the whole clip wrote is written again for a closer one, whose zooms would lay it all out.
+    if (!renderedTicks.isEmpty() && renderedTicks.contains(shownTicks)
+        && renderedTicks.getLength() <= 2.0 * wanted.getLength())
+        return;
+
+    renderNotesIn(wanted);
     layoutNotes();
 }
 

@@ -88,6 +88,9 @@ public:
     void onNoteSequencePropertyChanged(Core::Sequencer::NoteSequence&, const std::string& key, const std::any& value,
                                        const std::optional<std::any>& previous) override;
 
+    /** The part of the clip, in ticks, whose notes the miniature last wrote. */
+    juce::Range<double> getWrittenTicks() const { return renderedTicks; }
+
 protected:
     /** The deletion itself, after a subclass has done its own part. Touches nothing of the cell once it begins. */
     void deleteSelectedClips();

@@ -102,6 +102,10 @@ void ScrollableLabel::layOut()
 
 void ScrollableLabel::paint(juce::Graphics& g)
 {
+    // Narrower than a letter, the text would show as a stray stroke or a dot of its ellipsis.
+    if ((float)textArea.getWidth() < getFont().getHeight())
+        return;
+
     auto area = textArea;
     if (overflowing && scrollProgress > 0.0f)
         area = area.withX(textArea.getX()

@@ -248,6 +248,33 @@ TEST_F(CellTest, ACellDragCarriesAPictureOfTheWholeSelectionAndShowsTheCellsAgai
     EXPECT_EQ(selection.size(), 2u) << "a drag keeps the selection";
 }
 
+TEST_F(CellTest, AClipSeenWholeAndThenCloserWritesTheNotesOfTheCloserViewAgain)
+{
+    constexpr int bars = 256;
+    auto& track = processor.addTrack();
+    const auto clip = processor.addFollower(track, 0.0, bars * bar);
+    processor.attach<Arpeggio::Transform>(clip, Arpeggio::PatternType::up);
+    processor.addChords(std::vector<Testing::Keys>(bars, Testing::cMajor));
+    show(track);
+    auto& cell = *cellOf(clip);
+    juce::Image picture(juce::Image::ARGB, 1000, 52, true);
+
+    const auto paintFirstPixels = [&]
+    {
+        juce::Graphics g(picture);
+        cell.paintEntireComponent(g, true);
+    };
+
+    cell.setBounds(0, 0, 1000, 52);
+    paintFirstPixels();
+    EXPECT_EQ(cell.getWrittenTicks().getLength(), bars * bar) << "the whole clip in view";
+
+    // Ten bars of it in the first 1000 pixels: those, and as much again on either side.
+    cell.setBounds(0, 0, bars * 100, 52);
+    paintFirstPixels();
+    EXPECT_LE(cell.getWrittenTicks().getLength(), 20 * bar + bars * bar / 64);
+}
+
 TEST_F(CellTest, AClipWithoutNotesSaysSo)
 {
     auto& track = processor.addTrack({ .detached = true });

@@ -82,6 +82,36 @@ TEST(ScrollableLabel, ScrollsToTheEndAndStartsOverFromTheBeginningOnReentry)
     EXPECT_LT(label.label.scrollProgress, 0.5f);
 }
 
+TEST(ScrollableLabel, DrawsNothingOfATextWhereNotOneLetterFits)
+{
+    const auto inkIn = [](ScrollableLabel& label)
+    {
+        juce::Image image(juce::Image::ARGB, label.getWidth(), label.getHeight(), true);
+        juce::Graphics g(image);
+        label.paintEntireComponent(g, true);
+        auto ink = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                ink += hasInk(image, { x, y }) ? 1 : 0;
+
+        return ink;
+    };
+
+    for (const auto attributed : { false, true })
+    {
+        Label label("VIIm7");
+        label.label.setColour(juce::Label::textColourId, juce::Colours::white);
+        label.label.setBorderSize({});
+        label.label.setUsesAttributedText(attributed);
+        label.label.setAttributedText(juce::AttributedString("VIIm7"));
+        EXPECT_GT(inkIn(label.label), 0) << "as wide as the text: " << attributed;
+
+        label.label.setBounds(0, 0, 6, 20);
+        EXPECT_EQ(inkIn(label.label), 0) << "a few pixels wide: " << attributed;
+    }
+}
+
 TEST(ScrollableLabel, NeverScrollsWhenLeftBeforeTheDelay)
 {
     Label label("Lydian Dominant over Mixolydian b6");

@@ -137,7 +137,7 @@ ArrangerTrackViewComponent::ArrangerTrackViewComponent(Plugin::PluginAudioProces
     auto& parameters = processor.getParameterManager();
     parameters.addListener(ParameterIds::arrangeMainZoom, this);
     parameters.addListener(ParameterIds::arrangeMainScrollX, this);
-    setZoom(parameters.getValue(ParameterIds::arrangeMainZoom));
+    setZoom(atLeastAPixelABar(parameters.getValue(ParameterIds::arrangeMainZoom)));
     timelineChanged(false);
     slaveViewport.setViewPosition(juce::roundToInt(parameters.getValue(ParameterIds::arrangeMainScrollX)), 0);
 }
@@ -386,8 +386,8 @@ void ArrangerTrackViewComponent::applyParameter(const juce::String& id, float va
 
     if (id == ParameterIds::arrangeMainZoom)
     {
-        if (!juce::approximatelyEqual(value, getZoom()))
-            setZoom(value);
+        if (const auto zoom = atLeastAPixelABar(value); !juce::approximatelyEqual(zoom, getZoom()))
+            setZoom(zoom);
     }
     else if (id == ParameterIds::arrangeMainScrollX)
     {
@@ -431,7 +431,10 @@ void ArrangerTrackViewComponent::mouseMagnify(const juce::MouseEvent& event, flo
 
 void ArrangerTrackViewComponent::zoomBy(float step, const juce::MouseEvent& event)
 {
-    const auto newZoom = juce::jlimit(minimumZoom, maximumZoom, getZoom() + step);
+    // The thumb's handles zoom further out than the wheel does: there a turn of the wheel zooms in by its step, and
+    // one out does nothing, where the limit would have made it jump to the wheel's nearest zoom.
+    const auto zoom = getZoom();
+    const auto newZoom = juce::jlimit(std::min(minimumZoom, zoom), std::max(maximumZoom, zoom), zoom + step);
     const auto inLanes = event.getEventRelativeTo(&slaveLanes).position.x;
     const auto inViewport = event.getEventRelativeTo(&slaveViewport).position.x;
     const auto share = slaveLanes.getWidth() > 0 ? inLanes / static_cast<float>(slaveLanes.getWidth()) : 0.0f;
@@ -454,10 +457,14 @@ void ArrangerTrackViewComponent::zoomToShare(float share, bool fromStart, bool i
 
     const auto total = getTotalLengthTicks();
     const auto smallest = total > 0.0 ? static_cast<float>(getTicksPerBar() / total) : 1.0f;
-    share = juce::jlimit(std::min(smallest, 1.0f), 1.0f, share);
+    const auto viewWidth = static_cast<float>(slaveViewport.getWidth());
+
+    // Bars are whole pixels wide: the view shows no more bars than it has pixels, where a bar would be none wide.
+    const auto bars = getTicksPerBar() > 0.0 ? static_cast<float>(total / getTicksPerBar()) : 0.0f;
+    const auto largest = bars > 0.0f ? std::max(viewWidth / bars, smallest) : 1.0f;
+    share = juce::jlimit(std::min(smallest, 1.0f), std::min(largest, 1.0f), share);
 
     const juce::ScopedValueSetter guard(ownChange, true);
-    const auto viewWidth = static_cast<float>(slaveViewport.getWidth());
     const auto lanesWidth = static_cast<float>(std::max(slaveLanes.getWidth(), 1));
     const auto lanesHeight = static_cast<float>(std::max(slaveLanes.getHeight(), 1));
     const auto position = slaveViewport.getViewPosition().toFloat();
@@ -471,6 +478,11 @@ void ArrangerTrackViewComponent::zoomToShare(float share, bool fromStart, bool i
     const auto x = fromStart ? juce::roundToInt(newWidth * (position.x + visible) / lanesWidth - viewWidth)
                              : juce::roundToInt(newWidth * position.x / lanesWidth);
     slaveViewport.setViewPosition(x, static_cast<int>(newHeight * position.y / lanesHeight));
+}
+
+float ArrangerTrackViewComponent::atLeastAPixelABar(float zoom)
+{
+    return std::max(zoom, smallestZoom);
 }
 
 void ArrangerTrackViewComponent::endThumbZoom()

@@ -52,6 +52,10 @@ public:
     static constexpr float minimumZoom = 0.2f;
     static constexpr float maximumZoom = 4.0f;
 
+    /** A bar a pixel wide: the thumb zooms out no further, nor is a zoom below it restored, since bars are whole
+        pixels wide and one of none would put the whole song at its start. */
+    static constexpr float smallestZoom = 1.0f / static_cast<float>(barWidth);
+
     enum MenuItem
     {
         deleteTrack = 1,
@@ -143,6 +147,7 @@ private:
     void zoomBy(float step, const juce::MouseEvent& event);
     void zoomToShare(float share, bool fromStart, bool isHorizontal);
     void endThumbZoom();
+    static float atLeastAPixelABar(float zoom);
     void scrollbarDoubleClicked(bool isVertical);
     void placePlayhead(double quarterNotes);
     int tickToX(double ticks) const;
@@ -155,6 +160,8 @@ private:
 
     // The mouse gestures, in ArrangerTrackViewInteraction.cpp.
     static bool comesFromInteractiveChild(const juce::MouseEvent& event);
+    std::vector<Components::ClipComponent*> cellsOfSelectedClips() const;
+    void setLassoSelectionQuietly(const std::vector<Components::ClipComponent*>& cells);
     bool isInRulerLoopArea(const juce::MouseEvent& event) const;
     void createSceneFromHint();
 

@@ -91,6 +91,8 @@ void ArrangerTrackViewComponent::mouseDown(const juce::MouseEvent& event)
         return;
     }
 
+    // The lasso's set starts from the cells of the selected clips, which their lanes keep while they are selected.
+    setLassoSelectionQuietly(cellsOfSelectedClips());
     lassoActive = true;
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoStartScroll = static_cast<float>(slaveViewport.getViewPositionX());
@@ -131,6 +133,10 @@ void ArrangerTrackViewComponent::mouseUp(const juce::MouseEvent& event)
     {
         lasso.endLasso();
         lassoActive = false;
+
+        // A lane lets go of a cell once it is out of view and no longer selected: the set forgets the cells here.
+        lassoSelection.dispatchPendingMessages();
+        setLassoSelectionQuietly({});
     }
 
     if (selectedClips != nullptr)
@@ -202,6 +208,34 @@ void ArrangerTrackViewComponent::findLassoItemsInArea(juce::Array<Components::Cl
                 results.add(cell);
         }
     }
+}
+
+std::vector<Components::ClipComponent*> ArrangerTrackViewComponent::cellsOfSelectedClips() const
+{
+    std::vector<Components::ClipComponent*> found;
+
+    if (selectedClips == nullptr)
+        return found;
+
+    for (const auto* lanes : { &masterLanes, &slaveLanes })
+        for (int index = 0; index < lanes->getNumLanes(); ++index)
+            for (const auto& clip : selectedClips->getItems())
+                if (auto* cell = lanes->getLane(index)->findCellForClip(clip))
+                    found.push_back(cell);
+
+    return found;
+}
+
+void ArrangerTrackViewComponent::setLassoSelectionQuietly(const std::vector<Components::ClipComponent*>& cells)
+{
+    lassoSelection.removeChangeListener(this);
+    lassoSelection.deselectAll();
+
+    for (auto* cell : cells)
+        lassoSelection.addToSelection(cell);
+
+    lassoSelection.dispatchPendingMessages();
+    lassoSelection.addChangeListener(this);
 }
 
 void ArrangerTrackViewComponent::changeListenerCallback(juce::ChangeBroadcaster*)

@@ -4,6 +4,7 @@
 #include "core/sequencer/arrangement/Project.h"
 #include "playback/engines/PlaybackEngineManager.h"
 #include "playback/recording/MidiSequenceRecorder.h"
+#include "ui/components/cells/ChordComponent.h"
 #include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
 #include "ui/style/Palette.h"
 
@@ -247,14 +248,18 @@ TEST_F(ArrangerTest, ALongSongHasCellsForWhatIsInViewAndMakesTheOthersAsTheyCome
     EXPECT_EQ(lane.findCellForClip(clip(chords[200])), nullptr);
     EXPECT_EQ(arranger->getSlaveLanes().getLane(0)->getNumClipComponents(), 1);
 
-    // Scrolled there, the chords have cells where their clips lie; those met on the way stay.
+    // Scrolled there, the chords have cells where their clips lie; those left behind go once the view settles, but
+    // for a selected one.
+    clipSelection.addItem(clip(chords[1]), Utility::SelectionGesture::finished);
     arranger->getSlaveViewport().setViewPosition(200 * pixelsPerBar, 0);
     Testing::pumpPendingMessages();
     auto* far = lane.findCellForClip(clip(chords[201]));
     ASSERT_NE(far, nullptr);
     EXPECT_NEAR(far->getX(), 201 * pixelsPerBar, 1);
-    EXPECT_NE(lane.findCellForClip(clip(chords[0])), nullptr);
-    EXPECT_LE(lane.getNumClipComponents(), 6 * viewBars + 6);
+    EXPECT_EQ(lane.findCellForClip(clip(chords[0])), nullptr);
+    EXPECT_NE(lane.findCellForClip(clip(chords[1])), nullptr);
+    EXPECT_LE(lane.getNumClipComponents(), 3 * viewBars + 4);
+    clipSelection.clearSelection(Utility::SelectionGesture::finished);
 
     for (int index = 1; index < lane.getNumClipComponents(); ++index)
         EXPECT_LT(lane.getClipComponent(index - 1)->getX(), lane.getClipComponent(index)->getX()) << "in start order";
@@ -318,6 +323,97 @@ TEST_F(ArrangerTest, FarIntoALongSongTheLinesBetweenClipsAreDrawnWhereTheLaneIsP
         EXPECT_EQ(pixelAt(bars * pixelsPerBar), Style::Palette::black) << bars;
         EXPECT_NE(pixelAt(bars * pixelsPerBar + pixelsPerBar / 2), Style::Palette::black) << bars;
     }
+}
+
+/** Counts the moves of cells that were showing as they moved, which JUCE pays a round trip to the display for, but for
+    the one under the pointer. */
+struct ShowingMoves final : juce::ComponentListener
+{
+    void componentMovedOrResized(juce::Component& cell, bool, bool) override
+    {
+        count += cell.isVisible() && !cell.isMouseOverOrDragging(true) ? 1 : 0;
+    }
+
+    int count = 0;
+};
+
+TEST_F(ArrangerTest, ThumbZoomedOutToTheWholeSongTheChordsAreABandAndBackInACellForWhatIsInView)
+{
+    constexpr int chords = 1024;
+    std::vector<Testing::Keys> song(chords, Testing::cMajor);
+    processor.addChords(song);
+    processor.addFollower(*addUserTrack("Bass"), 0.0, chords * bar);
+    open();
+    auto& lane = *arranger->getMasterLanes().getLane(0);
+    auto& view = arranger->getSlaveViewport();
+    const auto viewBars = view.getViewWidth() / pixelsPerBar;
+
+    // The whole song in view: no chord is as wide as a cell wants, and the lane draws them all.
+    view.onScrollbarResize(1.0f, false, true);
+    view.onScrollbarResizeEnded();
+    Testing::pumpPendingMessages();
+    const auto farZoom = arranger->getZoom();
+    ASSERT_LT(arranger->ticksToPixels(bar), TrackContent::narrowestCell);
+    EXPECT_EQ(lane.getNumClipComponents(), 0);
+
+    const auto image = Testing::snapshot(*arranger);
+    const auto shown =
+        arranger->getLocalArea(&lane, lane.getLocalBounds())
+            .getIntersection(
+                arranger->getLocalArea(&view, view.getLocalBounds()).withY(0).withHeight(arranger->getHeight()));
+    const auto songEnd = arranger->getLocalPoint(&lane, juce::Point { arranger->ticksToPixels(chords * bar), 0.0f });
+    const auto row = shown.getCentreY();
+    auto drawn = 0;
+
+    for (auto x = shown.getX(); x < static_cast<int>(songEnd.x); ++x)
+        drawn += image.getPixelAt(x, row) == Components::ChordComponent::padColour(0, true) ? 1 : 0;
+
+    EXPECT_GT(drawn, 0.9 * (songEnd.x - static_cast<float>(shown.getX()))) << "a band under the whole song";
+    Testing::saveScreenshot(*arranger, "arranger-whole-song-band", 1.0f);
+
+    // From there the wheel zooms in by its step, and not at once to its own limit; out, it stays.
+    wheel(lane, { 100, 20 }, -0.2f, juce::ModifierKeys::ctrlModifier);
+    EXPECT_EQ(arranger->getZoom(), farZoom);
+    wheel(lane, { 100, 20 }, 0.2f, juce::ModifierKeys::ctrlModifier);
+    EXPECT_GT(arranger->getZoom(), farZoom + 0.015f);
+    EXPECT_LT(arranger->getZoom(), farZoom + 0.025f);
+
+    // Back at a bar to 80 pixels, the chords in view have cells, and those near it; a zoom moves none while it shows.
+    view.onScrollbarDoubleClick(false);
+    Testing::pumpPendingMessages();
+    EXPECT_GE(lane.getNumClipComponents(), viewBars);
+    EXPECT_LE(lane.getNumClipComponents(), 3 * viewBars + 3);
+
+    ShowingMoves moves;
+
+    for (int index = 0; index < lane.getNumClipComponents(); ++index)
+        lane.getClipComponent(index)->addComponentListener(&moves);
+
+    wheel(lane, { 300, 20 }, 0.2f, juce::ModifierKeys::ctrlModifier);
+    EXPECT_EQ(moves.count, 0);
+
+    for (int index = 0; index < lane.getNumClipComponents(); ++index)
+        lane.getClipComponent(index)->removeComponentListener(&moves);
+}
+
+TEST_F(ArrangerTest, ASongOfMoreBarsThanTheViewHasPixelsZoomsOutToABarAPixelAndNoFurther)
+{
+    std::vector<Testing::Keys> song(2048, Testing::cMajor);
+    processor.addChords(song);
+    open();
+    auto& view = arranger->getSlaveViewport();
+    ASSERT_LT(view.getWidth(), 2048);
+
+    view.onScrollbarResize(1.0f, false, true);
+    view.onScrollbarResizeEnded();
+    EXPECT_EQ(arranger->getBarWidth(), 1.0f);
+    EXPECT_EQ(arranger->ticksToPixels(2048 * bar), 2048.0f);
+
+    // A zoom kept from before, where bars were none wide, comes back as a pixel a bar.
+    processor.set(ParameterIds::arrangeMainZoom, 0.003);
+    EXPECT_EQ(arranger->getBarWidth(), 1.0f);
+    open();
+    EXPECT_EQ(arranger->getBarWidth(), 1.0f);
 }
 
 TEST_F(ArrangerTest, TheHintMakesASceneOfTheSelectedChordsThatNoSceneCovers)
