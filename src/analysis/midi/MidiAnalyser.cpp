@@ -454,6 +454,18 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
         return;
     }
 
+    // What follows the end, saving and the key of all the file's chords, comes in a step after the last chord's, so
+    // that the two do not add up.
+    if (nextFileNote == fileNotes.size())
+    {
+        endFile();
+
+        if (onMidiFileAnalysed)
+            onMidiFileAnalysed();
+
+        return;
+    }
+
     // Counted in chords, which cost the step its time, and played up to the note that writes the last of them. A
     // note that only names a chord costs little, so all of the notes left are an upper bound on the chords.
     filePace.deliver(fileNotes.size() - nextFileNote,
@@ -470,16 +482,7 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
                          recording = false;
                      });
 
-    if (nextFileNote < fileNotes.size())
-    {
-        filePace.waitAfterStep();
-        return;
-    }
-
-    endFile();
-
-    if (onMidiFileAnalysed)
-        onMidiFileAnalysed();
+    filePace.waitAfterStep();
 }
 
 void MidiAnalyser::endFile()
