@@ -101,6 +101,10 @@ private:
     /** Far more than arrives between two ticks. */
     static constexpr int fifoCapacity = 1 << 16;
 
+    /** What a step of a file plays at most for each chord it may write: a chord takes a few presses and releases,
+        and the notes that only name one cost a fraction of what writing it does. */
+    static constexpr std::size_t notesPerChordAtMost = 16;
+
     void timerCallback() override;
     void applyRecordingRequest();
     void stopRecording();

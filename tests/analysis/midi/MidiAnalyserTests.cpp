@@ -391,6 +391,32 @@ TEST_F(MidiFileDetection, DeliversALongFileInStepsAndKeepsEveryChordInOrder)
     EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { aMinor });
 }
 
+TEST_F(MidiFileDetection, PlaysALongPassageThatWritesNoNewChordInStepsToo)
+{
+    // C major held for the whole file, and a tremolo on its top C: each press and release names a chord, and only the
+    // first press writes, by growing the chord.
+    constexpr int numStrokes = 5000, strokeTicks = 4;
+    std::vector<Note> notes { { 60, 0, 2 * numStrokes * strokeTicks + 10 },
+                              { 64, 0, 2 * numStrokes * strokeTicks + 10 },
+                              { 67, 0, 2 * numStrokes * strokeTicks + 10 } };
+
+    for (int stroke = 0; stroke < numStrokes; ++stroke)
+        notes.emplace_back(72, 2 * stroke * strokeTicks + 1, (2 * stroke + 1) * strokeTicks + 1);
+
+    write({ notes });
+    const auto numNotes = 2 * notes.size();
+
+    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
+    EXPECT_LT(detection.heard.size(), numNotes / 10) << "the call itself plays only the first step";
+
+    const auto passes = deliverTheRest();
+    EXPECT_GE(passes.withNotes, 3);
+    EXPECT_LT(passes.mostNotesInAPass, numNotes / 2);
+    EXPECT_EQ(detection.heard.size(), numNotes) << "every note played";
+    EXPECT_EQ(detection.recordedChords().size(), 1u);
+    EXPECT_EQ(numAnalysed, 1);
+}
+
 TEST_F(MidiFileDetection, ClearsALongRowInStepsOfItsOwnBeforeTheFilesChords)
 {
     // Thousands of clips take far longer to delete than one step of the delivery may last.
