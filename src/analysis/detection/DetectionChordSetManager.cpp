@@ -114,6 +114,7 @@ void DetectionChordSetManager::forgetDetection()
 void DetectionChordSetManager::reattachToArrangement()
 {
     forgetDetection();
+    dropWorkWaitingForTheSave();
 
     if (const auto arrangement = services.getAnalyseArrangement())
         arrangementObserver.emplace(*this, *arrangement);
@@ -207,12 +208,38 @@ DetectionChordSetManager::SaveResult DetectionChordSetManager::saveCurrentDetect
     return result;
 }
 
+bool DetectionChordSetManager::saveCurrentDetectionThen(std::function<void()> then)
+{
+    jassert(juce::MessageManager::existsAndIsCurrentThread());
+
+    if (isWritingInBackground())
+    {
+        afterBackgroundSave = std::move(then);
+        return true;
+    }
+
+    if (saveCurrentDetectionToChordSets() == SaveResult::failed)
+        return false;
+
+    if (then)
+        then();
+
+    return true;
+}
+
 void DetectionChordSetManager::saveCurrentDetectionInBackground()
 {
     if (postUnlessOnMessageThread([](auto& self) { self.saveCurrentDetectionInBackground(); }))
         return;
 
-    // One at a time, so that each finds the names that those before it took.
+    // One at a time, so that each finds the names that those before it took; the next waits for the write in the
+    // background, not the message thread.
+    if (isWritingInBackground())
+    {
+        savesAgainAfterWrite = true;
+        return;
+    }
+
     finishBackgroundSave();
 
     if (!pending || suspended)
@@ -277,6 +304,11 @@ bool DetectionChordSetManager::finishBackgroundSave()
         notifyObservers(&Observer::detectionSaved, save.set->uuid);
 
     return true;
+}
+
+bool DetectionChordSetManager::isWritingInBackground() const
+{
+    return backgroundSave && backgroundSave->written.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 std::pair<Core::Data::ChordSetPtr, juce::File> DetectionChordSetManager::makeDetectionChordSet() const
@@ -397,8 +429,17 @@ void DetectionChordSetManager::parameterChanged(const juce::String& id, float va
 
 void DetectionChordSetManager::handleAsyncUpdate()
 {
-    if (backgroundSave && backgroundSave->written.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-        finishBackgroundSave();
+    if (backgroundSave && !isWritingInBackground())
+    {
+        // A save that failed leaves the track pending and kept: what waited for it goes no further.
+        const auto written = finishBackgroundSave();
+
+        if (std::exchange(savesAgainAfterWrite, false) && written)
+            saveCurrentDetectionInBackground();
+
+        if (auto then = std::exchange(afterBackgroundSave, {}); then && written)
+            saveCurrentDetectionThen(std::move(then));
+    }
 
     // A take that ends while a file's chords come in is the file's, which keeps them once they are all there.
     if (saveRequested.exchange(false) && !(services.isDetectingAFile && services.isDetectingAFile()))
