@@ -306,6 +306,25 @@ bool DetectionChordSetManager::finishBackgroundSave()
     return true;
 }
 
+void DetectionChordSetManager::runWorkAfterSaveSoon()
+{
+    // A while after the messages posted so far have run: listing a long set is a step's worth already, and what waited,
+    // which begins a file's detection, would add its own first step to it.
+    juce::MessageManager::callAsync(
+        [self = juce::WeakReference<DetectionChordSetManager>(this)]
+        {
+            juce::Timer::callAfterDelay(workAfterSaveDelayMs,
+                                        [self]
+                                        {
+                                            if (self == nullptr)
+                                                return;
+
+                                            if (auto then = std::exchange(self->afterBackgroundSave, {}))
+                                                self->saveCurrentDetectionThen(std::move(then));
+                                        });
+        });
+}
+
 bool DetectionChordSetManager::isWritingInBackground() const
 {
     return backgroundSave && backgroundSave->written.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
@@ -437,8 +456,10 @@ void DetectionChordSetManager::handleAsyncUpdate()
         if (std::exchange(savesAgainAfterWrite, false) && written)
             saveCurrentDetectionInBackground();
 
-        if (auto then = std::exchange(afterBackgroundSave, {}); then && written)
-            saveCurrentDetectionThen(std::move(then));
+        if (!written)
+            afterBackgroundSave = nullptr;
+        else if (afterBackgroundSave != nullptr && !isWritingInBackground())
+            runWorkAfterSaveSoon();
     }
 
     // A take that ends while a file's chords come in is the file's, which keeps them once they are all there.

@@ -145,6 +145,10 @@ private:
     /** Whether a save in the background is still being written. */
     bool isWritingInBackground() const;
 
+    /** Runs what waited for the save in the background, in a step of its own; unless a load lets go of it first. */
+    void runWorkAfterSaveSoon();
+    static constexpr int workAfterSaveDelayMs = 8;
+
     struct Written
     {
         juce::Result result = juce::Result::ok();

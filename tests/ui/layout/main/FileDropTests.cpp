@@ -155,6 +155,10 @@ TEST_F(DroppedFiles, KeepTheDetectedChordsThatCouldNotBeStored)
     EXPECT_EQ(detectedChords(), juce::StringArray("Cmaj"));
     EXPECT_FALSE(processor.warnings.isEmpty());
 
+    // Switching detection off as the first file came asks for a save too, which may still be failing: a file dropped
+    // meanwhile would wait for it, and then not be detected.
+    ASSERT_TRUE(
+        Testing::pumpUntil([this] { return !processor->getDetectionChordSetManager().isSavingInBackground(); }));
     dropAndWait(second);
     EXPECT_EQ(detectedChords(), juce::StringArray("Gmaj"));
 }
