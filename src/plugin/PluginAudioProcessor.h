@@ -335,7 +335,8 @@ public:
 
     /** Detects the chords of an audio or a MIDI file onto the detection track, which they replace in one undo step:
         what is on the track is kept first, and the track stays as it is when that fails, which the manager tells the
-        user. False, with nothing done, then, and while a file's chords are still going onto the track. */
+        user. While the last detection's file is still being written, the new file begins once it is. False, with
+        nothing done, when a save fails at once, and while a file's chords are still going onto the track. */
     bool detectFile(const juce::File& file, bool isMidi);
 
     /** Has the key of the detected chords found again, later on the message thread. */

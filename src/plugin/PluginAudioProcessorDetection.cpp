@@ -103,21 +103,26 @@ void PluginAudioProcessor::connectAnalysersToArrangements()
 
 bool PluginAudioProcessor::isDetectingAFile() const
 {
-    return audioAnalyser->isAnalysingFile() || midiAnalyser->isAnalysingFile();
+    // A file that waits for the last one's detection to be written is as good as begun.
+    return audioAnalyser->isAnalysingFile() || midiAnalyser->isAnalysingFile()
+           || (detectionChordSets != nullptr && detectionChordSets->hasWorkWaitingForTheSave());
 }
 
 bool PluginAudioProcessor::detectFile(const juce::File& file, bool isMidi)
 {
-    if (isDetectingAFile()
-        || detectionChordSets->saveCurrentDetectionToChordSets() == DetectionChordSetManager::SaveResult::failed)
+    if (isDetectingAFile())
         return false;
 
-    if (isMidi)
-        midiAnalyser->analyseMidiFile(file);
-    else
-        audioAnalyser->analyseFile(file);
-
-    return true;
+    // The file of a long detection may still be being written: the new one begins once it is, and the program does
+    // not wait for it meanwhile.
+    return detectionChordSets->saveCurrentDetectionThen(
+        [this, file, isMidi]
+        {
+            if (isMidi)
+                midiAnalyser->analyseMidiFile(file);
+            else
+                audioAnalyser->analyseFile(file);
+        });
 }
 
 void PluginAudioProcessor::requestAnalyseDetection()

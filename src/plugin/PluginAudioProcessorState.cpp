@@ -1,6 +1,7 @@
 #include "plugin/PluginAudioProcessor.h"
 
 #include "analysis/detection/AudioAnalyser.h"
+#include "analysis/detection/DetectionChordSetManager.h"
 #include "analysis/midi/MidiAnalyser.h"
 #include "core/parameters/ParameterIds.h"
 #include "core/parameters/ParameterManager.h"
@@ -275,6 +276,9 @@ void PluginAudioProcessor::letGoOfDocument()
     // The chords of a file that are still to come belong to the song being replaced.
     audioAnalyser->stopFileAnalysis();
     midiAnalyser->stopFileAnalysis();
+
+    if (detectionChordSets != nullptr)
+        detectionChordSets->dropWorkWaitingForTheSave();
     editChordManager->stopChordEdit(State::EditChordManager::Ending::cancel,
                                     State::EditChordManager::ModeParameter::reset);
     undoManager->clearUndoHistory();

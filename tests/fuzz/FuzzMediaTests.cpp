@@ -238,7 +238,9 @@ void damageMidiFiles(const FuzzRun& run)
             input = damageMidi(mutator, seeds);
             ASSERT_TRUE(writeWhole(file, input));
 
+            // The file ends in a step after its last chord's.
             processor->getMidiAnalyser().analyseMidiFile(file);
+            ASSERT_TRUE(pumpUntil([&] { return !processor->getMidiAnalyser().isAnalysingFile(); }));
             processor.settle();
             EXPECT_TRUE(holdsExactly(file, input));
 

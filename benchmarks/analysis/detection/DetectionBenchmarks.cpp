@@ -119,13 +119,9 @@ MessageSteps detectTimed(TestProcessor& processor, const juce::File& file)
 {
     auto& analyser = processor->getAudioAnalyser();
 
-    return timedUntilTheKey(processor, analyser,
-                            [&]
-                            {
-                                // The button keeps a detection that has not been saved before the file replaces it.
-                                processor->getDetectionChordSetManager().saveCurrentDetectionToChordSets();
-                                analyser.analyseFile(file);
-                            });
+    // The button keeps a detection that has not been saved before the file replaces it.
+    constexpr auto isMidi = false;
+    return timedUntilTheKey(processor, analyser, [&] { processor->detectFile(file, isMidi); });
 }
 
 /** A file detected at each size, and then again over the row that it left, which the second clears first: the longest

@@ -114,6 +114,7 @@ void DetectionChordSetManager::forgetDetection()
 void DetectionChordSetManager::reattachToArrangement()
 {
     forgetDetection();
+    dropWorkWaitingForTheSave();
 
     if (const auto arrangement = services.getAnalyseArrangement())
         arrangementObserver.emplace(*this, *arrangement);
@@ -207,12 +208,38 @@ DetectionChordSetManager::SaveResult DetectionChordSetManager::saveCurrentDetect
     return result;
 }
 
+bool DetectionChordSetManager::saveCurrentDetectionThen(std::function<void()> then)
+{
+    jassert(juce::MessageManager::existsAndIsCurrentThread());
+
+    if (isWritingInBackground())
+    {
+        afterBackgroundSave = std::move(then);
+        return true;
+    }
+
+    if (saveCurrentDetectionToChordSets() == SaveResult::failed)
+        return false;
+
+    if (then)
+        then();
+
+    return true;
+}
+
 void DetectionChordSetManager::saveCurrentDetectionInBackground()
 {
     if (postUnlessOnMessageThread([](auto& self) { self.saveCurrentDetectionInBackground(); }))
         return;
 
-    // One at a time, so that each finds the names that those before it took.
+    // One at a time, so that each finds the names that those before it took; the next waits for the write in the
+    // background, not the message thread.
+    if (isWritingInBackground())
+    {
+        savesAgainAfterWrite = true;
+        return;
+    }
+
     finishBackgroundSave();
 
     if (!pending || suspended)
@@ -277,6 +304,30 @@ bool DetectionChordSetManager::finishBackgroundSave()
         notifyObservers(&Observer::detectionSaved, save.set->uuid);
 
     return true;
+}
+
+void DetectionChordSetManager::runWorkAfterSaveSoon()
+{
+    // A while after the messages posted so far have run: listing a long set is a step's worth already, and what waited,
+    // which begins a file's detection, would add its own first step to it.
+    juce::MessageManager::callAsync(
+        [self = juce::WeakReference<DetectionChordSetManager>(this)]
+        {
+            juce::Timer::callAfterDelay(workAfterSaveDelayMs,
+                                        [self]
+                                        {
+                                            if (self == nullptr)
+                                                return;
+
+                                            if (auto then = std::exchange(self->afterBackgroundSave, {}))
+                                                self->saveCurrentDetectionThen(std::move(then));
+                                        });
+        });
+}
+
+bool DetectionChordSetManager::isWritingInBackground() const
+{
+    return backgroundSave && backgroundSave->written.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 std::pair<Core::Data::ChordSetPtr, juce::File> DetectionChordSetManager::makeDetectionChordSet() const
@@ -397,8 +448,19 @@ void DetectionChordSetManager::parameterChanged(const juce::String& id, float va
 
 void DetectionChordSetManager::handleAsyncUpdate()
 {
-    if (backgroundSave && backgroundSave->written.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-        finishBackgroundSave();
+    if (backgroundSave && !isWritingInBackground())
+    {
+        // A save that failed leaves the track pending and kept: what waited for it goes no further.
+        const auto written = finishBackgroundSave();
+
+        if (std::exchange(savesAgainAfterWrite, false) && written)
+            saveCurrentDetectionInBackground();
+
+        if (!written)
+            afterBackgroundSave = nullptr;
+        else if (afterBackgroundSave != nullptr && !isWritingInBackground())
+            runWorkAfterSaveSoon();
+    }
 
     // A take that ends while a file's chords come in is the file's, which keeps them once they are all there.
     if (saveRequested.exchange(false) && !(services.isDetectingAFile && services.isDetectingAFile()))

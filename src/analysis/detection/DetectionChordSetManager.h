@@ -92,13 +92,27 @@ public:
         failed this one tries no further. */
     SaveResult saveCurrentDetectionToChordSets();
 
+    /** Saves as saveCurrentDetectionToChordSets() does, and then runs `then`, which may clear the track: at once, or,
+        while a save in the background is still being written, later on the message thread once it is, so that the
+        program does not wait for the write. `then` does not run when a save fails (the user is told, and the track
+        must be kept), nor when the manager goes first; of several that wait, only the latest runs. False when a save
+        failed on the spot. Message thread. */
+    bool saveCurrentDetectionThen(std::function<void()> then);
+
     /** The same, with the file written on a thread of its own, so that a long detection does not hold up the program:
         the set joins the library's list, and observers hear of it, on the message thread once its file is written. A
-        write that fails is shown then, and the detection is pending again. */
+        write that fails is shown then, and the detection is pending again. Asked while another is being written, it
+        saves once that one is. */
     void saveCurrentDetectionInBackground();
 
     /** Whether a save in the background has yet to finish. */
     bool isSavingInBackground() const { return backgroundSave.has_value(); }
+
+    /** Whether what saveCurrentDetectionThen() was given waits for a save in the background. */
+    bool hasWorkWaitingForTheSave() const { return afterBackgroundSave != nullptr; }
+
+    /** Lets go of what waits for the save in the background, as when the song it was for goes. */
+    void dropWorkWaitingForTheSave() { afterBackgroundSave = nullptr; }
 
     /** Re-lays the clips end to end, each that long. */
     void setChordDurationInPpq(double quarterNotes);
@@ -127,6 +141,13 @@ private:
 
     /** Waits for the save in the background, if there is one, and finishes it. Whether it was written. */
     bool finishBackgroundSave();
+
+    /** Whether a save in the background is still being written. */
+    bool isWritingInBackground() const;
+
+    /** Runs what waited for the save in the background, in a step of its own; unless a load lets go of it first. */
+    void runWorkAfterSaveSoon();
+    static constexpr int workAfterSaveDelayMs = 8;
 
     struct Written
     {
@@ -158,6 +179,10 @@ private:
     std::atomic<bool> saveRequested { false };
 
     std::optional<BackgroundSave> backgroundSave;
+
+    /** What waits for the save in the background to be written: another save, and what follows a save. */
+    bool savesAgainAfterWrite = false;
+    std::function<void()> afterBackgroundSave;
     std::atomic<double> chordDuration { 4.0 };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(DetectionChordSetManager)

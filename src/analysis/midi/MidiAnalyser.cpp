@@ -454,32 +454,37 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
         return;
     }
 
+    // What follows the end, saving and the key of all the file's chords, comes in a step after the last chord's, so
+    // that the two do not add up.
+    if (nextFileNote == fileNotes.size())
+    {
+        endFile();
+
+        if (onMidiFileAnalysed)
+            onMidiFileAnalysed();
+
+        return;
+    }
+
     // Counted in chords, which cost the step its time, and played up to the note that writes the last of them. A
-    // note that only names a chord costs little, so all of the notes left are an upper bound on the chords.
+    // note that only names a chord costs little, so all of the notes left are an upper bound on the chords; a long
+    // passage that writes none, as a tremolo over a held chord, still ends the step after so many notes a chord.
     filePace.deliver(fileNotes.size() - nextFileNote,
                      [this](std::size_t count)
                      {
                          // One edit, whose end the rest of the program answers once.
                          const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
-                         const auto last = numChordsWritten + count;
+                         const auto lastChord = numChordsWritten + count;
+                         const auto lastNote = std::min(fileNotes.size(), nextFileNote + count * notesPerChordAtMost);
                          recording = true;
 
-                         while (nextFileNote < fileNotes.size() && numChordsWritten < last)
+                         while (nextFileNote < lastNote && numChordsWritten < lastChord)
                              process(fileNotes[nextFileNote++]);
 
                          recording = false;
                      });
 
-    if (nextFileNote < fileNotes.size())
-    {
-        filePace.waitAfterStep();
-        return;
-    }
-
-    endFile();
-
-    if (onMidiFileAnalysed)
-        onMidiFileAnalysed();
+    filePace.waitAfterStep();
 }
 
 void MidiAnalyser::endFile()

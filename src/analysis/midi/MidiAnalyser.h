@@ -68,8 +68,9 @@ public:
         another file's chords are still coming in.
 
         The old clips go at once, and the chords follow a few at a time, in steps of the message thread that each take
-        about `DeliveryPace::budget` however long the file: a short file is done before this returns. Live MIDI is
-        left out, and a take asked for waits, until onMidiFileAnalysed() has been called. */
+        about `DeliveryPace::budget` however long the file: a short file's chords are all there before this returns.
+        Its end, which calls onMidiFileAnalysed(), comes in a step of its own after the last chord's. Live MIDI is
+        left out, and a take asked for waits, until then. */
     bool analyseMidiFile(const juce::File& file);
 
     /** Whether the chords of a file are still coming in. */
@@ -99,6 +100,10 @@ private:
 
     /** Far more than arrives between two ticks. */
     static constexpr int fifoCapacity = 1 << 16;
+
+    /** What a step of a file plays at most for each chord it may write: a chord takes a few presses and releases,
+        and the notes that only name one cost a fraction of what writing it does. */
+    static constexpr std::size_t notesPerChordAtMost = 16;
 
     void timerCallback() override;
     void applyRecordingRequest();

@@ -184,6 +184,66 @@ TEST_F(BackgroundSaves, WriteTheFileWhileTheProgramGoesOnAndListTheSetOnceItIsWr
     EXPECT_TRUE(lastSaved()->file.existsAsFile());
 }
 
+TEST_F(BackgroundSaves, WhatFollowsASaveBeingWrittenWaitsForItWithoutHoldingUpTheProgram)
+{
+    std::atomic<int> numWritten { 0 };
+    const auto own = makeManager(
+        [&, released = release.get_future().share()](const juce::XmlElement& xml, const juce::File& file)
+        {
+            // A call that waited for the write would go on here after a while rather than hang.
+            released.wait_for(std::chrono::seconds(5));
+            const auto result = Core::Data::ChordSetXml::write(xml, file);
+            ++numWritten;
+            return result;
+        });
+
+    detect({ cMajor, gMajor });
+    own->saveCurrentDetectionInBackground();
+
+    // A take that ends meanwhile is saved after it, and a new file to detect begins after both.
+    detect({ aMinor });
+    own->saveCurrentDetectionInBackground();
+    std::size_t savedWhenRun = 0;
+    auto numRun = 0;
+    EXPECT_TRUE(own->saveCurrentDetectionThen(
+        [&]
+        {
+            ++numRun;
+            savedWhenRun = saved.size();
+        }));
+
+    EXPECT_EQ(numWritten, 0) << "each call returned while the write was held";
+    EXPECT_EQ(numRun, 0);
+    EXPECT_TRUE(own->hasWorkWaitingForTheSave());
+
+    release.set_value();
+    ASSERT_TRUE(pumpUntil([&] { return numRun > 0; }));
+    EXPECT_EQ(numRun, 1);
+    EXPECT_EQ(savedWhenRun, 2u);
+    EXPECT_FALSE(own->hasWorkWaitingForTheSave());
+    ASSERT_NE(lastSaved(), nullptr);
+    EXPECT_EQ(lastSaved()->voicings.size(), 3u);
+    EXPECT_FALSE(own->isPending());
+}
+
+TEST_F(BackgroundSaves, WhatFollowsASaveThatFailsInTheBackgroundNeverRuns)
+{
+    const auto own =
+        makeManager([](const juce::XmlElement&, const juce::File&) { return juce::Result::fail("The disk is full."); });
+
+    detect({ cMajor, gMajor });
+    own->saveCurrentDetectionInBackground();
+    auto numRun = 0;
+    own->saveCurrentDetectionThen([&] { ++numRun; });
+
+    ASSERT_TRUE(pumpUntil([&] { return !own->isSavingInBackground(); }));
+    pumpPendingMessages();
+    EXPECT_EQ(numRun, 0);
+    EXPECT_TRUE(own->isPending());
+    EXPECT_EQ(warnings, juce::StringArray { DetectionChordSetManager::saveFailureTitle });
+    EXPECT_EQ(clips().size(), 2u);
+}
+
 TEST_F(BackgroundSaves, TwoInstancesThatSaveInTheSameMinuteKeepBothDetections)
 {
     const auto other = makeManagerHeldUntilReleased();

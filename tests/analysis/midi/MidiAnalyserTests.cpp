@@ -7,6 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+namespace juce
+{
+// One pass of JUCE's message loop: every message posted by then, and those that they post meanwhile.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace Orvanta::Core::Analysis
 {
 namespace
@@ -248,6 +256,42 @@ protected:
         EXPECT_EQ(numAnalysed, 0) << "nothing of the file is kept";
     }
 
+    /** What the passes of the message loop did until the file ended: every note is named once, so that the names
+        heard count the notes played. */
+    struct Passes
+    {
+        std::size_t mostNotesInAPass = 0;
+        int withNotes = 0, ofLastNote = 0, ofEnd = 0;
+    };
+
+    Passes deliverTheRest()
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        Passes passes;
+
+        for (int pass = 1; detection.analyser.isAnalysingFile() && std::chrono::steady_clock::now() < giveUp; ++pass)
+        {
+            const auto before = detection.heard.size();
+
+            if (!juce::dispatchNextMessageOnSystemQueue(true))
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+
+            const auto played = detection.heard.size() - before;
+            passes.mostNotesInAPass = std::max(passes.mostNotesInAPass, played);
+
+            if (played > 0)
+            {
+                ++passes.withNotes;
+                passes.ofLastNote = pass;
+            }
+
+            if (!detection.analyser.isAnalysingFile())
+                passes.ofEnd = pass;
+        }
+
+        return passes;
+    }
+
     const juce::File file = testHome().getChildFile("chords.mid");
     Detection detection;
     int numAnalysed = 0;
@@ -282,6 +326,7 @@ TEST_F(MidiFileDetection, PlaysTheBusiestTrackAsOneUndoStep)
         write(tracks);
         EXPECT_TRUE(detection.analyser.analyseMidiFile(file)) << what;
         EXPECT_EQ(detection.recordedChords(), (std::vector<Keys> { cMajor, second })) << what;
+        ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); })) << what;
 
         // The chords that the file replaced come back with one undo.
         auto& history = detection.document.undoManager;
@@ -329,20 +374,13 @@ TEST_F(MidiFileDetection, DeliversALongFileInStepsAndKeepsEveryChordInOrder)
     EXPECT_TRUE(detection.analyser.isAnalysingFile());
     EXPECT_FALSE(detection.analyser.analyseMidiFile(file)) << "a second file while the first comes in";
 
-    // The size of the row after each step that changed it.
-    std::vector<std::size_t> sizes { detection.recordedChords().size() };
-    const auto isDone = [&]
-    {
-        if (const auto size = detection.recordedChords().size(); size != sizes.back())
-            sizes.push_back(size);
+    EXPECT_LT(detection.recordedChords().size(), numChords / 10u) << "the call itself delivers only the first step";
+    const auto passes = deliverTheRest();
 
-        return !detection.analyser.isAnalysingFile();
-    };
+    EXPECT_GE(passes.withNotes, 3) << "the chords come in several steps";
 
-    ASSERT_TRUE(pumpUntil(isDone));
-
-    EXPECT_LT(sizes.front(), numChords / 10u) << "the call itself delivers only the first step";
-    EXPECT_GE(sizes.size(), 4u) << "the chords come in several steps";
+    // What the end sets off, saving and finding the key of all the chords, does not lengthen the last chord's pass.
+    EXPECT_GT(passes.ofEnd, passes.ofLastNote);
     EXPECT_EQ(detection.recordedChords(), expected);
     EXPECT_EQ(numAnalysed, 1);
     EXPECT_EQ(chordsAtTheEnd, static_cast<std::size_t>(numChords));
@@ -351,6 +389,32 @@ TEST_F(MidiFileDetection, DeliversALongFileInStepsAndKeepsEveryChordInOrder)
     EXPECT_EQ(history.getUndoDescription(), MidiAnalyser::fileTransactionName);
     history.undo();
     EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { aMinor });
+}
+
+TEST_F(MidiFileDetection, PlaysALongPassageThatWritesNoNewChordInStepsToo)
+{
+    // C major held for the whole file, and a tremolo on its top C: each press and release names a chord, and only the
+    // first press writes, by growing the chord.
+    constexpr int numStrokes = 5000, strokeTicks = 4;
+    std::vector<Note> notes { { 60, 0, 2 * numStrokes * strokeTicks + 10 },
+                              { 64, 0, 2 * numStrokes * strokeTicks + 10 },
+                              { 67, 0, 2 * numStrokes * strokeTicks + 10 } };
+
+    for (int stroke = 0; stroke < numStrokes; ++stroke)
+        notes.emplace_back(72, 2 * stroke * strokeTicks + 1, (2 * stroke + 1) * strokeTicks + 1);
+
+    write({ notes });
+    const auto numNotes = 2 * notes.size();
+
+    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
+    EXPECT_LT(detection.heard.size(), numNotes / 10) << "the call itself plays only the first step";
+
+    const auto passes = deliverTheRest();
+    EXPECT_GE(passes.withNotes, 3);
+    EXPECT_LT(passes.mostNotesInAPass, numNotes / 2);
+    EXPECT_EQ(detection.heard.size(), numNotes) << "every note played";
+    EXPECT_EQ(detection.recordedChords().size(), 1u);
+    EXPECT_EQ(numAnalysed, 1);
 }
 
 TEST_F(MidiFileDetection, ClearsALongRowInStepsOfItsOwnBeforeTheFilesChords)

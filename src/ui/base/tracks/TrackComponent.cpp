@@ -205,6 +205,7 @@ void TrackComponent::removeCellFor(Uid uid)
 
 void TrackComponent::updateClipComponents(bool shouldRelayout)
 {
+    ++numWholeUpdates;
     settlePending = false;
     settleReconciles = false;
     appendedCells.clear();
@@ -740,6 +741,8 @@ void TrackComponent::onClipAttached(Track& shown, Uid clipUid)
     const auto& placed = shown.getPlacedClips();
     const auto goesLast = !cellsByUid.contains(clipUid) && !placed.empty() && placed.back().clipUid == clipUid;
 
+    const auto hadCell = cellsByUid.contains(clipUid);
+
     if (addCellFor(shown, clipUid) && goesLast)
     {
         appendedCells.push_back(clipUid);
@@ -747,7 +750,12 @@ void TrackComponent::onClipAttached(Track& shown, Uid clipUid)
         return;
     }
 
-    scheduleSettle(true);
+    // A clip out of view that has no cell leaves the cells as they were: in a long row, where nearly every chord
+    // lands out of view, the whole update would walk the row for each of them.
+    const auto staysWithoutCell = !hadCell && !cellsByUid.contains(clipUid) && shown.hasClip(clipUid)
+                                  && !wantsCellFor({ clipUid, shown.getClipStart(clipUid), shown.getClipLength(clipUid),
+                                                     shown.getClipContentOffset(clipUid) });
+    scheduleSettle(!staysWithoutCell);
 }
 
 void TrackComponent::onClipDetached(Track&, Uid clipUid)
@@ -757,8 +765,10 @@ void TrackComponent::onClipDetached(Track&, Uid clipUid)
     if (ignoreTrackNotifications)
         return;
 
+    // Likewise a clip that had no cell: in a lane that makes cells only near the view, one out of it.
+    const auto hadCell = cellsByUid.contains(clipUid);
     removeCellFor(clipUid);
-    scheduleSettle(true);
+    scheduleSettle(hadCell || cellsMade == Cells::all);
 }
 
 void TrackComponent::onClipChanged(Track& shown, Uid clipUid)

@@ -86,6 +86,10 @@ public:
     /** Brings the cells in line with the track at once: one cell for each clip, in the order of their starts. The lane
         does this by itself at the end of each edit. */
     void updateClipComponents(bool relayout);
+
+    /** How many times the cells were brought in line with the whole track, which walks all of its clips. */
+    int getNumWholeUpdates() const { return numWholeUpdates; }
+
     Cell* findCellForClip(const ClipPtr& clip) const;
     Cell* cellAtPixel(float x) const;
 
@@ -259,6 +263,7 @@ private:
     // once, when the edit ends.
     bool settlePending = false;
     bool settleReconciles = false;
+    int numWholeUpdates = 0;
 
     /** The clips placed after all the others since the last settle that have cells, in the order they came. */
     std::vector<Uid> appendedCells;

@@ -164,6 +164,66 @@ TEST_F(TrackLaneTest, KeepsItsCellsInOrderAsARowGrowsAtItsEnd)
     EXPECT_EQ(cellsInOrder(), grown);
 }
 
+TEST_F(TrackLaneTest, AppendsAndRemovesClipsOutOfViewWithoutWalkingTheRow)
+{
+    // A long row, of which the lane makes cells only near the view at its start.
+    constexpr int numBars = 200;
+    const std::vector<Testing::Keys> row(numBars, Testing::cMajor);
+    const auto chords = processor.addChords(row);
+    auto& master = processor.master();
+    auto& undoManager = processor->getUndoManager();
+    window.reset();
+    view = std::make_unique<TrackViewComponent>(*processor, master.shared_from_this(), &selection, 0.0f, false,
+                                                TrackComponent::Cells::inView);
+    view->setSize(width, TrackComponent::laneHeight);
+    view->setShowScrollbarsOnHover(false);
+    window = std::make_unique<Testing::TestWindow>(*view);
+    processor.settle();
+
+    const auto numCells = lane().getNumClipComponents();
+    ASSERT_GT(numCells, 0);
+    ASSERT_LT(numCells, numBars / 2);
+    const auto wholeUpdates = lane().getNumWholeUpdates();
+
+    // As a long detection adds its chords, an edit each, and as a clearing takes them away.
+    for (int index = 0; index < 20; ++index)
+    {
+        const UndoManager::ScopedTransaction transaction(undoManager, "Detect");
+        const auto copy = processor.arrangement().copyClip(clip(chords[0]), ActionContext::userEdit());
+        master.attachClip(copy, (numBars + index) * bar, bar, ActionContext::userEdit());
+    }
+
+    for (int index = 0; index < 20; ++index)
+    {
+        const UndoManager::ScopedTransaction transaction(undoManager, "Clear");
+        master.detachClip(chords[static_cast<std::size_t>(numBars - 1 - index)], ActionContext::userEdit());
+    }
+
+    EXPECT_EQ(lane().getNumWholeUpdates(), wholeUpdates);
+    EXPECT_EQ(lane().getNumClipComponents(), numCells);
+    EXPECT_EQ(cellsInOrder(), std::vector<Uid>(chords.begin(), chords.begin() + numCells));
+
+    // In view the appended clips have their cells, in their places.
+    view->getViewport().setViewPosition(view->ticksToPixelsRounded((numBars + 19) * bar) - width / 2, 0);
+    const auto sorted = master.getClipUidsSortedByStart();
+    const auto last = sorted.back();
+    const auto beforeLast = sorted[sorted.size() - 2];
+    ASSERT_NE(cellOf(last), nullptr);
+    ASSERT_NE(cellOf(beforeLast), nullptr);
+    EXPECT_EQ(cellOf(last)->getX(), cellOf(beforeLast)->getX() + TrackViewComponent::barWidth);
+    EXPECT_EQ(cellsInOrder(),
+              [&]
+              {
+                  std::vector<Uid> made;
+
+                  for (const auto uid : sorted)
+                      if (cellOf(uid) != nullptr)
+                          made.push_back(uid);
+
+                  return made;
+              }());
+}
+
 TEST_F(TrackLaneTest, AClickInTheSlotUnderAChordAddsAClipOfItsLength)
 {
     processor.addChords({ Testing::cMajor, Testing::gMajor }, 2 * bar);

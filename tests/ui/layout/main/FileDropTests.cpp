@@ -1,4 +1,5 @@
 #include "analysis/detection/AudioAnalyser.h"
+#include "analysis/detection/DetectionChordSetManager.h"
 #include "core/AppConstants.h"
 #include "core/data/chord_sets/ChordSets.h"
 #include "core/parameters/ParameterIds.h"
@@ -132,20 +133,33 @@ TEST_F(DroppedFiles, KeepTheDetectedChordsThatCouldNotBeStored)
         return names;
     };
 
+    // Until the file has ended, a step after its last chord, and its detection has been written or has failed.
+    const auto dropAndWait = [this](const juce::File& file)
+    {
+        layout.analyseDroppedFile({ file.getFullPathName() });
+        ASSERT_TRUE(Testing::pumpUntil(
+            [this] {
+                return !processor->isDetectingAFile()
+                       && !processor->getDetectionChordSetManager().isSavingInBackground();
+            }));
+        processor.settle();
+    };
+
     {
         // No chord set can be written, so the first file's chords stay pending.
         const Testing::FullDisk fullDisk(16);
-        layout.analyseDroppedFile({ first.getFullPathName() });
-        processor.settle();
-        layout.analyseDroppedFile({ second.getFullPathName() });
-        processor.settle();
+        dropAndWait(first);
+        dropAndWait(second);
     }
 
     EXPECT_EQ(detectedChords(), juce::StringArray("Cmaj"));
     EXPECT_FALSE(processor.warnings.isEmpty());
 
-    layout.analyseDroppedFile({ second.getFullPathName() });
-    processor.settle();
+    // Switching detection off as the first file came asks for a save too, which may still be failing: a file dropped
+    // meanwhile would wait for it, and then not be detected.
+    ASSERT_TRUE(
+        Testing::pumpUntil([this] { return !processor->getDetectionChordSetManager().isSavingInBackground(); }));
+    dropAndWait(second);
     EXPECT_EQ(detectedChords(), juce::StringArray("Gmaj"));
 }
 
@@ -186,7 +200,10 @@ TEST_F(DroppedFiles, LeaveTheRowToAFileWhoseChordsAreStillComingIn)
     layout.analyseDroppedFile({ shortFile.getFullPathName() });
     layout.analyseDroppedFile({ Testing::testHome().getChildFile("take.wav").getFullPathName() });
     EXPECT_FALSE(processor->getAudioAnalyser().isAnalysingFile());
-    ASSERT_TRUE(Testing::pumpUntil([&] { return !processor->isDetectingAFile(); }, std::chrono::minutes(2)));
+
+    // Its detection is written in the background once its end has come, a step after its last chord.
+    ASSERT_TRUE(Testing::pumpUntil([&] { return !processor->isDetectingAFile() && sets.size() > numSetsBefore; },
+                                   std::chrono::minutes(2)));
     processor.settle();
     EXPECT_EQ(numChordsDetected(), static_cast<std::size_t>(numChords));
     EXPECT_EQ(sets.size(), numSetsBefore + 1) << "the long file's detection alone";
