@@ -113,8 +113,9 @@ void DetectionChordSetManager::forgetDetection()
 
 void DetectionChordSetManager::reattachToArrangement()
 {
+    // A file waiting for the last write is kept: a reset of the row, "Delete all detections" say, leaves it to begin
+    // as it was asked to. A load lets go of it before it replaces the song.
     forgetDetection();
-    dropWorkWaitingForTheSave();
 
     if (const auto arrangement = services.getAnalyseArrangement())
         arrangementObserver.emplace(*this, *arrangement);

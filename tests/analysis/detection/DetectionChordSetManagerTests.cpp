@@ -226,6 +226,23 @@ TEST_F(BackgroundSaves, WhatFollowsASaveBeingWrittenWaitsForItWithoutHoldingUpTh
     EXPECT_FALSE(own->isPending());
 }
 
+TEST_F(BackgroundSaves, WhatFollowsASaveBeingWrittenStillRunsAfterTheDetectionsAreDeleted)
+{
+    const auto own = makeManagerHeldUntilReleased();
+
+    detect({ cMajor, gMajor });
+    own->saveCurrentDetectionInBackground();
+    auto numRun = 0;
+    EXPECT_TRUE(own->saveCurrentDetectionThen([&] { ++numRun; }));
+
+    own->resetDetection();
+    EXPECT_TRUE(own->hasWorkWaitingForTheSave());
+
+    release.set_value();
+    ASSERT_TRUE(pumpUntil([&] { return numRun > 0; }));
+    EXPECT_EQ(numRun, 1);
+}
+
 TEST_F(BackgroundSaves, WhatFollowsASaveThatFailsInTheBackgroundNeverRuns)
 {
     const auto own =
