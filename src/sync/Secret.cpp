@@ -57,8 +57,9 @@ std::optional<Secret> Secret::ofThisUser()
     Platform::UserLock lock(lockName);
     const Platform::UserLock::Scoped making(lock, makingWaitMs);
 
+    // Given up waiting: the one that holds the lock may have made it by now.
     if (!making.isLocked())
-        return std::nullopt;
+        return readFrom(where);
 
     if (auto kept = readFrom(where))
         return kept;

@@ -1,6 +1,7 @@
 #include "SyncTestKit.h"
 
 #include "platform/PrivateFiles.h"
+#include "platform/UserLock.h"
 #include "sync/FullState.h"
 #include "sync/Handshake.h"
 
@@ -348,6 +349,29 @@ TEST(LiveSyncTrust, InstancesThatMakeTheSecretAtOnceAllHoldTheOneKept)
 
         EXPECT_EQ(numRoundsApart, 0) << "of " << numRounds << " rounds";
     }
+}
+
+TEST(LiveSyncTrust, AnInstanceThatCannotHaveTheLockTakesTheSecretMadeMeanwhile)
+{
+    const auto file = Secret::file();
+    file.deleteFile();
+
+    // Another instance holds the lock, slow to make the secret, and has made it by the time this one gives up.
+    Platform::UserLock lock("orvanta3_live_sync_key");
+    const Platform::UserLock::Scoped making(lock, 1000);
+    ASSERT_TRUE(making.isLocked());
+
+    std::optional<Secret> held;
+    std::thread instance([&] { held = Secret::ofThisUser(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    std::array<unsigned char, Secret::size> bytes {};
+    bytes.fill(7);
+    ASSERT_TRUE(Platform::createPrivateFile(file, juce::MemoryBlock(bytes.data(), bytes.size())));
+    instance.join();
+
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(std::memcmp(held->data(), bytes.data(), bytes.size()), 0);
 }
 
 #if !JUCE_WINDOWS
