@@ -415,7 +415,7 @@ bool MidiAnalyser::startFile(const juce::File& file)
 void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBegan)
 {
     // The row that the file replaces goes first, a long one in steps of its own. A short one goes at once, and a
-    // short file is then done before analyseMidiFile() returns.
+    // short file's chords are then all in before analyseMidiFile() returns; its end comes a step later.
     constexpr std::size_t clipsDeletedAtOnce = 64;
 
     if (const auto arrangement = analysedArrangement.lock(); arrangement != nullptr && fileClearing)

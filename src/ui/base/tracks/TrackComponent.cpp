@@ -240,7 +240,7 @@ void TrackComponent::updateClipComponents(bool shouldRelayout)
 
     for (const auto& placed : shown->getPlacedClips())
     {
-        // A cell made once stays while its clip does, in view or not.
+        // A cell made already is kept here, in view or not: those the view has left go once it settles.
         const auto kept = previous.find(placed.clipUid);
 
         if (cellsByUid.contains(placed.clipUid) || (kept == previous.end() && !wantsCellFor(placed)))

@@ -97,7 +97,6 @@ void GuitarChordsPopUpComponent::mainTrackChanged(bool forgetPositions)
         return;
     }
 
-    rebuildPending = true;
     forgetPositionsWhenShown = forgetPositionsWhenShown || forgetPositions;
 }
 
@@ -108,8 +107,6 @@ void GuitarChordsPopUpComponent::rebuild(bool forgetPositions)
 
     if (master == nullptr)
         return;
-
-    rebuildPending = false;
 
     if (std::exchange(forgetPositionsWhenShown, false) || forgetPositions)
         positions.clear();

@@ -71,7 +71,6 @@ private:
     juce::Component strip;
     std::vector<std::unique_ptr<Components::GuitarChordComponent>> charts;
     std::map<Uid, int> positions;
-    bool rebuildPending = false;
     bool forgetPositionsWhenShown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GuitarChordsPopUpComponent)
