@@ -494,24 +494,7 @@ void TrackComponent::followView()
     madeTicks = ticksToMake();
     madeBy = placedBy;
     makeCellsIn(*shown, madeTicks);
-    scheduleRelease();
-}
-
-void TrackComponent::scheduleRelease()
-{
-    // A zoom or a scroll passes through other views on its way: only the view it settles on counts.
-    if (std::exchange(releasePending, true))
-        return;
-
-    juce::MessageManager::callAsync(
-        [lane = juce::WeakReference<TrackComponent>(this)]
-        {
-            if (lane != nullptr)
-            {
-                lane->releasePending = false;
-                lane->releaseCellsOutOfView();
-            }
-        });
+    cellsReleased.ask();
 }
 
 bool TrackComponent::isHeld(const Cell& cell) const

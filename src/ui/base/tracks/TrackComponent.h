@@ -3,6 +3,7 @@
 #include "state/browse/Browse.h"
 #include "state/create/CreateArrangementManager.h"
 #include "ui/components/cells/ChordComponent.h"
+#include "ui/utility/WhenSettled.h"
 #include "ui/utility/timeline/ClipDropTarget.h"
 
 #include <map>
@@ -165,7 +166,6 @@ private:
     bool wantsCellFor(const Track::PlacedClip& placed) const;
     bool isWideEnough(double lengthInTicks) const;
     void makeCellsIn(const Track& shown, juce::Range<double> ticks, bool narrowToo = false);
-    void scheduleRelease();
     void releaseCellsOutOfView();
     bool isHeld(const Cell& cell) const;
     void paintNarrowClips(juce::Graphics& g, const Track& shown) const;
@@ -232,7 +232,6 @@ private:
     juce::Component::SafePointer<juce::Viewport> watchedViewport;
     juce::Component::SafePointer<juce::Component> watchedContent;
     bool hasBeenInViewport = false;
-    bool releasePending = false;
     std::vector<std::unique_ptr<Cell>> cells;
     std::unordered_map<Uid, Cell*> cellsByUid;
     bool dragOver = false;
@@ -278,6 +277,9 @@ private:
     Mapping placedBy {};
     Mapping madeBy {};
     Settler settler { *this };
+
+    /** Lets go of the cells that the view has left, once it settles. */
+    Utility::WhenSettled cellsReleased { [this] { releaseCellsOutOfView(); } };
 
     Mapping currentMapping() const;
 

@@ -57,4 +57,12 @@ bool BarNumbers::draw(juce::Graphics& g, long bar, float x, juce::Rectangle<floa
     g.drawText(text, box, juce::Justification::centredLeft, false);
     return true;
 }
+
+juce::Range<long> BarNumbers::barsToPaint(float left, float right, long bars, int step, double ticksPerBar,
+                                          const std::function<double(float)>& pixelsToTicks) const
+{
+    const auto firstInView = static_cast<long>(pixelsToTicks(left - offset - widestOf(bars)) / ticksPerBar);
+    const auto lastInView = static_cast<long>(pixelsToTicks(right) / ticksPerBar) + 1;
+    return { std::max(0L, firstInView - firstInView % step), std::min(bars, lastInView) };
+}
 } // namespace Orvanta::UI::Components

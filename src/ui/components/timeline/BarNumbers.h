@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
+
 namespace Orvanta::UI::Components
 {
 /** The numbers of a ruler's bars. A number is drawn whole or not at all: where the numbers do not fit between the
@@ -30,6 +32,12 @@ public:
     /** The number of bar index `bar` (bar + 1) after the bar's line at x, over the height of `area`, in the current
         colour; nothing where it would reach past the right of `area`. True when it was drawn. */
     bool draw(juce::Graphics& g, long bar, float x, juce::Rectangle<float> area) const;
+
+    /** The bar indices, from a multiple of `step`, whose lines and numbers a paint from x `left` to `right` draws: the
+        bars in it, and those before it whose number reaches into it, of a ruler as wide as the song. `pixelsToTicks`
+        gives the ruler's ticks at an x. */
+    juce::Range<long> barsToPaint(float left, float right, long bars, int step, double ticksPerBar,
+                                  const std::function<double(float)>& pixelsToTicks) const;
 
 private:
     juce::Font font;

@@ -129,13 +129,12 @@ void TrackViewTimeline::paint(juce::Graphics& g)
 
     // Only the numbered bars in the area being painted, and the one whose number reaches into it: the ruler is as wide
     // as the song.
-    const auto painted = g.getClipBounds();
-    const auto reach = BarNumbers::offset + barNumbers.widestOf(bars);
-    const auto firstInView = static_cast<int>(timeline->pixelsToTicks(painted.getX() - reach) / ticksPerBar);
-    const auto lastInView = static_cast<int>(timeline->pixelsToTicks(painted.getRight()) / ticksPerBar) + 1;
+    const auto painted = g.getClipBounds().toFloat();
+    const auto toPaint = barNumbers.barsToPaint(painted.getX(), painted.getRight(), bars, step, ticksPerBar,
+                                                [this](float x) { return timeline->pixelsToTicks(x); });
 
-    for (int bar = std::max(0, firstInView - firstInView % step); bar < std::min(bars, lastInView); bar += step)
-        paintBar(g, area, bar, ticksPerBar, beats, subdivision);
+    for (auto bar = toPaint.getStart(); bar < toPaint.getEnd(); bar += step)
+        paintBar(g, area, static_cast<int>(bar), ticksPerBar, beats, subdivision);
 }
 
 int TrackViewTimeline::getLabelStep(int bars) const

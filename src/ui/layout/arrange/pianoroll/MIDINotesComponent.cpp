@@ -568,19 +568,7 @@ bool MIDINotesComponent::isHeld(const NoteComponentPtr& cell) const
 
 void MIDINotesComponent::viewChanged()
 {
-    // A layout passes through other views on its way: only the view it settles on counts.
-    if (std::exchange(releasePending, true))
-        return;
-
-    juce::MessageManager::callAsync(
-        [grid = juce::WeakReference<MIDINotesComponent>(this)]
-        {
-            if (grid != nullptr)
-            {
-                grid->releasePending = false;
-                grid->releaseCellsOutOfView();
-            }
-        });
+    cellsReleased.ask();
 }
 
 void MIDINotesComponent::releaseCellsOutOfView()

@@ -7,6 +7,7 @@
 #include "core/sequencer/clips/NoteSequence.h"
 #include "ui/layout/arrange/pianoroll/NoteComponent.h"
 #include "ui/utility/ClipSelection.h"
+#include "ui/utility/WhenSettled.h"
 #include "ui/utility/timeline/ITimeline.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -232,7 +233,6 @@ private:
 
     /** The cell, or one of its edges, that a press on the grid was handed to, for the rest of that gesture. */
     juce::Component::SafePointer<juce::Component> forwardedPress;
-    bool releasePending = false;
     Components::NoteSelection* noteSelection;
     std::shared_ptr<Clip> clip;
     std::unique_ptr<Core::Sequencer::ScopedObserver<MIDINotesComponent, NoteSequence>> sequenceObservation;
@@ -261,6 +261,9 @@ private:
     /** While set, nothing joins the note selection: the draw, cut and glue tools select nothing, except that a
         pencil press on a note selects it for the length of its drag. */
     bool selectionLocked = false;
+
+    /** Lets go of the cells that the view has left, once it settles. */
+    Utility::WhenSettled cellsReleased { [this] { releaseCellsOutOfView(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(MIDINotesComponent)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MIDINotesComponent)

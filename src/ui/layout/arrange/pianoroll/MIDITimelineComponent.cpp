@@ -67,13 +67,11 @@ void MIDITimelineComponent::paint(juce::Graphics& g)
     g.setFont(barNumbers.getFont());
 
     // Only the bars in the area being painted, and those whose number reaches into it: a long song has hundreds.
-    const auto clipBounds = g.getClipBounds();
-    const auto reach = labelOffset + barNumbers.widestOf(bars);
-    const auto firstInView =
-        static_cast<long>(timeline->pixelsToTicks(static_cast<float>(clipBounds.getX()) - reach) / ticksPerBar);
-    const auto lastInView = static_cast<long>(timeline->pixelsToTicks(clipBounds.getRight()) / ticksPerBar) + 1;
+    const auto clipBounds = g.getClipBounds().toFloat();
+    const auto toPaint = barNumbers.barsToPaint(clipBounds.getX(), clipBounds.getRight(), bars, step, ticksPerBar,
+                                                [this](float x) { return timeline->pixelsToTicks(x); });
 
-    for (long bar = std::max(0L, firstInView - firstInView % step); bar < std::min(bars, lastInView); bar += step)
+    for (auto bar = toPaint.getStart(); bar < toPaint.getEnd(); bar += step)
     {
         const auto barTicks = static_cast<double>(bar) * ticksPerBar;
         const auto x = std::round(timeline->ticksToPixels(barTicks));
