@@ -131,12 +131,17 @@ std::vector<Uid> Track::getClipUidsInInterval(double start, double length, doubl
 
 double Track::getEndTime() const
 {
-    auto end = 0.0;
+    if (!endTime)
+    {
+        auto end = 0.0;
 
-    for (const auto& placed : getPlacedClips())
-        end = std::max(end, placed.getEnd());
+        for (const auto& placed : getPlacedClips())
+            end = std::max(end, placed.getEnd());
 
-    return end;
+        endTime = end;
+    }
+
+    return *endTime;
 }
 
 bool Track::isClipDetached(Uid clipUid) const
@@ -319,6 +324,10 @@ void Track::unlistPlacement(Uid clipUid)
 {
     const auto found = placements.find(clipUid);
 
+    // Only the last clip to end can take the track's end with it.
+    if (endTime && found != placements.end() && found->second.meta.timeInterval.getEnd() >= *endTime)
+        endTime.reset();
+
     if (!sortedPlacements || found == placements.end())
         return;
 
@@ -334,6 +343,9 @@ void Track::unlistPlacement(Uid clipUid)
 
 void Track::listPlacement(Uid clipUid, const ClipMeta& meta)
 {
+    if (endTime)
+        endTime = std::max(*endTime, meta.timeInterval.getEnd());
+
     if (!sortedPlacements)
         return;
 

@@ -166,6 +166,7 @@ public:
     /** The clips that overlap the interval once all times are snapped to the grid, sorted by start. */
     std::vector<Uid> getClipUidsInInterval(double start, double length, double grid = noGrid) const;
 
+    /** The end of the last clip, 0 on an empty track. Kept from one call to the next while the placements stay. */
     double getEndTime() const;
 
     //==================================================================================================================
@@ -287,6 +288,9 @@ private:
     std::map<Uid, Slot> placements;
     mutable std::optional<std::vector<PlacedClip>> sortedPlacements;
     mutable double longestPlacement = 0.0;
+
+    /** Found when asked and kept while clips only grow, move later or join: views ask for it on every layout. */
+    mutable std::optional<double> endTime;
     std::uint64_t numPlacementChanges = 0;
 
     /** Of those changes, the clips placed that come after all the others by uid, as a row grows. */

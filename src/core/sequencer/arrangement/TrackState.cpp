@@ -116,6 +116,7 @@ DeferredStep Track::deserialize(const SerializedData& data)
 {
     placements.clear();
     sortedPlacements.reset();
+    endTime.reset();
     ++numPlacementChanges;
 
     if (!data.contains(SerializedKeys::uid))

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace Orvanta::Testing
 {
 using namespace Core::Sequencer;
@@ -201,6 +203,45 @@ TEST_F(TrackTest, KeepsItsClipsInOrderOfStartThenUidThroughEveryKindOfEdit)
         undoManager.undo();
 
     EXPECT_EQ(listed(), before);
+}
+
+TEST_F(TrackTest, KnowsItsEndThroughEveryKindOfEdit)
+{
+    std::vector<Uid> uids;
+
+    for (int index = 0; index < 3; ++index)
+        uids.push_back(addFollower(track, index * bar, bar));
+
+    const struct
+    {
+        const char* edit;
+        std::function<void()> make;
+        double end;
+    } steps[] {
+        { "as placed", [] {}, 3 * bar },
+        { "the last made shorter", [&] { track.setClipLength(uids[2], beat, {}); }, 2 * bar + beat },
+        { "the first moved past it", [&] { track.setClipStart(uids[0], 5 * bar, {}); }, 6 * bar },
+        { "the last taken off", [&] { track.detachClip(uids[0], {}); }, 2 * bar + beat },
+        { "placed again early", [&] { track.attachClip(uids[0], 0.0, bar, {}); }, 2 * bar + beat },
+        { "one made longer", [&] { track.setClipLength(uids[1], 3 * bar, {}); }, 4 * bar },
+        { "split", [&] { track.splitClipAt(2 * bar, {}); }, 4 * bar },
+        { "undone twice", [&] { undoManager.undo(), undoManager.undo(); }, 2 * bar + beat },
+        { "undone twice more", [&] { undoManager.undo(), undoManager.undo(); }, 6 * bar },
+        { "redone", [&] { undoManager.redo(); }, 2 * bar + beat },
+        { "emptied",
+          [&]
+          {
+              for (const auto uid : track.getClipUidsSortedByStart())
+                  track.detachClip(uid, {});
+          },
+          0.0 },
+    };
+
+    for (const auto& [edit, make, end] : steps)
+    {
+        make();
+        EXPECT_EQ(track.getEndTime(), end) << edit;
+    }
 }
 
 TEST_F(TrackTest, RendersARangeFromWhereItBeginsAndLeavesOutMutedClips)

@@ -1,5 +1,6 @@
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "support/BareDisplay.h"
+#include "support/BigSong.h"
 #include "support/FiguresAtSizes.h"
 #include "support/MessageLoop.h"
 #include "support/Sizes.h"
@@ -298,11 +299,53 @@ void BigSongPianoRollPaintsTheWholeClip(benchmark::State& state)
         "for comparison: it grows with the notes in view, which are all of them");
 }
 
+struct SelectAllFigures
+{
+    double selectMs = 0.0;
+    double zoomMs = 0.0;
+};
+
+/** The main track's "Select All" on a song of that many chords on eight tracks, with the roll shown. */
+SelectAllFigures selectAllChordsOf(int chords)
+{
+    // With the track of the roll's first clip, eight tracks.
+    RollAtWork shown(1);
+    buildBigSong(shown.processor, chords, 7);
+    auto& master = shown.processor.master();
+    auto& selection = shown.processor->getClipSelection();
+    const auto start = std::chrono::steady_clock::now();
+    selection.clearSelection(Utility::SelectionGesture::continues);
+
+    for (const auto uid : master.getClipUidsSortedByStart())
+        selection.addItem(shown.processor.arrangement().getClip(uid), Utility::SelectionGesture::continues);
+
+    selection.finishSelectionGesture();
+    shown.roll.flushUpdate();
+    shown.paint();
+    const auto selectMs = millisecondsSince(start);
+
+    const auto zoomStart = std::chrono::steady_clock::now();
+    shown.wheelZoom(0.5f);
+    shown.paint();
+    return { selectMs, millisecondsSince(zoomStart) };
+}
+
+/** "Select All" on the main track as far as the roll's first picture of every chord, each a grid, and one step of
+    the wheel's zoom after it with its picture. */
+void BigSongPianoRollSelectsAllChords(benchmark::State& state)
+{
+    const FiguresAtSizes<SelectAllFigures> figures(state, { 1024, 2048, 4096 }, selectAllChordsOf);
+    figures.report("select_ms", &SelectAllFigures::selectMs);
+    figures.report("zoom_ms", &SelectAllFigures::zoomMs);
+    setTarget(state, "select grows no faster than the chords (ratio near 4), zoom under 20 ms");
+}
+
 BENCHMARK(BigSongPianoRollOpens)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BigSongPianoRollPaintsTheWholeClip)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BigSongPianoRollZooms)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BigSongPianoRollScrolls)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BigSongPianoRollRepaints)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BigSongPianoRollSelectsAllChords)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(rubberBandOverTwoThousandNotes)->Unit(benchmark::kMillisecond);
 BENCHMARK(dragTwoThousandNotes)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -19,6 +19,10 @@ constexpr int playheadHalf = 4;
 constexpr int scrollbarMargin = 4;
 constexpr int barsAtResetZoom = 4;
 
+/** Clip edges closer together than this are drawn as one line: thousands of clips fitted into the view would
+    otherwise paint it white. */
+constexpr int minimumEdgeSpacing = 12;
+
 bool samePosition(double a, double b)
 {
     return std::abs(a - b) <= std::numeric_limits<double>::min()
@@ -29,10 +33,15 @@ bool samePosition(double a, double b)
 //======================================================================================================================
 MIDIEditorComponent::SelectedMidiComponents::SelectedMidiComponents(Plugin::PluginAudioProcessor& owner,
                                                                     Utility::ClipSelection* clips,
-                                                                    Utility::ITimeline* timelineToUse,
+                                                                    MIDIEditorComponent& pianoRoll,
                                                                     Components::NoteSelection* notes,
                                                                     MIDIKeysComponent* keysColumn)
-    : processor(owner), clipSelection(clips), timeline(timelineToUse), noteSelection(notes), keys(keysColumn)
+    : processor(owner),
+      clipSelection(clips),
+      roll(pianoRoll),
+      timeline(&pianoRoll),
+      noteSelection(notes),
+      keys(keysColumn)
 {
 }
 
@@ -49,6 +58,7 @@ std::shared_ptr<Track> MIDIEditorComponent::SelectedMidiComponents::trackOf(cons
 
 void MIDIEditorComponent::SelectedMidiComponents::updateClips()
 {
+    const HeldLayouts layoutsAfterwards(roll);
     std::vector<std::shared_ptr<Clip>> accepted;
     bool trackChosen = false;
 
@@ -75,6 +85,8 @@ void MIDIEditorComponent::SelectedMidiComponents::updateClips()
         accepted.push_back(clip);
     }
 
+    gridsByClip.clear();
+
     for (std::size_t index = 0; index < accepted.size(); ++index)
     {
         if (index < grids.size())
@@ -89,6 +101,8 @@ void MIDIEditorComponent::SelectedMidiComponents::updateClips()
             addAndMakeVisible(*grid);
             grids.push_back(std::move(grid));
         }
+
+        gridsByClip.try_emplace(accepted[index]->getUid(), grids[index].get());
     }
 
     for (auto index = accepted.size(); index < grids.size(); ++index)
@@ -150,27 +164,52 @@ std::vector<MIDINotesComponent*> MIDIEditorComponent::SelectedMidiComponents::ge
 
 MIDINotesComponent* MIDIEditorComponent::SelectedMidiComponents::findGridOf(Uid clipUid) const
 {
-    for (auto* grid : getVisibleGrids())
-        if (grid->getClip()->getUid() == clipUid)
-            return grid;
+    const auto found = gridsByClip.find(clipUid);
 
-    return nullptr;
+    if (found == gridsByClip.end())
+        return nullptr;
+
+    auto* grid = found->second;
+    return grid->isVisible() && grid->getClip() != nullptr && grid->getClip()->getUid() == clipUid ? grid : nullptr;
+}
+
+void MIDIEditorComponent::SelectedMidiComponents::placeGrid(MIDINotesComponent& grid)
+{
+    if (grid.getSequence() == nullptr)
+        return;
+
+    const auto track = trackOf(grid);
+
+    if (track == nullptr)
+        return;
+
+    const auto uid = grid.getClip()->getUid();
+    const juce::Rectangle<int> bounds { static_cast<int>(timeline->ticksToPixels(track->getClipStart(uid))), 0,
+                                        static_cast<int>(timeline->ticksToPixels(track->getClipLength(uid))),
+                                        getHeight() };
+
+    if (grid.getBounds() == bounds)
+        return;
+
+    // JUCE asks the display whether the window is minimised for every showing component that moves: thousands of
+    // grids move hidden instead, except the one that has the keys, which hiding would take them from.
+    if (!grid.isVisible() || grid.hasKeyboardFocus(true) || grid.isMouseButtonDown(true))
+    {
+        grid.setBounds(bounds);
+        return;
+    }
+
+    grid.setVisible(false);
+    grid.setBounds(bounds);
+    grid.setVisible(true);
 }
 
 void MIDIEditorComponent::SelectedMidiComponents::resized()
 {
-    for (auto* grid : getVisibleGrids())
-    {
-        if (grid->getSequence() == nullptr)
-            continue;
+    const HeldLayouts held(roll);
 
-        if (const auto track = trackOf(*grid))
-        {
-            const auto uid = grid->getClip()->getUid();
-            grid->setBounds(static_cast<int>(timeline->ticksToPixels(track->getClipStart(uid))), 0,
-                            static_cast<int>(timeline->ticksToPixels(track->getClipLength(uid))), getHeight());
-        }
-    }
+    for (auto* grid : getVisibleGrids())
+        placeGrid(*grid);
 }
 
 void MIDIEditorComponent::SelectedMidiComponents::paint(juce::Graphics& g)
@@ -180,27 +219,39 @@ void MIDIEditorComponent::SelectedMidiComponents::paint(juce::Graphics& g)
 
 void MIDIEditorComponent::SelectedMidiComponents::paintOverChildren(juce::Graphics& g)
 {
-    if (getVisibleGrids().size() < 2)
+    const auto visible = getVisibleGrids();
+
+    if (visible.size() < 2)
         return;
 
-    g.setColour(juce::Colours::white);
+    const auto area = g.getClipBounds();
+    std::vector<int> edges;
 
-    for (auto* grid : getVisibleGrids())
-    {
-        g.fillRect(grid->getX(), 0, 1, getHeight());
-        g.fillRect(grid->getRight(), 0, 1, getHeight());
-    }
+    for (auto* grid : visible)
+        for (const auto x : { grid->getX(), grid->getRight() })
+            if (x >= area.getX() - minimumEdgeSpacing && x < area.getRight() + minimumEdgeSpacing)
+                edges.push_back(x);
+
+    std::sort(edges.begin(), edges.end());
+    g.setColour(juce::Colours::white);
+    std::optional<int> lastDrawn;
+
+    for (const auto x : edges)
+        if (!lastDrawn || x - *lastDrawn >= minimumEdgeSpacing)
+        {
+            g.fillRect(x, 0, 1, getHeight());
+            lastDrawn = x;
+        }
 }
 
 int MIDIEditorComponent::SelectedMidiComponents::getClipsEndTicks() const
 {
-    int end = 0;
+    // All the grids show clips of one track: the last grid on a track gives its end.
+    for (auto grid = grids.rbegin(); grid != grids.rend(); ++grid)
+        if (const auto track = trackOf(**grid))
+            return static_cast<int>(std::max(0.0, track->getEndTime()));
 
-    for (const auto& grid : grids)
-        if (const auto track = trackOf(*grid))
-            end = static_cast<int>(std::max(0.0, track->getEndTime()));
-
-    return end;
+    return 0;
 }
 
 int MIDIEditorComponent::SelectedMidiComponents::getClipsStartPixels() const
@@ -241,7 +292,7 @@ MIDIEditorComponent::MIDIEditorComponent(Plugin::PluginAudioProcessor& owner, Ut
     : ITimeline(owner, barWidth, 0.0f, false),
       ruler(owner, this),
       keys(owner),
-      clipsContent(owner, clips, this, notes, &keys),
+      clipsContent(owner, clips, *this, notes, &keys),
       clipSelection(clips)
 {
     if (clipSelection != nullptr)
@@ -323,15 +374,29 @@ void MIDIEditorComponent::onSelectedItemsChanged(const std::shared_ptr<Clip>&, b
     triggerAsyncUpdate();
 }
 
+MIDIEditorComponent::HeldLayouts::HeldLayouts(MIDIEditorComponent& owner) : roll(owner)
+{
+    ++roll.layoutsHeld;
+}
+
+MIDIEditorComponent::HeldLayouts::~HeldLayouts()
+{
+    if (--roll.layoutsHeld == 0 && std::exchange(roll.layoutAsked, false))
+        roll.timelineLayoutChanged();
+}
+
+/** Only the clip that changed moves: the others keep their places until the rebuild that follows. */
 void MIDIEditorComponent::replaceGridOf(Uid clipUid, bool contentMoved)
 {
     if (auto* grid = clipsContent.findGridOf(clipUid))
     {
+        const HeldLayouts held(*this);
+
         if (contentMoved)
             grid->updateNoteComponents();
 
         grid->updateTimelinePosition();
-        clipsContent.resized();
+        clipsContent.placeGrid(*grid);
         triggerAsyncUpdate();
     }
 }
@@ -358,12 +423,16 @@ void MIDIEditorComponent::onClipContentOffsetChanged(Track&, Uid clipUid)
 
 void MIDIEditorComponent::handleAsyncUpdate()
 {
-    updateObservedTrack();
-    clipsContent.updateClips();
-    resized();
+    {
+        const HeldLayouts held(*this);
+        updateObservedTrack();
+        clipsContent.updateClips();
+        resized();
 
-    // New grids get their bounds, and their cells their rows, before the view is fitted to the cells.
-    clipsContent.resized();
+        // New grids get their bounds, and their cells their rows, before the view is fitted to the cells.
+        clipsContent.resized();
+    }
+
     zoomToClips();
 }
 
@@ -379,6 +448,12 @@ void MIDIEditorComponent::timelineChanged(bool)
 
 void MIDIEditorComponent::timelineLayoutChanged()
 {
+    if (layoutsHeld > 0)
+    {
+        layoutAsked = true;
+        return;
+    }
+
     const auto area = gridViewport.getViewArea();
     const auto spareX = clipsContent.getWidth() - area.getWidth();
     const auto spareY = clipsContent.getHeight() - area.getHeight();
@@ -391,6 +466,7 @@ void MIDIEditorComponent::timelineLayoutChanged()
 
 void MIDIEditorComponent::resized()
 {
+    ++numLayouts;
     const auto width = getWidth();
     const auto height = getHeight();
     const auto rulerHigh = std::min(rulerHeight, height);
@@ -439,15 +515,23 @@ void MIDIEditorComponent::mouseWheelMove(const juce::MouseEvent& event, const ju
 
     if (!modifiers.isAltDown())
     {
-        setZoom(juce::jlimit(minimumZoom, maximumZoom, getZoom() + step));
-        resized();
+        {
+            const HeldLayouts held(*this);
+            setZoom(juce::jlimit(minimumZoom, maximumZoom, getZoom() + step));
+            resized();
+        }
+
         viewX = juce::roundToInt(clipsContent.getWidth() * fractionX - inView.x);
     }
     else
     {
-        verticalZoom = juce::jlimit(minimumZoom, maximumZoom, verticalZoom + step);
-        resized();
-        clipsContent.resized();
+        {
+            const HeldLayouts held(*this);
+            verticalZoom = juce::jlimit(minimumZoom, maximumZoom, verticalZoom + step);
+            resized();
+            clipsContent.resized();
+        }
+
         viewY = juce::roundToInt(clipsContent.getHeight() * fractionY - inView.y);
     }
 
@@ -457,6 +541,8 @@ void MIDIEditorComponent::mouseWheelMove(const juce::MouseEvent& event, const ju
 
 void MIDIEditorComponent::applyZoom(float fraction, bool startEndDragged, bool horizontal)
 {
+    std::optional<HeldLayouts> held;
+    held.emplace(*this);
     const auto area = gridViewport.getViewArea().toFloat();
     const auto contentWidth = static_cast<float>(juce::jmax(1, clipsContent.getWidth()));
     const auto contentHeight = static_cast<float>(juce::jmax(1, clipsContent.getHeight()));
@@ -479,6 +565,7 @@ void MIDIEditorComponent::applyZoom(float fraction, bool startEndDragged, bool h
     }
 
     clipsContent.resized();
+    held.reset();
     const auto newWidth = static_cast<float>(clipsContent.getWidth());
     const auto newHeight = static_cast<float>(clipsContent.getHeight());
 
@@ -504,6 +591,7 @@ void MIDIEditorComponent::resetZoom(bool vertical)
     if (length <= 0.0)
         return;
 
+    const HeldLayouts held(*this);
     auto zoom = std::max(1.0, getTicksPerBar() * barsAtResetZoom / length);
 
     if (!std::isfinite(zoom))
@@ -528,6 +616,8 @@ void MIDIEditorComponent::zoomToClips()
 
     if (const auto span = clipsContent.getClipsSpanPixels(); span > 0)
     {
+        const HeldLayouts held(*this);
+
         // The timeline's own width, not the content's: the content is never narrower than the view.
         zoomToFit(getTotalWidth(0.0f) / static_cast<float>(span) * static_cast<float>(gridViewport.getWidth()));
         resized();

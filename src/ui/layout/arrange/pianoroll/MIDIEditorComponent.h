@@ -8,6 +8,7 @@
 #include "ui/layout/arrange/pianoroll/MIDITimelineComponent.h"
 
 #include <set>
+#include <unordered_map>
 
 namespace Orvanta::UI::Layout
 {
@@ -39,7 +40,7 @@ public:
     {
     public:
         SelectedMidiComponents(Plugin::PluginAudioProcessor& processor, Utility::ClipSelection* clipSelection,
-                               Utility::ITimeline* timeline, Components::NoteSelection* noteSelection,
+                               MIDIEditorComponent& roll, Components::NoteSelection* noteSelection,
                                MIDIKeysComponent* keys);
 
         void updateClips();
@@ -54,6 +55,9 @@ public:
         int getClipsStartPixels() const;
         int getClipsSpanPixels() const;
 
+        /** Gives one grid its place on the track, as resized() gives every grid. */
+        void placeGrid(MIDINotesComponent& grid);
+
         void resized() override;
         void paint(juce::Graphics& g) override;
         void paintOverChildren(juce::Graphics& g) override;
@@ -64,10 +68,14 @@ public:
 
         Plugin::PluginAudioProcessor& processor;
         Utility::ClipSelection* clipSelection;
+        MIDIEditorComponent& roll;
         Utility::ITimeline* timeline;
         Components::NoteSelection* noteSelection;
         MIDIKeysComponent* keys;
         std::vector<std::unique_ptr<MIDINotesComponent>> grids;
+
+        /** The grids that show a clip, by the clip's uid. */
+        std::unordered_map<Core::Sequencer::Uid, MIDINotesComponent*> gridsByClip;
         int editMode = 0;
         Core::Sequencer::Uid trackUid = 0;
     };
@@ -93,6 +101,9 @@ public:
     void resetZoom(bool vertical);
     void zoomToClips();
 
+    /** How many times the roll has laid itself out: what a change costs is counted by it. */
+    int getNumLayouts() const { return numLayouts; }
+
     /** The playhead's place for a play position in quarter notes; empty where it cannot be shown. */
     juce::Rectangle<int> playheadBoundsAt(double quarterNotes) const;
 
@@ -117,6 +128,20 @@ public:
     void timerCallback() override;
 
 private:
+    /** While one lives, the layouts that grids ask for as they are placed one after another wait, and the last to go
+        runs one layout for them all. */
+    class HeldLayouts final
+    {
+    public:
+        explicit HeldLayouts(MIDIEditorComponent& roll);
+        HeldLayouts(const HeldLayouts&) = delete;
+        HeldLayouts& operator=(const HeldLayouts&) = delete;
+        ~HeldLayouts();
+
+    private:
+        MIDIEditorComponent& roll;
+    };
+
     void handleAsyncUpdate() override;
     void updateObservedTrack();
     void replaceGridOf(Core::Sequencer::Uid clipUid, bool contentMoved);
@@ -141,6 +166,9 @@ private:
     std::unique_ptr<Core::Sequencer::ScopedObserver<MIDIEditorComponent, Track>> trackObservation;
     float verticalZoom = initialVerticalZoom;
     float wheelRemainder = 0.0f;
+    int layoutsHeld = 0;
+    bool layoutAsked = false;
+    int numLayouts = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MIDIEditorComponent)
 };

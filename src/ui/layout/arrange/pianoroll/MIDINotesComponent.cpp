@@ -227,7 +227,9 @@ MIDINotesComponent::NoteComponentPtr MIDINotesComponent::cellFor(std::size_t ind
 
 void MIDINotesComponent::removeAllNoteComponents()
 {
-    if (noteSelection != nullptr)
+    // Every grid hears of the selection: thousands of grids bound to their clips at once must not each tell all
+    // the others that an empty selection stayed empty.
+    if (noteSelection != nullptr && !noteSelection->empty())
         noteSelection->clearSelection(Utility::SelectionGesture::finished);
 
     for (const auto& cell : noteCells)

@@ -60,6 +60,79 @@ TEST_F(PianoRoll, ShowsNothingOfAnotherArrangement)
     EXPECT_TRUE(roll->getClipsContent().getVisibleGrids().empty());
 }
 
+/** As the main track's "Select All" does it: the selection is emptied, then every clip of the track joins it. */
+void selectAllOf(Testing::TestProcessor& processor, const Track& track)
+{
+    auto& selection = processor->getClipSelection();
+    selection.clearSelection(Utility::SelectionGesture::continues);
+
+    for (const auto uid : track.getClipUidsSortedByStart())
+        selection.addItem(processor.arrangement().getClip(uid), Utility::SelectionGesture::continues);
+
+    selection.finishSelectionGesture();
+}
+
+TEST_F(PianoRoll, SelectingEveryChordOfATrackAndZoomingLayTheRollOutAsOftenAtAnySize)
+{
+    // Every grid asks for a layout as it is placed, and each layout asks for the track's end: once for each clip,
+    // a long track froze the roll for minutes.
+    show({});
+    auto& master = processor.master();
+    std::map<std::size_t, std::pair<int, int>> layouts;
+
+    for (const auto added : { 32, 96 })
+    {
+        processor.addChords(std::vector(static_cast<std::size_t>(added), Testing::cMajor));
+        const auto clips = master.getPlacedClips().size();
+        const auto beforeSelecting = roll->getNumLayouts();
+        selectAllOf(processor, master);
+        roll->flushUpdate();
+        Testing::pumpPendingMessages();
+        EXPECT_EQ(roll->getClipsContent().getVisibleGrids().size(), clips);
+
+        const auto beforeZooming = roll->getNumLayouts();
+        roll->setZoom(roll->getZoom() * 1.5f);
+        layouts[clips] = { beforeZooming - beforeSelecting, roll->getNumLayouts() - beforeZooming };
+    }
+
+    ASSERT_EQ(layouts.size(), 2u);
+    const auto [fewer, more] = std::pair(layouts.begin()->second, layouts.rbegin()->second);
+    EXPECT_EQ(fewer, more) << "layouts of a selection of 32 clips and of 128, and of a zoom after each";
+    EXPECT_LE(more.first, 8);
+    EXPECT_LE(more.second, 2);
+}
+
+TEST_F(PianoRoll, ClipEdgesCloserThanADozenPixelsAreDrawnAsOneLine)
+{
+    // Two clips show their edges; 512 clips fitted into the view are two pixels each, and would paint it white.
+    for (const auto added : { 2, 510 })
+    {
+        processor.addChords(std::vector(static_cast<std::size_t>(added), Testing::cMajor));
+        selectAllOf(processor, processor.master());
+        show({});
+
+        const auto image = Testing::snapshot(*roll);
+        const auto view = roll->getGridViewport().getBounds().withTrimmedRight(20);
+        const auto playhead = roll->getPlayhead().getBounds();
+        std::vector<int> whiteColumns;
+
+        for (auto x = view.getX(); x < view.getRight(); ++x)
+            if (!playhead.contains(x, view.getCentreY())
+                && image.getPixelAt(x, view.getCentreY()) == juce::Colours::white)
+                whiteColumns.push_back(x);
+
+        EXPECT_GE(whiteColumns.size(), 2u) << added;
+        auto closest = view.getWidth();
+
+        for (std::size_t index = 1; index < whiteColumns.size(); ++index)
+            closest = std::min(closest, whiteColumns[index] - whiteColumns[index - 1]);
+
+        EXPECT_GE(closest, 12) << whiteColumns.size() << " lines over " << added << " clips";
+
+        Testing::saveScreenshot(*roll, "piano-roll-edges-of-" + juce::String(added) + "-clips", 1.0f);
+    }
+}
+
 TEST_F(PianoRoll, CellsOfADetachedClipFollowTheirNotesByUid)
 {
     const auto uid =
