@@ -143,10 +143,13 @@ void TrackHeader::selectAllClips()
     if (shown == nullptr || clipSelection == nullptr)
         return;
 
-    clipSelection->clearSelection(Utility::SelectionGesture::finished);
+    // One gesture: the views that follow the selection rebuild once for it, not once for each clip.
+    clipSelection->clearSelection(Utility::SelectionGesture::continues);
 
     for (const auto uid : shown->getClipUidsSortedByStart())
         if (auto clip = shown->getArrangement().getClip(uid))
-            clipSelection->addItem(std::move(clip), Utility::SelectionGesture::finished);
+            clipSelection->addItem(std::move(clip), Utility::SelectionGesture::continues);
+
+    clipSelection->finishSelectionGesture();
 }
 } // namespace Orvanta::UI::Layout

@@ -139,6 +139,39 @@ TEST_F(TrackHeaderTest, RemoveEmptySpacesPacksTheClipsFromTheFirstOne)
     }
 }
 
+/** What the views of the clip selection hear: each clip that joins, and each end of a gesture. */
+struct HeardSelection final : Utility::ClipSelection::Observer
+{
+    void onSelectedItemsChanged(const std::shared_ptr<Clip>&, bool selected) override { joined += selected ? 1 : 0; }
+    void selectionGestureFinished() override { ++gestures; }
+
+    int joined = 0;
+    int gestures = 0;
+};
+
+TEST_F(TrackHeaderTest, SelectAllIsOneGestureThatEveryClipOfTheTrackJoins)
+{
+    // The sidebar and the editor area rebuild over all the selected clips at the end of each gesture: a gesture for
+    // each clip made "Select All" on a long track cost the square of its clips.
+    auto& keys = processor.addTrack({ .name = "Keys", .detached = true });
+    std::set<std::shared_ptr<Clip>> clipsOfKeys;
+
+    for (int index = 0; index < 5; ++index)
+        clipsOfKeys.insert(processor.arrangement().getClip(processor.addFollower(keys, index * 960.0, 960.0)));
+
+    auto& bass = processor.addTrack({ .name = "Bass", .detached = true });
+    clipSelection.addItem(processor.arrangement().getClip(processor.addFollower(bass, 0.0, 960.0)),
+                          Utility::SelectionGesture::finished);
+    HeardSelection heard;
+    const ScopedObserver<HeardSelection, Utility::ClipSelection> observation(heard, clipSelection);
+
+    makeHeader(keys.shared_from_this())->handleMenu(TrackHeader::selectAll);
+
+    EXPECT_EQ(clipSelection.getItems(), clipsOfKeys);
+    EXPECT_EQ(heard.joined, 5);
+    EXPECT_EQ(heard.gestures, 1);
+}
+
 TEST_F(TrackHeaderTest, ADoubleClickOnTheNameRenamesInOneUndoStepButNeverTheMaster)
 {
     const auto bass = addUserTrack("Bass");
