@@ -111,7 +111,10 @@ void MIDINotesComponent::setEditMode(int newTool)
 {
     editMode = newTool;
     selectionLocked = tool() == NoteTool::draw || tool() == NoteTool::cut || tool() == NoteTool::glue;
-    noteSelection->clearSelection(SelectionGesture::finished);
+
+    // The roll sets the tool of every grid at once: an empty selection is not announced again by each of them.
+    if (!noteSelection->empty())
+        noteSelection->clearSelection(SelectionGesture::finished);
     setMouseCursor(toolCursor());
     applyCursors();
 }
