@@ -5,8 +5,11 @@
 #include "support/Sizes.h"
 #include "support/Target.h"
 #include "support/TestProcessor.h"
+#include "ui/layout/arrange/page/ArrangeComponent.h"
 #include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
+#include "ui/layout/arrange/timeline/TrackHeader.h"
 #include "ui/layout/main/PluginEditor.h"
+#include "ui/layout/main/maintrack/MainTrackComponent.h"
 
 #include <chrono>
 #include <ctime>
@@ -292,8 +295,96 @@ void BigSongArrangeZooms(benchmark::State& state)
     setTarget(state, "each under 20 ms at 4096 and at most 1.5 times the figure at 1024");
 }
 
+/** The first component of that kind in the open editor that is showing. */
+template <typename Wanted>
+Wanted* findShowing(juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* wanted = dynamic_cast<Wanted*>(child); wanted != nullptr && wanted->isShowing())
+            return wanted;
+
+        if (auto* found = findShowing<Wanted>(*child))
+            return found;
+    }
+
+    return nullptr;
+}
+
+/** Counts the writes of the Arrange page's selected track, each of which is published for a save. */
+struct TrackWrites final : ParameterManager::Listener
+{
+    void parameterChanged(const juce::String&, float) override { ++count; }
+
+    int count = 0;
+};
+
+/** "Select All" on a long song's main track, from the menu of its header on the Arrange page with the piano roll
+    shown, and from the main track's own menu on the Browse page, each as far as the picture after it, with a motion
+    track selected on the Arrange page beforehand; and how often each wrote the selected track. */
+void BigSongSelectsAll(benchmark::State& state)
+{
+    struct Figures
+    {
+        double headerMs = 0.0, mainTrackMs = 0.0, headerWrites = 0.0, mainTrackWrites = 0.0;
+    };
+
+    const FiguresAtSizes<Figures> figures(
+        state, { 1024, 2048, 4096 },
+        [](int chords)
+        {
+            TestProcessor processor;
+            buildBigSong(processor, chords, songTracks);
+            processor.set(ParameterIds::arrangeEditMode, 0);
+            processor.set(ParameterIds::mainTabs, 2);
+            ShownEditor shown(*processor);
+            auto& editor = *shown.editor;
+            auto* page = findShowing<UI::Layout::ArrangeComponent>(editor);
+            auto* arranger = findShowing<UI::Layout::ArrangerTrackViewComponent>(editor);
+            auto& parameters = processor->getParameterManager();
+            const auto motionTrack = processor.arrangement().getTracks().back();
+            juce::Image frame(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+
+            const auto selectAll = [&](const std::function<void()>& choose, double& milliseconds, double& writes)
+            {
+                processor->getClipSelection().clearSelection(UI::Utility::SelectionGesture::finished);
+                page->getTrackSelection().setSelectedItem(motionTrack);
+                pumpPendingMessages();
+                TrackWrites written;
+                parameters.addListener(ParameterIds::arrangeSelectedTrack, &written);
+                const auto start = std::chrono::steady_clock::now();
+                choose();
+                pumpPendingMessages();
+                juce::Graphics g(frame);
+                editor.paintEntireComponent(g, true);
+                milliseconds = millisecondsSince(start);
+                parameters.removeListener(ParameterIds::arrangeSelectedTrack, &written);
+                writes = written.count;
+            };
+
+            Figures measured;
+            selectAll([&] { arranger->getMasterHeader().handleMenu(UI::Layout::TrackHeader::selectAll); },
+                      measured.headerMs, measured.headerWrites);
+
+            parameters.setValue(ParameterIds::mainTabs, 0.0f);
+            pumpPendingMessages();
+            auto* mainTrack = findShowing<UI::Layout::MainTrackComponent>(editor);
+            selectAll([&] { mainTrack->handleMenu(UI::Layout::MainTrackComponent::selectAll); }, measured.mainTrackMs,
+                      measured.mainTrackWrites);
+            return measured;
+        });
+
+    figures.report("header_ms", &Figures::headerMs);
+    figures.report("main_track_ms", &Figures::mainTrackMs);
+    figures.report("header_track_writes", &Figures::headerWrites);
+    figures.report("main_track_track_writes", &Figures::mainTrackWrites);
+    setTarget(state, "each grows no faster than the chords (ratio near 4 or below); the selected track written a few "
+                     "times whatever the size");
+}
+
 BENCHMARK(BigSongEditorOpens)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BigSongArrangeZooms)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BigSongSelectsAll)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(openTheEditor)->Unit(benchmark::kMillisecond);
 BENCHMARK(idleProcessor)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(idleOpenEditor)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -5,6 +5,8 @@
 #include "plugin/PluginAudioProcessor.h"
 #include "ui/style/Palette.h"
 
+#include <utility>
+
 namespace Orvanta::UI::Layout
 {
 namespace
@@ -105,7 +107,17 @@ void TrackContent::onSelectedItemsChanged(const ClipPtr& clip, bool selected)
 {
     const auto shown = track.lock();
 
-    if (selected && clip != nullptr && shown != nullptr && shown->hasClip(clip->getUid()))
+    // Uids are counted apart in each arrangement: a Browse chord may share one with a clip of this track.
+    if (selected && clip != nullptr && shown != nullptr && &clip->getArrangement() == &shown->getArrangement()
+        && shown->hasClip(clip->getUid()))
+        clipJoined = true;
+}
+
+void TrackContent::selectionGestureFinished()
+{
+    // Once for the gesture rather than for each clip: the Arrange page lets go of the track as each clip joins, and
+    // each change of the selected track is published for a save.
+    if (std::exchange(clipJoined, false))
         selectionChangedByUser(true);
 }
 

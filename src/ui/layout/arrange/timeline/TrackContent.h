@@ -52,6 +52,7 @@ public:
     void resized() override;
 
     void onSelectedItemsChanged(const ClipPtr& clip, bool selected) override;
+    void selectionGestureFinished() override;
     void hoveredItemChanged(const ClipPtr& clip) override;
     void hoveredItemChanged(const TrackPtr& hoveredTrack) override;
 
@@ -64,6 +65,9 @@ private:
     Utility::ClipSelection* const clips;
     std::optional<Core::Sequencer::ScopedObserver<TrackContent, Utility::ClipSelection>> clipSelectionRegistration;
     std::optional<Core::Sequencer::ScopedObserver<TrackContent, ClipHover>> clipHoverRegistration;
+
+    /** A clip of this track joined the selection in the gesture that goes on: the track is selected as it ends. */
+    bool clipJoined = false;
 
     // What the recording preview draws, read from the take by the timer so that a paint copies nothing.
     std::vector<PreviewNote> previewNotes;

@@ -19,6 +19,7 @@
 #include "ui/layout/arrange/page/ArrangeComponent.h"
 #include "ui/layout/arrange/page/EditorMixerWrapper.h"
 #include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
+#include "ui/layout/arrange/timeline/TrackHeader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ using Testing::bar;
 using Testing::beat;
 using Uid = Core::Sequencer::Uid;
 using Wrapper = ArrangeComponent::EditorMixerWrapper;
+using TrackPtr = std::shared_ptr<Core::Sequencer::Track>;
 
 constexpr int pageWidth = 1292;
 constexpr int pageHeight = 760;
@@ -624,6 +626,78 @@ TEST_F(ArrangePageTest, ASelectionOfManyClipsIsTakenByTheAreaOnceAndOneOfAnother
     clipSelection().addItem(mainClips.front(), Utility::SelectionGesture::finished);
     EXPECT_EQ(area().getNumSelectionRefreshes(), first + 3);
     EXPECT_EQ(area().getTitleLabel().getText(), "Chord");
+}
+
+/** Counts the changes of the page's track selection and the writes of the parameter that keeps it. */
+struct HeardTrackSelection final : Utility::SelectedItem<TrackPtr>::Observer, ParameterManager::Listener
+{
+    void selectedItemChanged(const TrackPtr&) override { ++changes; }
+    void parameterChanged(const juce::String&, float) override { ++writes; }
+
+    int changes = 0;
+    int writes = 0;
+};
+
+TEST_F(ArrangePageTest, ASelectionOfAWholeTrackMovesTheSelectedTrackOnceWhateverTheSizeOfTheSong)
+{
+    // Each write of the selected track publishes the whole song for a save: when each clip that joined took the track
+    // away and gave it back, "Select All" cost the square of the song.
+    auto& keys = processor.addTrack({ .name = "Keys", .detached = true });
+    processor.addFollower(keys, 0, bar);
+    open();
+    auto& parameters = processor->getParameterManager();
+
+    for (const auto chords : { 16, 64 })
+    {
+        const auto more = static_cast<std::size_t>(chords) - processor.master().getClipUidsSortedByStart().size();
+        processor.addChords(std::vector<Testing::Keys>(more, Testing::cMajor));
+        page->getTrackSelection().setSelectedItem(keys.shared_from_this());
+        HeardTrackSelection heard;
+        const Core::Sequencer::ScopedObserver<HeardTrackSelection, Utility::SelectedItem<TrackPtr>> observation(
+            heard, page->getTrackSelection());
+        parameters.addListener(ParameterIds::arrangeSelectedTrack, &heard);
+
+        arranger().getMasterHeader().handleMenu(TrackHeader::selectAll);
+        parameters.removeListener(ParameterIds::arrangeSelectedTrack, &heard);
+
+        EXPECT_EQ(clipSelection().size(), static_cast<std::size_t>(chords));
+        EXPECT_EQ(page->getTrackSelection().getSelectedItem(), processor.master().shared_from_this()) << chords;
+        EXPECT_EQ(processor.get(ParameterIds::arrangeSelectedTrack), static_cast<float>(processor.master().getUid()));
+
+        // Keys gives way, and the main track is chosen.
+        EXPECT_EQ(heard.changes, 2) << chords;
+        EXPECT_EQ(heard.writes, 2) << chords;
+    }
+}
+
+TEST_F(ArrangePageTest, ClipsOfSeveralTracksSelectOneOfThemAndClipsOfAnotherArrangementNone)
+{
+    auto& keys = processor.addTrack({ .name = "Keys", .detached = true });
+    auto& bass = processor.addTrack({ .name = "Bass", .detached = true });
+    const auto onKeys = processor.addFollower(keys, 0, bar);
+    const auto onBass = processor.addFollower(bass, 0, bar);
+    open();
+
+    clipSelection().addItem(main().getClip(onKeys), Utility::SelectionGesture::continues);
+    clipSelection().addItem(main().getClip(onBass), Utility::SelectionGesture::continues);
+    clipSelection().finishSelectionGesture();
+    EXPECT_THAT(page->getTrackSelection().getSelectedItem(),
+                testing::AnyOf(keys.shared_from_this(), bass.shared_from_this()));
+
+    // A chord of the Browse page whose uid a clip of Keys shares belongs to no track of the page.
+    auto browsed = processor->getProject().createArrangement({ .name = "Browsed", .identifier = "browsed" }, {});
+    std::shared_ptr<Core::Sequencer::Clip> foreign;
+
+    for (Uid made = 0; made < onKeys;)
+    {
+        made = browsed->createClip("Browsed chord", false, {});
+        foreign = browsed->getClip(made);
+    }
+
+    ASSERT_EQ(foreign->getUid(), onKeys);
+    clipSelection().clearSelection(Utility::SelectionGesture::continues);
+    clipSelection().addItem(foreign, Utility::SelectionGesture::finished);
+    EXPECT_EQ(page->getTrackSelection().getSelectedItem().get(), nullptr);
 }
 } // namespace
 } // namespace Orvanta::UI::Layout
