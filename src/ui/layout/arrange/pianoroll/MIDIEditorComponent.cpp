@@ -382,7 +382,7 @@ MIDIEditorComponent::HeldLayouts::HeldLayouts(MIDIEditorComponent& owner) : roll
 MIDIEditorComponent::HeldLayouts::~HeldLayouts()
 {
     if (--roll.layoutsHeld == 0 && std::exchange(roll.layoutAsked, false))
-        roll.timelineLayoutChanged();
+        roll.layOutAt(roll.fractionsWhenAsked);
 }
 
 /** Only the clip that changed moves: the others keep their places until the rebuild that follows. */
@@ -448,19 +448,31 @@ void MIDIEditorComponent::timelineChanged(bool)
 
 void MIDIEditorComponent::timelineLayoutChanged()
 {
-    if (layoutsHeld > 0)
+    if (layoutsHeld == 0)
     {
-        layoutAsked = true;
+        layOutAt(viewFractions());
         return;
     }
 
+    // The view's place is taken at the first request, against the content it was in: by the time the hold ends, the
+    // content may have been laid out at a new zoom with the old pixel position kept.
+    if (!std::exchange(layoutAsked, true))
+        fractionsWhenAsked = viewFractions();
+}
+
+juce::Point<double> MIDIEditorComponent::viewFractions() const
+{
     const auto area = gridViewport.getViewArea();
     const auto spareX = clipsContent.getWidth() - area.getWidth();
     const auto spareY = clipsContent.getHeight() - area.getHeight();
-    const auto fractionX = spareX > 0 ? static_cast<double>(area.getX()) / spareX : 0.0;
-    const auto fractionY = spareY > 0 ? static_cast<double>(area.getY()) / spareY : 0.0;
+    return { spareX > 0 ? static_cast<double>(area.getX()) / spareX : 0.0,
+             spareY > 0 ? static_cast<double>(area.getY()) / spareY : 0.0 };
+}
+
+void MIDIEditorComponent::layOutAt(juce::Point<double> fractions)
+{
     resized();
-    gridViewport.setViewPositionProportionately(fractionX, fractionY);
+    gridViewport.setViewPositionProportionately(fractions.x, fractions.y);
     repaint();
 }
 

@@ -129,7 +129,7 @@ public:
 
 private:
     /** While one lives, the layouts that grids ask for as they are placed one after another wait, and the last to go
-        runs one layout for them all. */
+        runs one layout for them all, with the view put back in proportion where it was at the first request. */
     class HeldLayouts final
     {
     public:
@@ -143,6 +143,12 @@ private:
     };
 
     void handleAsyncUpdate() override;
+
+    /** Where the view is across the content's spare width and height, from 0 at the start to 1 at the end. */
+    juce::Point<double> viewFractions() const;
+
+    /** Lays the roll out and puts the view back at those fractions of the content. */
+    void layOutAt(juce::Point<double> fractions);
     void updateObservedTrack();
     void replaceGridOf(Core::Sequencer::Uid clipUid, bool contentMoved);
 
@@ -168,6 +174,7 @@ private:
     float wheelRemainder = 0.0f;
     int layoutsHeld = 0;
     bool layoutAsked = false;
+    juce::Point<double> fractionsWhenAsked;
     int numLayouts = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MIDIEditorComponent)

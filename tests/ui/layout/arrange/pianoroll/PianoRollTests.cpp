@@ -359,6 +359,32 @@ TEST_F(PianoRoll, DoubleClickingAScrollbarResetsItsZoom)
     roll->applyZoom(0.5f, false, false);
     roll->resetZoom(true);
     EXPECT_FLOAT_EQ(roll->getVerticalZoom(), 1.3f);
+
+    // The view keeps its place in proportion: from the middle of a sixteen-bar content at any zoom, to its middle
+    // at zoom 1.
+    show({ processor.addPhrase(*track, 15 * bar, bar, { { 0.0, 60, beat } }) });
+    const auto viewFraction = [this]
+    {
+        const auto& viewport = roll->getGridViewport();
+        const auto spare = roll->getClipsContent().getWidth() - viewport.getViewWidth();
+        return spare > 0 ? static_cast<double>(viewport.getViewPositionX()) / spare : 0.0;
+    };
+
+    const struct
+    {
+        const char* reset;
+        float zoom;
+    } zooms[] { { "zooming out", 4.0f }, { "zooming in", 0.5f } };
+
+    for (const auto& [reset, from] : zooms)
+    {
+        roll->setZoom(from);
+        roll->getGridViewport().setViewPositionProportionately(0.5, 0.0);
+        ASSERT_NEAR(viewFraction(), 0.5, 0.05) << reset;
+        roll->resetZoom(false);
+        ASSERT_FLOAT_EQ(roll->getZoom(), 1.0f) << reset;
+        EXPECT_NEAR(viewFraction(), 0.5, 0.05) << reset;
+    }
 }
 
 TEST_F(PianoRoll, OnlyCtrlOrAltWithTheWheelZoomAndEachEventCountsOnce)
