@@ -212,6 +212,8 @@ TEST_F(TrackTest, KnowsItsEndThroughEveryKindOfEdit)
     for (int index = 0; index < 3; ++index)
         uids.push_back(addFollower(track, index * bar, bar));
 
+    SerializedData saved;
+
     const struct
     {
         const char* edit;
@@ -221,6 +223,7 @@ TEST_F(TrackTest, KnowsItsEndThroughEveryKindOfEdit)
         { "as placed", [] {}, 3 * bar },
         { "the last made shorter", [&] { track.setClipLength(uids[2], beat, {}); }, 2 * bar + beat },
         { "the first moved past it", [&] { track.setClipStart(uids[0], 5 * bar, {}); }, 6 * bar },
+        { "saved", [&] { saved = track.serialize(); }, 6 * bar },
         { "the last taken off", [&] { track.detachClip(uids[0], {}); }, 2 * bar + beat },
         { "placed again early", [&] { track.attachClip(uids[0], 0.0, bar, {}); }, 2 * bar + beat },
         { "one made longer", [&] { track.setClipLength(uids[1], 3 * bar, {}); }, 4 * bar },
@@ -228,6 +231,7 @@ TEST_F(TrackTest, KnowsItsEndThroughEveryKindOfEdit)
         { "undone twice", [&] { undoManager.undo(), undoManager.undo(); }, 2 * bar + beat },
         { "undone twice more", [&] { undoManager.undo(), undoManager.undo(); }, 6 * bar },
         { "redone", [&] { undoManager.redo(); }, 2 * bar + beat },
+        { "restored as saved", [&] { runStep(track.deserialize(saved)); }, 6 * bar },
         { "emptied",
           [&]
           {
