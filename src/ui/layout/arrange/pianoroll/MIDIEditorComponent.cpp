@@ -217,31 +217,81 @@ void MIDIEditorComponent::SelectedMidiComponents::paint(juce::Graphics& g)
     g.fillAll(emptyAreaColour);
 }
 
+std::vector<int> MIDIEditorComponent::SelectedMidiComponents::edgesWithin(juce::Range<int> pixels) const
+{
+    auto* main = processor.getMainArrangement();
+    const auto track = main != nullptr ? main->getTrack(trackUid) : nullptr;
+
+    if (track == nullptr)
+        return {};
+
+    // A pixel more on either side for the rounding of the grids' bounds: the edges themselves are tested exactly.
+    const auto start = timeline->pixelsToTicks(pixels.getStart() - 1);
+    const auto end = timeline->pixelsToTicks(pixels.getEnd() + 1);
+    std::vector<int> edges;
+
+    for (const auto uid : track->getClipUidsInInterval(start, end - start))
+        if (auto* grid = findGridOf(uid))
+            for (const auto x : { grid->getX(), grid->getRight() })
+                if (pixels.contains(x))
+                    edges.push_back(x);
+
+    std::sort(edges.begin(), edges.end());
+    return edges;
+}
+
+/** The content is cut into stretches as wide as the spacing, from its start. Each stretch that holds edges has a line
+    at its first; that of an even stretch is always drawn, that of an odd one unless a line beside it is closer than
+    the spacing. The lines stand at least the spacing apart, a lone edge keeps its own, and what is drawn at a pixel
+    depends on the edges within two stretches of it alone: a paint of a part draws there what a paint of the whole
+    draws, whatever the part. */
 void MIDIEditorComponent::SelectedMidiComponents::paintOverChildren(juce::Graphics& g)
 {
-    const auto visible = getVisibleGrids();
-
-    if (visible.size() < 2)
+    if (gridsByClip.size() < 2)
         return;
 
     const auto area = g.getClipBounds();
-    std::vector<int> edges;
 
-    for (auto* grid : visible)
-        for (const auto x : { grid->getX(), grid->getRight() })
-            if (x >= area.getX() - minimumEdgeSpacing && x < area.getRight() + minimumEdgeSpacing)
-                edges.push_back(x);
+    if (area.isEmpty())
+        return;
 
-    std::sort(edges.begin(), edges.end());
-    g.setColour(juce::Colours::white);
-    std::optional<int> lastDrawn;
+    const auto stretchOf = [](int x)
+    { return x >= 0 ? x / minimumEdgeSpacing : -((minimumEdgeSpacing - 1 - x) / minimumEdgeSpacing); };
+    const auto firstStretch = stretchOf(area.getX()) - 1;
+    const auto lastStretch = stretchOf(area.getRight() - 1) + 1;
+    const auto edges = edgesWithin({ firstStretch * minimumEdgeSpacing, (lastStretch + 1) * minimumEdgeSpacing });
+
+    struct Line
+    {
+        int stretch;
+        int x;
+    };
+
+    std::vector<Line> lines;
 
     for (const auto x : edges)
-        if (!lastDrawn || x - *lastDrawn >= minimumEdgeSpacing)
-        {
-            g.fillRect(x, 0, 1, getHeight());
-            lastDrawn = x;
-        }
+        if (lines.empty() || lines.back().stretch != stretchOf(x))
+            lines.push_back({ stretchOf(x), x });
+
+    const auto tooClose = [&lines](std::size_t index, std::size_t other)
+    {
+        return other < lines.size() && std::abs(lines[other].stretch - lines[index].stretch) == 1
+               && std::abs(lines[other].x - lines[index].x) < minimumEdgeSpacing;
+    };
+
+    g.setColour(juce::Colours::white);
+
+    for (std::size_t index = 0; index < lines.size(); ++index)
+    {
+        const auto [stretch, x] = lines[index];
+        const auto odd = (stretch & 1) != 0;
+
+        if (x < area.getX() || x >= area.getRight()
+            || (odd && (tooClose(index, index - 1) || tooClose(index, index + 1))))
+            continue;
+
+        g.fillRect(x, 0, 1, getHeight());
+    }
 }
 
 int MIDIEditorComponent::SelectedMidiComponents::getClipsEndTicks() const

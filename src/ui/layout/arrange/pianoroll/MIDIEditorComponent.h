@@ -66,6 +66,10 @@ public:
         /** The track that holds a grid's clip, in the clip's arrangement. */
         std::shared_ptr<Track> trackOf(const MIDINotesComponent& grid) const;
 
+        /** The x of the left and right edges of the grids shown that lie within those pixels, sorted. The track finds
+            the clips there, so that a paint costs the clips in the part painted, not all those shown. */
+        std::vector<int> edgesWithin(juce::Range<int> pixels) const;
+
         Plugin::PluginAudioProcessor& processor;
         Utility::ClipSelection* clipSelection;
         MIDIEditorComponent& roll;

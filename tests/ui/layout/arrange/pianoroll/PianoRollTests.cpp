@@ -111,14 +111,14 @@ TEST_F(PianoRoll, ClipEdgesCloserThanADozenPixelsAreDrawnAsOneLine)
         selectAllOf(processor, processor.master());
         show({});
 
-        const auto image = Testing::snapshot(*roll);
-        const auto view = roll->getGridViewport().getBounds().withTrimmedRight(20);
-        const auto playhead = roll->getPlayhead().getBounds();
+        // The content alone: the playhead, which the timer may or may not have placed over it yet, is no edge.
+        auto& content = roll->getClipsContent();
+        const auto image = content.createComponentSnapshot(content.getLocalBounds());
+        const auto view = roll->getGridViewport().getViewArea();
         std::vector<int> whiteColumns;
 
         for (auto x = view.getX(); x < view.getRight(); ++x)
-            if (!playhead.contains(x, view.getCentreY())
-                && image.getPixelAt(x, view.getCentreY()) == juce::Colours::white)
+            if (image.getPixelAt(x, view.getCentreY()) == juce::Colours::white)
                 whiteColumns.push_back(x);
 
         EXPECT_GE(whiteColumns.size(), 2u) << added;
@@ -130,6 +130,38 @@ TEST_F(PianoRoll, ClipEdgesCloserThanADozenPixelsAreDrawnAsOneLine)
         EXPECT_GE(closest, 12) << whiteColumns.size() << " lines over " << added << " clips";
 
         Testing::saveScreenshot(*roll, "piano-roll-edges-of-" + juce::String(added) + "-clips", 1.0f);
+    }
+}
+
+TEST_F(PianoRoll, ClipEdgesAreTheSameWhateverPartIsRepainted)
+{
+    // A hover repaints one grid and the playhead its strip: lines that only such a paint drew would stay until the
+    // next paint of the whole.
+    processor.addChords(std::vector(512, Testing::cMajor));
+    selectAllOf(processor, processor.master());
+    show({});
+
+    auto& content = roll->getClipsContent();
+    const auto whole = content.createComponentSnapshot(content.getLocalBounds());
+    const auto y = roll->getGridViewport().getViewArea().getCentreY();
+    std::vector<juce::Rectangle<int>> parts;
+
+    for (auto* grid : content.getVisibleGrids())
+        parts.push_back(grid->getBounds());
+
+    for (auto x = 0; x < content.getWidth(); x += 5)
+        parts.push_back({ x, 0, 9, content.getHeight() });
+
+    for (const auto& part : parts)
+    {
+        const auto painted = content.createComponentSnapshot(part);
+        std::vector<int> differing;
+
+        for (auto x = 0; x < painted.getWidth(); ++x)
+            if (painted.getPixelAt(x, y) != whole.getPixelAt(part.getX() + x, y))
+                differing.push_back(part.getX() + x);
+
+        EXPECT_THAT(differing, testing::IsEmpty()) << "repainting " << part.toString();
     }
 }
 
