@@ -289,7 +289,8 @@ private:
     mutable std::optional<std::vector<PlacedClip>> sortedPlacements;
     mutable double longestPlacement = 0.0;
 
-    /** Found when asked and kept while clips only grow, move later or join: views ask for it on every layout. */
+    /** Found when asked, and kept until the clip that ends last changes or leaves, or the track is restored: views ask
+        for it on every layout. */
     mutable std::optional<double> endTime;
     std::uint64_t numPlacementChanges = 0;
 
