@@ -338,4 +338,12 @@ void ViewportWithScrollbar::visibleAreaChanged(const juce::Rectangle<int>& area)
     layoutScrollbars();
 }
 
+void ViewportWithScrollbar::componentMovedOrResized(juce::Component& content, bool wasMoved, bool wasResized)
+{
+    juce::Viewport::componentMovedOrResized(content, wasMoved, wasResized);
+
+    if (wasResized)
+        layoutScrollbars();
+}
+
 } // namespace Orvanta::UI::Components

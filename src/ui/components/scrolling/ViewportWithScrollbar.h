@@ -98,6 +98,10 @@ public:
     void resized() override;
     void visibleAreaChanged(const juce::Rectangle<int>& newVisibleArea) override;
 
+    /** The content's size sets the bars' ranges, also where it leaves the view on the same area of the content, as a
+        zoom that keeps the view's start does. */
+    void componentMovedOrResized(juce::Component& content, bool wasMoved, bool wasResized) override;
+
 private:
     class ScrollBarListener final : public juce::ScrollBar::Listener
     {

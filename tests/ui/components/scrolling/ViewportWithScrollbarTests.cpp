@@ -145,6 +145,24 @@ TEST_F(Viewports, TheVerticalBarScrollsTheViewAndScrollToEndReachesTheEnd)
     EXPECT_DOUBLE_EQ(viewport.getCustomHorizontalBar().getCurrentRangeStart(), 400.0);
 }
 
+TEST_F(Viewports, TheBarsFollowTheContentsSizeWhereTheViewKeepsItsPlace)
+{
+    // As a zoom does that keeps the view's start: the view shows the same area of wider, then narrower, content.
+    show(800, 400);
+    auto& horizontal = viewport.getCustomHorizontalBar();
+    auto& vertical = viewport.getCustomVerticalBar();
+
+    for (const auto& [width, height] : { std::pair { 3200, 400 }, std::pair { 400, 1600 } })
+    {
+        content.setSize(width, height);
+        EXPECT_EQ(viewport.getViewPosition(), juce::Point<int>()) << width;
+        EXPECT_DOUBLE_EQ(horizontal.getMaximumRangeLimit(), width);
+        EXPECT_DOUBLE_EQ(vertical.getMaximumRangeLimit(), height);
+        EXPECT_DOUBLE_EQ(horizontal.getCurrentRangeSize(), viewport.getWidth())
+            << "a thumb as long as the view's share";
+    }
+}
+
 TEST_F(Viewports, PinchesAccumulateIntoAZoomOfTheWidth)
 {
     show(800, 100);

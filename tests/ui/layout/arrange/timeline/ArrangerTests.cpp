@@ -396,6 +396,39 @@ TEST_F(ArrangerTest, ThumbZoomedOutToTheWholeSongTheChordsAreABandAndBackInACell
         lane.getClipComponent(index)->removeComponentListener(&moves);
 }
 
+TEST_F(ArrangerTest, TheThumbShowsAZoomThatKeepsTheViewsStartAtOnceAsADoubleClickOnTheBarGivesIt)
+{
+    processor.addChords(std::vector<Testing::Keys>(1024, Testing::cMajor));
+    open();
+    auto& view = arranger->getSlaveViewport();
+    auto& scrollbar = view.getCustomHorizontalBar();
+    const auto showsTheView = [&]
+    {
+        EXPECT_DOUBLE_EQ(scrollbar.getMaximumRangeLimit(), arranger->getSlaveLanes().getWidth());
+        EXPECT_DOUBLE_EQ(scrollbar.getCurrentRangeStart(), view.getViewPositionX());
+        EXPECT_DOUBLE_EQ(scrollbar.getCurrentRangeSize(), view.getWidth());
+    };
+
+    // Zoomed out by the thumb's end to twice the view, from the song's start, which the view keeps.
+    view.onScrollbarResize(0.5f, false, true);
+    view.onScrollbarResizeEnded();
+    Testing::pumpPendingMessages();
+    ASSERT_LT(arranger->getZoom(), 0.1f);
+    ASSERT_EQ(view.getViewPositionX(), 0);
+    showsTheView();
+
+    // Scrolled a little, then back at a bar to 80 pixels by a double-click on the middle of the thumb, which the bar
+    // shows with the pointer over the view and records as it draws it: the view keeps its start in pixels.
+    view.setViewPosition(200, 0);
+    Testing::Ui::moveTo(view, view.getLocalBounds().getCentre());
+    [[maybe_unused]] const auto drawn = Testing::snapshot(*arranger);
+    Testing::Ui::doubleClick(scrollbar, scrollbar.getThumbArea().getCentre().toInt());
+    Testing::pumpPendingMessages();
+    ASSERT_EQ(arranger->getZoom(), 1.0f);
+    ASSERT_EQ(view.getViewPositionX(), 200);
+    showsTheView();
+}
+
 TEST_F(ArrangerTest, ASongOfMoreBarsThanTheViewHasPixelsZoomsOutToABarAPixelAndNoFurther)
 {
     std::vector<Testing::Keys> song(2048, Testing::cMajor);
