@@ -567,8 +567,22 @@ std::vector<TrackComponent::Cell*> TrackComponent::cellsInArea(juce::Rectangle<i
         makeCellsIn(*shown, { from, std::max(from, timeline->pixelsToTicks(area.getRight())) }, true);
     }
 
+    // A cell of a clip narrower than a cell's margins has no width: the lasso meets the clip where the band draws it.
+    const auto reach = [&](const Cell& cell, Uid uid)
+    {
+        const auto bounds = cell.getBounds();
+
+        if (bounds.getWidth() > 0 || !shown->hasClip(uid))
+            return bounds;
+
+        const auto placement = shown->getClipPlacement(uid);
+        const auto x1 = static_cast<int>(std::floor(timeline->ticksToPixels(placement.start)));
+        const auto x2 = static_cast<int>(std::ceil(timeline->ticksToPixels(placement.start + placement.length)));
+        return bounds.withX(x1).withWidth(std::max(x2 - x1, 1));
+    };
+
     for (const auto& cell : cells)
-        if (cell->getClip() != nullptr && cell->getBounds().intersects(area))
+        if (const auto clip = cell->getClip(); clip != nullptr && reach(*cell, clip->getUid()).intersects(area))
             found.push_back(cell.get());
 
     return found;

@@ -160,7 +160,6 @@ private:
 
     // The mouse gestures, in ArrangerTrackViewInteraction.cpp.
     static bool comesFromInteractiveChild(const juce::MouseEvent& event);
-    std::vector<Components::ClipComponent*> cellsOfSelectedClips() const;
     void setLassoSelectionQuietly(const std::vector<Components::ClipComponent*>& cells);
     bool isInRulerLoopArea(const juce::MouseEvent& event) const;
     void createSceneFromHint();
@@ -199,6 +198,10 @@ private:
     juce::SelectedItemSet<Components::ClipComponent*> lassoSelection;
     float lassoStartScroll = 0.0f;
     bool lassoActive = false;
+
+    /** The clips selected when the lasso began, with or without cells, and the keys of its latest step. */
+    std::vector<std::weak_ptr<Clip>> lassoStartSelection;
+    juce::ModifierKeys lassoKeys;
     float pinchAccumulator = 0.0f;
     bool applyingParameter = false;
     bool ownChange = false;

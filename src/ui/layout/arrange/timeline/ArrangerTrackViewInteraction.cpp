@@ -91,8 +91,16 @@ void ArrangerTrackViewComponent::mouseDown(const juce::MouseEvent& event)
         return;
     }
 
-    // The lasso's set starts from the cells of the selected clips, which their lanes keep while they are selected.
-    setLassoSelectionQuietly(cellsOfSelectedClips());
+    // The lasso's set holds the cells in its area alone: the selected clips that it adds to or toggles against are
+    // kept here, since a clip out of view or too narrow for a cell has none.
+    setLassoSelectionQuietly({});
+    lassoStartSelection.clear();
+
+    if (selectedClips != nullptr)
+        for (const auto& clip : selectedClips->getItems())
+            lassoStartSelection.push_back(clip);
+
+    lassoKeys = event.mods;
     lassoActive = true;
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoStartScroll = static_cast<float>(slaveViewport.getViewPositionX());
@@ -105,6 +113,7 @@ void ArrangerTrackViewComponent::mouseDrag(const juce::MouseEvent& event)
         return;
 
     lasso.toFront(false);
+    lassoKeys = event.mods;
     lasso.dragLasso(event.getEventRelativeTo(this));
     beginDragAutoRepeat(autoRepeatMs);
     rulerViewport.autoScroll(event.getEventRelativeTo(&rulerViewport).x, event.getEventRelativeTo(&rulerViewport).y,
@@ -137,6 +146,7 @@ void ArrangerTrackViewComponent::mouseUp(const juce::MouseEvent& event)
         // A lane lets go of a cell once it is out of view and no longer selected: the set forgets the cells here.
         lassoSelection.dispatchPendingMessages();
         setLassoSelectionQuietly({});
+        lassoStartSelection.clear();
     }
 
     if (selectedClips != nullptr)
@@ -210,22 +220,6 @@ void ArrangerTrackViewComponent::findLassoItemsInArea(juce::Array<Components::Cl
     }
 }
 
-std::vector<Components::ClipComponent*> ArrangerTrackViewComponent::cellsOfSelectedClips() const
-{
-    std::vector<Components::ClipComponent*> found;
-
-    if (selectedClips == nullptr)
-        return found;
-
-    for (const auto* lanes : { &masterLanes, &slaveLanes })
-        for (int index = 0; index < lanes->getNumLanes(); ++index)
-            for (const auto& clip : selectedClips->getItems())
-                if (auto* cell = lanes->getLane(index)->findCellForClip(clip))
-                    found.push_back(cell);
-
-    return found;
-}
-
 void ArrangerTrackViewComponent::setLassoSelectionQuietly(const std::vector<Components::ClipComponent*>& cells)
 {
     lassoSelection.removeChangeListener(this);
@@ -243,17 +237,36 @@ void ArrangerTrackViewComponent::changeListenerCallback(juce::ChangeBroadcaster*
     if (selectedClips == nullptr)
         return;
 
-    std::set<ClipPtr> shown;
+    std::set<ClipPtr> lassoed;
 
     for (auto* cell : lassoSelection)
         if (auto clip = cell->getClip())
-            shown.insert(std::move(clip));
+            lassoed.insert(std::move(clip));
+
+    // As the lasso combines its cells with those selected before, but for every selected clip: Shift adds to them,
+    // Ctrl or Alt toggles against them.
+    auto wanted = lassoed;
+    const auto adds = lassoKeys.isShiftDown();
+    const auto toggles = !adds && (lassoKeys.isCommandDown() || lassoKeys.isAltDown());
+
+    if (lassoActive && (adds || toggles))
+    {
+        for (const auto& before : lassoStartSelection)
+        {
+            const auto clip = before.lock();
+
+            if (clip != nullptr && (adds || !lassoed.contains(clip)))
+                wanted.insert(clip);
+            else if (clip != nullptr)
+                wanted.erase(clip);
+        }
+    }
 
     for (const auto& clip : std::set<ClipPtr>(selectedClips->getItems()))
-        if (!shown.contains(clip))
+        if (!wanted.contains(clip))
             selectedClips->removeItem(clip, Utility::SelectionGesture::finished);
 
-    for (const auto& clip : shown)
+    for (const auto& clip : wanted)
         if (!selectedClips->contains(clip))
             selectedClips->addItem(clip, Utility::SelectionGesture::finished);
 

@@ -429,6 +429,63 @@ TEST_F(ArrangerTest, TheThumbShowsAZoomThatKeepsTheViewsStartAtOnceAsADoubleClic
     showsTheView();
 }
 
+TEST_F(ArrangerTest, AShiftLassoAddsToTheWholeSelectionAndACtrlLassoTogglesAgainstItCellsOrNot)
+{
+    const auto chords = processor.addChords(std::vector<Testing::Keys>(1024, Testing::cMajor));
+    addUserTrack("Bass");
+    open();
+    auto& master = *arranger->getMasterLanes().getLane(0);
+    auto& lanes = arranger->getSlaveLanes();
+    const auto chord = [&](std::size_t index) { return clip(chords[index]); };
+    const auto selected = [&]
+    {
+        std::vector<std::size_t> indices;
+        for (std::size_t index = 0; index < chords.size(); ++index)
+            if (clipSelection.contains(chord(index)))
+                indices.push_back(index);
+        return indices;
+    };
+
+    // From the free space under the lanes up into the master lane, between two points of the lanes.
+    const auto lassoOver = [&](float fromX, float toX, juce::ModifierKeys keys)
+    {
+        const auto from = arranger->getLocalPoint(&lanes, juce::Point { juce::roundToInt(fromX), 80 });
+        const auto to = arranger->getLocalPoint(&master, juce::Point { juce::roundToInt(toX), 20 });
+        Testing::Ui::drag(*arranger, from, to, keys);
+    };
+
+    // The chord far out of view has no cell.
+    clipSelection.addItem(chord(0), Utility::SelectionGesture::continues);
+    clipSelection.addItem(chord(700), Utility::SelectionGesture::finished);
+    ASSERT_EQ(master.findCellForClip(chord(700)), nullptr);
+
+    lassoOver(1.5f * pixelsPerBar, 2.5f * pixelsPerBar, juce::ModifierKeys::shiftModifier);
+    EXPECT_THAT(selected(), testing::ElementsAre(0, 1, 2, 700));
+
+    lassoOver(2.5f * pixelsPerBar, 3.5f * pixelsPerBar, juce::ModifierKeys::commandModifier);
+    EXPECT_THAT(selected(), testing::ElementsAre(0, 1, 3, 700));
+
+    // The whole song in view, where every chord is too narrow for a cell: one about the selected chord far out toggles
+    // it off and those about it on, and keeps the others.
+    auto& view = arranger->getSlaveViewport();
+    view.onScrollbarResize(1.0f, false, true);
+    view.onScrollbarResizeEnded();
+    Testing::pumpPendingMessages();
+    ASSERT_LT(arranger->ticksToPixels(bar), TrackContent::narrowestCell);
+    const auto far = arranger->ticksToPixels(700.5 * bar);
+    lassoOver(far - 6.0f, far + 6.0f, juce::ModifierKeys::commandModifier);
+
+    const auto now = selected();
+    EXPECT_THAT(now, testing::IsSupersetOf({ 0, 1, 3, 699, 701 }));
+    EXPECT_FALSE(clipSelection.contains(chord(700)));
+    EXPECT_THAT(now.size(), testing::AllOf(testing::Gt(5u), testing::Lt(20u)));
+
+    // A plain lasso selects what it covers alone.
+    lassoOver(4.5f * arranger->ticksToPixels(bar), 5.5f * arranger->ticksToPixels(bar), {});
+    EXPECT_FALSE(clipSelection.contains(chord(700 - 1)));
+    EXPECT_FALSE(clipSelection.contains(chord(0)));
+}
+
 TEST_F(ArrangerTest, ASongOfMoreBarsThanTheViewHasPixelsZoomsOutToABarAPixelAndNoFurther)
 {
     std::vector<Testing::Keys> song(2048, Testing::cMajor);
