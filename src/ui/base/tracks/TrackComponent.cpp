@@ -508,10 +508,20 @@ void TrackComponent::releaseCellsOutOfView()
 {
     const auto shown = getTrack();
 
-    // A gesture under way may hold any cell, and an edit that has not settled may still find its cells.
-    if (cellsMade == Cells::all || shown == nullptr || timeline == nullptr || edgeDragging || dragOver || settlePending
-        || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()
+    if (cellsMade == Cells::all || shown == nullptr || timeline == nullptr
         || (hasBeenInViewport && watchedViewport == nullptr))
+        return;
+
+    // A gesture under way may hold any cell, and an edit that has not settled may still find its cells. A button held
+    // elsewhere, as on the thumb of the view's scrollbar through a whole zoom, is waited for: the view settles once it
+    // is let go.
+    if (juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+    {
+        buttonWatcher.waitForRelease();
+        return;
+    }
+
+    if (edgeDragging || dragOver || settlePending)
         return;
 
     const auto keep = ticksToMake();
@@ -1218,7 +1228,12 @@ void TrackComponent::paintNarrowClips(juce::Graphics& g, const Track& shown) con
         const auto placement = shown.getClipPlacement(uid);
         const auto clip = arrangement.getClip(uid);
 
-        if (clip == nullptr || cellsByUid.contains(uid) || isWideEnough(placement.length))
+        if (clip == nullptr || isWideEnough(placement.length))
+            continue;
+
+        // A cell kept for a clip this narrow, as the selection or a zoom that has not settled keeps one, is at most a
+        // pixel or two wide: the band draws the clip over it. One hidden while its clip is moved stays out of sight.
+        if (const auto cell = cellsByUid.find(uid); cell != cellsByUid.end() && !cell->second->isVisible())
             continue;
 
         const auto x1 = timeline->ticksToPixels(placement.start);

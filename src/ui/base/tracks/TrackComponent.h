@@ -281,6 +281,36 @@ private:
     /** Lets go of the cells that the view has left, once it settles. */
     Utility::WhenSettled cellsReleased { [this] { releaseCellsOutOfView(); } };
 
+    /** Asks for the cells to be let go again once a mouse button that is held down is released, wherever that is. */
+    struct ButtonWatcher final : juce::MouseListener
+    {
+        explicit ButtonWatcher(TrackComponent& laneToTell) : lane(laneToTell) {}
+        ~ButtonWatcher() override { stopWatching(); }
+
+        void waitForRelease()
+        {
+            if (!std::exchange(watching, true))
+                juce::Desktop::getInstance().addGlobalMouseListener(this);
+        }
+
+        void mouseUp(const juce::MouseEvent&) override
+        {
+            stopWatching();
+            lane.cellsReleased.ask();
+        }
+
+        void stopWatching()
+        {
+            if (std::exchange(watching, false))
+                juce::Desktop::getInstance().removeGlobalMouseListener(this);
+        }
+
+        TrackComponent& lane;
+        bool watching = false;
+    };
+
+    ButtonWatcher buttonWatcher { *this };
+
     Mapping currentMapping() const;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(TrackComponent)

@@ -396,6 +396,56 @@ TEST_F(ArrangerTest, ThumbZoomedOutToTheWholeSongTheChordsAreABandAndBackInACell
         lane.getClipComponent(index)->removeComponentListener(&moves);
 }
 
+TEST_F(ArrangerTest, ThumbDraggedOutToTheWholeSongTheBandHasNoGapsOnceTheButtonIsUp)
+{
+    constexpr int chords = 1024;
+    const auto uids = processor.addChords(std::vector<Testing::Keys>(chords, Testing::cMajor));
+    open();
+    auto& lane = *arranger->getMasterLanes().getLane(0);
+    auto& view = arranger->getSlaveViewport();
+    auto& scrollbar = view.getCustomHorizontalBar();
+
+    // A chord just beyond the view has a cell, which its selection keeps.
+    constexpr std::size_t selectedChord = 20;
+    clipSelection.addItem(clip(uids[selectedChord]), Utility::SelectionGesture::finished);
+    ASSERT_NE(lane.findCellForClip(clip(uids[selectedChord])), nullptr);
+
+    // The bar shows with the pointer over the view, and records its thumb as it is drawn.
+    Testing::Ui::moveTo(view, view.getLocalBounds().getCentre());
+    [[maybe_unused]] const auto drawn = Testing::snapshot(*arranger);
+    const auto thumb = scrollbar.getThumbArea().toNearestInt();
+    ASSERT_FALSE(thumb.isEmpty());
+
+    // Its end dragged out to the bar's end, with the button held all the way as a hand holds it.
+    const juce::Point grip { thumb.getRight() - 2, thumb.getCentreY() };
+    Testing::Ui::drag(scrollbar,
+                      std::vector { grip, grip.withX(scrollbar.getWidth() / 2), grip.withX(scrollbar.getWidth() - 1) });
+    Testing::pumpPendingMessages();
+    ASSERT_LT(arranger->ticksToPixels(bar), TrackContent::narrowestCell);
+    EXPECT_EQ(lane.getNumClipComponents(), 1) << "the cells of the view before go once the button is up";
+
+    const auto image = Testing::snapshot(*arranger);
+    const auto shown =
+        arranger->getLocalArea(&lane, lane.getLocalBounds())
+            .getIntersection(
+                arranger->getLocalArea(&view, view.getLocalBounds()).withY(0).withHeight(arranger->getHeight()));
+    const auto songEnd = arranger->getLocalPoint(&lane, juce::Point { arranger->ticksToPixels(chords * bar), 0.0f });
+    const auto selectedAt =
+        arranger->getLocalPoint(&lane, juce::Point { arranger->ticksToPixels((selectedChord + 0.5) * bar), 0.0f });
+    EXPECT_GT(image.getPixelAt(static_cast<int>(selectedAt.x), shown.getCentreY()).getBrightness(), 0.8f)
+        << "the selected chord, in the band's light colour over its cell";
+    std::vector<int> gaps;
+
+    // From beside the playhead, at the song's start, to the song's end.
+    for (auto x = arranger->getPlayhead().getRight(); x < static_cast<int>(songEnd.x) - 1; ++x)
+        if (const auto colour = image.getPixelAt(x, shown.getCentreY());
+            colour != Components::ChordComponent::padColour(0, true) && colour.getBrightness() <= 0.8f)
+            gaps.push_back(x - shown.getX());
+
+    EXPECT_THAT(gaps, testing::IsEmpty()) << "pixels of the lane, from the view's start, where the band is not";
+    Testing::saveScreenshot(*arranger, "arranger-thumb-dragged-to-whole-song", 1.0f);
+}
+
 TEST_F(ArrangerTest, TheThumbShowsAZoomThatKeepsTheViewsStartAtOnceAsADoubleClickOnTheBarGivesIt)
 {
     processor.addChords(std::vector<Testing::Keys>(1024, Testing::cMajor));
