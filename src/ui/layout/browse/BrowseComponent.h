@@ -4,6 +4,7 @@
 #include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "state/browse/Browse.h"
+#include "ui/base/tracks/LassoCombiner.h"
 #include "ui/components/buttons/IconButtons.h"
 #include "ui/components/cells/ClipComponent.h"
 #include "ui/utility/ClipSelection.h"
@@ -161,6 +162,7 @@ private:
     juce::SelectedItemSet<Cell*> lassoSelection;
     /** Cells die with their clips, and the selection changes arrive later: only live cells count. */
     std::map<Cell*, juce::Component::SafePointer<Cell>> lassoedCells;
+    Base::LassoCombiner lassoCombiner;
     float lassoStartViewX = 0.0f;
     bool lassoActive = false;
     bool draggingSplit = false;

@@ -190,6 +190,9 @@ void BrowseComponent::mouseDown(const juce::MouseEvent& event)
     if (auto* view = getVisibleTrackView())
         lassoStartViewX = static_cast<float>(view->getViewport().getViewPositionX());
 
+    // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
+    lassoCombiner.begin(clipSelection, event.mods, lassoSelection, *this);
+    lassoedCells.clear();
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoActive = true;
 }
@@ -207,6 +210,7 @@ void BrowseComponent::mouseDrag(const juce::MouseEvent& event)
     if (!lassoActive)
         return;
 
+    lassoCombiner.setKeys(event.mods);
     lasso.dragLasso(event.getEventRelativeTo(this));
     beginDragAutoRepeat(autoRepeatMs);
 
@@ -229,7 +233,14 @@ void BrowseComponent::mouseUp(const juce::MouseEvent&)
 void BrowseComponent::endLasso()
 {
     if (lassoActive)
+    {
         lasso.endLasso();
+
+        // The last step's change still combines with the selection that the lasso began with.
+        lassoSelection.dispatchPendingMessages();
+    }
+
+    lassoCombiner.end();
 
     lasso.setVisible(false);
     lassoActive = false;
@@ -237,17 +248,12 @@ void BrowseComponent::endLasso()
 
 void BrowseComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const juce::Rectangle<int>& area)
 {
-    auto widened = area;
+    auto* shown = getVisibleTrackView();
+    const auto widened = Base::LassoCombiner::keptInContent(
+        area, shown == nullptr ? 0 : static_cast<int>(shown->getViewport().getViewPositionX() - lassoStartViewX));
 
-    if (auto* view = getVisibleTrackView())
-    {
-        const auto moved = static_cast<int>(view->getViewport().getViewPositionX() - lassoStartViewX);
-
-        if (moved > 0)
-            widened = widened.withX(widened.getX() - moved).withWidth(widened.getWidth() + moved);
-        else if (moved < 0)
-            widened = widened.withWidth(widened.getWidth() - moved);
-    }
+    if (widened.isEmpty())
+        return;
 
     for (auto* view : { chordSetTrackView.get(), analyseTrackView.get() })
     {
@@ -256,23 +262,15 @@ void BrowseComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const ju
 
         auto& lane = view->getLane();
 
-        // The lasso can reach beyond the view, where the clips of the Detect row have no cells yet.
-        lane.cellsInArea(lane.getLocalArea(this, widened));
-
-        for (int i = 0; i < lane.getNumClipComponents(); ++i)
+        // The lasso can reach beyond the view, where the clips of the Detect row have no cells yet, and meets a chord
+        // too narrow for its cell to have any width.
+        for (auto* cell : lane.cellsInArea(lane.getLocalArea(this, widened)))
         {
-            auto* cell = lane.getClipComponent(i);
-
-            if (cell == nullptr || !cell->isVisible() || results.contains(cell))
+            if (!cell->isVisible() || results.contains(cell))
                 continue;
 
-            const auto bounds = getLocalArea(cell, cell->getLocalBounds());
-
-            if (!bounds.isEmpty() && !widened.isEmpty() && bounds.intersects(widened))
-            {
-                results.add(cell);
-                lassoedCells[cell] = cell;
-            }
+            results.add(cell);
+            lassoedCells[cell] = cell;
         }
     }
 }
@@ -280,23 +278,14 @@ void BrowseComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const ju
 void BrowseComponent::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     if (clipSelection != nullptr)
-        syncSelectionWithLasso(*clipSelection, lassoSelection, lassoedCells);
+        Utility::selectExactly(
+            *clipSelection, lassoCombiner.combine(Base::LassoCombiner::clipsOfLiveCells(lassoSelection, lassoedCells)));
 }
 
 void BrowseComponent::syncSelectionWithLasso(Utility::ClipSelection& selection,
                                              const juce::SelectedItemSet<Cell*>& lassoed,
                                              std::map<Cell*, juce::Component::SafePointer<Cell>>& cells)
 {
-    std::set<std::shared_ptr<Clip>> clips;
-
-    for (auto* cell : lassoed)
-        if (const auto found = cells.find(cell); found != cells.end() && found->second != nullptr)
-            if (auto clip = found->second->getClip())
-                clips.insert(std::move(clip));
-
-    std::erase_if(cells, [&lassoed](const auto& entry)
-                  { return entry.second == nullptr || !lassoed.isSelected(entry.first); });
-
-    Utility::selectExactly(selection, clips);
+    Utility::selectExactly(selection, Base::LassoCombiner::clipsOfLiveCells(lassoed, cells));
 }
 } // namespace Orvanta::UI::Layout

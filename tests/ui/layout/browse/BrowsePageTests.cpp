@@ -17,6 +17,8 @@
 #include "ui/layout/main/MainEditorComponent.h"
 #include "ui/layout/main/keyboard/HeldPress.h"
 
+#include <gmock/gmock.h>
+
 namespace
 {
 using namespace Orvanta;
@@ -314,6 +316,56 @@ TEST_F(BrowsePage, ALassoAlongTheDetectRowTakesInTheChordsBeyondItsView)
     juce::Array<UI::Components::ClipComponent*> lassoed;
     page().findLassoItemsInArea(lassoed, wholeRow);
     EXPECT_EQ(lassoed.size(), static_cast<int>(chords.size()));
+}
+
+// Shift adds to every selected chord and Ctrl toggles against every one, also one out of view without a cell; a chord
+// too short for its cell to have any width is met where the row draws it.
+TEST_F(BrowsePage, AShiftLassoAddsToTheWholeSelectionAndACtrlLassoTogglesAgainstItCellsOrNot)
+{
+    using Testing::bar;
+    const auto chords = fillTheDetectRow(processor, 1024);
+    auto& detections = *processor->getAnalyseArrangement();
+    detections.getMasterTrack()->setClipLength(chords[4], bar / 40, Core::Sequencer::ActionContext::unrecorded());
+    auto* view = page().getAnalyseTrackView();
+    ASSERT_TRUE(view != nullptr && view->isVisible());
+    view->getViewport().setViewPosition(0, 0);
+    Testing::pumpPendingMessages();
+    auto& lane = view->getLane();
+    auto& selection = processor->getClipSelection();
+    const auto clip = [&](std::size_t index) { return detections.getClip(chords[index]); };
+    const auto selected = [&]
+    {
+        std::vector<std::size_t> indices;
+        for (std::size_t index = 0; index < chords.size(); ++index)
+            if (selection.contains(clip(index)))
+                indices.push_back(index);
+        return indices;
+    };
+
+    // From the gap after the short chord back to a point of the row, lower down.
+    const auto lassoBack = [&](double toTicks, juce::ModifierKeys keys)
+    {
+        const auto y = lane.getHeight() / 2;
+        const auto from =
+            page().getLocalPoint(&lane, juce::Point { juce::roundToInt(view->ticksToPixels(4.5 * bar)), y });
+        const auto to =
+            page().getLocalPoint(&lane, juce::Point { juce::roundToInt(view->ticksToPixels(toTicks)), y + 5 });
+        Testing::Ui::drag(page(), from, to, keys);
+    };
+
+    selection.addItem(clip(0), UI::Utility::SelectionGesture::continues);
+    selection.addItem(clip(700), UI::Utility::SelectionGesture::finished);
+    ASSERT_EQ(lane.findCellForClip(clip(700)), nullptr);
+    ASSERT_LT(view->ticksToPixels(bar / 40), UI::Base::TrackComponent::narrowestCell);
+
+    lassoBack(3.5 * bar, juce::ModifierKeys::shiftModifier);
+    EXPECT_THAT(selected(), testing::ElementsAre(0, 3, 4, 700));
+
+    lassoBack(3.5 * bar, juce::ModifierKeys::commandModifier);
+    EXPECT_THAT(selected(), testing::ElementsAre(0, 700));
+
+    lassoBack(4 * bar, {});
+    EXPECT_THAT(selected(), testing::ElementsAre(4));
 }
 
 /** The names of the arrangement's chords on its master track, in order and separated by blanks. */

@@ -2,6 +2,7 @@
 
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/base/PolledAsyncUpdater.h"
+#include "ui/base/tracks/LassoCombiner.h"
 #include "ui/components/headers/ExtensibleHeader.h"
 #include "ui/components/timeline/PlayheadComponent.h"
 #include "ui/components/timeline/TrackViewTimeline.h"
@@ -160,7 +161,6 @@ private:
 
     // The mouse gestures, in ArrangerTrackViewInteraction.cpp.
     static bool comesFromInteractiveChild(const juce::MouseEvent& event);
-    void setLassoSelectionQuietly(const std::vector<Components::ClipComponent*>& cells);
     bool isInRulerLoopArea(const juce::MouseEvent& event) const;
     void createSceneFromHint();
 
@@ -198,10 +198,7 @@ private:
     juce::SelectedItemSet<Components::ClipComponent*> lassoSelection;
     float lassoStartScroll = 0.0f;
     bool lassoActive = false;
-
-    /** The clips selected when the lasso began, with or without cells, and the keys of its latest step. */
-    std::vector<std::weak_ptr<Clip>> lassoStartSelection;
-    juce::ModifierKeys lassoKeys;
+    Base::LassoCombiner lassoCombiner;
     float pinchAccumulator = 0.0f;
     bool applyingParameter = false;
     bool ownChange = false;

@@ -91,16 +91,8 @@ void ArrangerTrackViewComponent::mouseDown(const juce::MouseEvent& event)
         return;
     }
 
-    // The lasso's set holds the cells in its area alone: the selected clips that it adds to or toggles against are
-    // kept here, since a clip out of view or too narrow for a cell has none.
-    setLassoSelectionQuietly({});
-    lassoStartSelection.clear();
-
-    if (selectedClips != nullptr)
-        for (const auto& clip : selectedClips->getItems())
-            lassoStartSelection.push_back(clip);
-
-    lassoKeys = event.mods;
+    // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
+    lassoCombiner.begin(selectedClips, event.mods, lassoSelection, *this);
     lassoActive = true;
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoStartScroll = static_cast<float>(slaveViewport.getViewPositionX());
@@ -113,7 +105,7 @@ void ArrangerTrackViewComponent::mouseDrag(const juce::MouseEvent& event)
         return;
 
     lasso.toFront(false);
-    lassoKeys = event.mods;
+    lassoCombiner.setKeys(event.mods);
     lasso.dragLasso(event.getEventRelativeTo(this));
     beginDragAutoRepeat(autoRepeatMs);
     rulerViewport.autoScroll(event.getEventRelativeTo(&rulerViewport).x, event.getEventRelativeTo(&rulerViewport).y,
@@ -141,12 +133,13 @@ void ArrangerTrackViewComponent::mouseUp(const juce::MouseEvent& event)
     if (lassoActive)
     {
         lasso.endLasso();
-        lassoActive = false;
 
-        // A lane lets go of a cell once it is out of view and no longer selected: the set forgets the cells here.
+        // The last step's change still combines. A lane lets go of a cell once it is out of view and no longer
+        // selected: the set forgets the cells here.
         lassoSelection.dispatchPendingMessages();
-        setLassoSelectionQuietly({});
-        lassoStartSelection.clear();
+        lassoActive = false;
+        lassoCombiner.end();
+        Base::LassoCombiner::setQuietly(lassoSelection, *this, {});
     }
 
     if (selectedClips != nullptr)
@@ -192,19 +185,8 @@ void ArrangerTrackViewComponent::findLassoItemsInArea(juce::Array<Components::Cl
                                                       const juce::Rectangle<int>& area)
 {
     // The lasso began where the content was then: it keeps its start in the content while the view scrolls.
-    const auto now = static_cast<float>(slaveViewport.getViewPositionX());
-    auto corrected = area;
-
-    if (now > lassoStartScroll)
-    {
-        const auto x = area.getX() - juce::roundToInt(now - lassoStartScroll);
-        corrected = { x, area.getY(), std::max(area.getWidth() + (area.getX() - x), 0), area.getHeight() };
-    }
-    else if (now < lassoStartScroll)
-    {
-        const auto right = area.getRight() + juce::roundToInt(lassoStartScroll - now);
-        corrected = { std::min(area.getX(), right), area.getY(), std::max(right - area.getX(), 0), area.getHeight() };
-    }
+    const auto corrected = Base::LassoCombiner::keptInContent(
+        area, juce::roundToInt(static_cast<float>(slaveViewport.getViewPositionX()) - lassoStartScroll));
 
     for (auto* list : { &masterLanes, &slaveLanes })
     {
@@ -220,18 +202,6 @@ void ArrangerTrackViewComponent::findLassoItemsInArea(juce::Array<Components::Cl
     }
 }
 
-void ArrangerTrackViewComponent::setLassoSelectionQuietly(const std::vector<Components::ClipComponent*>& cells)
-{
-    lassoSelection.removeChangeListener(this);
-    lassoSelection.deselectAll();
-
-    for (auto* cell : cells)
-        lassoSelection.addToSelection(cell);
-
-    lassoSelection.dispatchPendingMessages();
-    lassoSelection.addChangeListener(this);
-}
-
 void ArrangerTrackViewComponent::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     if (selectedClips == nullptr)
@@ -243,24 +213,7 @@ void ArrangerTrackViewComponent::changeListenerCallback(juce::ChangeBroadcaster*
         if (auto clip = cell->getClip())
             lassoed.insert(std::move(clip));
 
-    // As the lasso combines its cells with those selected before, but for every selected clip: Shift adds to them,
-    // Ctrl or Alt toggles against them.
-    auto wanted = lassoed;
-    const auto adds = lassoKeys.isShiftDown();
-    const auto toggles = !adds && (lassoKeys.isCommandDown() || lassoKeys.isAltDown());
-
-    if (lassoActive && (adds || toggles))
-    {
-        for (const auto& before : lassoStartSelection)
-        {
-            const auto clip = before.lock();
-
-            if (clip != nullptr && (adds || !lassoed.contains(clip)))
-                wanted.insert(clip);
-            else if (clip != nullptr)
-                wanted.erase(clip);
-        }
-    }
+    const auto wanted = lassoCombiner.combine(std::move(lassoed));
 
     for (const auto& clip : std::set<ClipPtr>(selectedClips->getItems()))
         if (!wanted.contains(clip))

@@ -8,6 +8,7 @@
 #include "ui/components/timeline/TrackViewTimeline.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
+#include "ui/utility/SelectExactly.h"
 #include "ui/utility/TooltipTexts.h"
 
 #include <ArtworkResources.h>
@@ -352,7 +353,10 @@ void MainTrackComponent::mouseDown(const juce::MouseEvent& event)
     if (!event.mods.isLeftButtonDown())
         return;
 
+    // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
     lassoStartViewX = viewport->getViewPositionX();
+    lassoCombiner.begin(selection, event.mods, lassoSelection, *this);
+    lassoedCells.clear();
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoActive = true;
 }
@@ -362,6 +366,7 @@ void MainTrackComponent::mouseDrag(const juce::MouseEvent& event)
     if (!lassoActive || !isBackgroundHit(event) || !event.mouseWasDraggedSinceMouseDown())
         return;
 
+    lassoCombiner.setKeys(event.mods);
     lasso.dragLasso(event.getEventRelativeTo(this));
     beginDragAutoRepeat(autoRepeatMs);
 
@@ -406,7 +411,14 @@ void MainTrackComponent::togglePlayback()
 void MainTrackComponent::endLasso()
 {
     if (lassoActive)
+    {
         lasso.endLasso();
+
+        // The last step's change still combines with the selection that the lasso began with.
+        lassoSelection.dispatchPendingMessages();
+    }
+
+    lassoCombiner.end();
 
     lasso.setVisible(false);
     lassoActive = false;
@@ -421,57 +433,25 @@ void MainTrackComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const
     if (lane == nullptr || viewport == nullptr)
         return;
 
-    auto widened = area;
-    const auto moved = viewport->getViewPositionX() - lassoStartViewX;
+    const auto widened = Base::LassoCombiner::keptInContent(area, viewport->getViewPositionX() - lassoStartViewX);
 
-    if (moved > 0)
-        widened = widened.withX(widened.getX() - moved).withWidth(widened.getWidth() + moved);
-    else if (moved < 0)
-        widened = widened.withWidth(widened.getWidth() - moved);
-
-    // The lasso can reach beyond the view, where the clips have no cells yet.
-    lane->cellsInArea(lane->getLocalArea(this, widened));
-
-    for (int i = 0; i < lane->getNumClipComponents(); ++i)
+    // The lasso can reach beyond the view, where the clips have no cells yet, and meets a chord too narrow for its
+    // cell to have any width.
+    for (auto* cell : lane->cellsInArea(lane->getLocalArea(this, widened)))
     {
-        auto* cell = lane->getClipComponent(i);
-
-        if (cell == nullptr || !cell->isVisible() || results.contains(cell))
+        if (!cell->isVisible() || results.contains(cell))
             continue;
 
-        if (getLocalArea(cell, cell->getLocalBounds()).intersects(widened))
-        {
-            results.add(cell);
-            lassoedCells[cell] = cell;
-        }
+        results.add(cell);
+        lassoedCells[cell] = cell;
     }
 }
 
 void MainTrackComponent::changeListenerCallback(juce::ChangeBroadcaster*)
 {
-    if (selection == nullptr)
-        return;
-
-    // Cells go with their clips, and this runs later than the change: only cells that are still alive count.
-    std::set<std::shared_ptr<Core::Sequencer::Clip>> lassoed;
-
-    for (auto* cell : lassoSelection)
-        if (const auto found = lassoedCells.find(cell); found != lassoedCells.end() && found->second != nullptr)
-            if (auto clip = found->second->getClip())
-                lassoed.insert(std::move(clip));
-
-    std::erase_if(lassoedCells, [this](const auto& entry)
-                  { return entry.second == nullptr || !lassoSelection.isSelected(entry.first); });
-
-    for (const auto& clip : std::vector(selection->begin(), selection->end()))
-        if (!lassoed.contains(clip))
-            selection->removeItem(clip, Utility::SelectionGesture::continues);
-
-    for (const auto& clip : lassoed)
-        if (!selection->contains(clip))
-            selection->addItem(clip, Utility::SelectionGesture::continues);
-
-    selection->finishSelectionGesture();
+    if (selection != nullptr)
+        Utility::selectExactly(
+            *selection, lassoCombiner.combine(Base::LassoCombiner::clipsOfLiveCells(lassoSelection, lassoedCells)));
 }
 
 //======================================================================================================================

@@ -4,6 +4,7 @@
 #include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "playback/transport/Transport.h"
 #include "state/create/Create.h"
+#include "ui/base/tracks/LassoCombiner.h"
 #include "ui/components/combos/PopUpComboBox.h"
 #include "ui/components/headers/HeaderComponent.h"
 #include "ui/layout/main/maintrack/DragTrackButton.h"
@@ -131,7 +132,8 @@ private:
     juce::LassoComponent<Cell*> lasso;
     juce::SelectedItemSet<Cell*> lassoSelection;
     /** The lassoed cells as they were found, so that a cell deleted with its clip is skipped, never touched. */
-    std::map<Cell*, juce::Component::SafePointer<Cell>> lassoedCells;
+    Base::LassoCombiner::FoundCells lassoedCells;
+    Base::LassoCombiner lassoCombiner;
     bool lassoActive = false;
     bool listening = false;
     Components::DragTrackButton dragHandle { nullptr };

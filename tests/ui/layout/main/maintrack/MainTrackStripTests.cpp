@@ -159,6 +159,46 @@ TEST_F(MainTrackStripTest, TheLassoSelectsThePadsItTouches)
     EXPECT_FALSE(strip->isLassoActive());
 }
 
+TEST_F(MainTrackStripTest, AShiftLassoAddsToTheWholeSelectionAndACtrlLassoTogglesAgainstItCellsOrNot)
+{
+    // A long song, with a chord too short for a cell of its own and a bar's gap after it.
+    const auto chords = processor.addChords(std::vector<Testing::Keys>(1024, Testing::cMajor));
+    processor.master().setClipLength(chords[4], bar / 40, ActionContext::userEdit());
+    show();
+    const auto selected = [&]
+    {
+        std::vector<std::size_t> indices;
+        for (std::size_t index = 0; index < chords.size(); ++index)
+            if (selection.contains(clip(chords[index])))
+                indices.push_back(index);
+        return indices;
+    };
+
+    // The chord far out of view has no cell.
+    selection.addItem(clip(chords[0]), Utility::SelectionGesture::continues);
+    selection.addItem(clip(chords[700]), Utility::SelectionGesture::finished);
+    ASSERT_EQ(cellOf(chords[700]), nullptr);
+
+    Testing::Ui::drag(*strip, lassoStart, stripPointAt(2.5 * bar), juce::ModifierKeys::shiftModifier);
+    EXPECT_THAT(selected(), testing::ElementsAre(0, 1, 2, 700));
+
+    Testing::Ui::drag(*strip, lassoStart, stripPointAt(1.5 * bar), juce::ModifierKeys::commandModifier);
+    EXPECT_THAT(selected(), testing::ElementsAre(2, 700));
+
+    // From the header over the gap back to the short chord, which the lasso meets where it is drawn: a Ctrl lasso
+    // toggles it on.
+    ASSERT_LT(view().ticksToPixels(bar / 40), Base::TrackComponent::narrowestCell);
+    const auto shortChord = 4 * bar;
+    Testing::Ui::drag(*strip, stripPointAt(shortChord + bar / 2).withY(lassoStart.y), stripPointAt(shortChord),
+                      juce::ModifierKeys::commandModifier);
+    EXPECT_THAT(selected(), testing::ElementsAre(2, 4, 700));
+
+    // A plain lasso selects what it covers alone.
+    Testing::Ui::drag(*strip, lassoStart, stripPointAt(0.5 * bar));
+    EXPECT_THAT(selected(), testing::ElementsAre(0));
+    EXPECT_FALSE(strip->isLassoActive());
+}
+
 TEST_F(MainTrackStripTest, APadDeletedAfterTheLassoIsSkippedNotTouched)
 {
     const auto uids = processor.addChords({ Testing::cMajor, Testing::gMajor });
