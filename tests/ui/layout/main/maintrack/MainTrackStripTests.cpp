@@ -14,6 +14,16 @@ struct MainTrackStripTest : MainTrackFixture
     /** A point of the strip over the lane, at a tick of the main track. */
     juce::Point<int> stripPointAt(double ticks) const { return strip->getLocalPoint(&lane(), at(ticks)); }
 
+    /** Which of these chords are selected, by their places in the list. */
+    std::vector<std::size_t> selectedOf(const std::vector<Uid>& chords) const
+    {
+        std::vector<std::size_t> indices;
+        for (std::size_t index = 0; index < chords.size(); ++index)
+            if (selection.contains(clip(chords[index])))
+                indices.push_back(index);
+        return indices;
+    }
+
     /** On the header's background, between the play toggle and the row. */
     const juce::Point<int> lassoStart { 404, 6 };
 
@@ -165,14 +175,7 @@ TEST_F(MainTrackStripTest, AShiftLassoAddsToTheWholeSelectionAndACtrlLassoToggle
     const auto chords = processor.addChords(std::vector<Testing::Keys>(1024, Testing::cMajor));
     processor.master().setClipLength(chords[4], bar / 40, ActionContext::userEdit());
     show();
-    const auto selected = [&]
-    {
-        std::vector<std::size_t> indices;
-        for (std::size_t index = 0; index < chords.size(); ++index)
-            if (selection.contains(clip(chords[index])))
-                indices.push_back(index);
-        return indices;
-    };
+    const auto selected = [&] { return selectedOf(chords); };
 
     // The chord far out of view has no cell.
     selection.addItem(clip(chords[0]), Utility::SelectionGesture::continues);
@@ -197,6 +200,43 @@ TEST_F(MainTrackStripTest, AShiftLassoAddsToTheWholeSelectionAndACtrlLassoToggle
     Testing::Ui::drag(*strip, lassoStart, stripPointAt(0.5 * bar));
     EXPECT_THAT(selected(), testing::ElementsAre(0));
     EXPECT_FALSE(strip->isLassoActive());
+}
+
+TEST_F(MainTrackStripTest, AShiftLassoLetGoBeforeItsLastStepIsHandledStillAddsToTheSelection)
+{
+    const auto chords = processor.addChords(std::vector<Testing::Keys>(8, Testing::cMajor));
+    show();
+    selection.addItem(clip(chords[6]), Utility::SelectionGesture::finished);
+
+    // The release comes in before the message that the lasso's last step posted, as a quick hand's may.
+    auto& background = strip->getHeaderBackground();
+    const auto down = background.getLocalPoint(strip.get(), lassoStart).toFloat();
+    const auto event = [&](juce::Point<int> inStrip, juce::ModifierKeys keys)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent { juce::Desktop::getInstance().getMainMouseSource(),
+                                  background.getLocalPoint(strip.get(), inStrip).toFloat(),
+                                  keys,
+                                  juce::MouseInputSource::defaultPressure,
+                                  0.0f,
+                                  0.0f,
+                                  0.0f,
+                                  0.0f,
+                                  &background,
+                                  &background,
+                                  now,
+                                  down,
+                                  now,
+                                  1,
+                                  inStrip != lassoStart };
+    };
+    const auto held = juce::ModifierKeys(juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier);
+    strip->mouseDown(event(lassoStart, held));
+    strip->mouseDrag(event(stripPointAt(1.5 * bar), held));
+    strip->mouseUp(event(stripPointAt(1.5 * bar), juce::ModifierKeys::shiftModifier));
+    processor.settle();
+
+    EXPECT_THAT(selectedOf(chords), testing::ElementsAre(0, 1, 6));
 }
 
 TEST_F(MainTrackStripTest, APadDeletedAfterTheLassoIsSkippedNotTouched)
