@@ -1,5 +1,7 @@
 #include "ui/base/tracks/LassoCombiner.h"
 
+#include "ui/utility/selectable/SelectionRanges.h"
+
 namespace Orvanta::UI::Base
 {
 void LassoCombiner::begin(const Utility::ClipSelection* selection, juce::ModifierKeys keys, CellSet& cells,
@@ -37,7 +39,8 @@ std::set<LassoCombiner::ClipPtr> LassoCombiner::combine(std::set<ClipPtr> lassoe
     {
         auto clip = before.lock();
 
-        if (clip == nullptr)
+        // The undo history keeps a deleted clip alive: one taken off its track since the press stays out.
+        if (clip == nullptr || !Utility::SelectionRanges::canEndRange(*clip))
             continue;
 
         if (adds || !lassoed.contains(clip))

@@ -281,7 +281,9 @@ private:
     /** Lets go of the cells that the view has left, once it settles. */
     Utility::WhenSettled cellsReleased { [this] { releaseCellsOutOfView(); } };
 
-    /** Asks for the cells to be let go again once a mouse button that is held down is released, wherever that is. */
+    /** Asks for the cells to be let go again at the next mouse-up that JUCE passes to global listeners. It does so
+        after the pressed component's own mouseUp, and skips the release when that component was deleted there or a
+        modal window blocked the press: the watcher then waits for the next release anywhere. */
     struct ButtonWatcher final : juce::MouseListener
     {
         explicit ButtonWatcher(TrackComponent& laneToTell) : lane(laneToTell) {}

@@ -236,8 +236,12 @@ void BrowseComponent::endLasso()
     {
         lasso.endLasso();
 
-        // The last step's change still combines with the selection that the lasso began with.
+        // The last step's change still combines with the selection that the lasso began with; the steps were one
+        // gesture, which ends here.
         lassoSelection.dispatchPendingMessages();
+
+        if (clipSelection != nullptr)
+            clipSelection->finishSelectionGesture();
     }
 
     lassoCombiner.end();
@@ -279,13 +283,15 @@ void BrowseComponent::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     if (clipSelection != nullptr)
         Utility::selectExactly(
-            *clipSelection, lassoCombiner.combine(Base::LassoCombiner::clipsOfLiveCells(lassoSelection, lassoedCells)));
+            *clipSelection, lassoCombiner.combine(Base::LassoCombiner::clipsOfLiveCells(lassoSelection, lassoedCells)),
+            Utility::SelectionGesture::continues);
 }
 
 void BrowseComponent::syncSelectionWithLasso(Utility::ClipSelection& selection,
                                              const juce::SelectedItemSet<Cell*>& lassoed,
                                              std::map<Cell*, juce::Component::SafePointer<Cell>>& cells)
 {
-    Utility::selectExactly(selection, Base::LassoCombiner::clipsOfLiveCells(lassoed, cells));
+    Utility::selectExactly(selection, Base::LassoCombiner::clipsOfLiveCells(lassoed, cells),
+                           Utility::SelectionGesture::finished);
 }
 } // namespace Orvanta::UI::Layout

@@ -98,6 +98,6 @@ void followLasso(Utility::ClipSelection& selection, const Base::TrackComponent& 
             if (auto clip = cell->getClip())
                 clips.insert(std::move(clip));
 
-    Utility::selectExactly(selection, clips);
+    Utility::selectExactly(selection, clips, Utility::SelectionGesture::finished);
 }
 } // namespace Orvanta::UI::Layout

@@ -9,6 +9,7 @@
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/arrangement/Track.h"
 #include "core/sequencer/clips/NoteSequence.h"
+#include "support/FinishedGestures.h"
 #include "support/Screenshot.h"
 #include "support/TemporaryHome.h"
 #include "ui/base/tracks/TrackComponent.h"
@@ -358,8 +359,12 @@ TEST_F(BrowsePage, AShiftLassoAddsToTheWholeSelectionAndACtrlLassoTogglesAgainst
     ASSERT_EQ(lane.findCellForClip(clip(700)), nullptr);
     ASSERT_LT(view->ticksToPixels(bar / 40), UI::Base::TrackComponent::narrowestCell);
 
-    lassoBack(3.5 * bar, juce::ModifierKeys::shiftModifier);
-    EXPECT_THAT(selected(), testing::ElementsAre(0, 3, 4, 700));
+    {
+        const Testing::FinishedGestures finished(selection);
+        lassoBack(3.5 * bar, juce::ModifierKeys::shiftModifier);
+        EXPECT_THAT(selected(), testing::ElementsAre(0, 3, 4, 700));
+        EXPECT_EQ(finished.count(), 1) << "one gesture for all the lasso's steps";
+    }
 
     lassoBack(3.5 * bar, juce::ModifierKeys::commandModifier);
     EXPECT_THAT(selected(), testing::ElementsAre(0, 700));

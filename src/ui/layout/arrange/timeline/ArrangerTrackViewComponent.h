@@ -196,6 +196,8 @@ private:
     int editMode = 0;
     juce::LassoComponent<Components::ClipComponent*> lasso;
     juce::SelectedItemSet<Components::ClipComponent*> lassoSelection;
+    /** The lassoed cells as they were found, so that a cell deleted with its clip is skipped, never touched. */
+    Base::LassoCombiner::FoundCells lassoedCells;
     float lassoStartScroll = 0.0f;
     bool lassoActive = false;
     Base::LassoCombiner lassoCombiner;

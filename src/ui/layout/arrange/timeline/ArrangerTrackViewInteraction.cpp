@@ -8,6 +8,7 @@
 #include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
 #include "ui/style/Palette.h"
 #include "ui/style/PopupMenuOptions.h"
+#include "ui/utility/SelectExactly.h"
 #include "ui/utility/TooltipTexts.h"
 #include "ui/utility/clips/RenameTrackDialog.h"
 
@@ -140,6 +141,7 @@ void ArrangerTrackViewComponent::mouseUp(const juce::MouseEvent& event)
         lassoActive = false;
         lassoCombiner.end();
         Base::LassoCombiner::setQuietly(lassoSelection, *this, {});
+        lassoedCells.clear();
     }
 
     if (selectedClips != nullptr)
@@ -197,7 +199,10 @@ void ArrangerTrackViewComponent::findLassoItemsInArea(juce::Array<Components::Cl
 
             // The lasso can reach beyond the view, where the clips have no cells yet.
             for (auto* cell : lane->cellsInArea(inLane))
+            {
                 results.add(cell);
+                lassoedCells[cell] = cell;
+            }
         }
     }
 }
@@ -207,21 +212,10 @@ void ArrangerTrackViewComponent::changeListenerCallback(juce::ChangeBroadcaster*
     if (selectedClips == nullptr)
         return;
 
-    std::set<ClipPtr> lassoed;
-
-    for (auto* cell : lassoSelection)
-        if (auto clip = cell->getClip())
-            lassoed.insert(std::move(clip));
-
-    const auto wanted = lassoCombiner.combine(std::move(lassoed));
-
-    for (const auto& clip : std::set<ClipPtr>(selectedClips->getItems()))
-        if (!wanted.contains(clip))
-            selectedClips->removeItem(clip, Utility::SelectionGesture::finished);
-
-    for (const auto& clip : wanted)
-        if (!selectedClips->contains(clip))
-            selectedClips->addItem(clip, Utility::SelectionGesture::finished);
+    // A step of the lasso continues its gesture: the release ends it.
+    Utility::selectExactly(*selectedClips,
+                           lassoCombiner.combine(Base::LassoCombiner::clipsOfLiveCells(lassoSelection, lassoedCells)),
+                           Utility::SelectionGesture::continues);
 
     updateNewSceneHint();
 }

@@ -414,8 +414,12 @@ void MainTrackComponent::endLasso()
     {
         lasso.endLasso();
 
-        // The last step's change still combines with the selection that the lasso began with.
+        // The last step's change still combines with the selection that the lasso began with; the steps were one
+        // gesture, which ends here.
         lassoSelection.dispatchPendingMessages();
+
+        if (selection != nullptr)
+            selection->finishSelectionGesture();
     }
 
     lassoCombiner.end();
@@ -451,7 +455,8 @@ void MainTrackComponent::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     if (selection != nullptr)
         Utility::selectExactly(
-            *selection, lassoCombiner.combine(Base::LassoCombiner::clipsOfLiveCells(lassoSelection, lassoedCells)));
+            *selection, lassoCombiner.combine(Base::LassoCombiner::clipsOfLiveCells(lassoSelection, lassoedCells)),
+            Utility::SelectionGesture::continues);
 }
 
 //======================================================================================================================

@@ -4,6 +4,7 @@
 #include "core/sequencer/arrangement/Project.h"
 #include "playback/engines/PlaybackEngineManager.h"
 #include "playback/recording/MidiSequenceRecorder.h"
+#include "support/FinishedGestures.h"
 #include "ui/components/cells/ChordComponent.h"
 #include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
 #include "ui/style/Palette.h"
@@ -534,6 +535,90 @@ TEST_F(ArrangerTest, AShiftLassoAddsToTheWholeSelectionAndACtrlLassoTogglesAgain
     lassoOver(4.5f * arranger->ticksToPixels(bar), 5.5f * arranger->ticksToPixels(bar), {});
     EXPECT_FALSE(clipSelection.contains(chord(700 - 1)));
     EXPECT_FALSE(clipSelection.contains(chord(0)));
+}
+
+TEST_F(ArrangerTest, ALassoIsOneSelectionGestureHoweverManyStepsAndClipsItTakes)
+{
+    const auto chords = processor.addChords(std::vector<Testing::Keys>(8, Testing::cMajor));
+    open();
+    clipSelection.addItem(clip(chords[7]), Utility::SelectionGesture::finished);
+    auto& lanes = arranger->getSlaveLanes();
+    auto& master = *arranger->getMasterLanes().getLane(0);
+    const auto point = [&](juce::Component& in, int x, int y) {
+        return arranger->getLocalPoint(&in, juce::Point { x, y });
+    };
+
+    const Testing::FinishedGestures finished(clipSelection);
+    const auto from = point(lanes, pixelsPerBar / 2, 80);
+    Testing::Ui::drag(*arranger,
+                      { from, point(master, 2 * pixelsPerBar, 20), point(master, 4 * pixelsPerBar, 20),
+                        point(master, 6 * pixelsPerBar + 20, 20) },
+                      juce::ModifierKeys::shiftModifier);
+
+    EXPECT_EQ(finished.count(), 1) << "however many steps and clips";
+    EXPECT_EQ(clipSelection.size(), 8u);
+}
+
+TEST_F(ArrangerTest, AChordDeletedDuringALassoIsSkippedNotTouchedAndNotPutBack)
+{
+    const auto chords = processor.addChords(std::vector<Testing::Keys>(4, Testing::cMajor));
+    open();
+    auto& master = *arranger->getMasterLanes().getLane(0);
+    clipSelection.addItem(clip(chords[3]), Utility::SelectionGesture::finished);
+
+    // The steps of a Shift lasso from the free space under the lanes, driven one at a time, in the master lane.
+    const auto down = arranger->getLocalPoint(&arranger->getSlaveLanes(), juce::Point { 10, 80 });
+    const auto event = [&](juce::Point<int> at, juce::ModifierKeys keys)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent { juce::Desktop::getInstance().getMainMouseSource(),
+                                  at.toFloat(),
+                                  keys,
+                                  juce::MouseInputSource::defaultPressure,
+                                  0.0f,
+                                  0.0f,
+                                  0.0f,
+                                  0.0f,
+                                  arranger.get(),
+                                  arranger.get(),
+                                  now,
+                                  down.toFloat(),
+                                  now,
+                                  1,
+                                  at != down };
+    };
+    const auto inMaster = [&](double ticks) { return arranger->getLocalPoint(&master, inLane(ticks).withY(20)); };
+    const auto held = juce::ModifierKeys(juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier);
+    arranger->mouseDown(event(down, held));
+    arranger->mouseDrag(event(inMaster(bar / 2), held));
+    processor.settle();
+    ASSERT_EQ(clipSelection.size(), 2u);
+
+    // A step over the second chord posts its change; before it comes, one lassoed chord and one selected at the press
+    // are deleted and deselected as a deletion does. The first one's cell goes with its clip while the lasso's set
+    // names it, and the undo history keeps the other clip alive.
+    arranger->mouseDrag(event(inMaster(bar + bar / 2), held));
+    const juce::Component::SafePointer<Components::ClipComponent> cell = master.findCellForClip(clip(chords[0]));
+    ASSERT_NE(cell, nullptr);
+    auto* named = cell.getComponent();
+    ASSERT_TRUE(arranger->getLassoSelection().isSelected(named));
+
+    for (const auto index : { 0, 3 })
+    {
+        clipSelection.removeItem(clip(chords[index]), Utility::SelectionGesture::finished);
+        arrangement().deleteClip(chords[index], ActionContext::userEdit());
+    }
+
+    ASSERT_EQ(cell, nullptr);
+    ASSERT_TRUE(arranger->getLassoSelection().isSelected(named));
+    processor.settle();
+    EXPECT_THAT(clipSelection.getItems(), testing::ElementsAre(clip(chords[1])));
+
+    // Another step, and the release.
+    arranger->mouseDrag(event(inMaster(bar + bar / 2).translated(2, 0), held));
+    arranger->mouseUp(event(inMaster(bar + bar / 2).translated(2, 0), juce::ModifierKeys::shiftModifier));
+    processor.settle();
+    EXPECT_THAT(clipSelection.getItems(), testing::ElementsAre(clip(chords[1])));
 }
 
 TEST_F(ArrangerTest, ASongOfMoreBarsThanTheViewHasPixelsZoomsOutToABarAPixelAndNoFurther)

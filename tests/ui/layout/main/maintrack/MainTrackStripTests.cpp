@@ -1,3 +1,4 @@
+#include "support/FinishedGestures.h"
 #include "support/MessageLoop.h"
 #include "sync/SyncManager.h"
 #include "ui/layout/main/maintrack/MainTrackFixture.h"
@@ -182,8 +183,12 @@ TEST_F(MainTrackStripTest, AShiftLassoAddsToTheWholeSelectionAndACtrlLassoToggle
     selection.addItem(clip(chords[700]), Utility::SelectionGesture::finished);
     ASSERT_EQ(cellOf(chords[700]), nullptr);
 
-    Testing::Ui::drag(*strip, lassoStart, stripPointAt(2.5 * bar), juce::ModifierKeys::shiftModifier);
-    EXPECT_THAT(selected(), testing::ElementsAre(0, 1, 2, 700));
+    {
+        const Testing::FinishedGestures finished(selection);
+        Testing::Ui::drag(*strip, lassoStart, stripPointAt(2.5 * bar), juce::ModifierKeys::shiftModifier);
+        EXPECT_THAT(selected(), testing::ElementsAre(0, 1, 2, 700));
+        EXPECT_EQ(finished.count(), 1) << "one gesture for all the lasso's steps";
+    }
 
     Testing::Ui::drag(*strip, lassoStart, stripPointAt(1.5 * bar), juce::ModifierKeys::commandModifier);
     EXPECT_THAT(selected(), testing::ElementsAre(2, 700));
