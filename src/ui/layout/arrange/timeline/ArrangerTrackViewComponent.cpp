@@ -235,6 +235,8 @@ void ArrangerTrackViewComponent::storeScrollX(int x)
 //======================================================================================================================
 void ArrangerTrackViewComponent::rebuildTracks()
 {
+    // The lane a lasso began on may go, and with it the release that would end the lasso.
+    endLasso();
     masterLanes.setTracks(masterTrackList());
     const auto slaves = slaveTrackList();
     slaveHeaders.setTracks(slaves);

@@ -90,6 +90,7 @@ public:
     void findLassoItemsInArea(juce::Array<Components::ClipComponent*>& results,
                               const juce::Rectangle<int>& area) override;
     juce::SelectedItemSet<Components::ClipComponent*>& getLassoSelection() override { return lassoSelection; }
+    bool isLassoActive() const { return lassoActive; }
 
     juce::PopupMenu buildPopUpMenu(bool isMaster);
     void createPopUpMenu(bool onHeader, bool isMaster);
@@ -162,6 +163,7 @@ private:
     // The mouse gestures, in ArrangerTrackViewInteraction.cpp.
     static bool comesFromInteractiveChild(const juce::MouseEvent& event);
     bool isInRulerLoopArea(const juce::MouseEvent& event) const;
+    void endLasso();
     void createSceneFromHint();
 
     std::optional<Core::Sequencer::ScopedObserver<ArrangerTrackViewComponent, Core::Sequencer::Arrangement>>

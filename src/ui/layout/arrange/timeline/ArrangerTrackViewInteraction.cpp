@@ -131,6 +131,14 @@ void ArrangerTrackViewComponent::mouseUp(const juce::MouseEvent& event)
             selectedClips->clearSelection(Utility::SelectionGesture::finished);
     }
 
+    endLasso();
+
+    if (selectedClips != nullptr)
+        selectedClips->finishSelectionGesture();
+}
+
+void ArrangerTrackViewComponent::endLasso()
+{
     if (lassoActive)
     {
         lasso.endLasso();
@@ -143,9 +151,6 @@ void ArrangerTrackViewComponent::mouseUp(const juce::MouseEvent& event)
         Base::LassoCombiner::setQuietly(lassoSelection, *this, {});
         lassoedCells.clear();
     }
-
-    if (selectedClips != nullptr)
-        selectedClips->finishSelectionGesture();
 
     lassoStartScroll = 0.0f;
 }

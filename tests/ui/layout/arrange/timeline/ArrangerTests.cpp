@@ -65,6 +65,26 @@ struct ArrangerTest : ArrangeFixture
         return starts;
     }
 
+    /** The arranger as drawn, the part of the lane that shows in the view, and where a song of so many bars ends. */
+    struct DrawnBand
+    {
+        juce::Image image;
+        juce::Rectangle<int> shown;
+        juce::Point<float> songEnd;
+    };
+
+    DrawnBand readBackTheBand(TrackContent& lane, int bars)
+    {
+        auto& view = arranger->getSlaveViewport();
+        return {
+            Testing::snapshot(*arranger),
+            arranger->getLocalArea(&lane, lane.getLocalBounds())
+                .getIntersection(
+                    arranger->getLocalArea(&view, view.getLocalBounds()).withY(0).withHeight(arranger->getHeight())),
+            arranger->getLocalPoint(&lane, juce::Point { arranger->ticksToPixels(bars * bar), 0.0f })
+        };
+    }
+
     std::unique_ptr<Arranger> arranger;
 };
 
@@ -357,12 +377,7 @@ TEST_F(ArrangerTest, ThumbZoomedOutToTheWholeSongTheChordsAreABandAndBackInACell
     ASSERT_LT(arranger->ticksToPixels(bar), TrackContent::narrowestCell);
     EXPECT_EQ(lane.getNumClipComponents(), 0);
 
-    const auto image = Testing::snapshot(*arranger);
-    const auto shown =
-        arranger->getLocalArea(&lane, lane.getLocalBounds())
-            .getIntersection(
-                arranger->getLocalArea(&view, view.getLocalBounds()).withY(0).withHeight(arranger->getHeight()));
-    const auto songEnd = arranger->getLocalPoint(&lane, juce::Point { arranger->ticksToPixels(chords * bar), 0.0f });
+    const auto [image, shown, songEnd] = readBackTheBand(lane, chords);
     const auto row = shown.getCentreY();
     auto drawn = 0;
 
@@ -425,12 +440,7 @@ TEST_F(ArrangerTest, ThumbDraggedOutToTheWholeSongTheBandHasNoGapsOnceTheButtonI
     ASSERT_LT(arranger->ticksToPixels(bar), TrackContent::narrowestCell);
     EXPECT_EQ(lane.getNumClipComponents(), 1) << "the cells of the view before go once the button is up";
 
-    const auto image = Testing::snapshot(*arranger);
-    const auto shown =
-        arranger->getLocalArea(&lane, lane.getLocalBounds())
-            .getIntersection(
-                arranger->getLocalArea(&view, view.getLocalBounds()).withY(0).withHeight(arranger->getHeight()));
-    const auto songEnd = arranger->getLocalPoint(&lane, juce::Point { arranger->ticksToPixels(chords * bar), 0.0f });
+    const auto [image, shown, songEnd] = readBackTheBand(lane, chords);
     const auto selectedAt =
         arranger->getLocalPoint(&lane, juce::Point { arranger->ticksToPixels((selectedChord + 0.5) * bar), 0.0f });
     EXPECT_GT(image.getPixelAt(static_cast<int>(selectedAt.x), shown.getCentreY()).getBrightness(), 0.8f)
@@ -526,15 +536,19 @@ TEST_F(ArrangerTest, AShiftLassoAddsToTheWholeSelectionAndACtrlLassoTogglesAgain
     const auto far = arranger->ticksToPixels(700.5 * bar);
     lassoOver(far - 6.0f, far + 6.0f, juce::ModifierKeys::commandModifier);
 
-    const auto now = selected();
-    EXPECT_THAT(now, testing::IsSupersetOf({ 0, 1, 3, 699, 701 }));
-    EXPECT_FALSE(clipSelection.contains(chord(700)));
-    EXPECT_THAT(now.size(), testing::AllOf(testing::Gt(5u), testing::Lt(20u)));
+    // At a pixel a bar, the lasso's twelve pixels from 694.5 to 706.5 round to those of the chords 695 to 706.
+    ASSERT_EQ(arranger->ticksToPixels(bar), 1.0f);
+    std::vector<std::size_t> toggled { 0, 1, 3 };
+    for (std::size_t index = 695; index <= 706; ++index)
+        if (index != 700)
+            toggled.push_back(index);
+    EXPECT_EQ(selected(), toggled);
 
-    // A plain lasso selects what it covers alone.
-    lassoOver(4.5f * arranger->ticksToPixels(bar), 5.5f * arranger->ticksToPixels(bar), {});
-    EXPECT_FALSE(clipSelection.contains(chord(700 - 1)));
-    EXPECT_FALSE(clipSelection.contains(chord(0)));
+    // A plain lasso selects what it covers alone: the chords about the pixels from 4.5 to 5.5.
+    lassoOver(4.5f, 5.5f, {});
+    const auto plain = selected();
+    EXPECT_THAT(plain, testing::IsSupersetOf({ 4, 5 }));
+    EXPECT_THAT(plain, testing::Each(testing::AllOf(testing::Ge(3u), testing::Le(6u))));
 }
 
 TEST_F(ArrangerTest, ALassoIsOneSelectionGestureHoweverManyStepsAndClipsItTakes)
@@ -619,6 +633,12 @@ TEST_F(ArrangerTest, AChordDeletedDuringALassoIsSkippedNotTouchedAndNotPutBack)
     arranger->mouseUp(event(inMaster(bar + bar / 2).translated(2, 0), juce::ModifierKeys::shiftModifier));
     processor.settle();
     EXPECT_THAT(clipSelection.getItems(), testing::ElementsAre(clip(chords[1])));
+
+    // The lanes made again, as when a track goes, take with them the lane a lasso began on and its release.
+    arranger->mouseDown(event(down, held));
+    ASSERT_TRUE(arranger->isLassoActive());
+    arranger->rebuildTracks();
+    EXPECT_FALSE(arranger->isLassoActive());
 }
 
 TEST_F(ArrangerTest, ASongOfMoreBarsThanTheViewHasPixelsZoomsOutToABarAPixelAndNoFurther)
