@@ -2,6 +2,8 @@
 
 #include "ui/utility/selectable/SelectionRanges.h"
 
+#include <unordered_set>
+
 namespace Orvanta::UI::Base
 {
 void LassoCombiner::begin(const Utility::ClipSelection* selection, juce::ModifierKeys keys, CellSet& cells,
@@ -14,6 +16,7 @@ void LassoCombiner::begin(const Utility::ClipSelection* selection, juce::Modifie
         for (const auto& clip : selection->getItems())
             selectedAtStart.push_back(clip);
 
+    narrowMet.clear();
     lassoKeys = keys;
     active = true;
 }
@@ -21,14 +24,29 @@ void LassoCombiner::begin(const Utility::ClipSelection* selection, juce::Modifie
 void LassoCombiner::end()
 {
     selectedAtStart.clear();
+    narrowMet.clear();
     lassoKeys = {};
     active = false;
+}
+
+bool LassoCombiner::meetNarrowClips(std::set<ClipPtr> clips)
+{
+    if (clips == narrowMet)
+        return false;
+
+    narrowMet = std::move(clips);
+    return true;
 }
 
 std::set<LassoCombiner::ClipPtr> LassoCombiner::combine(std::set<ClipPtr> lassoed) const
 {
     const auto adds = lassoKeys.isShiftDown();
     const auto toggles = !adds && (lassoKeys.isCommandDown() || lassoKeys.isAltDown());
+
+    // A narrow clip met by an earlier step may have been deleted since.
+    for (const auto& clip : narrowMet)
+        if (Utility::SelectionRanges::canEndRange(*clip))
+            lassoed.insert(clip);
 
     if (!active || !(adds || toggles))
         return lassoed;
@@ -62,8 +80,9 @@ std::set<LassoCombiner::ClipPtr> LassoCombiner::clipsOfLiveCells(const CellSet& 
             if (auto clip = entry->second->getClip())
                 clips.insert(std::move(clip));
 
+    const std::unordered_set<Cell*> inSet(cells.begin(), cells.end());
     std::erase_if(found,
-                  [&cells](const auto& entry) { return entry.second == nullptr || !cells.isSelected(entry.first); });
+                  [&inSet](const auto& entry) { return entry.second == nullptr || !inSet.contains(entry.first); });
     return clips;
 }
 

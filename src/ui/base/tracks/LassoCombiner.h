@@ -34,7 +34,11 @@ public:
         selection, as a plain lasso does. */
     void end();
 
-    /** The clips to select, for those of the cells in the lasso's area. */
+    /** The clips too narrow for a cell that the lasso's latest step met; true when they differ from the step's before,
+        since then the lasso's set may not change while the selection must. */
+    bool meetNarrowClips(std::set<ClipPtr> clips);
+
+    /** The clips to select, for those of the cells in the lasso's area and the narrow clips it met. */
     std::set<ClipPtr> combine(std::set<ClipPtr> lassoed) const;
 
     /** The cells a lasso found, as they were found, so that one deleted with its clip since is skipped, never touched.
@@ -53,6 +57,7 @@ public:
 
 private:
     std::vector<std::weak_ptr<Core::Sequencer::Clip>> selectedAtStart;
+    std::set<ClipPtr> narrowMet;
     juce::ModifierKeys lassoKeys;
     bool active = false;
 };

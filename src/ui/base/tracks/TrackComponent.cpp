@@ -424,7 +424,7 @@ bool TrackComponent::isWideEnough(double lengthInTicks) const
     return cellsMade == Cells::all || timeline == nullptr || timeline->ticksToPixels(lengthInTicks) >= narrowestCell;
 }
 
-void TrackComponent::makeCellsIn(const Track& shown, juce::Range<double> ticks, bool narrowToo)
+void TrackComponent::makeCellsIn(const Track& shown, juce::Range<double> ticks)
 {
     auto& arrangement = shown.getArrangement();
     auto added = false;
@@ -435,7 +435,7 @@ void TrackComponent::makeCellsIn(const Track& shown, juce::Range<double> ticks, 
 
     for (const auto uid : shown.getClipUidsInInterval(ticks.getStart(), ticks.getLength()))
     {
-        if (cellsByUid.contains(uid) || (!narrowToo && !isWideEnough(shown.getClipLength(uid))))
+        if (cellsByUid.contains(uid) || !isWideEnough(shown.getClipLength(uid)))
             continue;
 
         const auto clip = arrangement.getClip(uid);
@@ -574,7 +574,7 @@ std::vector<TrackComponent::Cell*> TrackComponent::cellsInArea(juce::Rectangle<i
     if (cellsMade == Cells::inView && !area.getIntersection(getLocalBounds()).isEmpty())
     {
         const auto from = timeline->pixelsToTicks(area.getX());
-        makeCellsIn(*shown, { from, std::max(from, timeline->pixelsToTicks(area.getRight())) }, true);
+        makeCellsIn(*shown, { from, std::max(from, timeline->pixelsToTicks(area.getRight())) });
     }
 
     // A cell of a clip narrower than a cell's margins has no width: the lasso meets the clip where the band draws it.
@@ -594,6 +594,26 @@ std::vector<TrackComponent::Cell*> TrackComponent::cellsInArea(juce::Rectangle<i
     for (const auto& cell : cells)
         if (const auto clip = cell->getClip(); clip != nullptr && reach(*cell, clip->getUid()).intersects(area))
             found.push_back(cell.get());
+
+    return found;
+}
+
+std::vector<TrackComponent::ClipPtr> TrackComponent::narrowClipsInArea(juce::Rectangle<int> area) const
+{
+    std::vector<ClipPtr> found;
+    const auto shown = getTrack();
+
+    if (shown == nullptr || timeline == nullptr || area.getIntersection(getLocalBounds()).isEmpty())
+        return found;
+
+    const auto from = timeline->pixelsToTicks(area.getX());
+    const auto to = std::max(from, timeline->pixelsToTicks(area.getRight()));
+    auto& arrangement = shown->getArrangement();
+
+    for (const auto uid : shown->getClipUidsInInterval(from, to - from))
+        if (!cellsByUid.contains(uid) && !isWideEnough(shown->getClipLength(uid)))
+            if (auto clip = arrangement.getClip(uid))
+                found.push_back(std::move(clip));
 
     return found;
 }

@@ -94,9 +94,13 @@ public:
     Cell* findCellForClip(const ClipPtr& clip) const;
     Cell* cellAtPixel(float x) const;
 
-    /** The cells of the clips that overlap an area of the lane, made for those that have none yet, as a lasso that
-        reaches beyond the view needs them. */
+    /** The cells of the clips that overlap an area of the lane, made for those wide enough for a cell that have none
+        yet, as a lasso that reaches beyond the view needs them. */
     std::vector<Cell*> cellsInArea(juce::Rectangle<int> area);
+
+    /** The clips too narrow for a cell that overlap an area of the lane where the band draws them, and that have no
+        cell: a lasso over a whole long song meets them without a component each. */
+    std::vector<ClipPtr> narrowClipsInArea(juce::Rectangle<int> area) const;
 
     /** Makes the cells of the clips that have come into view. Its viewport's moves and resizes call it; once the view
         has settled, the cells that it has left behind go, but for those that a gesture, the selection or the pointer
@@ -165,7 +169,7 @@ private:
     juce::Range<double> ticksToMake() const;
     bool wantsCellFor(const Track::PlacedClip& placed) const;
     bool isWideEnough(double lengthInTicks) const;
-    void makeCellsIn(const Track& shown, juce::Range<double> ticks, bool narrowToo = false);
+    void makeCellsIn(const Track& shown, juce::Range<double> ticks);
     void releaseCellsOutOfView();
     bool isHeld(const Cell& cell) const;
     void paintNarrowClips(juce::Graphics& g, const Track& shown) const;

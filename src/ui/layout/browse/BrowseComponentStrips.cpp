@@ -256,27 +256,33 @@ void BrowseComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const ju
     const auto widened = Base::LassoCombiner::keptInContent(
         area, shown == nullptr ? 0 : static_cast<int>(shown->getViewport().getViewPositionX() - lassoStartViewX));
 
-    if (widened.isEmpty())
-        return;
+    std::set<Base::LassoCombiner::ClipPtr> narrow;
 
     for (auto* view : { chordSetTrackView.get(), analyseTrackView.get() })
     {
-        if (view == nullptr || !view->isVisible())
+        if (widened.isEmpty() || view == nullptr || !view->isVisible())
             continue;
 
         auto& lane = view->getLane();
+        const auto inLane = lane.getLocalArea(this, widened);
 
         // The lasso can reach beyond the view, where the clips of the Detect row have no cells yet, and meets a chord
-        // too narrow for its cell to have any width.
-        for (auto* cell : lane.cellsInArea(lane.getLocalArea(this, widened)))
+        // too narrow for a cell where it is drawn.
+        for (auto* cell : lane.cellsInArea(inLane))
         {
-            if (!cell->isVisible() || results.contains(cell))
+            if (!cell->isVisible())
                 continue;
 
             results.add(cell);
             lassoedCells[cell] = cell;
         }
+
+        for (auto& clip : lane.narrowClipsInArea(inLane))
+            narrow.insert(std::move(clip));
     }
+
+    if (lassoCombiner.meetNarrowClips(std::move(narrow)))
+        lassoSelection.sendChangeMessage();
 }
 
 void BrowseComponent::changeListenerCallback(juce::ChangeBroadcaster*)

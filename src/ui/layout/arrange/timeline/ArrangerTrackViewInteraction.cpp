@@ -195,6 +195,8 @@ void ArrangerTrackViewComponent::findLassoItemsInArea(juce::Array<Components::Cl
     const auto corrected = Base::LassoCombiner::keptInContent(
         area, juce::roundToInt(static_cast<float>(slaveViewport.getViewPositionX()) - lassoStartScroll));
 
+    std::set<ClipPtr> narrow;
+
     for (auto* list : { &masterLanes, &slaveLanes })
     {
         for (int index = 0; index < list->getNumLanes(); ++index)
@@ -208,8 +210,14 @@ void ArrangerTrackViewComponent::findLassoItemsInArea(juce::Array<Components::Cl
                 results.add(cell);
                 lassoedCells[cell] = cell;
             }
+
+            for (auto& clip : lane->narrowClipsInArea(inLane))
+                narrow.insert(std::move(clip));
         }
     }
+
+    if (lassoCombiner.meetNarrowClips(std::move(narrow)))
+        lassoSelection.sendChangeMessage();
 }
 
 void ArrangerTrackViewComponent::changeListenerCallback(juce::ChangeBroadcaster*)

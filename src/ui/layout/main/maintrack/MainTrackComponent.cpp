@@ -439,16 +439,23 @@ void MainTrackComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const
 
     const auto widened = Base::LassoCombiner::keptInContent(area, viewport->getViewPositionX() - lassoStartViewX);
 
-    // The lasso can reach beyond the view, where the clips have no cells yet, and meets a chord too narrow for its
-    // cell to have any width.
-    for (auto* cell : lane->cellsInArea(lane->getLocalArea(this, widened)))
+    // The lasso can reach beyond the view, where the clips have no cells yet, and meets a chord too narrow for a cell
+    // where it is drawn.
+    const auto inLane = lane->getLocalArea(this, widened);
+
+    for (auto* cell : lane->cellsInArea(inLane))
     {
-        if (!cell->isVisible() || results.contains(cell))
+        if (!cell->isVisible())
             continue;
 
         results.add(cell);
         lassoedCells[cell] = cell;
     }
+
+    const auto narrow = lane->narrowClipsInArea(inLane);
+
+    if (lassoCombiner.meetNarrowClips({ narrow.begin(), narrow.end() }))
+        lassoSelection.sendChangeMessage();
 }
 
 void MainTrackComponent::changeListenerCallback(juce::ChangeBroadcaster*)

@@ -549,6 +549,12 @@ TEST_F(ArrangerTest, AShiftLassoAddsToTheWholeSelectionAndACtrlLassoTogglesAgain
     const auto plain = selected();
     EXPECT_THAT(plain, testing::IsSupersetOf({ 4, 5 }));
     EXPECT_THAT(plain, testing::Each(testing::AllOf(testing::Ge(3u), testing::Le(6u))));
+
+    // One over the whole song meets every chord, and makes no cell for them: they are too narrow for one.
+    const auto cellsBefore = master.getNumClipComponents();
+    lassoOver(0.0f, arranger->ticksToPixels(1024 * bar) + 2.0f, {});
+    EXPECT_EQ(selected().size(), 1024u);
+    EXPECT_EQ(master.getNumClipComponents(), cellsBefore);
 }
 
 TEST_F(ArrangerTest, ALassoIsOneSelectionGestureHoweverManyStepsAndClipsItTakes)
