@@ -174,6 +174,27 @@ void drag(juce::Component& component, const std::vector<juce::Point<int>>& path,
     pumpPendingMessages();
 }
 
+juce::MouseEvent eventFor(juce::Component& component, juce::Point<float> at, juce::ModifierKeys modifiers,
+                          juce::Point<float> pressedAt)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             at,
+             modifiers,
+             juce::MouseInputSource::defaultPressure,
+             0.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             &component,
+             &component,
+             now,
+             pressedAt,
+             now,
+             1,
+             at != pressedAt };
+}
+
 void moveTo(juce::Component& component, juce::Point<int> at)
 {
     send(component, at, {}, advance(withinGesture));

@@ -40,6 +40,11 @@ void drag(juce::Component& component, juce::Point<int> from, juce::Point<int> to
 /** As above, through every point of the path in turn. */
 void drag(juce::Component& component, const std::vector<juce::Point<int>>& path, juce::ModifierKeys modifiers = {});
 
+/** An event of the main mouse source for the component, at a point of its own, in a gesture pressed at another: to
+    call a gesture's handlers one at a time, with messages handled or not in between. */
+juce::MouseEvent eventFor(juce::Component& component, juce::Point<float> at, juce::ModifierKeys modifiers,
+                          juce::Point<float> pressedAt);
+
 /** Moves the pointer, with no button held, to a point of the component. */
 void moveTo(juce::Component& component, juce::Point<int> at);
 

@@ -32,32 +32,17 @@ class Gesture
 public:
     Gesture(juce::Component& target, juce::Point<float> at) : component(target), downAt(at)
     {
-        component.mouseDown(event(at, {}, false));
+        component.mouseDown(event(at, {}));
     }
 
-    void moveTo(juce::Point<float> at, juce::ModifierKeys mods) { component.mouseDrag(event(at, mods, true)); }
+    void moveTo(juce::Point<float> at, juce::ModifierKeys mods) { component.mouseDrag(event(at, mods)); }
 
-    void release(juce::Point<float> at) { component.mouseUp(event(at, {}, true)); }
+    void release(juce::Point<float> at) { component.mouseUp(event(at, {})); }
 
 private:
-    juce::MouseEvent event(juce::Point<float> at, juce::ModifierKeys mods, bool dragged) const
+    juce::MouseEvent event(juce::Point<float> at, juce::ModifierKeys mods) const
     {
-        const auto withButton = mods.withFlags(juce::ModifierKeys::leftButtonModifier);
-        return { juce::Desktop::getInstance().getMainMouseSource(),
-                 at,
-                 withButton,
-                 0.0f,
-                 0.0f,
-                 0.0f,
-                 0.0f,
-                 0.0f,
-                 &component,
-                 &component,
-                 juce::Time::getCurrentTime(),
-                 downAt,
-                 juce::Time::getCurrentTime(),
-                 1,
-                 dragged };
+        return Testing::Ui::eventFor(component, at, mods.withFlags(juce::ModifierKeys::leftButtonModifier), downAt);
     }
 
     juce::Component& component;

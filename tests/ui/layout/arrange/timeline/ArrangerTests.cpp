@@ -589,24 +589,7 @@ TEST_F(ArrangerTest, AChordDeletedDuringALassoIsSkippedNotTouchedAndNotPutBack)
     // The steps of a Shift lasso from the free space under the lanes, driven one at a time, in the master lane.
     const auto down = arranger->getLocalPoint(&arranger->getSlaveLanes(), juce::Point { 10, 80 });
     const auto event = [&](juce::Point<int> at, juce::ModifierKeys keys)
-    {
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent { juce::Desktop::getInstance().getMainMouseSource(),
-                                  at.toFloat(),
-                                  keys,
-                                  juce::MouseInputSource::defaultPressure,
-                                  0.0f,
-                                  0.0f,
-                                  0.0f,
-                                  0.0f,
-                                  arranger.get(),
-                                  arranger.get(),
-                                  now,
-                                  down.toFloat(),
-                                  now,
-                                  1,
-                                  at != down };
-    };
+    { return Testing::Ui::eventFor(*arranger, at.toFloat(), keys, down.toFloat()); };
     const auto inMaster = [&](double ticks) { return arranger->getLocalPoint(&master, inLane(ticks).withY(20)); };
     const auto held = juce::ModifierKeys(juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier);
     arranger->mouseDown(event(down, held));

@@ -217,24 +217,7 @@ TEST_F(MainTrackStripTest, AShiftLassoLetGoBeforeItsLastStepIsHandledStillAddsTo
     auto& background = strip->getHeaderBackground();
     const auto down = background.getLocalPoint(strip.get(), lassoStart).toFloat();
     const auto event = [&](juce::Point<int> inStrip, juce::ModifierKeys keys)
-    {
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent { juce::Desktop::getInstance().getMainMouseSource(),
-                                  background.getLocalPoint(strip.get(), inStrip).toFloat(),
-                                  keys,
-                                  juce::MouseInputSource::defaultPressure,
-                                  0.0f,
-                                  0.0f,
-                                  0.0f,
-                                  0.0f,
-                                  &background,
-                                  &background,
-                                  now,
-                                  down,
-                                  now,
-                                  1,
-                                  inStrip != lassoStart };
-    };
+    { return Testing::Ui::eventFor(background, background.getLocalPoint(strip.get(), inStrip).toFloat(), keys, down); };
     const auto held = juce::ModifierKeys(juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier);
     strip->mouseDown(event(lassoStart, held));
     strip->mouseDrag(event(stripPointAt(1.5 * bar), held));
