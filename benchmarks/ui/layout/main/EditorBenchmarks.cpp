@@ -5,6 +5,7 @@
 #include "support/Sizes.h"
 #include "support/Target.h"
 #include "support/TestProcessor.h"
+#include "support/UiDriver.h"
 #include "ui/layout/arrange/page/ArrangeComponent.h"
 #include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
 #include "ui/layout/arrange/timeline/TrackHeader.h"
@@ -243,6 +244,34 @@ struct ArrangeAtWork
         return medianMilliseconds(wheelRuns, [&] { wheel(keys, (forth = !forth) ? delta : -delta); });
     }
 
+    /** Median milliseconds of the steps of a lasso from the top left of the lanes, out to the whole view and back to
+        half of it by turns, each with the picture after it; then its release. */
+    double lassoSteps()
+    {
+        auto& lanes = arranger->getMasterViewport();
+        auto& below = arranger->getSlaveViewport();
+        const auto from = arranger->getLocalPoint(&lanes, juce::Point { 2, 2 });
+        const auto whole =
+            arranger->getLocalPoint(&below, below.getLocalBounds().getBottomRight() - juce::Point { 2, 2 });
+        const auto half = whole.withX((from.x + whole.x) / 2);
+        const auto held = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+        const auto event = [&](juce::Point<int> at, juce::ModifierKeys keys)
+        { return Testing::Ui::eventFor(*arranger, at.toFloat(), keys, from.toFloat()); };
+
+        arranger->mouseDown(event(from, held));
+        auto out = false;
+        const auto figure = medianMilliseconds(wheelRuns,
+                                               [&]
+                                               {
+                                                   arranger->mouseDrag(event((out = !out) ? whole : half, held));
+                                                   pumpPendingMessages();
+                                                   paint();
+                                               });
+        arranger->mouseUp(event(half, {}));
+        pumpPendingMessages();
+        return figure;
+    }
+
     static constexpr int wheelRuns = 11;
 
     TestProcessor processor;
@@ -257,13 +286,15 @@ constexpr float wheelNotch = 50.0f / 256.0f;
 
 /** A step of the Arrange page's zoom by Ctrl and the wheel, and a scroll by Shift and the wheel, each with the picture
     after it, over a long song: on the page as it opens, and after the view's thumb has zoomed out to the whole song
-    and back, which once made the cells of every chord; a step of the zoom with the whole song in view; and, for
+    and back, which once made the cells of every chord; a step of the zoom and of a lasso over the view with the whole
+    song in view; and, for
     comparison, how much of each picture the ruler takes. */
 void BigSongArrangeZooms(benchmark::State& state)
 {
     struct Figures
     {
-        double zoom = 0.0, scroll = 0.0, zoomAfterFar = 0.0, scrollAfterFar = 0.0, zoomFarOut = 0.0, ruler = 0.0;
+        double zoom = 0.0, scroll = 0.0, zoomAfterFar = 0.0, scrollAfterFar = 0.0, zoomFarOut = 0.0, lassoFarOut = 0.0,
+               ruler = 0.0;
     };
 
     const FiguresAtSizes<Figures> figures(
@@ -283,6 +314,7 @@ void BigSongArrangeZooms(benchmark::State& state)
             view.onScrollbarResizeEnded();
             pumpPendingMessages();
             measured.zoomFarOut = page.turns(juce::ModifierKeys::ctrlModifier, wheelNotch);
+            measured.lassoFarOut = page.lassoSteps();
             return measured;
         });
 
@@ -291,6 +323,7 @@ void BigSongArrangeZooms(benchmark::State& state)
     figures.report("zoom_after_far_ms", &Figures::zoomAfterFar);
     figures.report("scroll_after_far_ms", &Figures::scrollAfterFar);
     figures.report("zoom_far_out_ms", &Figures::zoomFarOut);
+    figures.report("lasso_far_out_ms", &Figures::lassoFarOut);
     figures.report("ruler_paint_ms", &Figures::ruler);
     setTarget(state, "each under 20 ms at 4096 and at most 1.5 times the figure at 1024");
 }
