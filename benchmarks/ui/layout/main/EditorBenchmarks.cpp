@@ -287,8 +287,7 @@ constexpr float wheelNotch = 50.0f / 256.0f;
 /** A step of the Arrange page's zoom by Ctrl and the wheel, and a scroll by Shift and the wheel, each with the picture
     after it, over a long song: on the page as it opens, and after the view's thumb has zoomed out to the whole song
     and back, which once made the cells of every chord; a step of the zoom and of a lasso over the view with the whole
-    song in view; and, for
-    comparison, how much of each picture the ruler takes. */
+    song in view; and, for comparison, how much of each picture the ruler takes. */
 void BigSongArrangeZooms(benchmark::State& state)
 {
     struct Figures
@@ -325,7 +324,10 @@ void BigSongArrangeZooms(benchmark::State& state)
     figures.report("zoom_far_out_ms", &Figures::zoomFarOut);
     figures.report("lasso_far_out_ms", &Figures::lassoFarOut);
     figures.report("ruler_paint_ms", &Figures::ruler);
-    setTarget(state, "each under 20 ms at 4096 and at most 1.5 times the figure at 1024");
+    // A step of that lasso takes half the song into the selection or out of it, so it follows the song.
+    setTarget(state,
+              "each zoom and scroll under 20 ms at 4096 and at most 1.5 times the figure at 1024; a lasso's step "
+              "over the whole song at most 4 times");
 }
 
 /** The first component of that kind in the open editor that is showing. */
