@@ -54,9 +54,6 @@ MIDINotesComponent::MIDINotesComponent(Plugin::PluginAudioProcessor& owner, MIDI
 {
     setWantsKeyboardFocus(true);
 
-    if (clipSelection != nullptr)
-        clipSelectionObservation.emplace(*this, *clipSelection);
-
     if (noteSelection != nullptr)
         noteSelectionObservation.emplace(*this, *noteSelection);
 

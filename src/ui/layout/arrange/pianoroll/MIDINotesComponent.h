@@ -42,7 +42,6 @@ enum class NoteTool
 class MIDINotesComponent final : public juce::Component,
                                  public Utility::ITimelineItem,
                                  public Core::Sequencer::NoteSequence::Observer,
-                                 public Utility::ClipSelection::Observer,
                                  public Components::NoteSelection::Observer,
                                  public ParameterManager::Listener,
                                  private Orvanta::Core::PolledAsyncUpdater
@@ -113,7 +112,6 @@ public:
     void onNoteSequencePropertyChanged(NoteSequence&, const std::string& key, const std::any& value,
                                        const std::optional<std::any>& previous) override;
 
-    void onSelectedItemsChanged(const std::shared_ptr<Clip>&, bool) override {}
     void onSelectedItemsChanged(const NoteComponentPtr& item, bool selected) override;
 
     void parameterChanged(const juce::String& id, float value) override;
@@ -236,7 +234,6 @@ private:
     Components::NoteSelection* noteSelection;
     std::shared_ptr<Clip> clip;
     std::unique_ptr<Core::Sequencer::ScopedObserver<MIDINotesComponent, NoteSequence>> sequenceObservation;
-    std::optional<Core::Sequencer::ScopedObserver<MIDINotesComponent, Utility::ClipSelection>> clipSelectionObservation;
     std::optional<Core::Sequencer::ScopedObserver<MIDINotesComponent, Components::NoteSelection>>
         noteSelectionObservation;
     float newNoteLength = 480.0f;

@@ -102,6 +102,35 @@ TEST_F(PianoRoll, SelectingEveryChordOfATrackAndZoomingLayTheRollOutAsOftenAtAny
     EXPECT_LE(more.second, 2);
 }
 
+TEST_F(PianoRoll, TheGridsOfALongSelectionAddNoObserverToEachLaterChangeOfTheSelection)
+{
+    // The roll keeps a grid for each clip it has shown. Were each grid to observe the clip selection, every clip that
+    // joins a later gesture would be announced to all of them: Select All on a long track grew with its square.
+    show({});
+    auto& master = processor.master();
+    auto& selection = processor->getClipSelection();
+    std::map<std::size_t, int> observersAfterShowing;
+
+    for (const auto added : { 32, 96 })
+    {
+        processor.addChords(std::vector(static_cast<std::size_t>(added), Testing::cMajor));
+        selectAllOf(processor, master);
+        roll->flushUpdate();
+        Testing::pumpPendingMessages();
+        const auto clips = master.getPlacedClips().size();
+        ASSERT_EQ(roll->getClipsContent().getVisibleGrids().size(), clips);
+
+        int observers = 0;
+        selection.notifyObserversFrom<Utility::ClipSelection::Observer>(
+            0, [&observers](auto&) { ++observers; }, [] { return false; });
+        observersAfterShowing[clips] = observers;
+    }
+
+    ASSERT_EQ(observersAfterShowing.size(), 2u);
+    EXPECT_EQ(observersAfterShowing.begin()->second, observersAfterShowing.rbegin()->second)
+        << "observers of the clip selection once the roll has shown 32 clips and 128";
+}
+
 TEST_F(PianoRoll, ClipEdgesCloserThanADozenPixelsAreDrawnAsOneLine)
 {
     // Two clips show their edges; 512 clips fitted into the view are two pixels each, and would paint it white.
