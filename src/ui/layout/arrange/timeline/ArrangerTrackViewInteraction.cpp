@@ -131,9 +131,11 @@ void ArrangerTrackViewComponent::mouseUp(const juce::MouseEvent& event)
             selectedClips->clearSelection(Utility::SelectionGesture::finished);
     }
 
+    // A lasso finishes its own gesture as it ends, also when a rebuild ends it with no release.
+    const auto wasLasso = lassoActive;
     endLasso();
 
-    if (selectedClips != nullptr)
+    if (!wasLasso && selectedClips != nullptr)
         selectedClips->finishSelectionGesture();
 }
 
@@ -146,6 +148,10 @@ void ArrangerTrackViewComponent::endLasso()
         // The last step's change still combines. A lane lets go of a cell once it is out of view and no longer
         // selected: the set forgets the cells here.
         lassoSelection.dispatchPendingMessages();
+
+        if (selectedClips != nullptr)
+            selectedClips->finishSelectionGesture();
+
         lassoActive = false;
         lassoCombiner.end();
         Base::LassoCombiner::setQuietly(lassoSelection, *this, {});

@@ -577,6 +577,19 @@ TEST_F(ArrangerTest, ALassoIsOneSelectionGestureHoweverManyStepsAndClipsItTakes)
 
     EXPECT_EQ(finished.count(), 1) << "however many steps and clips";
     EXPECT_EQ(clipSelection.size(), 8u);
+
+    // A lasso that the lanes made again end, with no release, finishes its gesture once all the same.
+    const Testing::FinishedGestures rebuilt(clipSelection);
+    const auto event = [&](juce::Point<int> at, juce::ModifierKeys keys)
+    { return Testing::Ui::eventFor(*arranger, at.toFloat(), keys, from.toFloat()); };
+    const auto held = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    arranger->mouseDown(event(from, held));
+    arranger->mouseDrag(event(point(master, 2 * pixelsPerBar, 20), held));
+    arranger->rebuildTracks();
+    processor.settle();
+    EXPECT_FALSE(arranger->isLassoActive());
+    EXPECT_EQ(rebuilt.count(), 1);
+    EXPECT_EQ(clipSelection.size(), 2u);
 }
 
 TEST_F(ArrangerTest, AChordDeletedDuringALassoIsSkippedNotTouchedAndNotPutBack)
