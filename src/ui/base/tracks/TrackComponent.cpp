@@ -603,7 +603,11 @@ std::vector<TrackComponent::ClipPtr> TrackComponent::narrowClipsInArea(juce::Rec
     std::vector<ClipPtr> found;
     const auto shown = getTrack();
 
-    if (shown == nullptr || timeline == nullptr || area.getIntersection(getLocalBounds()).isEmpty())
+    // The band spans the cells' height, not the lane's: a lasso under it meets no narrow chord, as it meets no cell.
+    const auto band =
+        juce::Rectangle<float>(0.0f, cellTop, static_cast<float>(getWidth()), cellHeight).getSmallestIntegerContainer();
+
+    if (shown == nullptr || timeline == nullptr || area.getIntersection(band).isEmpty())
         return found;
 
     const auto from = timeline->pixelsToTicks(area.getX());

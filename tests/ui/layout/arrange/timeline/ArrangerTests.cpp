@@ -555,6 +555,13 @@ TEST_F(ArrangerTest, AShiftLassoAddsToTheWholeSelectionAndACtrlLassoTogglesAgain
     lassoOver(0.0f, arranger->ticksToPixels(1024 * bar) + 2.0f, {});
     EXPECT_EQ(selected().size(), 1024u);
     EXPECT_EQ(master.getNumClipComponents(), cellsBefore);
+
+    // One under the band, in the lane's last pixels, meets none of them, as it would meet no cell there.
+    ASSERT_EQ(master.getHeight(), 55);
+    clipSelection.clearSelection(Utility::SelectionGesture::finished);
+    Testing::Ui::drag(*arranger, arranger->getLocalPoint(&master, juce::Point { 4, 52 }),
+                      arranger->getLocalPoint(&master, juce::Point { 20, 54 }), {});
+    EXPECT_THAT(selected(), testing::IsEmpty());
 }
 
 TEST_F(ArrangerTest, ALassoIsOneSelectionGestureHoweverManyStepsAndClipsItTakes)
