@@ -242,6 +242,10 @@ void BrowseComponent::endLasso()
 
         if (clipSelection != nullptr)
             clipSelection->finishSelectionGesture();
+
+        // The set forgets the cells with no change message, which would combine again with the lasso ended.
+        Base::LassoCombiner::setQuietly(lassoSelection, *this, {});
+        lassoedCells.clear();
     }
 
     lassoCombiner.end();

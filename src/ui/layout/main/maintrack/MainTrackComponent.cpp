@@ -237,9 +237,6 @@ void MainTrackComponent::sectionChanged()
 {
     endLasso();
 
-    for (auto* cell : std::vector<Cell*>(lassoSelection.begin(), lassoSelection.end()))
-        lassoSelection.deselect(cell);
-
     hasPastePosition = false;
     const auto index = juce::roundToInt(processor.getParameterManager().getValue(ParameterIds::sectionCTrackSelection));
     content.showTrack(index);
@@ -420,6 +417,10 @@ void MainTrackComponent::endLasso()
 
         if (selection != nullptr)
             selection->finishSelectionGesture();
+
+        // The set forgets the cells with no change message, which would combine again with the lasso ended.
+        Base::LassoCombiner::setQuietly(lassoSelection, *this, {});
+        lassoedCells.clear();
     }
 
     lassoCombiner.end();

@@ -227,16 +227,21 @@ TEST_F(MainTrackStripTest, AShiftLassoLetGoBeforeItsLastStepIsHandledStillAddsTo
     EXPECT_THAT(selectedOf(chords), testing::ElementsAre(0, 1, 6));
 }
 
-TEST_F(MainTrackStripTest, APadDeletedAfterTheLassoIsSkippedNotTouched)
+TEST_F(MainTrackStripTest, APadDeletedDuringTheLassoIsSkippedNotTouchedAndTheLassoEndedChangesNoMore)
 {
     const auto uids = processor.addChords({ Testing::cMajor, Testing::gMajor });
     show();
-    Testing::Ui::drag(*strip, lassoStart, stripPointAt(bar + 300));
+    auto& background = strip->getHeaderBackground();
+    const auto down = background.getLocalPoint(strip.get(), lassoStart).toFloat();
+    const auto event = [&](juce::Point<int> inStrip, juce::ModifierKeys keys)
+    { return Testing::Ui::eventFor(background, background.getLocalPoint(strip.get(), inStrip).toFloat(), keys, down); };
+    strip->mouseDown(event(lassoStart, juce::ModifierKeys::leftButtonModifier));
+    strip->mouseDrag(event(stripPointAt(bar + 300), juce::ModifierKeys::leftButtonModifier));
     processor.settle();
     ASSERT_EQ(strip->getLassoSelection().getNumSelected(), 2);
 
     // Its cell goes with the clip while the lasso's set still names it.
-    selection.clearSelection(Utility::SelectionGesture::finished);
+    selection.removeItem(clip(uids[0]), Utility::SelectionGesture::finished);
     processor.arrangement().deleteClip(uids[0], ActionContext::userEdit());
     processor.settle();
     ASSERT_EQ(cellOf(uids[0]), nullptr);
@@ -244,13 +249,15 @@ TEST_F(MainTrackStripTest, APadDeletedAfterTheLassoIsSkippedNotTouched)
     // Another change of the set makes the strip read it again.
     strip->getLassoSelection().sendChangeMessage();
     processor.settle();
-    EXPECT_EQ(selection.size(), 1u);
-    EXPECT_TRUE(selection.contains(clip(uids[1])));
+    EXPECT_THAT(selection.getItems(), testing::ElementsAre(clip(uids[1])));
 
-    // A change of row deselects every lassoed pad, the dead one too.
-    processor.set(ParameterIds::sectionCTrackSelection, 3);
+    // The release lets the set go, and a change of row after it leaves the selection as the lasso made it.
+    strip->mouseUp(event(stripPointAt(bar + 300), {}));
     processor.settle();
     EXPECT_EQ(strip->getLassoSelection().getNumSelected(), 0);
+    processor.set(ParameterIds::sectionCTrackSelection, 3);
+    processor.settle();
+    EXPECT_THAT(selection.getItems(), testing::ElementsAre(clip(uids[1])));
 }
 
 TEST_F(MainTrackStripTest, OnTheMainTrackThePlayToggleIsTheTransportsPlayButton)
