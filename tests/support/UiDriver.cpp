@@ -157,13 +157,15 @@ void drag(juce::Component& component, const std::vector<juce::Point<int>>& path,
     const auto down = modifiers.withFlags(juce::ModifierKeys::leftButtonModifier);
     send(component, path.front(), modifiers, advance(separateGesture));
     send(component, path.front(), down, advance(withinGesture));
-    juce::ModifierKeys::currentModifiers = down; // as the platform records the button held, which a lasso checks
     for (size_t leg = 1; leg < path.size(); ++leg)
     {
         const auto from = path[leg - 1];
         const auto to = path[leg];
         for (int step = 1; step <= dragSteps; ++step)
         {
+            // As the platform records the keys and the button held, which a lasso checks: an event of the display's
+            // own, taken in as the messages are pumped, would otherwise have put in the real pointer's and keyboard's.
+            juce::ModifierKeys::currentModifiers = down;
             const auto point = from + (to - from) * step / dragSteps;
             send(component, point, down, advance(withinGesture));
             pumpPendingMessages();
