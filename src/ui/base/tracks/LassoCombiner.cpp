@@ -29,6 +29,20 @@ void LassoCombiner::end()
     active = false;
 }
 
+void LassoCombiner::finish(juce::LassoComponent<Cell*>& lasso, CellSet& cells, juce::ChangeListener& listener,
+                           Utility::ClipSelection* selection, FoundCells& found)
+{
+    lasso.endLasso();
+    cells.dispatchPendingMessages();
+
+    if (selection != nullptr)
+        selection->finishSelectionGesture();
+
+    end();
+    setQuietly(cells, listener, {});
+    found.clear();
+}
+
 bool LassoCombiner::meetNarrowClips(std::set<ClipPtr> clips)
 {
     if (clips == narrowMet)

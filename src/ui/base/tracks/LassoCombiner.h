@@ -34,16 +34,22 @@ public:
         selection, as a plain lasso does. */
     void end();
 
+    /** The cells a lasso found, as they were found, so that one deleted with its clip since is skipped, never touched.
+     */
+    using FoundCells = std::map<Cell*, juce::Component::SafePointer<Cell>>;
+
+    /** Ends a lasso that is under way: its last step still combines with the selection it began with, its steps were
+        one gesture, which ends here, and its set forgets the cells it found without telling its listener, since a
+        change after the lasso ended would replace the selection. */
+    void finish(juce::LassoComponent<Cell*>& lasso, CellSet& cells, juce::ChangeListener& listener,
+                Utility::ClipSelection* selection, FoundCells& found);
+
     /** The clips too narrow for a cell that the lasso's latest step met; true when they differ from the step's before,
         since then the lasso's set may not change while the selection must. */
     bool meetNarrowClips(std::set<ClipPtr> clips);
 
     /** The clips to select, for those of the cells in the lasso's area and the narrow clips it met. */
     std::set<ClipPtr> combine(std::set<ClipPtr> lassoed) const;
-
-    /** The cells a lasso found, as they were found, so that one deleted with its clip since is skipped, never touched.
-     */
-    using FoundCells = std::map<Cell*, juce::Component::SafePointer<Cell>>;
 
     /** The clips of the live cells in the lasso's set; the cells found that are dead or left the set are forgotten. */
     static std::set<ClipPtr> clipsOfLiveCells(const CellSet& cells, FoundCells& found);

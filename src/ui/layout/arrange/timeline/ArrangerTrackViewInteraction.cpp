@@ -141,21 +141,11 @@ void ArrangerTrackViewComponent::mouseUp(const juce::MouseEvent& event)
 
 void ArrangerTrackViewComponent::endLasso()
 {
+    // A lane lets go of a cell once it is out of view and no longer selected: the set forgets the cells here.
     if (lassoActive)
     {
-        lasso.endLasso();
-
-        // The last step's change still combines. A lane lets go of a cell once it is out of view and no longer
-        // selected: the set forgets the cells here.
-        lassoSelection.dispatchPendingMessages();
-
-        if (selectedClips != nullptr)
-            selectedClips->finishSelectionGesture();
-
         lassoActive = false;
-        lassoCombiner.end();
-        Base::LassoCombiner::setQuietly(lassoSelection, *this, {});
-        lassoedCells.clear();
+        lassoCombiner.finish(lasso, lassoSelection, *this, selectedClips, lassoedCells);
     }
 
     lassoStartScroll = 0.0f;

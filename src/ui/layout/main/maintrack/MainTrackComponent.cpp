@@ -408,22 +408,7 @@ void MainTrackComponent::togglePlayback()
 void MainTrackComponent::endLasso()
 {
     if (lassoActive)
-    {
-        lasso.endLasso();
-
-        // The last step's change still combines with the selection that the lasso began with; the steps were one
-        // gesture, which ends here.
-        lassoSelection.dispatchPendingMessages();
-
-        if (selection != nullptr)
-            selection->finishSelectionGesture();
-
-        // The set forgets the cells with no change message, which would combine again with the lasso ended.
-        Base::LassoCombiner::setQuietly(lassoSelection, *this, {});
-        lassoedCells.clear();
-    }
-
-    lassoCombiner.end();
+        lassoCombiner.finish(lasso, lassoSelection, *this, selection, lassoedCells);
 
     lasso.setVisible(false);
     lassoActive = false;
