@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace Orvanta::Testing
 {
@@ -12,4 +13,9 @@ namespace Orvanta::Testing
 
 /** Delivers every message and asynchronous update that has been posted so far. */
 void pumpPendingMessages();
+
+/** How many messages wait in JUCE's queue for the message thread, as its wake-up socket counts them: exact up to the
+    128 that the socket holds at most, 128 beyond. For a test that counts what some work posts, once what waited before
+    has been delivered. Nothing where the platform's queue cannot be read. */
+std::optional<int> messagesWaiting();
 } // namespace Orvanta::Testing

@@ -7,6 +7,8 @@
 #include "core/sequencer/clips/Clip.h"
 #include "playback/keys_lock/KeysLock.h"
 
+#include <utility>
+
 namespace Orvanta::State
 {
 using namespace Core::Sequencer;
@@ -252,9 +254,14 @@ void EditChordManager::handleAsyncUpdate()
 
 void EditChordManager::onSelectedItemsChanged(const std::shared_ptr<Clip>&, bool)
 {
+    if (std::exchange(selectionCheckPosted, true))
+        return;
+
     post(
         [](EditChordManager& manager)
         {
+            manager.selectionCheckPosted = false;
+
             if (manager.services.project.getClipEditor().isActive() && manager.getEditedClip() == nullptr)
                 manager.stopChordEdit(Ending::commit, ModeParameter::reset);
         });

@@ -158,6 +158,9 @@ private:
 
     Services services;
     std::atomic<bool> editing { false };
+    /** While a check of the edit against the selection waits: it serves every change before it runs, so that a gesture
+        of thousands of clips posts one message, not one each. */
+    bool selectionCheckPosted = false;
     EditedChordHighlighter highlighter;
     Core::Sequencer::ScopedObserver<EditChordManager, UI::Utility::ClipSelection> selectionObservation;
 

@@ -290,6 +290,36 @@ TEST_F(ChordEditing, ChangingTheSelectionCommitsTheEdit)
     EXPECT_EQ(history(), juce::StringArray { "ClipEditor::validateEdits" });
 }
 
+TEST_F(ChordEditing, AGestureOfManyClipsPostsOneCheckOfTheRunningEdit)
+{
+    // Select All on a long song: a message for each clip would cost the message queue the square of the song.
+    constexpr int moreClips = 100;
+    std::vector<std::shared_ptr<Clip>> all { clip(chord) };
+
+    for (const auto uid : document.addChords(std::vector(moreClips, gMajor)))
+        all.push_back(clip(uid));
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round == 0 ? "first gesture" : "a later one");
+        events.clear();
+        startEditing(chord);
+        ASSERT_EQ(messagesWaiting().value_or(0), 0);
+
+        for (const auto& each : all)
+            selection.addItem(each, SelectionGesture::continues);
+
+        selection.finishSelectionGesture();
+
+        if (const auto waiting = messagesWaiting())
+            EXPECT_LE(*waiting, 2) << "messages posted for a gesture of " << all.size() << " clips";
+
+        settle();
+        EXPECT_FALSE(manager.isEditing());
+        EXPECT_EQ(events, (std::vector<juce::String> { "started " + juce::String(chord), "committed" }));
+    }
+}
+
 TEST_F(ChordEditing, SwitchingTheModeOnAgainKeepsTheRunningEdit)
 {
     startEditing(chord);
