@@ -368,9 +368,7 @@ MIDIEditorComponent::MIDIEditorComponent(Plugin::PluginAudioProcessor& owner, Ut
         keysViewport.setViewPosition(0, y);
         rulerViewport.setViewPosition(x, 0);
         playheadNeedsPlacing = true;
-
-        for (auto* grid : clipsContent.getVisibleGrids())
-            grid->viewChanged();
+        cellsReleased.ask();
     };
     gridViewport.onScrollbarResize = [this](float fraction, bool fromStart, bool horizontal)
     { applyZoom(fraction, fromStart, horizontal); };

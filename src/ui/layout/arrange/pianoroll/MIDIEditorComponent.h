@@ -6,6 +6,7 @@
 #include "ui/layout/arrange/pianoroll/MIDIKeysComponent.h"
 #include "ui/layout/arrange/pianoroll/MIDINotesComponent.h"
 #include "ui/layout/arrange/pianoroll/MIDITimelineComponent.h"
+#include "ui/utility/WhenSettled.h"
 
 #include <set>
 #include <unordered_map>
@@ -169,6 +170,14 @@ private:
     MIDIKeysComponent keys;
     Components::ViewportWithScrollbar keysViewport { true, false };
     SelectedMidiComponents clipsContent;
+
+    /** Lets the grids go of the cells that the view has left, once it settles: one message for all the grids, which a
+        long selection has thousands of. Before the viewport, whose changes ask for it until it has gone. */
+    Utility::WhenSettled cellsReleased { [this]
+                                         {
+                                             for (auto* grid : clipsContent.getVisibleGrids())
+                                                 grid->releaseCellsOutOfView();
+                                         } };
     Components::ViewportWithScrollbar gridViewport { true, true };
     Utility::ClipSelection* clipSelection;
     std::optional<Core::Sequencer::ScopedObserver<MIDIEditorComponent, Utility::ClipSelection>> clipObservation;

@@ -565,14 +565,9 @@ bool MIDINotesComponent::isHeld(const NoteComponentPtr& cell) const
            || (forwardedPress != nullptr && forwardedPress->getParentComponent() == cell.get());
 }
 
-void MIDINotesComponent::viewChanged()
-{
-    cellsReleased.ask();
-}
-
 void MIDINotesComponent::releaseCellsOutOfView()
 {
-    if (draggingNotes || rubberBanding || pendingTransaction != nullptr)
+    if (noteCells.empty() || draggingNotes || rubberBanding || pendingTransaction != nullptr)
         return;
 
     const auto area = visibleArea();

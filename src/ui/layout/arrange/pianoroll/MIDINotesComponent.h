@@ -7,7 +7,6 @@
 #include "core/sequencer/clips/NoteSequence.h"
 #include "ui/layout/arrange/pianoroll/NoteComponent.h"
 #include "ui/utility/ClipSelection.h"
-#include "ui/utility/WhenSettled.h"
 #include "ui/utility/timeline/ITimeline.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -95,8 +94,9 @@ public:
     /** The rows from the top of the highest note shown to the bottom of the lowest; empty without notes. */
     juce::Range<int> getShownNotesExtent() const;
 
-    /** The view has moved or zoomed: cells now out of view that nothing holds are let go. */
-    void viewChanged();
+    /** Lets go of the cells out of view that nothing holds. The roll calls it for all its grids at once, when the
+        view has settled after a move or a zoom. */
+    void releaseCellsOutOfView();
     const TransformedNotes& getSourceNotes() const { return sourceNotes; }
 
     void setEditMode(int tool);
@@ -176,7 +176,6 @@ private:
     void paintChordNoteBoxes(juce::Graphics& g);
     juce::Rectangle<int> visibleArea() const;
     bool isHeld(const NoteComponentPtr& cell) const;
-    void releaseCellsOutOfView();
     void syncNoteComponents(const TransformedNotes& notes);
     void syncDetachedByUid(const TransformedNotes& notes);
     void adoptDetachedNotes(const TransformedNotes& notes);
@@ -258,9 +257,6 @@ private:
     /** While set, nothing joins the note selection: the draw, cut and glue tools select nothing, except that a
         pencil press on a note selects it for the length of its drag. */
     bool selectionLocked = false;
-
-    /** Lets go of the cells that the view has left, once it settles. */
-    Utility::WhenSettled cellsReleased { [this] { releaseCellsOutOfView(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(MIDINotesComponent)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MIDINotesComponent)

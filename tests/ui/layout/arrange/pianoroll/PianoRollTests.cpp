@@ -131,6 +131,54 @@ TEST_F(PianoRoll, TheGridsOfALongSelectionAddNoObserverToEachLaterChangeOfTheSel
         << "observers of the clip selection once the roll has shown 32 clips and 128";
 }
 
+TEST_F(PianoRoll, AMoveOfTheViewOverALongSelectionPostsOneMessageToLetGoOfTheCellsItLeft)
+{
+    // Each grid lets go of the cells that the view has left once it settles. A message of its own for each grid of a
+    // long selection cost the message queue the square of the track at every move.
+    processor.addChords(std::vector(std::size_t { 100 }, Testing::cMajor));
+    show({});
+    selectAllOf(processor, processor.master());
+    roll->flushUpdate();
+    Testing::pumpPendingMessages();
+    const auto grids = roll->getClipsContent().getVisibleGrids();
+    ASSERT_EQ(grids.size(), 100u);
+
+    const auto cells = [&grids]
+    {
+        std::size_t count = 0;
+
+        for (auto* shown : grids)
+            count += shown->getNoteCells().size();
+
+        return count;
+    };
+
+    // Cells are made as something asks for them.
+    for (auto* shown : grids)
+        shown->getVisibleCells();
+
+    Testing::pumpPendingMessages();
+    ASSERT_EQ(cells(), grids.size() * Testing::cMajor.size());
+    const auto waitingBefore = Testing::messagesWaiting();
+    auto& viewport = roll->getGridViewport();
+    viewport.setViewPosition(viewport.getViewPositionX(), 0);
+
+    if (const auto waiting = Testing::messagesWaiting())
+        EXPECT_LE(*waiting - *waitingBefore, 10)
+            << "messages posted by a move of the view over " << grids.size() << " grids";
+
+    Testing::pumpPendingMessages();
+    EXPECT_LT(cells(), grids.size() * Testing::cMajor.size());
+
+    for (auto* shown : grids)
+    {
+        const auto inView = shown->getLocalArea(viewport.getViewedComponent(), viewport.getViewArea());
+
+        for (const auto& cell : shown->getNoteCells())
+            EXPECT_TRUE(cell->getBounds().intersects(inView)) << "a cell kept out of view";
+    }
+}
+
 TEST_F(PianoRoll, ClipEdgesCloserThanADozenPixelsAreDrawnAsOneLine)
 {
     // Two clips show their edges; 512 clips fitted into the view are two pixels each, and would paint it white.
