@@ -105,6 +105,13 @@ void MIDIEditorComponent::SelectedMidiComponents::updateClips()
         gridsByClip.try_emplace(accepted[index]->getUid(), grids[index].get());
     }
 
+    // A grid whose clip is no longer shown goes, and its watch of the note selection and of a setting with it: kept,
+    // the grids of every clip ever shown would each hear every later change. One that holds the keys or a button stays,
+    // hidden, until a later change lets it go.
+    const auto mayGo = [](const auto& grid) { return !grid->hasKeyboardFocus(true) && !grid->isMouseButtonDown(true); };
+    const auto unshown = grids.begin() + static_cast<std::ptrdiff_t>(accepted.size());
+    grids.erase(std::remove_if(unshown, grids.end(), mayGo), grids.end());
+
     for (auto index = accepted.size(); index < grids.size(); ++index)
     {
         auto& grid = *grids[index];

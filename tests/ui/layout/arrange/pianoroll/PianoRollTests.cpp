@@ -131,6 +131,43 @@ TEST_F(PianoRoll, TheGridsOfALongSelectionAddNoObserverToEachLaterChangeOfTheSel
         << "observers of the clip selection once the roll has shown 32 clips and 128";
 }
 
+TEST_F(PianoRoll, TheGridsOfClipsNoLongerShownGoWithTheirWatchOfTheNotesAndTheSetting)
+{
+    // Were the roll to keep a grid for every clip it has ever shown, each would still hear every change of the note
+    // selection and of the chord notes' setting: a broadcast of either cost all the clips ever shown.
+    auto& master = processor.master();
+    const auto clips = processor.addChords(std::vector(std::size_t { 100 }, Testing::cMajor));
+    const auto noteObservers = [this]
+    {
+        int count = 0;
+        notes.notifyObserversFrom<Components::NoteSelection::Observer>(
+            0, [&count](auto&) { ++count; }, [] { return false; });
+        return count;
+    };
+
+    show({ clips.front() });
+    const auto observersOfOne = noteObservers();
+    const auto gridsOfOne = roll->getClipsContent().getNumChildComponents();
+
+    selectAllOf(processor, master);
+    roll->flushUpdate();
+    Testing::pumpPendingMessages();
+    ASSERT_EQ(roll->getClipsContent().getVisibleGrids().size(), clips.size());
+
+    processor->getClipSelection().clearSelection(Utility::SelectionGesture::continues);
+    show({ clips.back() });
+    ASSERT_EQ(roll->getClipsContent().getVisibleGrids().size(), 1u);
+    EXPECT_EQ(roll->getClipsContent().getVisibleGrids().front()->getClip()->getUid(), clips.back());
+    EXPECT_EQ(noteObservers(), observersOfOne) << "observers of the note selection once one clip of 100 is left";
+    EXPECT_EQ(roll->getClipsContent().getNumChildComponents(), gridsOfOne) << "grids, each of which hears the setting";
+
+    // The clips shown again get grids again.
+    selectAllOf(processor, master);
+    roll->flushUpdate();
+    Testing::pumpPendingMessages();
+    EXPECT_EQ(roll->getClipsContent().getVisibleGrids().size(), clips.size());
+}
+
 TEST_F(PianoRoll, AMoveOfTheViewOverALongSelectionPostsOneMessageToLetGoOfTheCellsItLeft)
 {
     // Each grid lets go of the cells that the view has left once it settles. A message of its own for each grid of a
