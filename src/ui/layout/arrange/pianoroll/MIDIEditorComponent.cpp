@@ -738,12 +738,12 @@ void MIDIEditorComponent::timerCallback()
     lastPosition = position;
     const auto bounds = playheadBoundsAt(position);
     const auto centre = centreOf(bounds);
-    const auto shownClips = selectMainArrangementClips(processor, clipSelection).size();
     const auto outside = !rulerViewport.getBounds().contains(centre);
     playhead.setBounds(bounds);
 
-    if (shownClips >= 2 && playing
-        && ((outside && !gridViewport.isMouseOverHorizontalScrollbar() && wasVisible) || (!wasPlaying && !wasVisible)))
+    if (playing
+        && ((outside && !gridViewport.isMouseOverHorizontalScrollbar() && wasVisible) || (!wasPlaying && !wasVisible))
+        && selectsSeveralMainArrangementClips())
     {
         rulerViewport.setViewPosition(juce::roundToInt(ticksToPixels(position * ticksPerQuarterNote)), 0);
         playhead.setBounds(playheadBoundsAt(position));
@@ -752,6 +752,22 @@ void MIDIEditorComponent::timerCallback()
     playhead.setVisible(rulerViewport.getBounds().contains(centreOf(playhead.getBounds())));
     wasPlaying = playing;
     repaint();
+}
+
+bool MIDIEditorComponent::selectsSeveralMainArrangementClips() const
+{
+    auto* main = processor.getMainArrangement();
+
+    if (clipSelection == nullptr || main == nullptr)
+        return false;
+
+    auto found = 0;
+
+    for (const auto& clip : *clipSelection)
+        if (clip != nullptr && &clip->getArrangement() == main && ++found == 2)
+            return true;
+
+    return false;
 }
 
 void MIDIEditorComponent::updateObservedTrack()

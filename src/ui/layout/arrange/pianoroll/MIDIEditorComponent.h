@@ -155,6 +155,10 @@ private:
     /** Lays the roll out and puts the view back at those fractions of the content. */
     void layOutAt(juce::Point<double> fractions);
     void updateObservedTrack();
+
+    /** Whether the view follows the playhead: two clips or more of the main arrangement are selected. It stops at the
+        second, since the playhead asks every tick and a selection may hold a whole long song. */
+    bool selectsSeveralMainArrangementClips() const;
     void replaceGridOf(Core::Sequencer::Uid clipUid, bool contentMoved);
 
     MIDITimelineComponent ruler;

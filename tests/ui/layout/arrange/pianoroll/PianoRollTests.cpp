@@ -4,6 +4,7 @@
 #include "core/music_theory/tables/ScalesData.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "state/browse/Browse.h"
+#include "support/AllocationCounter.h"
 #include "support/DrawnText.h"
 
 namespace Orvanta::UI::Layout
@@ -656,6 +657,35 @@ TEST_F(PianoRoll, ThePlayheadShowsOnlyWhereTheRulerIsInView)
             EXPECT_EQ(roll->getPlayhead().getBounds().getCentreX(),
                       roll->getGridViewport().getX() + roll->ticksToPixelsRounded(quarterNotes * beat));
     }
+}
+
+TEST_F(PianoRoll, APlayheadStepCostsAsMuchOverALongSelectionAsOverTwoClips)
+{
+    // Each step asks whether several clips are selected, for the view to follow the playhead: a set of all of them
+    // made every 30 ms kept a core busy once a long song had been selected.
+    const auto clips = processor.addChords(std::vector(std::size_t { 200 }, Testing::cMajor));
+    auto& transport = processor->getTransport();
+    auto position = 0.0;
+
+    const auto allocationsOfAStep = [&]
+    {
+        position += 1.0;
+        transport.setTransportPosition(position);
+        processor.settle();
+        return Testing::countAllocations([&] { roll->timerCallback(); });
+    };
+
+    show({ clips[0], clips[1] });
+    allocationsOfAStep();
+    const auto overTwo = allocationsOfAStep();
+
+    selectAllOf(processor, processor.master());
+    roll->flushUpdate();
+    Testing::pumpPendingMessages();
+    ASSERT_EQ(roll->getClipsContent().getVisibleGrids().size(), clips.size());
+    allocationsOfAStep();
+    EXPECT_LE(allocationsOfAStep(), overTwo + 2) << "allocations of a step of the playhead over " << clips.size()
+                                                 << " clips, against " << overTwo << " over two";
 }
 
 TEST_F(PianoRoll, TheRulerNumbersFewerBarsWhenTheyAreNarrow)
