@@ -26,6 +26,18 @@ constexpr int autoScrollBorder = 20;
 constexpr int autoScrollSpeed = 10;
 constexpr float hintCorner = 4.0f;
 constexpr float addIconSize = 14.0f;
+
+/** The part of a dashed outline to make for a paint of an area that meets it: a hint over a whole long song would make
+    thousands of dashes at every paint. Either end moves in by whole periods of the dashes and stays out of the area,
+    so that every dash painted stands where the whole outline has it. */
+juce::Rectangle<float> outlinePainted(juce::Rectangle<float> outline, juce::Rectangle<float> area, float period)
+{
+    const auto margin = hintCorner + period;
+    const auto wholePeriods = [period](float length) { return std::floor(std::max(0.0f, length) / period) * period; };
+    const auto left = wholePeriods(area.getX() - margin - outline.getX());
+    const auto right = wholePeriods(outline.getRight() - area.getRight() - margin);
+    return outline.withLeft(outline.getX() + left).withRight(outline.getRight() - right);
+}
 } // namespace
 
 bool ArrangerTrackViewComponent::comesFromInteractiveChild(const juce::MouseEvent& event)
@@ -378,12 +390,16 @@ void ArrangerTrackViewComponent::paintNewSceneHint(juce::Graphics& g)
     g.reduceClipRegion(sceneViewport.getBounds());
     const auto hint = getNewSceneHintBounds();
 
+    if (!g.getClipBounds().toFloat().intersects(hint))
+        return;
+
     g.setColour(Palette::teal5EADB2At15);
     g.fillRoundedRectangle(hint, hintCorner);
 
-    juce::Path outline;
-    outline.addRoundedRectangle(hint.reduced(0.5f), hintCorner);
     const float dashes[] { 7.0f, 4.0f };
+    juce::Path outline;
+    outline.addRoundedRectangle(outlinePainted(hint.reduced(0.5f), g.getClipBounds().toFloat(), dashes[0] + dashes[1]),
+                                hintCorner);
     juce::Path dashed;
     juce::PathStrokeType(1.0f).createDashedStroke(dashed, outline, dashes, 2);
     g.setColour(Palette::teal75C8CD);

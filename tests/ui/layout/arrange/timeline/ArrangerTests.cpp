@@ -4,6 +4,7 @@
 #include "core/sequencer/arrangement/Project.h"
 #include "playback/engines/PlaybackEngineManager.h"
 #include "playback/recording/MidiSequenceRecorder.h"
+#include "support/AllocationCounter.h"
 #include "support/FinishedGestures.h"
 #include "ui/components/cells/ChordComponent.h"
 #include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
@@ -696,6 +697,49 @@ TEST_F(ArrangerTest, TheHintMakesASceneOfTheSelectedChordsThatNoSceneCovers)
     Testing::Ui::click(*arranger, arranger->getNewSceneHintBounds().getCentre().toInt());
     EXPECT_EQ(sceneSpans(), (std::vector<std::pair<double, double>> { { 0, 2 * bar }, { 2 * bar, 4 * bar } }));
     EXPECT_FALSE(arranger->isNewSceneHintShown());
+}
+
+TEST_F(ArrangerTest, APaintOfPartOfALongHintMakesTheDashesOfThatPartWhereTheWholeHasThem)
+{
+    // The whole outline of a hint over a long selection made thousands of dashes at every paint of any part of it.
+    const auto chords = processor.addChords(std::vector(std::size_t { 1024 }, Testing::cMajor));
+    open();
+
+    for (const auto uid : chords)
+        clipSelection.addItem(clip(uid), Utility::SelectionGesture::continues);
+
+    clipSelection.finishSelectionGesture();
+    ASSERT_TRUE(arranger->isNewSceneHintShown());
+    const auto hint = arranger->getNewSceneHintBounds().toNearestInt();
+    ASSERT_GT(hint.getWidth(), 1000 * pixelsPerBar);
+
+    const auto whole = Testing::snapshot(*arranger);
+
+    // Across the hint's left end, where the outline turns, and across its middle, far from either end.
+    for (const auto x : { hint.getX() - 3, width / 2 })
+    {
+        const juce::Rectangle<int> part { x, hint.getY() - 2, 333, hint.getHeight() + 4 };
+        SCOPED_TRACE(part.toString());
+        const auto before = Testing::heapBytesInUse();
+        Testing::resetHeapPeak();
+        const auto painted = arranger->createComponentSnapshot(part, true, 1.0f);
+        EXPECT_LT(Testing::heapPeakBytes() - before, 1 << 20) << "bytes of heap that the paint took";
+
+        // The renderer rounds a pixel's colour at the edge of a part by a step.
+        const auto differs = [](juce::Colour a, juce::Colour b)
+        {
+            return std::abs(a.getRed() - b.getRed()) > 2 || std::abs(a.getGreen() - b.getGreen()) > 2
+                   || std::abs(a.getBlue() - b.getBlue()) > 2;
+        };
+        auto differing = 0;
+
+        for (int y = 0; y < part.getHeight(); ++y)
+            for (int column = 0; column < part.getWidth(); ++column)
+                differing +=
+                    differs(painted.getPixelAt(column, y), whole.getPixelAt(x + column, part.getY() + y)) ? 1 : 0;
+
+        EXPECT_EQ(differing, 0) << "pixels that differ from a paint of the whole";
+    }
 }
 
 TEST_F(ArrangerTest, CtrlAndTheWheelZoomWithinItsLimitsAndTheParametersRestoreTheView)
