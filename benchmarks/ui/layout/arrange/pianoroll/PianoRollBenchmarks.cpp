@@ -303,6 +303,7 @@ struct SelectAllFigures
 {
     double selectMs = 0.0;
     double zoomMs = 0.0;
+    double backToOneMs = 0.0;
 };
 
 /** The main track's "Select All" on a song of that many chords on eight tracks, with the roll shown. */
@@ -327,17 +328,27 @@ SelectAllFigures selectAllChordsOf(int chords)
     const auto zoomStart = std::chrono::steady_clock::now();
     shown.wheelZoom(0.5f);
     shown.paint();
-    return { selectMs, millisecondsSince(zoomStart) };
+    const auto zoomMs = millisecondsSince(zoomStart);
+
+    // Back to the first chord alone: the grids of all the others go.
+    const auto first = shown.processor.arrangement().getClip(master.getClipUidsSortedByStart().front());
+    const auto backStart = std::chrono::steady_clock::now();
+    selection.clearSelection(Utility::SelectionGesture::continues);
+    selection.addItem(first, Utility::SelectionGesture::finished);
+    shown.roll.flushUpdate();
+    shown.paint();
+    return { selectMs, zoomMs, millisecondsSince(backStart) };
 }
 
-/** "Select All" on the main track as far as the roll's first picture of every chord, each a grid, and one step of
-    the wheel's zoom after it with its picture. */
+/** "Select All" on the main track as far as the roll's first picture of every chord, each a grid, one step of the
+    wheel's zoom after it with its picture, and the selection of the first chord alone after that with its own. */
 void BigSongPianoRollSelectsAllChords(benchmark::State& state)
 {
     const FiguresAtSizes<SelectAllFigures> figures(state, { 1024, 2048, 4096 }, selectAllChordsOf);
     figures.report("select_ms", &SelectAllFigures::selectMs);
     figures.report("zoom_ms", &SelectAllFigures::zoomMs);
-    setTarget(state, "select grows no faster than the chords (ratio near 4), zoom under 20 ms");
+    figures.report("back_to_one_ms", &SelectAllFigures::backToOneMs);
+    setTarget(state, "select and back to one grow no faster than the chords (ratio near 4), zoom under 20 ms");
 }
 
 BENCHMARK(BigSongPianoRollOpens)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -108,7 +108,14 @@ void MIDIEditorComponent::SelectedMidiComponents::updateClips()
     // A grid whose clip is no longer shown goes, and its watch of the note selection and of a setting with it: kept,
     // the grids of every clip ever shown would each hear every later change. One that holds the keys or a button stays,
     // hidden, until a later change lets it go.
+    // It goes hidden: JUCE asks the display whether a showing component is minimised as it leaves its parent, once for
+    // each of thousands.
     const auto mayGo = [](const auto& grid) { return !grid->hasKeyboardFocus(true) && !grid->isMouseButtonDown(true); };
+
+    for (auto index = accepted.size(); index < grids.size(); ++index)
+        if (mayGo(grids[index]))
+            grids[index]->setVisible(false);
+
     const auto unshown = grids.begin() + static_cast<std::ptrdiff_t>(accepted.size());
     grids.erase(std::remove_if(unshown, grids.end(), mayGo), grids.end());
 
