@@ -97,6 +97,10 @@ void MIDIEditorComponent::SelectedMidiComponents::updateClips()
         else
         {
             auto grid = std::make_unique<MIDINotesComponent>(processor, keys, timeline, clipSelection, noteSelection);
+
+            if (index < pencilLengths.size())
+                grid->setNewNoteLength(pencilLengths[index]);
+
             grid->setClip(accepted[index], false);
             addAndMakeVisible(*grid);
             grids.push_back(std::move(grid));
@@ -109,12 +113,17 @@ void MIDIEditorComponent::SelectedMidiComponents::updateClips()
     // the grids of every clip ever shown would each hear every later change. One that holds the keys or a button stays,
     // hidden, until a later change lets it go.
     // It goes hidden: JUCE asks the display whether a showing component is minimised as it leaves its parent, once for
-    // each of thousands.
+    // each of thousands. The pencil length of its place stays, for the grid made there next.
     const auto mayGo = [](const auto& grid) { return !grid->hasKeyboardFocus(true) && !grid->isMouseButtonDown(true); };
+    pencilLengths.resize(std::max(pencilLengths.size(), grids.size()));
 
     for (auto index = accepted.size(); index < grids.size(); ++index)
+    {
+        pencilLengths[index] = grids[index]->getNewNoteLength();
+
         if (mayGo(grids[index]))
             grids[index]->setVisible(false);
+    }
 
     const auto unshown = grids.begin() + static_cast<std::ptrdiff_t>(accepted.size());
     grids.erase(std::remove_if(unshown, grids.end(), mayGo), grids.end());

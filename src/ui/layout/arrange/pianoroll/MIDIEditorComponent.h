@@ -79,6 +79,9 @@ public:
         MIDIKeysComponent* keys;
         std::vector<std::unique_ptr<MIDINotesComponent>> grids;
 
+        /** The pencil length of each place among the grids, kept when its grid goes for the grid made there next. */
+        std::vector<float> pencilLengths;
+
         /** The grids that show a clip, by the clip's uid. */
         std::unordered_map<Core::Sequencer::Uid, MIDINotesComponent*> gridsByClip;
         int editMode = 0;

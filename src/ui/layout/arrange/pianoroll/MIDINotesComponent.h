@@ -102,6 +102,7 @@ public:
     void setEditMode(int tool);
     int getEditMode() const { return editMode; }
     float getNewNoteLength() const { return newNoteLength; }
+    void setNewNoteLength(float ticks) { newNoteLength = ticks; }
 
     // ITimelineItem
     double getTimeRange() const override;

@@ -55,6 +55,26 @@ TEST_F(NoteEditing, ThePencilDrawsOnTheSixteenthGridAndTheDragSetsTheLengthOfThi
     EXPECT_THAT(heard(), testing::Contains(Placed { 2 * beat, 64, 4 * sixteenth }));
 }
 
+TEST_F(NoteEditing, ThePencilLengthOutlastsTheClipLeavingTheRollAndComingBack)
+{
+    // The roll lets the grid of a clip no longer shown go; the length drawn last must not go with it.
+    const auto uid = showPhrase({ { 0.0, 60, beat } }, NoteTool::draw);
+    drag(grid(), pointAt(2 * sixteenth + 20, 62), pointAt(6 * sixteenth + 10, 62));
+    ASSERT_EQ(grid().getNewNoteLength(), 4 * sixteenth);
+
+    grid().giveAwayKeyboardFocus();
+    ASSERT_FALSE(grid().hasKeyboardFocus(true));
+    processor->getClipSelection().clearSelection(Utility::SelectionGesture::finished);
+    roll->flushUpdate();
+    ASSERT_EQ(roll->getClipsContent().getNumChildComponents(), 0) << "the grid let go";
+
+    show({ uid });
+    setTool(NoteTool::draw);
+    EXPECT_EQ(grid().getNewNoteLength(), 4 * sixteenth);
+    click(grid(), pointAt(2 * beat, 64));
+    EXPECT_THAT(heard(), testing::Contains(Placed { 2 * beat, 64, 4 * sixteenth }));
+}
+
 TEST_F(NoteEditing, APencilDoubleClickOnANoteDeletesIt)
 {
     showPhrase({ { 0.0, 60, beat }, { 2 * beat, 62, beat } }, NoteTool::draw);
