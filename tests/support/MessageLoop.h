@@ -18,4 +18,11 @@ void pumpPendingMessages();
     128 that the socket holds at most, 128 beyond. For a test that counts what some work posts, once what waited before
     has been delivered. Nothing where the platform's queue cannot be read. */
 std::optional<int> messagesWaiting();
+
+/** Where messagesWaiting() must give a count: a test there fails rather than skip its count. */
+#if defined(__linux__)
+inline constexpr bool canCountMessages = true;
+#else
+inline constexpr bool canCountMessages = false;
+#endif
 } // namespace Orvanta::Testing

@@ -1,5 +1,6 @@
 #include "ui/layout/arrange/pianoroll/MIDIEditorComponent.h"
 
+#include "core/parameters/ParameterIds.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "ui/utility/timeline/WheelZoom.h"
@@ -109,11 +110,11 @@ void MIDIEditorComponent::SelectedMidiComponents::updateClips()
         gridsByClip.try_emplace(accepted[index]->getUid(), grids[index].get());
     }
 
-    // A grid whose clip is no longer shown goes, and its watch of the note selection and of a setting with it: kept,
-    // the grids of every clip ever shown would each hear every later change. One that holds the keys or a button stays,
-    // hidden, until a later change lets it go.
-    // It goes hidden: JUCE asks the display whether a showing component is minimised as it leaves its parent, once for
-    // each of thousands. The pencil length of its place stays, for the grid made there next.
+    // A grid whose clip is no longer shown goes, and its watch of the note selection with it: kept, the grids of every
+    // clip ever shown would each hear every later change. One that holds the keys or a button stays, hidden, until a
+    // later change lets it go. It goes hidden: JUCE asks the display whether a showing component is minimised as it
+    // leaves its parent, once for each of thousands. The pencil length of its place stays, for the grid made there
+    // next.
     const auto mayGo = [](const auto& grid) { return !grid->hasKeyboardFocus(true) && !grid->isMouseButtonDown(true); };
     pencilLengths.resize(std::max(pencilLengths.size(), grids.size()));
 
@@ -164,6 +165,15 @@ void MIDIEditorComponent::SelectedMidiComponents::updateClips()
     keys->setNotes(shownNotes);
     keys->repaint();
     setEditMode(editMode);
+}
+
+void MIDIEditorComponent::SelectedMidiComponents::chordNotesSwitched()
+{
+    for (const auto& grid : grids)
+    {
+        grid->resized();
+        grid->repaint();
+    }
 }
 
 void MIDIEditorComponent::SelectedMidiComponents::setEditMode(int tool)
@@ -371,6 +381,8 @@ MIDIEditorComponent::MIDIEditorComponent(Plugin::PluginAudioProcessor& owner, Ut
     if (clipSelection != nullptr)
         clipObservation.emplace(*this, *clipSelection);
 
+    owner.getParameterManager().addListener(ParameterIds::displayChordNotes, this);
+
     rulerViewport.setShowScrollbarsOnHover(false);
     keysViewport.setShowScrollbarsOnHover(false);
     addAndMakeVisible(rulerViewport);
@@ -412,6 +424,13 @@ MIDIEditorComponent::~MIDIEditorComponent()
 {
     stopTimer();
     gridViewport.removeMouseListener(this);
+    processor.getParameterManager().removeListener(ParameterIds::displayChordNotes, this);
+}
+
+void MIDIEditorComponent::parameterChanged(const juce::String& id, float)
+{
+    if (id == ParameterIds::displayChordNotes)
+        chordNotesSwitch.triggerAsyncUpdate();
 }
 
 void MIDIEditorComponent::paint(juce::Graphics& g)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Track.h"
+#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "ui/components/scrolling/ViewportWithScrollbar.h"
 #include "ui/components/timeline/PlayheadComponent.h"
 #include "ui/layout/arrange/pianoroll/MIDIKeysComponent.h"
@@ -20,6 +22,7 @@ class MIDIEditorComponent final : public juce::Component,
                                   public Utility::ITimeline,
                                   public Utility::ClipSelection::Observer,
                                   public Core::Sequencer::Track::Observer,
+                                  public ParameterManager::Listener,
                                   private juce::Timer,
                                   private juce::AsyncUpdater
 {
@@ -46,6 +49,9 @@ public:
 
         void updateClips();
         void setEditMode(int tool);
+
+        /** "display_chord_notes" changed: every grid lays itself out and repaints, in one step for all of them. */
+        void chordNotesSwitched();
         int getEditMode() const { return editMode; }
 
         /** The grids that show a clip now. */
@@ -122,6 +128,9 @@ public:
 
     void onSelectedItemsChanged(const std::shared_ptr<Clip>& item, bool selected) override;
 
+    /** Any thread: a switch of the chord notes' setting reaches all the grids in one update. */
+    void parameterChanged(const juce::String& id, float value) override;
+
     void onClipAttached(Track&, Core::Sequencer::Uid clipUid) override;
     void onClipMoved(Track&, Core::Sequencer::Uid clipUid) override;
     void onClipResized(Track&, Core::Sequencer::Uid clipUid) override;
@@ -196,6 +205,16 @@ private:
     bool layoutAsked = false;
     juce::Point<double> fractionsWhenAsked;
     int numLayouts = 0;
+
+    /** Carries a switch of the chord notes' setting from whichever thread made it to the message thread, once. */
+    struct ChordNotesSwitch final : Orvanta::Core::PolledAsyncUpdater
+    {
+        explicit ChordNotesSwitch(SelectedMidiComponents& gridsToTell) : grids(gridsToTell) {}
+        ~ChordNotesSwitch() override { cancelPendingUpdate(); }
+        void handleAsyncUpdate() override { grids.chordNotesSwitched(); }
+        SelectedMidiComponents& grids;
+    };
+    ChordNotesSwitch chordNotesSwitch { clipsContent };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MIDIEditorComponent)
 };

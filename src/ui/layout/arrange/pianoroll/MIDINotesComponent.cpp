@@ -57,14 +57,12 @@ MIDINotesComponent::MIDINotesComponent(Plugin::PluginAudioProcessor& owner, MIDI
     if (noteSelection != nullptr)
         noteSelectionObservation.emplace(*this, *noteSelection);
 
-    processor.getParameterManager().addListener(ParameterIds::displayChordNotes, this);
     updateNoteComponents();
     updateTimelinePosition();
 }
 
 MIDINotesComponent::~MIDINotesComponent()
 {
-    processor.getParameterManager().removeListener(ParameterIds::displayChordNotes, this);
     pendingTransaction.reset();
     copyCells.clear();
     noteSelectionObservation.reset();
@@ -679,18 +677,6 @@ void MIDINotesComponent::onSelectedItemsChanged(const NoteComponentPtr& item, bo
         item->selectionChanged(selected);
         repaint();
     }
-}
-
-void MIDINotesComponent::parameterChanged(const juce::String& id, float)
-{
-    if (id == ParameterIds::displayChordNotes)
-        triggerAsyncUpdate();
-}
-
-void MIDINotesComponent::handleAsyncUpdate()
-{
-    resized();
-    repaint();
 }
 
 void MIDINotesComponent::resized()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/parameters/ParameterManager.h"
-#include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/UndoManager.h"
 #include "core/sequencer/clips/Clip.h"
 #include "core/sequencer/clips/NoteSequence.h"
@@ -41,9 +39,7 @@ enum class NoteTool
 class MIDINotesComponent final : public juce::Component,
                                  public Utility::ITimelineItem,
                                  public Core::Sequencer::NoteSequence::Observer,
-                                 public Components::NoteSelection::Observer,
-                                 public ParameterManager::Listener,
-                                 private Orvanta::Core::PolledAsyncUpdater
+                                 public Components::NoteSelection::Observer
 {
 public:
     using Clip = Core::Sequencer::Clip;
@@ -115,8 +111,7 @@ public:
 
     void onSelectedItemsChanged(const NoteComponentPtr& item, bool selected) override;
 
-    void parameterChanged(const juce::String& id, float value) override;
-
+    /** Lays the notes out again; the roll calls it, among others, when "display_chord_notes" changes. */
     void resized() override;
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;
@@ -149,8 +144,6 @@ public:
 
 private:
     using ScopedTransaction = Core::Sequencer::UndoManager::ScopedTransaction;
-
-    void handleAsyncUpdate() override;
 
     TransformedNotes getDisplayNotes() const;
     void refreshSourceNotes();

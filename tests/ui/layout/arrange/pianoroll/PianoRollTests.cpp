@@ -486,6 +486,66 @@ TEST_F(PianoRoll, TheChordsAboveAClipShowBehindItsNotes)
     Testing::saveScreenshot(*roll, "piano-roll-chord-notes", 1.0f);
 }
 
+TEST_F(PianoRoll, ASwitchOfTheChordNotesReachesAllTheGridsInOneMessage)
+{
+    // A grid of its own on the setting's listeners, each posting its own update, made every switch cost the clips shown
+    // and every grid made or let go a walk of that list.
+    constexpr std::size_t clips = 100;
+    processor.addChords(std::vector(clips, Testing::cMajor));
+    auto& follower = processor.addTrack();
+    std::vector<Uid> followers;
+
+    for (std::size_t index = 0; index < clips; ++index)
+        followers.push_back(processor.addFollower(follower, static_cast<double>(index) * bar, bar));
+
+    // JUCE tells the listener added last first: one added before the roll hears of a switch after all it made.
+    struct Probe final : ParameterManager::Listener
+    {
+        explicit Probe(ParameterManager& toWatch) : manager(toWatch)
+        {
+            manager.addListener(ParameterIds::displayChordNotes, this);
+        }
+        ~Probe() override { manager.removeListener(ParameterIds::displayChordNotes, this); }
+        void parameterChanged(const juce::String&, float) override { waitingWhenTold = Testing::messagesWaiting(); }
+
+        ParameterManager& manager;
+        std::optional<int> waitingWhenTold;
+    };
+
+    roll.reset();
+    Probe probe { processor->getParameterManager() };
+    roll = std::make_unique<MIDIEditorComponent>(*processor, &processor->getClipSelection(), &notes);
+    roll->setSize(1000, 640);
+    processor.set(ParameterIds::displayChordNotes, 0.0);
+    show(followers);
+    const auto grids = roll->getClipsContent().getVisibleGrids();
+    ASSERT_EQ(grids.size(), clips);
+    const auto boxesShown = [&grids] {
+        return std::all_of(grids.begin(), grids.end(),
+                           [](auto* each) { return each->getChordNoteBoxes().size() == 3; });
+    };
+
+    for (const auto& [value, shownAfter] : { std::pair { 1.0, true }, std::pair { 0.0, false } })
+    {
+        SCOPED_TRACE(value);
+        Testing::pumpPendingMessages();
+        const auto before = Testing::messagesWaiting();
+
+        if (Testing::canCountMessages)
+            ASSERT_TRUE(before.has_value());
+
+        probe.waitingWhenTold.reset();
+        processor.set(ParameterIds::displayChordNotes, value);
+        ASSERT_TRUE(Testing::pumpUntil([&] { return boxesShown() == shownAfter; }));
+
+        if (Testing::canCountMessages)
+            ASSERT_TRUE(probe.waitingWhenTold.has_value()) << "the probe heard of the switch";
+
+        if (before && probe.waitingWhenTold)
+            EXPECT_LE(*probe.waitingWhenTold - *before, 3) << "messages posted for a switch over " << clips << " grids";
+    }
+}
+
 TEST_F(PianoRoll, DoubleClickingAScrollbarResetsItsZoom)
 {
     const struct
