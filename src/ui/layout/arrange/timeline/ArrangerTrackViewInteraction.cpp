@@ -390,7 +390,9 @@ void ArrangerTrackViewComponent::paintNewSceneHint(juce::Graphics& g)
     g.reduceClipRegion(sceneViewport.getBounds());
     const auto hint = getNewSceneHintBounds();
 
-    if (!g.getClipBounds().toFloat().intersects(hint))
+    // The add icon stands out over the sides of a hint narrower than itself, and a hint 0 wide is still its outline's
+    // line: neither would meet the area painted.
+    if (!g.getClipBounds().toFloat().intersects(hint.expanded(addIconSize / 2.0f + 1.0f)))
         return;
 
     g.setColour(Palette::teal5EADB2At15);

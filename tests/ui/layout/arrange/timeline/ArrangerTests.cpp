@@ -742,6 +742,59 @@ TEST_F(ArrangerTest, APaintOfPartOfALongHintMakesTheDashesOfThatPartWhereTheWhol
     }
 }
 
+TEST_F(ArrangerTest, AHintNarrowerThanItsIconIsDrawnByAPaintOfAnyPartOfIt)
+{
+    // A hint 0 wide is drawn as its outline's line; the add icon of a hint narrower than the icon stands out over its
+    // sides, which a paint of those alone draws as a paint of the whole does.
+    processor.addChords({ Testing::cMajor, Testing::gMajor });
+    const struct
+    {
+        Uid chord;
+        int overhang;
+        const char* name;
+    } cases[] {
+        { processor.addChord(Testing::cMajor, 2 * bar, bar / 16), 4, "5 pixels wide, the icon's right side alone" },
+        { processor.addChord(Testing::gMajor, 4 * bar, bar / 400), 0, "0 wide, its line alone" },
+    };
+    open();
+    const auto plain = Testing::snapshot(*arranger);
+    const auto differs = [](juce::Colour a, juce::Colour b)
+    {
+        return std::abs(a.getRed() - b.getRed()) > 2 || std::abs(a.getGreen() - b.getGreen()) > 2
+               || std::abs(a.getBlue() - b.getBlue()) > 2;
+    };
+
+    for (const auto& [chord, overhang, name] : cases)
+    {
+        SCOPED_TRACE(name);
+        clipSelection.clearSelection(Utility::SelectionGesture::continues);
+        clipSelection.addItem(clip(chord), Utility::SelectionGesture::finished);
+        ASSERT_TRUE(arranger->isNewSceneHintShown());
+        const auto hint = arranger->getNewSceneHintBounds();
+        ASSERT_EQ(hint.getWidth(), overhang == 0 ? 0.0f : 5.0f);
+
+        // The column of the line, or the part of the icon past the hint's right side.
+        const auto part = overhang == 0 ? juce::Rectangle<float>(hint.getX(), hint.getY(), 1.0f, hint.getHeight())
+                                        : hint.withX(hint.getRight() + 1.0f).withWidth(static_cast<float>(overhang));
+        const auto area = part.toNearestInt();
+        const auto whole = Testing::snapshot(*arranger);
+        const auto painted = arranger->createComponentSnapshot(area, true, 1.0f);
+        auto drawn = 0;
+        auto differing = 0;
+
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto there = whole.getPixelAt(area.getX() + x, area.getY() + y);
+                drawn += differs(there, plain.getPixelAt(area.getX() + x, area.getY() + y)) ? 1 : 0;
+                differing += differs(painted.getPixelAt(x, y), there) ? 1 : 0;
+            }
+
+        EXPECT_GT(drawn, 0) << "pixels of the hint in " << area.toString();
+        EXPECT_EQ(differing, 0) << "pixels that a paint of that part alone draws otherwise";
+    }
+}
+
 TEST_F(ArrangerTest, CtrlAndTheWheelZoomWithinItsLimitsAndTheParametersRestoreTheView)
 {
     open();
