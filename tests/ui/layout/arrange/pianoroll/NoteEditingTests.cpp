@@ -75,6 +75,45 @@ TEST_F(NoteEditing, ThePencilLengthOutlastsTheClipLeavingTheRollAndComingBack)
     EXPECT_THAT(heard(), testing::Contains(Placed { 2 * beat, 64, 4 * sixteenth }));
 }
 
+TEST_F(NoteEditing, AGridHeldByAPressOutlastsItsClipLeavingTheRollUntilTheRelease)
+{
+    // The roll lets go of the grids of clips no longer shown; one that the button holds stays, hidden, and sees its
+    // gesture through.
+    showPhrase({ { 0.0, 60, beat } }, NoteTool::draw);
+    const auto before = heard();
+    const juce::Component::SafePointer<MIDINotesComponent> held { &grid() };
+    auto& peer = *held->getPeer();
+    const auto at = peer.getComponent().getLocalPoint(held.getComponent(), pointAt(2 * sixteenth + 20, 62)).toFloat();
+    const auto send = [&peer, &at](juce::ModifierKeys buttons)
+    {
+        peer.handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at, buttons,
+                              juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                              juce::Time::currentTimeMillis());
+    };
+
+    send({});
+    send(juce::ModifierKeys::leftButtonModifier);
+    Testing::pumpPendingMessages();
+    ASSERT_TRUE(held->isMouseButtonDown(true));
+
+    // The button alone holds it: the keys would too.
+    held->giveAwayKeyboardFocus();
+    ASSERT_FALSE(held->hasKeyboardFocus(true));
+
+    processor->getClipSelection().clearSelection(Utility::SelectionGesture::finished);
+    roll->flushUpdate();
+    Testing::pumpPendingMessages();
+    ASSERT_NE(held.getComponent(), nullptr) << "the grid under the button went";
+    EXPECT_FALSE(held->isVisible());
+
+    send({});
+    Testing::pumpPendingMessages();
+    EXPECT_THAT(heard(), testing::Contains(Placed { 2 * sixteenth, 62, 2 * sixteenth }));
+    EXPECT_EQ(lastStep(), "MIDINotesComponent::drawnNote");
+    ASSERT_TRUE(processor->getUndoManager().undo());
+    EXPECT_EQ(heard(), before) << "the press was one step";
+}
+
 TEST_F(NoteEditing, APencilDoubleClickOnANoteDeletesIt)
 {
     showPhrase({ { 0.0, 60, beat }, { 2 * beat, 62, beat } }, NoteTool::draw);
