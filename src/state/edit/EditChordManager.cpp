@@ -42,9 +42,9 @@ EditChordManager::~EditChordManager()
     masterReference.clear();
 }
 
-void EditChordManager::post(std::function<void(EditChordManager&)> step)
+bool EditChordManager::post(std::function<void(EditChordManager&)> step)
 {
-    juce::MessageManager::callAsync(
+    return juce::MessageManager::callAsync(
         [weak = juce::WeakReference<EditChordManager>(this), step = std::move(step)]
         {
             if (auto* manager = weak.get())
@@ -257,7 +257,7 @@ void EditChordManager::onSelectedItemsChanged(const std::shared_ptr<Clip>&, bool
     if (std::exchange(selectionCheckPosted, true))
         return;
 
-    post(
+    selectionCheckPosted = post(
         [](EditChordManager& manager)
         {
             manager.selectionCheckPosted = false;

@@ -150,8 +150,9 @@ private:
     void switchModeOff();
     int getDefaultVelocity() const;
 
-    /** Runs the step later on the message thread, if the manager still exists. */
-    void post(std::function<void(EditChordManager&)> step);
+    /** Runs the step later on the message thread, if the manager still exists. False where it cannot be posted: the
+        message loop is ending. */
+    bool post(std::function<void(EditChordManager&)> step);
 
     void onSelectedItemsChanged(const std::shared_ptr<Clip>& clip, bool selected) override;
     void handleAsyncUpdate() override;
