@@ -304,15 +304,20 @@ TEST_F(ChordEditing, AGestureOfManyClipsPostsOneCheckOfTheRunningEdit)
         SCOPED_TRACE(round == 0 ? "first gesture" : "a later one");
         events.clear();
         startEditing(chord);
-        ASSERT_EQ(messagesWaiting().value_or(0), 0);
+
+        // Another thread may post now and then: what the gesture posts is what waits after it and not before.
+        const auto before = messagesWaiting();
+
+        if (canCountMessages)
+            ASSERT_TRUE(before.has_value());
 
         for (const auto& each : all)
             selection.addItem(each, SelectionGesture::continues);
 
         selection.finishSelectionGesture();
 
-        if (const auto waiting = messagesWaiting())
-            EXPECT_LE(*waiting, 2) << "messages posted for a gesture of " << all.size() << " clips";
+        if (const auto after = messagesWaiting(); before && after)
+            EXPECT_LE(*after - *before, 2) << "messages posted for a gesture of " << all.size() << " clips";
 
         settle();
         EXPECT_FALSE(manager.isEditing());

@@ -198,10 +198,14 @@ TEST_F(PianoRoll, AMoveOfTheViewOverALongSelectionPostsOneMessageToLetGoOfTheCel
     Testing::pumpPendingMessages();
     ASSERT_EQ(cells(), grids.size() * Testing::cMajor.size());
     const auto waitingBefore = Testing::messagesWaiting();
+
+    if (Testing::canCountMessages)
+        ASSERT_TRUE(waitingBefore.has_value());
+
     auto& viewport = roll->getGridViewport();
     viewport.setViewPosition(viewport.getViewPositionX(), 0);
 
-    if (const auto waiting = Testing::messagesWaiting())
+    if (const auto waiting = Testing::messagesWaiting(); waiting && waitingBefore)
         EXPECT_LE(*waiting - *waitingBefore, 10)
             << "messages posted by a move of the view over " << grids.size() << " grids";
 
