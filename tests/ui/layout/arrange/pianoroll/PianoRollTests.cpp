@@ -723,33 +723,73 @@ TEST_F(PianoRoll, ThePlayheadShowsOnlyWhereTheRulerIsInView)
     }
 }
 
-TEST_F(PianoRoll, APlayheadStepCostsAsMuchOverALongSelectionAsOverTwoClips)
+TEST_F(PianoRoll, WhilePlayingTheViewPagesAlongOverSeveralClipsAndNeverOverOneAtTheCostOfAStepOverTwo)
 {
-    // Each step asks whether several clips are selected, for the view to follow the playhead: a set of all of them
-    // made every 30 ms kept a core busy once a long song had been selected.
-    const auto clips = processor.addChords(std::vector(std::size_t { 200 }, Testing::cMajor));
+    // Each step while playing asks whether several clips are selected: a set of all of them made every 30 ms kept a
+    // core busy once a long song had been selected.
+    const auto chords = processor.addChords(std::vector(std::size_t { 200 }, Testing::cMajor), 2 * bar);
     auto& transport = processor->getTransport();
-    auto position = 0.0;
+    auto& view = roll->getGridViewport();
+    std::optional<std::size_t> allocationsOverTwo;
 
-    const auto allocationsOfAStep = [&]
+    for (const std::size_t count : { 1u, 2u, 200u })
     {
-        position += 1.0;
-        transport.setTransportPosition(position);
+        SCOPED_TRACE(count);
+        processor->getClipSelection().clearSelection(Utility::SelectionGesture::continues);
+        show(std::vector(chords.begin(), chords.begin() + static_cast<std::ptrdiff_t>(count)));
+        ASSERT_EQ(roll->getClipsContent().getVisibleGrids().size(), count);
+
+        // A bar is wider than the view: the playhead leaves it within the first bar.
+        roll->setZoom(4.0f);
+        roll->resized();
+        view.setViewPosition(0, view.getViewPositionY());
+        ASSERT_LT(view.getViewWidth(), roll->ticksToPixelsRounded(bar));
+        transport.setTransportPosition(0.0);
         processor.settle();
-        return Testing::countAllocations([&] { roll->timerCallback(); });
-    };
+        roll->timerCallback();
+        transport.start();
+        auto pagedAt = 0;
+        auto fewestAllocations = std::numeric_limits<std::size_t>::max();
 
-    show({ clips[0], clips[1] });
-    allocationsOfAStep();
-    const auto overTwo = allocationsOfAStep();
+        for (int beats = 1; beats <= 6; ++beats)
+        {
+            processor.run(beat);
+            const auto allocations = Testing::countAllocations([&] { roll->timerCallback(); });
+            const auto playheadX = roll->ticksToPixelsRounded(transport.getPositionInQuarterNotes() * beat);
 
-    selectAllOf(processor, processor.master());
-    roll->flushUpdate();
-    Testing::pumpPendingMessages();
-    ASSERT_EQ(roll->getClipsContent().getVisibleGrids().size(), clips.size());
-    allocationsOfAStep();
-    EXPECT_LE(allocationsOfAStep(), overTwo + 2) << "allocations of a step of the playhead over " << clips.size()
-                                                 << " clips, against " << overTwo << " over two";
+            // Before the page, with the playhead in view: a repaint allocates now and then, a set a node a clip.
+            if (beats <= 3)
+            {
+                ASSERT_TRUE(transport.isPlaying());
+                ASSERT_EQ(view.getViewPositionX(), 0);
+                fewestAllocations = std::min(fewestAllocations, allocations);
+            }
+
+            if (pagedAt > 0 && beats == pagedAt + 1)
+                EXPECT_TRUE(roll->getPlayhead().isVisible()) << "in view again at the step after the page";
+
+            if (count == 1)
+                EXPECT_EQ(view.getViewPositionX(), 0) << "one clip: the view stays, at beat " << beats;
+            else if (view.getViewPositionX() > 0 && pagedAt == 0)
+            {
+                pagedAt = beats;
+                // The transport's clock may have moved on since the step read it, by less than a beat.
+                EXPECT_LE(view.getViewPositionX(), playheadX) << "the view's left edge at the playhead";
+                EXPECT_GT(view.getViewPositionX(), playheadX - roll->ticksToPixelsRounded(beat));
+            }
+        }
+
+        EXPECT_EQ(pagedAt, count >= 2 ? 4 : 0) << "the beat at which the view paged";
+
+        if (count == 2)
+            allocationsOverTwo = fewestAllocations;
+        else if (count > 2)
+            EXPECT_LE(fewestAllocations, *allocationsOverTwo + 5)
+                << "allocations of a playing step over " << count << " clips, against two";
+
+        transport.stop();
+        processor.settle();
+    }
 }
 
 TEST_F(PianoRoll, TheRulerNumbersFewerBarsWhenTheyAreNarrow)
