@@ -382,6 +382,7 @@ void BrowseComponent::ScaleComponent::pressed(const juce::MouseEvent& event)
     if (event.originalComponent == &resizer || !event.mods.isLeftButtonDown() || !isLassoPress(event))
         return;
 
+    lassoCombiner.begin(clipSelection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoActive = true;
 }
@@ -391,6 +392,7 @@ void BrowseComponent::ScaleComponent::dragged(const juce::MouseEvent& event)
     if (!lassoActive || !event.mouseWasDraggedSinceMouseDown())
         return;
 
+    lassoCombiner.beginStep(event.mods, lassoSelection);
     lasso.dragLasso(event.getEventRelativeTo(this));
     const auto mouse = event.getEventRelativeTo(&analysedList).getPosition();
     analysedList.autoScroll(mouse.x, mouse.y, autoScrollBorder, autoScrollSpeed);
@@ -410,7 +412,7 @@ void BrowseComponent::ScaleComponent::released(const juce::MouseEvent& event)
 void BrowseComponent::ScaleComponent::endLasso()
 {
     if (lassoActive)
-        lasso.endLasso();
+        lassoCombiner.finish(lasso, lassoSelection, *this, clipSelection, lassoedCells);
 
     lasso.setVisible(false);
     lassoActive = false;
@@ -442,6 +444,6 @@ void BrowseComponent::ScaleComponent::findLassoItemsInArea(juce::Array<Cell*>& r
 void BrowseComponent::ScaleComponent::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     if (clipSelection != nullptr)
-        syncSelectionWithLasso(*clipSelection, lassoSelection, lassoedCells);
+        lassoCombiner.follow(*clipSelection, lassoSelection, lassoedCells);
 }
 } // namespace Orvanta::UI::Layout

@@ -8,7 +8,6 @@
 #include "plugin/PluginAudioProcessor.h"
 #include "state/create/CreateArrangementManager.h"
 #include "ui/base/tracks/TrackViewComponent.h"
-#include "ui/layout/browse/BrowseComponent.h"
 #include "ui/layout/browse/panels/LeftMenuComponent.h"
 #include "ui/layout/browse/scales/CurrentScaleComponent.h"
 #include "ui/layout/create/circle/CircleFifthsComponent.h"
@@ -158,9 +157,8 @@ juce::Component* CreateComponent::ensureTool(int mode)
 
 void CreateComponent::unload()
 {
+    // The lasso's set holds cells only while a lasso is under way, and lets them go quietly as it ends.
     endLasso();
-    lassoSelection.deselectAll();
-    lassoedCells.clear();
 
     for (auto* child :
          std::initializer_list<juce::Component*> { circleOfFifths.get(), modulation.get(), explore.get(), colours.get(),
@@ -295,6 +293,8 @@ void CreateComponent::mouseDown(const juce::MouseEvent& event)
     if (!event.mods.isLeftButtonDown() || !startsLasso(event))
         return;
 
+    // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
+    lassoCombiner.begin(clipSelection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoActive = true;
 }
@@ -305,6 +305,7 @@ void CreateComponent::mouseDrag(const juce::MouseEvent& event)
         return;
 
     beginDragAutoRepeat(lassoAutoRepeatMs);
+    lassoCombiner.beginStep(event.mods, lassoSelection);
     lasso.dragLasso(event.getEventRelativeTo(this));
 }
 
@@ -316,7 +317,7 @@ void CreateComponent::mouseUp(const juce::MouseEvent&)
 void CreateComponent::endLasso()
 {
     if (lassoActive)
-        lasso.endLasso();
+        lassoCombiner.finish(lasso, lassoSelection, *this, clipSelection, lassoedCells);
 
     lasso.setVisible(false);
     lassoActive = false;
@@ -377,6 +378,6 @@ bool CreateComponent::addCellsOfTool(juce::Component& tool, const juce::Rectangl
 void CreateComponent::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     if (clipSelection != nullptr)
-        BrowseComponent::syncSelectionWithLasso(*clipSelection, lassoSelection, lassoedCells);
+        lassoCombiner.follow(*clipSelection, lassoSelection, lassoedCells);
 }
 } // namespace Orvanta::UI::Layout

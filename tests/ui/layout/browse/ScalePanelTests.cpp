@@ -1,8 +1,11 @@
 #include "BrowseFixture.h"
 
 #include "core/music_theory/Scale.h"
+#include "core/music_theory/TheoryTesting.h"
 #include "core/music_theory/tables/ScalesData.h"
+#include "support/FinishedGestures.h"
 #include "support/Screenshot.h"
+#include "ui/base/tracks/TrackViewComponent.h"
 
 namespace
 {
@@ -99,5 +102,35 @@ TEST_F(BrowsePage, LeaveTheScaleBrowserWhenTheChordSetIsAnalysedAgain)
     ASSERT_NE(processor.get(ParameterIds::chordSetSemitones), 0.0f);
     EXPECT_FALSE(list().isAllScalesShown());
     EXPECT_EQ(list().getCurrentCategory(), "Common Progressions");
+}
+// A lasso over the scale's chords combines with the selection as it begins, however that was chosen, and its steps are
+// one selection gesture, which what follows the selection hears of once.
+TEST_F(BrowsePage, AShiftLassoOverTheScalesChordsKeepsAChordClickedBeforeItAndIsOneGesture)
+{
+    processor->getBrowse().setSelectedScale(Core::MusicTheory::scaleNamed("C Major scale")->getId());
+    Testing::pumpPendingMessages();
+    auto& panel = *page().getScaleComponent();
+    auto& lane = panel.getScaleTrackView()->getLane();
+    ASSERT_EQ(lane.getNumClipComponents(), 7);
+    auto& selection = processor->getClipSelection();
+    const auto clipOf = [&](int index) { return lane.getClipComponent(index)->getClip(); };
+
+    // From the lane below a chord up into another one.
+    const auto lasso = [&](int from, int to, juce::ModifierKeys keys)
+    {
+        const auto area = [&](int index)
+        { return panel.getLocalArea(lane.getClipComponent(index), lane.getClipComponent(index)->getLocalBounds()); };
+        Testing::Ui::drag(panel, { area(from).getX() + 10, area(from).getBottom() + 4 }, area(to).getCentre(), keys);
+    };
+
+    lasso(0, 1, {});
+    ASSERT_EQ(selection.getItems(), (std::set { clipOf(0), clipOf(1) }));
+    Testing::Ui::click(*lane.getClipComponent(4));
+    ASSERT_EQ(selection.getItems(), std::set { clipOf(4) });
+
+    const Testing::FinishedGestures finished(selection);
+    lasso(2, 2, juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ(selection.getItems(), (std::set { clipOf(2), clipOf(4) }));
+    EXPECT_EQ(finished.count(), 1) << "one gesture for all the lasso's steps";
 }
 } // namespace

@@ -8,7 +8,6 @@
 #include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
 #include "ui/style/Palette.h"
 #include "ui/style/PopupMenuOptions.h"
-#include "ui/utility/SelectExactly.h"
 #include "ui/utility/TooltipTexts.h"
 #include "ui/utility/clips/RenameTrackDialog.h"
 
@@ -93,7 +92,7 @@ void ArrangerTrackViewComponent::mouseDown(const juce::MouseEvent& event)
     }
 
     // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
-    lassoCombiner.begin(selectedClips, event.mods, lassoSelection, *this);
+    lassoCombiner.begin(selectedClips, event.mods, lassoSelection, *this, lassoedCells);
     lassoActive = true;
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoStartScroll = static_cast<float>(slaveViewport.getViewPositionX());
@@ -106,7 +105,7 @@ void ArrangerTrackViewComponent::mouseDrag(const juce::MouseEvent& event)
         return;
 
     lasso.toFront(false);
-    lassoCombiner.setKeys(event.mods);
+    lassoCombiner.beginStep(event.mods, lassoSelection);
     lasso.dragLasso(event.getEventRelativeTo(this));
     beginDragAutoRepeat(autoRepeatMs);
     rulerViewport.autoScroll(event.getEventRelativeTo(&rulerViewport).x, event.getEventRelativeTo(&rulerViewport).y,
@@ -222,9 +221,7 @@ void ArrangerTrackViewComponent::changeListenerCallback(juce::ChangeBroadcaster*
         return;
 
     // A step of the lasso continues its gesture: the release ends it.
-    Utility::selectExactly(*selectedClips,
-                           lassoCombiner.combine(Base::LassoCombiner::clipsOfLiveCells(lassoSelection, lassoedCells)),
-                           Utility::SelectionGesture::continues);
+    lassoCombiner.follow(*selectedClips, lassoSelection, lassoedCells);
 
     updateNewSceneHint();
 }

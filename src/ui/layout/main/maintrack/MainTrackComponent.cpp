@@ -8,7 +8,6 @@
 #include "ui/components/timeline/TrackViewTimeline.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
-#include "ui/utility/SelectExactly.h"
 #include "ui/utility/TooltipTexts.h"
 
 #include <ArtworkResources.h>
@@ -352,8 +351,7 @@ void MainTrackComponent::mouseDown(const juce::MouseEvent& event)
 
     // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
     lassoStartViewX = viewport->getViewPositionX();
-    lassoCombiner.begin(selection, event.mods, lassoSelection, *this);
-    lassoedCells.clear();
+    lassoCombiner.begin(selection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoActive = true;
 }
@@ -363,7 +361,7 @@ void MainTrackComponent::mouseDrag(const juce::MouseEvent& event)
     if (!lassoActive || !isBackgroundHit(event) || !event.mouseWasDraggedSinceMouseDown())
         return;
 
-    lassoCombiner.setKeys(event.mods);
+    lassoCombiner.beginStep(event.mods, lassoSelection);
     lasso.dragLasso(event.getEventRelativeTo(this));
     beginDragAutoRepeat(autoRepeatMs);
 
@@ -447,9 +445,7 @@ void MainTrackComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const
 void MainTrackComponent::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     if (selection != nullptr)
-        Utility::selectExactly(
-            *selection, lassoCombiner.combine(Base::LassoCombiner::clipsOfLiveCells(lassoSelection, lassoedCells)),
-            Utility::SelectionGesture::continues);
+        lassoCombiner.follow(*selection, lassoSelection, lassoedCells);
 }
 
 //======================================================================================================================

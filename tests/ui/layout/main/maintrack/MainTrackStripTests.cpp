@@ -201,10 +201,12 @@ TEST_F(MainTrackStripTest, AShiftLassoAddsToTheWholeSelectionAndACtrlLassoToggle
                       juce::ModifierKeys::commandModifier);
     EXPECT_THAT(selected(), testing::ElementsAre(2, 4, 700));
 
-    // A plain lasso selects what it covers alone.
+    // A plain lasso selects what it covers alone, and one over nothing leaves nothing selected.
     Testing::Ui::drag(*strip, lassoStart, stripPointAt(0.5 * bar));
     EXPECT_THAT(selected(), testing::ElementsAre(0));
     EXPECT_FALSE(strip->isLassoActive());
+    Testing::Ui::drag(*strip, lassoStart, lassoStart.translated(-30, 20));
+    EXPECT_TRUE(selection.empty());
 }
 
 TEST_F(MainTrackStripTest, AShiftLassoLetGoBeforeItsLastStepIsHandledStillAddsToTheSelection)
