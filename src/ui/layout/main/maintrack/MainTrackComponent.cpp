@@ -13,6 +13,7 @@
 #include <ArtworkResources.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Orvanta::UI::Layout
 {
@@ -235,6 +236,7 @@ void MainTrackComponent::handleAsyncUpdate()
 void MainTrackComponent::sectionChanged()
 {
     endLasso();
+    deselectWhatTheLassoLeft();
 
     hasPastePosition = false;
     const auto index = juce::roundToInt(processor.getParameterManager().getValue(ParameterIds::sectionCTrackSelection));
@@ -406,10 +408,33 @@ void MainTrackComponent::togglePlayback()
 void MainTrackComponent::endLasso()
 {
     if (lassoActive)
+    {
+        // A lasso that moved leaves the chords in its area for a change of row to deselect; a click leaves the last.
+        if (lasso.isVisible())
+        {
+            const auto lassoed = lassoCombiner.lassoed(lassoSelection, lassoedCells);
+            leftByLasso.assign(lassoed.begin(), lassoed.end());
+        }
+
         lassoCombiner.finish(lasso, lassoSelection, *this, selection, lassoedCells);
+    }
 
     lasso.setVisible(false);
     lassoActive = false;
+}
+
+void MainTrackComponent::deselectWhatTheLassoLeft()
+{
+    const auto left = std::exchange(leftByLasso, {});
+
+    if (selection == nullptr || left.empty())
+        return;
+
+    for (const auto& chord : left)
+        if (auto clip = chord.lock())
+            selection->removeItem(std::move(clip), Utility::SelectionGesture::continues);
+
+    selection->finishSelectionGesture();
 }
 
 //======================================================================================================================

@@ -102,6 +102,8 @@ private:
     void onSelectedItemsChanged(const std::shared_ptr<Core::Sequencer::Clip>&, bool) override { repaint(); }
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
     void endLasso();
+    /** The pads of the row's last lasso go with the row, unselected. */
+    void deselectWhatTheLassoLeft();
     void onVBlank();
     void togglePlayback();
     juce::String sectionText(int index) const;
@@ -134,6 +136,8 @@ private:
     /** The lassoed cells as they were found, so that a cell deleted with its clip is skipped, never touched. */
     Base::LassoCombiner::FoundCells lassoedCells;
     Base::LassoCombiner lassoCombiner;
+    /** The chords in the area of the last lasso that moved. */
+    std::vector<std::weak_ptr<Core::Sequencer::Clip>> leftByLasso;
     bool lassoActive = false;
     bool listening = false;
     Components::DragTrackButton dragHandle { nullptr };

@@ -253,13 +253,45 @@ TEST_F(MainTrackStripTest, APadDeletedDuringTheLassoIsSkippedNotTouchedAndTheLas
     processor.settle();
     EXPECT_THAT(selection.getItems(), testing::ElementsAre(clip(uids[1])));
 
-    // The release lets the set go, and a change of row after it leaves the selection as the lasso made it.
+    // The release lets the set go, and changes the selection no more.
     strip->mouseUp(event(stripPointAt(bar + 300), {}));
     processor.settle();
     EXPECT_EQ(strip->getLassoSelection().getNumSelected(), 0);
+    EXPECT_THAT(selection.getItems(), testing::ElementsAre(clip(uids[1])));
+}
+
+// The pads of the last lasso go unselected with their row, whether the lasso had ended or was under way; a chord
+// selected another way stays.
+TEST_F(MainTrackStripTest, AChangeOfRowDeselectsThePadsOfTheLastLasso)
+{
+    const auto chords = processor.addChords(std::vector<Testing::Keys>(6, Testing::cMajor));
+    show();
+
+    Testing::Ui::drag(*strip, lassoStart, stripPointAt(1.5 * bar));
+    ASSERT_THAT(selectedOf(chords), testing::ElementsAre(0, 1));
+    selection.addItem(clip(chords[4]), Utility::SelectionGesture::finished);
     processor.set(ParameterIds::sectionCTrackSelection, 3);
     processor.settle();
-    EXPECT_THAT(selection.getItems(), testing::ElementsAre(clip(uids[1])));
+    EXPECT_THAT(selectedOf(chords), testing::ElementsAre(4));
+
+    processor.set(ParameterIds::sectionCTrackSelection, 0);
+    processor.settle();
+    auto& background = strip->getHeaderBackground();
+    const auto down = background.getLocalPoint(strip.get(), lassoStart).toFloat();
+    const auto event = [&](juce::Point<int> inStrip)
+    {
+        return Testing::Ui::eventFor(background, background.getLocalPoint(strip.get(), inStrip).toFloat(),
+                                     juce::ModifierKeys::leftButtonModifier, down);
+    };
+    strip->mouseDown(event(lassoStart));
+    strip->mouseDrag(event(stripPointAt(2.5 * bar)));
+    processor.settle();
+    ASSERT_THAT(selectedOf(chords), testing::ElementsAre(0, 1, 2));
+
+    processor.set(ParameterIds::sectionCTrackSelection, 3);
+    processor.settle();
+    EXPECT_FALSE(strip->isLassoActive());
+    EXPECT_TRUE(selection.empty());
 }
 
 TEST_F(MainTrackStripTest, OnTheMainTrackThePlayToggleIsTheTransportsPlayButton)
