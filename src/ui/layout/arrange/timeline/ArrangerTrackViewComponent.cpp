@@ -586,8 +586,15 @@ void ArrangerTrackViewComponent::hoveredItemChanged(const TrackPtr&)
     repaint();
 }
 
-void ArrangerTrackViewComponent::onSelectedItemsChanged(const ClipPtr& clip, bool)
+void ArrangerTrackViewComponent::onSelectedItemsChanged(const ClipPtr& clip, bool selected)
 {
+    // During a lasso the hint follows each clip that joins or leaves, and each step works it out from them.
+    if (lassoChordSpans.has_value())
+    {
+        followInLassoChordSpans(clip, selected);
+        return;
+    }
+
     // The hint spans the selected chords of the main track, which it walks: a selection of thousands announces each of
     // them, and the hint follows at the end of the gesture. A clip of another arrangement, as a Browse row selects,
     // leaves it as it is.

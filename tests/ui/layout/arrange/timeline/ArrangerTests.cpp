@@ -599,6 +599,39 @@ TEST_F(ArrangerTest, ALassoIsOneSelectionGestureHoweverManyStepsAndClipsItTakes)
     EXPECT_EQ(clipSelection.size(), 2u);
 }
 
+// Each step of a lasso changes some clips of what may be a selection of thousands: the hint follows those, and walks
+// the whole selection only as the lasso begins and ends.
+TEST_F(ArrangerTest, TheHintFollowsALassosStepsAndWalksTheSelectionOnlyAsItBeginsAndEnds)
+{
+    processor.addChords(std::vector<Testing::Keys>(8, Testing::cMajor));
+    open();
+    auto& master = *arranger->getMasterLanes().getLane(0);
+    const auto from = arranger->getLocalPoint(&arranger->getSlaveLanes(), juce::Point { pixelsPerBar / 2, 80 });
+    const auto event = [&](juce::Point<int> at, juce::ModifierKeys keys)
+    { return Testing::Ui::eventFor(*arranger, at.toFloat(), keys, from.toFloat()); };
+    const auto held = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    const auto walksBefore = arranger->getHintSelectionWalks();
+    constexpr int steps = 6;
+    juce::Point<int> to;
+
+    arranger->mouseDown(event(from, held));
+
+    for (int step = 1; step <= steps; ++step)
+    {
+        to = arranger->getLocalPoint(&master, juce::Point { step * pixelsPerBar + pixelsPerBar / 2, 20 });
+        arranger->mouseDrag(event(to, held));
+        processor.settle();
+        ASSERT_TRUE(arranger->isNewSceneHintShown()) << step;
+        EXPECT_NEAR(arranger->getNewSceneHintBounds().getWidth(), (step + 1) * pixelsPerBar, 1.0f) << step;
+    }
+
+    arranger->mouseUp(event(to, {}));
+    processor.settle();
+    EXPECT_EQ(clipSelection.size(), static_cast<std::size_t>(steps + 1));
+    EXPECT_NEAR(arranger->getNewSceneHintBounds().getWidth(), (steps + 1) * pixelsPerBar, 1.0f);
+    EXPECT_LE(arranger->getHintSelectionWalks() - walksBefore, 2) << "however many the steps";
+}
+
 TEST_F(ArrangerTest, AChordDeletedDuringALassoIsSkippedNotTouchedAndNotPutBack)
 {
     const auto chords = processor.addChords(std::vector<Testing::Keys>(4, Testing::cMajor));
