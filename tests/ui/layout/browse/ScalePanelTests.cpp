@@ -3,8 +3,8 @@
 #include "core/music_theory/Scale.h"
 #include "core/music_theory/TheoryTesting.h"
 #include "core/music_theory/tables/ScalesData.h"
-#include "support/FinishedGestures.h"
 #include "support/Screenshot.h"
+#include "support/ShiftLasso.h"
 #include "ui/base/tracks/TrackViewComponent.h"
 
 namespace
@@ -110,27 +110,7 @@ TEST_F(BrowsePage, AShiftLassoOverTheScalesChordsKeepsAChordClickedBeforeItAndIs
     processor->getBrowse().setSelectedScale(Core::MusicTheory::scaleNamed("C Major scale")->getId());
     Testing::pumpPendingMessages();
     auto& panel = *page().getScaleComponent();
-    auto& lane = panel.getScaleTrackView()->getLane();
-    ASSERT_EQ(lane.getNumClipComponents(), 7);
-    auto& selection = processor->getClipSelection();
-    const auto clipOf = [&](int index) { return lane.getClipComponent(index)->getClip(); };
-
-    // From the lane below a chord up into another one.
-    const auto lasso = [&](int from, int to, juce::ModifierKeys keys)
-    {
-        const auto area = [&](int index)
-        { return panel.getLocalArea(lane.getClipComponent(index), lane.getClipComponent(index)->getLocalBounds()); };
-        Testing::Ui::drag(panel, { area(from).getX() + 10, area(from).getBottom() + 4 }, area(to).getCentre(), keys);
-    };
-
-    lasso(0, 1, {});
-    ASSERT_EQ(selection.getItems(), (std::set { clipOf(0), clipOf(1) }));
-    Testing::Ui::click(*lane.getClipComponent(4));
-    ASSERT_EQ(selection.getItems(), std::set { clipOf(4) });
-
-    const Testing::FinishedGestures finished(selection);
-    lasso(2, 2, juce::ModifierKeys::shiftModifier);
-    EXPECT_EQ(selection.getItems(), (std::set { clipOf(2), clipOf(4) }));
-    EXPECT_EQ(finished.count(), 1) << "one gesture for all the lasso's steps";
+    Testing::expectAShiftLassoToKeepAChordClickedBeforeIt(panel, panel.getScaleTrackView()->getLane(),
+                                                          processor->getClipSelection(), Testing::LassoFrom::below);
 }
 } // namespace

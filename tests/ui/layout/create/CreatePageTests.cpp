@@ -11,9 +11,9 @@
 #include "state/browse/Browse.h"
 #include "state/create/Create.h"
 #include "state/create/CreateArrangementManager.h"
-#include "support/FinishedGestures.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
+#include "support/ShiftLasso.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
 #include "ui/base/tracks/TrackViewComponent.h"
@@ -236,27 +236,8 @@ TEST_F(CreatePageTest, AShiftLassoKeepsAChordClickedBeforeItAndIsOneGesture)
     processor.set(ParameterIds::createMode, 0);
     auto& circle = *page().getCircleOfFifths();
     Testing::Ui::click(circle.getWheel().getMajorButton(7));
-    auto& lane = circle.getStrip(Row::circleOfFifths)->getLane();
-    ASSERT_GT(lane.getNumClipComponents(), 4);
-    const auto clipOf = [&](int index) { return lane.getClipComponent(index)->getClip(); };
-
-    // From just above the row down into a chord.
-    const auto lasso = [&](int from, int to, juce::ModifierKeys keys)
-    {
-        const auto area = [&](int index)
-        { return page().getLocalArea(lane.getClipComponent(index), lane.getClipComponent(index)->getLocalBounds()); };
-        Testing::Ui::drag(page(), { area(from).getX() + 10, area(from).getY() - 4 }, area(to).getCentre(), keys);
-    };
-
-    lasso(0, 1, {});
-    ASSERT_EQ(selection().getItems(), (std::set { clipOf(0), clipOf(1) }));
-    Testing::Ui::click(*lane.getClipComponent(4));
-    ASSERT_EQ(selection().getItems(), std::set { clipOf(4) });
-
-    const Testing::FinishedGestures finished(selection());
-    lasso(2, 2, juce::ModifierKeys::shiftModifier);
-    EXPECT_EQ(selection().getItems(), (std::set { clipOf(2), clipOf(4) }));
-    EXPECT_EQ(finished.count(), 1) << "one gesture for all the lasso's steps";
+    Testing::expectAShiftLassoToKeepAChordClickedBeforeIt(page(), circle.getStrip(Row::circleOfFifths)->getLane(),
+                                                          selection(), Testing::LassoFrom::above);
 }
 
 TEST_F(CreatePageTest, OfTheMediantsALassoTakesOnlyTheChordsLastPlayed)
