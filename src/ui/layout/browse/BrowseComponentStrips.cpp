@@ -171,6 +171,11 @@ bool BrowseComponent::isLassoPress(const juce::MouseEvent& event) const
 {
     const auto* component = event.originalComponent;
 
+    // The scale panel's header and pictures begin its own lasso, over its row of the scale's chords: two lassos on one
+    // press would each make the one clip selection follow them.
+    if (scaleComponent != nullptr && (component == scaleComponent.get() || scaleComponent->isParentOf(component)))
+        return false;
+
     for (auto* view : { chordSetTrackView.get(), analyseTrackView.get() })
         if (view != nullptr && (component == view || component == view->getViewport().getViewedComponent()))
             return true;
