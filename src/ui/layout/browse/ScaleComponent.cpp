@@ -206,6 +206,8 @@ BrowseComponent::ScaleComponent::ScaleComponent(Plugin::PluginAudioProcessor& pr
 
 BrowseComponent::ScaleComponent::~ScaleComponent()
 {
+    // Deleted mid-lasso, as the page's unload before a restore does: the lasso's gesture ends with it.
+    endLasso();
     processor.getBrowse().removeListener(this);
     searchField.removeListener(this);
     lassoSelection.removeChangeListener(this);

@@ -59,6 +59,9 @@ CreateComponent::CreateComponent(Plugin::PluginAudioProcessor& processorToUse, U
 
 CreateComponent::~CreateComponent()
 {
+    // Deleted mid-lasso, as the editor's unload does: the lasso's gesture ends with it, while the page still hears
+    // its set's last change.
+    endLasso();
     cancelPendingUpdate();
     removeParameterListeners();
     lassoSelection.removeChangeListener(this);

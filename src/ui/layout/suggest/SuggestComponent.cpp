@@ -170,6 +170,8 @@ SuggestComponent::SuggestComponent(Plugin::PluginAudioProcessor& processorToUse,
 
 SuggestComponent::~SuggestComponent()
 {
+    // Deleted mid-lasso, as the editor's unload before a restore does: the lasso's gesture ends with it.
+    endLasso();
     lassoSelection.removeChangeListener(this);
     processor.getParameterManager().removeListener(ParameterIds::suggestPage, this);
     processor.getParameterManager().removeListener(ParameterIds::sectionCTrackSelection, this);

@@ -16,6 +16,8 @@ SuggestLane::SuggestLane(Plugin::PluginAudioProcessor& processorToUse, Selection
 
 SuggestLane::~SuggestLane()
 {
+    // Deleted mid-lasso, as a new suggestion track or the page's unload does: the lasso's gesture ends with it.
+    endLasso();
     lassoSelection.removeChangeListener(this);
     lane->removeMouseListener(this);
 }

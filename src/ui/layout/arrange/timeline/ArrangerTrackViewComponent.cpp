@@ -144,6 +144,9 @@ ArrangerTrackViewComponent::ArrangerTrackViewComponent(Plugin::PluginAudioProces
 
 ArrangerTrackViewComponent::~ArrangerTrackViewComponent()
 {
+    // Deleted mid-lasso, as the editor's unload before a restore does: the lasso's gesture ends with it.
+    endLasso();
+
     auto& parameters = processor.getParameterManager();
     parameters.removeListener(ParameterIds::arrangeMainZoom, this);
     parameters.removeListener(ParameterIds::arrangeMainScrollX, this);

@@ -127,6 +127,9 @@ MainTrackComponent::MainTrackComponent(Plugin::PluginAudioProcessor& processorTo
 
 MainTrackComponent::~MainTrackComponent()
 {
+    // Deleted mid-lasso, as the editor's unload before a restore does: the lasso's gesture ends with it.
+    endLasso();
+
     if (listening)
     {
         processor.getParameterManager().removeListener(ParameterIds::sectionCTrackSelection, this);

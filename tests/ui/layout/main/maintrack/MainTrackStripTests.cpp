@@ -260,6 +260,32 @@ TEST_F(MainTrackStripTest, APadDeletedDuringTheLassoIsSkippedNotTouchedAndTheLas
     EXPECT_THAT(selection.getItems(), testing::ElementsAre(clip(uids[1])));
 }
 
+// The editor deletes the strip before a restore, also while a lasso is under way: the lasso's gesture ends with it,
+// as a release would end it.
+TEST_F(MainTrackStripTest, AStripDeletedDuringTheLassoFinishesItsGesture)
+{
+    const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::aMinor });
+    show();
+    auto& background = strip->getHeaderBackground();
+    const auto down = background.getLocalPoint(strip.get(), lassoStart).toFloat();
+    const auto event = [&](juce::Point<int> inStrip)
+    {
+        return Testing::Ui::eventFor(background, background.getLocalPoint(strip.get(), inStrip).toFloat(),
+                                     juce::ModifierKeys::leftButtonModifier, down);
+    };
+    const Testing::FinishedGestures finished(selection);
+    strip->mouseDown(event(lassoStart));
+    strip->mouseDrag(event(stripPointAt(1.5 * bar)));
+    processor.settle();
+    ASSERT_THAT(selectedOf(chords), testing::ElementsAre(0, 1));
+    ASSERT_EQ(finished.count(), 0);
+
+    window.reset();
+    strip.reset();
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_THAT(selectedOf(chords), testing::ElementsAre(0, 1));
+}
+
 // The pads of the last lasso go unselected with their row, whether the lasso had ended or was under way; a chord
 // selected another way stays.
 TEST_F(MainTrackStripTest, AChangeOfRowDeselectsThePadsOfTheLastLasso)
