@@ -49,7 +49,9 @@ void LassoCombiner::finish(juce::LassoComponent<Cell*>& lasso, CellSet& cells, j
     lasso.endLasso();
     cells.dispatchPendingMessages();
 
-    if (selection != nullptr)
+    // A click changed nothing: on a page where most presses begin a lasso, its news would set what follows the
+    // selection walking it at every click.
+    if (selection != nullptr && stepped)
         selection->finishSelectionGesture();
 
     end();

@@ -40,10 +40,13 @@ public:
     void end();
 
     /** Ends a lasso that is under way: its last step still combines with the selection it began with, its steps were
-        one gesture, which ends here, and its set forgets the cells it found without telling its listener, since a
-        change after the lasso ended would replace the selection. */
+        one gesture, which ends here when it took any, and its set forgets the cells it found without telling its
+        listener, since a change after the lasso ended would replace the selection. */
     void finish(juce::LassoComponent<Cell*>& lasso, CellSet& cells, juce::ChangeListener& listener,
                 Utility::ClipSelection* selection, FoundCells& found);
+
+    /** Whether the lasso under way has taken a step, so that its end finishes a selection gesture. */
+    bool hasStepped() const { return stepped; }
 
     /** The clips too narrow for a cell that the lasso's latest step met; true when they differ from the step's before,
         since then the lasso's set may not change while the selection must. */

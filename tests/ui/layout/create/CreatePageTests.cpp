@@ -221,6 +221,14 @@ TEST_F(CreatePageTest, ALassoFromEmptySpaceSelectsTheCellsOfTheFirstStripItCross
     for (const auto& clip : selection())
         EXPECT_NE(&clip->getArrangement(), &suggestions->getLane().getTrack()->getArrangement());
 
+    // A click there changes nothing, and tells nothing that follows the selection of a gesture.
+    {
+        const Testing::FinishedGestures finished(selection());
+        Testing::Ui::click(page(), from);
+        EXPECT_EQ(selection().getItems(), expected);
+        EXPECT_EQ(finished.count(), 0);
+    }
+
     // A press on a cell drags the chord instead.
     page().getLassoSelection().deselectAll();
     selection().clearSelection(Gesture::finished);

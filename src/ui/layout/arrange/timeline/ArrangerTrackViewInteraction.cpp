@@ -144,11 +144,12 @@ void ArrangerTrackViewComponent::mouseUp(const juce::MouseEvent& event)
             selectedClips->clearSelection(Utility::SelectionGesture::finished);
     }
 
-    // A lasso finishes its own gesture as it ends, also when a rebuild ends it with no release.
-    const auto wasLasso = lassoActive;
+    // A lasso that moved finishes its own gesture as it ends, also when a rebuild ends it with no release; any other
+    // release finishes one here.
+    const auto lassoFinishes = lassoActive && lassoCombiner.hasStepped();
     endLasso();
 
-    if (!wasLasso && selectedClips != nullptr)
+    if (!lassoFinishes && selectedClips != nullptr)
         selectedClips->finishSelectionGesture();
 }
 
