@@ -238,8 +238,8 @@ void MainTrackComponent::handleAsyncUpdate()
 
 void MainTrackComponent::sectionChanged()
 {
-    endLasso();
     deselectWhatTheLassoLeft();
+    endLasso();
 
     hasPastePosition = false;
     const auto index = juce::roundToInt(processor.getParameterManager().getValue(ParameterIds::sectionCTrackSelection));
@@ -366,6 +366,10 @@ void MainTrackComponent::mouseDrag(const juce::MouseEvent& event)
     if (!lassoActive || !isBackgroundHit(event) || !event.mouseWasDraggedSinceMouseDown())
         return;
 
+    // A lasso that moves takes the place of the last for a change of row; a click leaves the last.
+    if (!lassoCombiner.hasStepped())
+        leftByLasso.clear();
+
     lassoCombiner.beginStep(event.mods, lassoSelection);
     lasso.dragLasso(event.getEventRelativeTo(this));
     beginDragAutoRepeat(autoRepeatMs);
@@ -411,16 +415,7 @@ void MainTrackComponent::togglePlayback()
 void MainTrackComponent::endLasso()
 {
     if (lassoActive)
-    {
-        // A lasso that moved leaves the chords in its area for a change of row to deselect; a click leaves the last.
-        if (lasso.isVisible())
-        {
-            const auto lassoed = lassoCombiner.lassoed(lassoSelection, lassoedCells);
-            leftByLasso.assign(lassoed.begin(), lassoed.end());
-        }
-
         lassoCombiner.finish(lasso, lassoSelection, *this, selection, lassoedCells);
-    }
 
     lasso.setVisible(false);
     lassoActive = false;
@@ -428,16 +423,37 @@ void MainTrackComponent::endLasso()
 
 void MainTrackComponent::deselectWhatTheLassoLeft()
 {
+    // A lasso under way takes in its latest step first; its end then finishes the one gesture.
+    const auto lassoFinishes = lassoActive && lassoCombiner.hasStepped();
+
+    if (lassoActive)
+        lassoSelection.dispatchPendingMessages();
+
     const auto left = std::exchange(leftByLasso, {});
 
     if (selection == nullptr || left.empty())
         return;
 
-    for (const auto& chord : left)
-        if (auto clip = chord.lock())
+    for (const auto& [chord, handle] : left)
+        if (auto clip = handle.lock())
             selection->removeItem(std::move(clip), Utility::SelectionGesture::continues);
 
-    selection->finishSelectionGesture();
+    if (!lassoFinishes)
+        selection->finishSelectionGesture();
+}
+
+void MainTrackComponent::onSelectedItemsChanged(const std::shared_ptr<Core::Sequencer::Clip>& clip, bool selected)
+{
+    // What the lasso adds is its own; a chord that leaves the selection and comes back was selected another way.
+    if (clip != nullptr)
+    {
+        if (selected && followingLasso)
+            leftByLasso.insert_or_assign(clip.get(), clip);
+        else if (!selected)
+            leftByLasso.erase(clip.get());
+    }
+
+    repaint();
 }
 
 //======================================================================================================================
@@ -472,8 +488,11 @@ void MainTrackComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const
 
 void MainTrackComponent::changeListenerCallback(juce::ChangeBroadcaster*)
 {
-    if (selection != nullptr)
-        lassoCombiner.follow(*selection, lassoSelection, lassoedCells);
+    if (selection == nullptr)
+        return;
+
+    const juce::ScopedValueSetter following(followingLasso, true);
+    lassoCombiner.follow(*selection, lassoSelection, lassoedCells);
 }
 
 //======================================================================================================================

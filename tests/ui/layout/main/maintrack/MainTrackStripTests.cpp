@@ -286,22 +286,43 @@ TEST_F(MainTrackStripTest, AStripDeletedDuringTheLassoFinishesItsGesture)
     EXPECT_THAT(selectedOf(chords), testing::ElementsAre(0, 1));
 }
 
-// The pads of the last lasso go unselected with their row, whether the lasso had ended or was under way; a chord
-// selected another way stays.
-TEST_F(MainTrackStripTest, AChangeOfRowDeselectsThePadsOfTheLastLasso)
+// The pads that the last lasso selected go unselected with their row, whether the lasso had ended or was under way; a
+// chord selected another way stays, also one inside the lasso's area.
+TEST_F(MainTrackStripTest, AChangeOfRowDeselectsThePadsThatTheLastLassoSelected)
 {
     const auto chords = processor.addChords(std::vector<Testing::Keys>(6, Testing::cMajor));
     show();
+    const auto changeRowAndBack = [&](std::vector<std::size_t> staying)
+    {
+        processor.set(ParameterIds::sectionCTrackSelection, 3);
+        processor.settle();
+        EXPECT_EQ(selectedOf(chords), staying);
+        processor.set(ParameterIds::sectionCTrackSelection, 0);
+        processor.settle();
+    };
 
+    // Selected after the lasso.
     Testing::Ui::drag(*strip, lassoStart, stripPointAt(1.5 * bar));
     ASSERT_THAT(selectedOf(chords), testing::ElementsAre(0, 1));
     selection.addItem(clip(chords[4]), Utility::SelectionGesture::finished);
-    processor.set(ParameterIds::sectionCTrackSelection, 3);
-    processor.settle();
-    EXPECT_THAT(selectedOf(chords), testing::ElementsAre(4));
+    changeRowAndBack({ 4 });
 
-    processor.set(ParameterIds::sectionCTrackSelection, 0);
-    processor.settle();
+    // Selected before a Shift lasso that reaches over it.
+    Testing::Ui::click(*cellOf(chords[1]));
+    Testing::Ui::drag(*strip, lassoStart, stripPointAt(2.5 * bar), juce::ModifierKeys::shiftModifier);
+    ASSERT_THAT(selectedOf(chords), testing::ElementsAre(0, 1, 2));
+    changeRowAndBack({ 1 });
+
+    // Lassoed, let go, then chosen again by a click.
+    Testing::Ui::drag(*strip, lassoStart, stripPointAt(1.5 * bar));
+    ASSERT_THAT(selectedOf(chords), testing::ElementsAre(0, 1));
+    selection.clearSelection(Utility::SelectionGesture::finished);
+    Testing::Ui::click(*cellOf(chords[0]));
+    ASSERT_THAT(selectedOf(chords), testing::ElementsAre(0));
+    changeRowAndBack({ 0 });
+
+    // Under way: the lasso's steps and the change of row are one gesture.
+    selection.clearSelection(Utility::SelectionGesture::finished);
     auto& background = strip->getHeaderBackground();
     const auto down = background.getLocalPoint(strip.get(), lassoStart).toFloat();
     const auto event = [&](juce::Point<int> inStrip)
@@ -309,6 +330,7 @@ TEST_F(MainTrackStripTest, AChangeOfRowDeselectsThePadsOfTheLastLasso)
         return Testing::Ui::eventFor(background, background.getLocalPoint(strip.get(), inStrip).toFloat(),
                                      juce::ModifierKeys::leftButtonModifier, down);
     };
+    const Testing::FinishedGestures finished(selection);
     strip->mouseDown(event(lassoStart));
     strip->mouseDrag(event(stripPointAt(2.5 * bar)));
     processor.settle();
@@ -318,6 +340,7 @@ TEST_F(MainTrackStripTest, AChangeOfRowDeselectsThePadsOfTheLastLasso)
     processor.settle();
     EXPECT_FALSE(strip->isLassoActive());
     EXPECT_TRUE(selection.empty());
+    EXPECT_EQ(finished.count(), 1);
 }
 
 TEST_F(MainTrackStripTest, OnTheMainTrackThePlayToggleIsTheTransportsPlayButton)
