@@ -599,8 +599,8 @@ TEST_F(ArrangerTest, ALassoIsOneSelectionGestureHoweverManyStepsAndClipsItTakes)
     EXPECT_EQ(clipSelection.size(), 2u);
 }
 
-// Each step of a lasso changes some clips of what may be a selection of thousands: the hint follows those, and walks
-// the whole selection only as the lasso begins and ends.
+// Each step of a lasso changes some clips of what may be a selection of thousands: the hint follows those, as they join
+// and as they leave, and walks the whole selection only as the lasso begins and ends.
 TEST_F(ArrangerTest, TheHintFollowsALassosStepsAndWalksTheSelectionOnlyAsItBeginsAndEnds)
 {
     processor.addChords(std::vector<Testing::Keys>(8, Testing::cMajor));
@@ -610,26 +610,49 @@ TEST_F(ArrangerTest, TheHintFollowsALassosStepsAndWalksTheSelectionOnlyAsItBegin
     const auto event = [&](juce::Point<int> at, juce::ModifierKeys keys)
     { return Testing::Ui::eventFor(*arranger, at.toFloat(), keys, from.toFloat()); };
     const auto held = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
-    const auto walksBefore = arranger->getHintSelectionWalks();
-    constexpr int steps = 6;
-    juce::Point<int> to;
+    const auto inBar = [&](int index) {
+        return arranger->getLocalPoint(&master, juce::Point { index * pixelsPerBar + pixelsPerBar / 2, 20 });
+    };
+    const auto expectHintOver = [&](int firstBar, int bars)
+    {
+        ASSERT_TRUE(arranger->isNewSceneHintShown());
+        const auto hint = arranger->getNewSceneHintBounds();
+        EXPECT_NEAR(hint.getX(), arranger->getLocalPoint(&master, juce::Point { firstBar * pixelsPerBar, 0 }).x, 1.0f);
+        EXPECT_NEAR(hint.getWidth(), bars * pixelsPerBar, 1.0f);
+    };
+    auto walksBefore = arranger->getHintSelectionWalks();
 
+    // Out to the seventh bar, and back to the fourth: the chords that the lasso lets go leave the hint's end.
     arranger->mouseDown(event(from, held));
 
-    for (int step = 1; step <= steps; ++step)
+    for (const auto& [reached, bars] :
+         { std::pair { 1, 2 }, { 2, 3 }, { 3, 4 }, { 4, 5 }, { 5, 6 }, { 6, 7 }, { 4, 5 }, { 3, 4 } })
     {
-        to = arranger->getLocalPoint(&master, juce::Point { step * pixelsPerBar + pixelsPerBar / 2, 20 });
-        arranger->mouseDrag(event(to, held));
+        SCOPED_TRACE(reached);
+        arranger->mouseDrag(event(inBar(reached), held));
         processor.settle();
-        ASSERT_TRUE(arranger->isNewSceneHintShown()) << step;
-        EXPECT_NEAR(arranger->getNewSceneHintBounds().getWidth(), (step + 1) * pixelsPerBar, 1.0f) << step;
+        expectHintOver(0, bars);
     }
 
-    arranger->mouseUp(event(to, {}));
+    arranger->mouseUp(event(inBar(3), {}));
     processor.settle();
-    EXPECT_EQ(clipSelection.size(), static_cast<std::size_t>(steps + 1));
-    EXPECT_NEAR(arranger->getNewSceneHintBounds().getWidth(), (steps + 1) * pixelsPerBar, 1.0f);
+    EXPECT_EQ(clipSelection.size(), 4u);
+    expectHintOver(0, 4);
     EXPECT_LE(arranger->getHintSelectionWalks() - walksBefore, 2) << "however many the steps";
+
+    // A Ctrl lasso over the first two takes them off the hint's start.
+    walksBefore = arranger->getHintSelectionWalks();
+    const auto toggling = held.withFlags(juce::ModifierKeys::commandModifier);
+    arranger->mouseDown(event(from, toggling));
+    arranger->mouseDrag(event(inBar(1), toggling));
+    processor.settle();
+    expectHintOver(2, 2);
+
+    arranger->mouseUp(event(inBar(1), juce::ModifierKeys::commandModifier));
+    processor.settle();
+    EXPECT_EQ(clipSelection.size(), 2u);
+    expectHintOver(2, 2);
+    EXPECT_LE(arranger->getHintSelectionWalks() - walksBefore, 2);
 }
 
 TEST_F(ArrangerTest, AChordDeletedDuringALassoIsSkippedNotTouchedAndNotPutBack)
