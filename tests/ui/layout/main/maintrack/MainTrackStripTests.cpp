@@ -28,6 +28,22 @@ struct MainTrackStripTest : MainTrackFixture
     /** On the header's background, between the play toggle and the row. */
     const juce::Point<int> lassoStart { 404, 6 };
 
+    /** Presses on the header's background and drags a lasso from there to a point of the strip, a handler at a time,
+        with no release. */
+    void beginLassoTo(juce::Point<int> to)
+    {
+        auto& background = strip->getHeaderBackground();
+        const auto down = background.getLocalPoint(strip.get(), lassoStart).toFloat();
+        const auto event = [&](juce::Point<int> inStrip)
+        {
+            return Testing::Ui::eventFor(background, background.getLocalPoint(strip.get(), inStrip).toFloat(),
+                                         juce::ModifierKeys::leftButtonModifier, down);
+        };
+        strip->mouseDown(event(lassoStart));
+        strip->mouseDrag(event(to));
+        processor.settle();
+    }
+
     /** The lane's last column of pixels that shows, in the strip, halfway up the lane. */
     juce::Point<int> lastDrawnPixelOfTheLane() const
     {
@@ -266,17 +282,8 @@ TEST_F(MainTrackStripTest, AStripDeletedDuringTheLassoFinishesItsGesture)
 {
     const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::aMinor });
     show();
-    auto& background = strip->getHeaderBackground();
-    const auto down = background.getLocalPoint(strip.get(), lassoStart).toFloat();
-    const auto event = [&](juce::Point<int> inStrip)
-    {
-        return Testing::Ui::eventFor(background, background.getLocalPoint(strip.get(), inStrip).toFloat(),
-                                     juce::ModifierKeys::leftButtonModifier, down);
-    };
     const Testing::FinishedGestures finished(selection);
-    strip->mouseDown(event(lassoStart));
-    strip->mouseDrag(event(stripPointAt(1.5 * bar)));
-    processor.settle();
+    beginLassoTo(stripPointAt(1.5 * bar));
     ASSERT_THAT(selectedOf(chords), testing::ElementsAre(0, 1));
     ASSERT_EQ(finished.count(), 0);
 
@@ -323,17 +330,8 @@ TEST_F(MainTrackStripTest, AChangeOfRowDeselectsThePadsThatTheLastLassoSelected)
 
     // Under way: the lasso's steps and the change of row are one gesture.
     selection.clearSelection(Utility::SelectionGesture::finished);
-    auto& background = strip->getHeaderBackground();
-    const auto down = background.getLocalPoint(strip.get(), lassoStart).toFloat();
-    const auto event = [&](juce::Point<int> inStrip)
-    {
-        return Testing::Ui::eventFor(background, background.getLocalPoint(strip.get(), inStrip).toFloat(),
-                                     juce::ModifierKeys::leftButtonModifier, down);
-    };
     const Testing::FinishedGestures finished(selection);
-    strip->mouseDown(event(lassoStart));
-    strip->mouseDrag(event(stripPointAt(2.5 * bar)));
-    processor.settle();
+    beginLassoTo(stripPointAt(2.5 * bar));
     ASSERT_THAT(selectedOf(chords), testing::ElementsAre(0, 1, 2));
 
     processor.set(ParameterIds::sectionCTrackSelection, 3);
