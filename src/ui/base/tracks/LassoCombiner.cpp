@@ -1,15 +1,18 @@
 #include "ui/base/tracks/LassoCombiner.h"
 
+#include "ui/utility/SelectExactly.h"
 #include "ui/utility/selectable/SelectionRanges.h"
 
 #include <unordered_set>
+#include <utility>
 
 namespace Orvanta::UI::Base
 {
 void LassoCombiner::begin(const Utility::ClipSelection* selection, juce::ModifierKeys keys, CellSet& cells,
-                          juce::ChangeListener& listener)
+                          juce::ChangeListener& listener, FoundCells& found)
 {
     setQuietly(cells, listener, {});
+    found.clear();
     selectedAtStart.clear();
 
     if (selection != nullptr)
@@ -19,6 +22,16 @@ void LassoCombiner::begin(const Utility::ClipSelection* selection, juce::Modifie
     narrowMet.clear();
     lassoKeys = keys;
     active = true;
+    stepped = false;
+}
+
+void LassoCombiner::beginStep(juce::ModifierKeys keys, CellSet& cells)
+{
+    lassoKeys = keys;
+
+    // The set's own change, if the step makes one, comes with this message as one.
+    if (active && !std::exchange(stepped, true))
+        cells.sendChangeMessage();
 }
 
 void LassoCombiner::end()
@@ -27,6 +40,7 @@ void LassoCombiner::end()
     narrowMet.clear();
     lassoKeys = {};
     active = false;
+    stepped = false;
 }
 
 void LassoCombiner::finish(juce::LassoComponent<Cell*>& lasso, CellSet& cells, juce::ChangeListener& listener,
@@ -35,7 +49,9 @@ void LassoCombiner::finish(juce::LassoComponent<Cell*>& lasso, CellSet& cells, j
     lasso.endLasso();
     cells.dispatchPendingMessages();
 
-    if (selection != nullptr)
+    // A click changed nothing: on a page where most presses begin a lasso, its news would set what follows the
+    // selection walking it at every click.
+    if (selection != nullptr && stepped)
         selection->finishSelectionGesture();
 
     end();
@@ -52,20 +68,15 @@ bool LassoCombiner::meetNarrowClips(std::set<ClipPtr> clips)
     return true;
 }
 
-std::set<LassoCombiner::ClipPtr> LassoCombiner::combine(std::set<ClipPtr> lassoed) const
+std::set<LassoCombiner::ClipPtr> LassoCombiner::combine(std::set<ClipPtr> inArea) const
 {
     const auto adds = lassoKeys.isShiftDown();
     const auto toggles = !adds && (lassoKeys.isCommandDown() || lassoKeys.isAltDown());
 
-    // A narrow clip met by an earlier step may have been deleted since.
-    for (const auto& clip : narrowMet)
-        if (Utility::SelectionRanges::canEndRange(*clip))
-            lassoed.insert(clip);
-
     if (!active || !(adds || toggles))
-        return lassoed;
+        return inArea;
 
-    auto wanted = lassoed;
+    auto wanted = inArea;
 
     for (const auto& before : selectedAtStart)
     {
@@ -75,7 +86,7 @@ std::set<LassoCombiner::ClipPtr> LassoCombiner::combine(std::set<ClipPtr> lassoe
         if (clip == nullptr || !Utility::SelectionRanges::canEndRange(*clip))
             continue;
 
-        if (adds || !lassoed.contains(clip))
+        if (adds || !inArea.contains(clip))
             wanted.insert(std::move(clip));
         else
             wanted.erase(clip);
@@ -84,7 +95,12 @@ std::set<LassoCombiner::ClipPtr> LassoCombiner::combine(std::set<ClipPtr> lassoe
     return wanted;
 }
 
-std::set<LassoCombiner::ClipPtr> LassoCombiner::clipsOfLiveCells(const CellSet& cells, FoundCells& found)
+void LassoCombiner::follow(Utility::ClipSelection& selection, const CellSet& cells, FoundCells& found) const
+{
+    Utility::selectExactly(selection, combine(lassoed(cells, found)), Utility::SelectionGesture::continues);
+}
+
+std::set<LassoCombiner::ClipPtr> LassoCombiner::lassoed(const CellSet& cells, FoundCells& found) const
 {
     // Cells go with their clips, and a change of the set is handled later than it is made.
     std::set<ClipPtr> clips;
@@ -97,6 +113,12 @@ std::set<LassoCombiner::ClipPtr> LassoCombiner::clipsOfLiveCells(const CellSet& 
     const std::unordered_set<Cell*> inSet(cells.begin(), cells.end());
     std::erase_if(found,
                   [&inSet](const auto& entry) { return entry.second == nullptr || !inSet.contains(entry.first); });
+
+    // A narrow clip met by an earlier step may have been deleted since.
+    for (const auto& clip : narrowMet)
+        if (Utility::SelectionRanges::canEndRange(*clip))
+            clips.insert(clip);
+
     return clips;
 }
 

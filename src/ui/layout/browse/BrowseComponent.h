@@ -110,10 +110,6 @@ public:
 
     void onSelectedItemsChanged(const std::shared_ptr<Core::Sequencer::Clip>&, bool) override { repaint(); }
 
-    /** Brings the clip selection into line with what a lasso holds: the clips of its live cells, and no others. */
-    static void syncSelectionWithLasso(Utility::ClipSelection& selection, const juce::SelectedItemSet<Cell*>& lassoed,
-                                       std::map<Cell*, juce::Component::SafePointer<Cell>>& lassoedCells);
-
     void findLassoItemsInArea(juce::Array<Cell*>& results, const juce::Rectangle<int>& area) override;
     juce::SelectedItemSet<Cell*>& getLassoSelection() override { return lassoSelection; }
 
@@ -161,7 +157,7 @@ private:
     juce::LassoComponent<Cell*> lasso;
     juce::SelectedItemSet<Cell*> lassoSelection;
     /** Cells die with their clips, and the selection changes arrive later: only live cells count. */
-    std::map<Cell*, juce::Component::SafePointer<Cell>> lassoedCells;
+    Base::LassoCombiner::FoundCells lassoedCells;
     Base::LassoCombiner lassoCombiner;
     float lassoStartViewX = 0.0f;
     bool lassoActive = false;

@@ -9,7 +9,6 @@
 #include "ui/layout/browse/BrowseComponent.h"
 #include "ui/layout/browse/ChordSetList.h"
 #include "ui/layout/browse/ScaleComponent.h"
-#include "ui/utility/SelectExactly.h"
 
 #include <set>
 
@@ -172,6 +171,11 @@ bool BrowseComponent::isLassoPress(const juce::MouseEvent& event) const
 {
     const auto* component = event.originalComponent;
 
+    // The scale panel's header and pictures begin its own lasso, over its row of the scale's chords: two lassos on one
+    // press would each make the one clip selection follow them.
+    if (scaleComponent != nullptr && (component == scaleComponent.get() || scaleComponent->isParentOf(component)))
+        return false;
+
     for (auto* view : { chordSetTrackView.get(), analyseTrackView.get() })
         if (view != nullptr && (component == view || component == view->getViewport().getViewedComponent()))
             return true;
@@ -191,8 +195,7 @@ void BrowseComponent::mouseDown(const juce::MouseEvent& event)
         lassoStartViewX = static_cast<float>(view->getViewport().getViewPositionX());
 
     // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
-    lassoCombiner.begin(clipSelection, event.mods, lassoSelection, *this);
-    lassoedCells.clear();
+    lassoCombiner.begin(clipSelection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoActive = true;
 }
@@ -210,7 +213,7 @@ void BrowseComponent::mouseDrag(const juce::MouseEvent& event)
     if (!lassoActive)
         return;
 
-    lassoCombiner.setKeys(event.mods);
+    lassoCombiner.beginStep(event.mods, lassoSelection);
     lasso.dragLasso(event.getEventRelativeTo(this));
     beginDragAutoRepeat(autoRepeatMs);
 
@@ -277,16 +280,6 @@ void BrowseComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const ju
 void BrowseComponent::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     if (clipSelection != nullptr)
-        Utility::selectExactly(
-            *clipSelection, lassoCombiner.combine(Base::LassoCombiner::clipsOfLiveCells(lassoSelection, lassoedCells)),
-            Utility::SelectionGesture::continues);
-}
-
-void BrowseComponent::syncSelectionWithLasso(Utility::ClipSelection& selection,
-                                             const juce::SelectedItemSet<Cell*>& lassoed,
-                                             std::map<Cell*, juce::Component::SafePointer<Cell>>& cells)
-{
-    Utility::selectExactly(selection, Base::LassoCombiner::clipsOfLiveCells(lassoed, cells),
-                           Utility::SelectionGesture::finished);
+        lassoCombiner.follow(*clipSelection, lassoSelection, lassoedCells);
 }
 } // namespace Orvanta::UI::Layout

@@ -206,6 +206,8 @@ BrowseComponent::ScaleComponent::ScaleComponent(Plugin::PluginAudioProcessor& pr
 
 BrowseComponent::ScaleComponent::~ScaleComponent()
 {
+    // Deleted mid-lasso, as the page's unload before a restore does: the lasso's gesture ends with it.
+    endLasso();
     processor.getBrowse().removeListener(this);
     searchField.removeListener(this);
     lassoSelection.removeChangeListener(this);
@@ -382,6 +384,7 @@ void BrowseComponent::ScaleComponent::pressed(const juce::MouseEvent& event)
     if (event.originalComponent == &resizer || !event.mods.isLeftButtonDown() || !isLassoPress(event))
         return;
 
+    lassoCombiner.begin(clipSelection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoActive = true;
 }
@@ -391,6 +394,7 @@ void BrowseComponent::ScaleComponent::dragged(const juce::MouseEvent& event)
     if (!lassoActive || !event.mouseWasDraggedSinceMouseDown())
         return;
 
+    lassoCombiner.beginStep(event.mods, lassoSelection);
     lasso.dragLasso(event.getEventRelativeTo(this));
     const auto mouse = event.getEventRelativeTo(&analysedList).getPosition();
     analysedList.autoScroll(mouse.x, mouse.y, autoScrollBorder, autoScrollSpeed);
@@ -410,7 +414,7 @@ void BrowseComponent::ScaleComponent::released(const juce::MouseEvent& event)
 void BrowseComponent::ScaleComponent::endLasso()
 {
     if (lassoActive)
-        lasso.endLasso();
+        lassoCombiner.finish(lasso, lassoSelection, *this, clipSelection, lassoedCells);
 
     lasso.setVisible(false);
     lassoActive = false;
@@ -442,6 +446,6 @@ void BrowseComponent::ScaleComponent::findLassoItemsInArea(juce::Array<Cell*>& r
 void BrowseComponent::ScaleComponent::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     if (clipSelection != nullptr)
-        syncSelectionWithLasso(*clipSelection, lassoSelection, lassoedCells);
+        lassoCombiner.follow(*clipSelection, lassoSelection, lassoedCells);
 }
 } // namespace Orvanta::UI::Layout

@@ -140,7 +140,8 @@ private:
     std::optional<Core::Sequencer::ScopedObserver<ScaleComponent, Utility::ClipSelection>> selectionRegistration;
     juce::LassoComponent<Cell*> lasso;
     juce::SelectedItemSet<Cell*> lassoSelection;
-    std::map<Cell*, juce::Component::SafePointer<Cell>> lassoedCells;
+    Base::LassoCombiner::FoundCells lassoedCells;
+    Base::LassoCombiner lassoCombiner;
     bool lassoActive = false;
     PanelMouse panelMouse { *this };
 

@@ -8,7 +8,6 @@
 #include "plugin/PluginAudioProcessor.h"
 #include "state/create/CreateArrangementManager.h"
 #include "ui/base/tracks/TrackViewComponent.h"
-#include "ui/layout/browse/BrowseComponent.h"
 #include "ui/layout/browse/panels/LeftMenuComponent.h"
 #include "ui/layout/browse/scales/CurrentScaleComponent.h"
 #include "ui/layout/create/circle/CircleFifthsComponent.h"
@@ -60,6 +59,9 @@ CreateComponent::CreateComponent(Plugin::PluginAudioProcessor& processorToUse, U
 
 CreateComponent::~CreateComponent()
 {
+    // Deleted mid-lasso, as the editor's unload does: the lasso's gesture ends with it, while the page still hears
+    // its set's last change.
+    endLasso();
     cancelPendingUpdate();
     removeParameterListeners();
     lassoSelection.removeChangeListener(this);
@@ -158,9 +160,8 @@ juce::Component* CreateComponent::ensureTool(int mode)
 
 void CreateComponent::unload()
 {
+    // The lasso's set holds cells only while a lasso is under way, and lets them go quietly as it ends.
     endLasso();
-    lassoSelection.deselectAll();
-    lassoedCells.clear();
 
     for (auto* child :
          std::initializer_list<juce::Component*> { circleOfFifths.get(), modulation.get(), explore.get(), colours.get(),
@@ -295,6 +296,8 @@ void CreateComponent::mouseDown(const juce::MouseEvent& event)
     if (!event.mods.isLeftButtonDown() || !startsLasso(event))
         return;
 
+    // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
+    lassoCombiner.begin(clipSelection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoActive = true;
 }
@@ -305,6 +308,7 @@ void CreateComponent::mouseDrag(const juce::MouseEvent& event)
         return;
 
     beginDragAutoRepeat(lassoAutoRepeatMs);
+    lassoCombiner.beginStep(event.mods, lassoSelection);
     lasso.dragLasso(event.getEventRelativeTo(this));
 }
 
@@ -316,7 +320,7 @@ void CreateComponent::mouseUp(const juce::MouseEvent&)
 void CreateComponent::endLasso()
 {
     if (lassoActive)
-        lasso.endLasso();
+        lassoCombiner.finish(lasso, lassoSelection, *this, clipSelection, lassoedCells);
 
     lasso.setVisible(false);
     lassoActive = false;
@@ -377,6 +381,6 @@ bool CreateComponent::addCellsOfTool(juce::Component& tool, const juce::Rectangl
 void CreateComponent::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     if (clipSelection != nullptr)
-        BrowseComponent::syncSelectionWithLasso(*clipSelection, lassoSelection, lassoedCells);
+        lassoCombiner.follow(*clipSelection, lassoSelection, lassoedCells);
 }
 } // namespace Orvanta::UI::Layout

@@ -3,6 +3,7 @@
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
+#include "ui/base/tracks/LassoCombiner.h"
 #include "ui/components/cells/ClipComponent.h"
 #include "ui/utility/ClipSelection.h"
 
@@ -126,7 +127,8 @@ private:
     juce::LassoComponent<Cell*> lasso;
     juce::SelectedItemSet<Cell*> lassoSelection;
     /** Cells die with their clips, and the selection changes arrive later: only live cells count. */
-    std::map<Cell*, juce::Component::SafePointer<Cell>> lassoedCells;
+    Base::LassoCombiner::FoundCells lassoedCells;
+    Base::LassoCombiner lassoCombiner;
     bool lassoActive = false;
     bool listening = false;
     bool loaded = false;

@@ -170,6 +170,8 @@ SuggestComponent::SuggestComponent(Plugin::PluginAudioProcessor& processorToUse,
 
 SuggestComponent::~SuggestComponent()
 {
+    // Deleted mid-lasso, as the editor's unload before a restore does: the lasso's gesture ends with it.
+    endLasso();
     lassoSelection.removeChangeListener(this);
     processor.getParameterManager().removeListener(ParameterIds::suggestPage, this);
     processor.getParameterManager().removeListener(ParameterIds::sectionCTrackSelection, this);
@@ -338,6 +340,8 @@ void SuggestComponent::mouseDown(const juce::MouseEvent& event)
     if (!isLassoPress(event))
         return;
 
+    // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
+    lassoCombiner.begin(clipSelection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoActive = true;
 }
@@ -348,6 +352,7 @@ void SuggestComponent::mouseDrag(const juce::MouseEvent& event)
         return;
 
     beginDragAutoRepeat(autoRepeatMs);
+    lassoCombiner.beginStep(event.mods, lassoSelection);
     lasso.dragLasso(event.getEventRelativeTo(this));
 
     if (scaleStrip != nullptr)
@@ -366,7 +371,7 @@ void SuggestComponent::mouseUp(const juce::MouseEvent& event)
 void SuggestComponent::endLasso()
 {
     if (lassoActive)
-        lasso.endLasso();
+        lassoCombiner.finish(lasso, lassoSelection, *this, clipSelection, lassoedCells);
 
     lasso.setVisible(false);
     lassoActive = false;
@@ -389,13 +394,15 @@ void SuggestComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const j
         const auto bounds = getLocalArea(cell, cell->getLocalBounds());
 
         if (!bounds.isEmpty() && bounds.intersects(area))
+        {
             results.add(cell);
+            lassoedCells[cell] = cell;
+        }
     }
 }
 
 void SuggestComponent::changeListenerCallback(juce::ChangeBroadcaster*)
 {
-    if (scaleStrip != nullptr)
-        followLasso(*clipSelection, scaleStrip->getLane(), lassoSelection);
+    lassoCombiner.follow(*clipSelection, lassoSelection, lassoedCells);
 }
 } // namespace Orvanta::UI::Layout

@@ -4,6 +4,7 @@
 #include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "state/edit/EditChordManager.h"
+#include "ui/base/tracks/LassoCombiner.h"
 #include "ui/base/tracks/TrackViewComponent.h"
 #include "ui/components/controls/TextPillButton.h"
 #include "ui/components/popups/PopUpComponent.h"
@@ -122,6 +123,8 @@ private:
     std::unique_ptr<Base::TrackViewComponent> scaleStrip;
     juce::LassoComponent<Cell*> lasso;
     juce::SelectedItemSet<Cell*> lassoSelection;
+    Base::LassoCombiner::FoundCells lassoedCells;
+    Base::LassoCombiner lassoCombiner;
     bool lassoActive = false;
     PageButton discoverButton { "Discover" };
     PageButton variationsButton { "Variations" };

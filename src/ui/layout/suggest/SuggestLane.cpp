@@ -1,9 +1,5 @@
 #include "ui/layout/suggest/SuggestLane.h"
 
-#include "ui/utility/SelectExactly.h"
-
-#include <set>
-
 namespace Orvanta::UI::Layout
 {
 SuggestLane::SuggestLane(Plugin::PluginAudioProcessor& processorToUse, Selection* selectionToUse,
@@ -20,6 +16,8 @@ SuggestLane::SuggestLane(Plugin::PluginAudioProcessor& processorToUse, Selection
 
 SuggestLane::~SuggestLane()
 {
+    // Deleted mid-lasso, as a new suggestion track or the page's unload does: the lasso's gesture ends with it.
+    endLasso();
     lassoSelection.removeChangeListener(this);
     lane->removeMouseListener(this);
 }
@@ -41,13 +39,19 @@ void SuggestLane::mouseDown(const juce::MouseEvent& event)
     if (!isLaneEvent(event))
         return;
 
+    // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
+    lassoCombiner.begin(selection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
+    lassoActive = true;
 }
 
 void SuggestLane::mouseDrag(const juce::MouseEvent& event)
 {
-    if (isLaneEvent(event) && event.mouseWasDraggedSinceMouseDown())
-        lasso.dragLasso(event.getEventRelativeTo(this));
+    if (!lassoActive || !isLaneEvent(event) || !event.mouseWasDraggedSinceMouseDown())
+        return;
+
+    lassoCombiner.beginStep(event.mods, lassoSelection);
+    lasso.dragLasso(event.getEventRelativeTo(this));
 }
 
 void SuggestLane::mouseUp(const juce::MouseEvent& event)
@@ -58,9 +62,12 @@ void SuggestLane::mouseUp(const juce::MouseEvent& event)
 
 void SuggestLane::endLasso()
 {
-    // Ending forgets the source and the set kept at the press; the selection itself stays as the lasso left it.
-    lasso.endLasso();
+    // The selection stays as the lasso left it.
+    if (lassoActive)
+        lassoCombiner.finish(lasso, lassoSelection, *this, selection, lassoedCells);
+
     lasso.setVisible(false);
+    lassoActive = false;
 }
 
 void SuggestLane::findLassoItemsInArea(juce::Array<Cell*>& results, const juce::Rectangle<int>& area)
@@ -78,26 +85,16 @@ void SuggestLane::findLassoItemsInArea(juce::Array<Cell*>& results, const juce::
         const auto bounds = getLocalArea(cell, cell->getLocalBounds());
 
         if (!bounds.isEmpty() && bounds.intersects(area))
+        {
             results.add(cell);
+            lassoedCells[cell] = cell;
+        }
     }
 }
 
 void SuggestLane::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     if (selection != nullptr)
-        followLasso(*selection, *lane, lassoSelection);
-}
-
-void followLasso(Utility::ClipSelection& selection, const Base::TrackComponent& lane,
-                 const juce::SelectedItemSet<Components::ClipComponent*>& lassoed)
-{
-    std::set<std::shared_ptr<Core::Sequencer::Clip>> clips;
-
-    for (int index = 0; index < lane.getNumClipComponents(); ++index)
-        if (auto* cell = lane.getClipComponent(index); cell != nullptr && lassoed.isSelected(cell))
-            if (auto clip = cell->getClip())
-                clips.insert(std::move(clip));
-
-    Utility::selectExactly(selection, clips, Utility::SelectionGesture::finished);
+        lassoCombiner.follow(*selection, lassoSelection, lassoedCells);
 }
 } // namespace Orvanta::UI::Layout

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/base/tracks/LassoCombiner.h"
 #include "ui/base/tracks/TrackComponent.h"
 #include "ui/utility/ClipSelection.h"
 #include "ui/utility/HoveredItem.h"
@@ -9,11 +10,6 @@
 
 namespace Orvanta::UI::Layout
 {
-/** Makes the selection hold exactly the clips of the lane's cells that the lasso holds: one gesture. Only cells that
-    the lane still holds count, since the lasso's set may name cells of an earlier rebuild. */
-void followLasso(Utility::ClipSelection& selection, const Base::TrackComponent& lane,
-                 const juce::SelectedItemSet<Components::ClipComponent*>& lassoed);
-
 /** What the Discover bubbles and the Variations grid have in common: a lane of one suggestion track whose cells lie in
     fixed spots rather than along time, and a lasso over the lane's empty space that selects the cells it touches in
     the owning page's selection. The lane is made by the deriving class. Message thread only. */
@@ -62,5 +58,8 @@ private:
     std::unique_ptr<Base::TrackComponent> lane;
     juce::LassoComponent<Cell*> lasso;
     juce::SelectedItemSet<Cell*> lassoSelection;
+    Base::LassoCombiner::FoundCells lassoedCells;
+    Base::LassoCombiner lassoCombiner;
+    bool lassoActive = false;
 };
 } // namespace Orvanta::UI::Layout

@@ -1,8 +1,12 @@
 #include "BrowseFixture.h"
 
 #include "core/music_theory/Scale.h"
+#include "core/music_theory/TheoryTesting.h"
 #include "core/music_theory/tables/ScalesData.h"
 #include "support/Screenshot.h"
+#include "support/ShiftLasso.h"
+#include "ui/base/tracks/TrackViewComponent.h"
+#include "ui/components/headers/ExtensibleHeader.h"
 
 namespace
 {
@@ -99,5 +103,31 @@ TEST_F(BrowsePage, LeaveTheScaleBrowserWhenTheChordSetIsAnalysedAgain)
     ASSERT_NE(processor.get(ParameterIds::chordSetSemitones), 0.0f);
     EXPECT_FALSE(list().isAllScalesShown());
     EXPECT_EQ(list().getCurrentCategory(), "Common Progressions");
+}
+// A lasso over the scale's chords combines with the selection as it begins, however that was chosen, and its steps are
+// one selection gesture, which what follows the selection hears of once.
+TEST_F(BrowsePage, AShiftLassoOverTheScalesChordsKeepsAChordClickedBeforeItAndIsOneGesture)
+{
+    processor->getBrowse().setSelectedScale(Core::MusicTheory::scaleNamed("C Major scale")->getId());
+    Testing::pumpPendingMessages();
+    auto& panel = *page().getScaleComponent();
+    auto& lane = panel.getScaleTrackView()->getLane();
+    auto& selection = processor->getClipSelection();
+    Testing::expectAShiftLassoToKeepAChordClickedBeforeIt(panel, lane, selection, Testing::LassoFrom::below);
+
+    // A sweep from the header's background under the row is the panel's alone, also when its first step already takes
+    // all it will: the page, which hears the panel's presses too, does not lasso the nothing of its own strips after
+    // it.
+    auto& cell = *lane.getClipComponent(1);
+    const auto cellArea = panel.getLocalArea(&cell, cell.getLocalBounds());
+    const juce::Point from { cellArea.getX() + 10, panel.getScaleTrackView()->getBottom() + 4 };
+    ASSERT_NE(dynamic_cast<UI::Components::ExtensibleHeader*>(panel.getComponentAt(from)), nullptr);
+    const juce::Point step { 2, cellArea.getBottom() - 4 - from.y };
+    ASSERT_TRUE(cellArea.contains(from + step));
+
+    const Testing::FinishedGestures finished(selection);
+    Testing::Ui::drag(panel, { from, from + step * 8 });
+    EXPECT_EQ(selection.getItems(), std::set { cell.getClip() });
+    EXPECT_EQ(finished.count(), 1);
 }
 } // namespace

@@ -13,6 +13,7 @@
 #include "state/create/CreateArrangementManager.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
+#include "support/ShiftLasso.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
 #include "ui/base/tracks/TrackViewComponent.h"
@@ -220,12 +221,31 @@ TEST_F(CreatePageTest, ALassoFromEmptySpaceSelectsTheCellsOfTheFirstStripItCross
     for (const auto& clip : selection())
         EXPECT_NE(&clip->getArrangement(), &suggestions->getLane().getTrack()->getArrangement());
 
+    // A click there changes nothing, and tells nothing that follows the selection of a gesture.
+    {
+        const Testing::FinishedGestures finished(selection());
+        Testing::Ui::click(page(), from);
+        EXPECT_EQ(selection().getItems(), expected);
+        EXPECT_EQ(finished.count(), 0);
+    }
+
     // A press on a cell drags the chord instead.
     page().getLassoSelection().deselectAll();
     selection().clearSelection(Gesture::finished);
     auto& cell = *keys->getLane().getClipComponent(3);
     Testing::Ui::drag(cell, cell.getLocalBounds().getCentre(), cell.getLocalBounds().getCentre().translated(0, 200));
     EXPECT_EQ(page().getLassoSelection().getNumSelected(), 0);
+}
+
+// A lasso combines with the selection as it begins, however that was chosen, and its steps are one selection gesture,
+// which what follows the selection hears of once.
+TEST_F(CreatePageTest, AShiftLassoKeepsAChordClickedBeforeItAndIsOneGesture)
+{
+    processor.set(ParameterIds::createMode, 0);
+    auto& circle = *page().getCircleOfFifths();
+    Testing::Ui::click(circle.getWheel().getMajorButton(7));
+    Testing::expectAShiftLassoToKeepAChordClickedBeforeIt(page(), circle.getStrip(Row::circleOfFifths)->getLane(),
+                                                          selection(), Testing::LassoFrom::above);
 }
 
 TEST_F(CreatePageTest, OfTheMediantsALassoTakesOnlyTheChordsLastPlayed)

@@ -2,6 +2,7 @@
 #include "core/sequencer/arrangement/Track.h"
 #include "core/sequencer/clips/Clip.h"
 #include "core/sequencer/clips/NoteSequence.h"
+#include "support/FinishedGestures.h"
 #include "support/MessageLoop.h"
 #include "support/TestDocument.h"
 #include "support/TestProcessor.h"
@@ -115,6 +116,20 @@ TEST_F(Lanes, ALassoSelectsTheBubblesItTouchesAndAnEmptyOneSelectsNone)
 
     Testing::Ui::drag(bubbles.getLane(), { 5, 5 }, { 30, 30 });
     EXPECT_TRUE(selection.empty());
+}
+
+// A lasso combines with the page's selection as it begins, such as the variation that the grid chose itself.
+TEST_F(Lanes, AShiftLassoKeepsWhatWasSelectedAnotherWay)
+{
+    Testing::Ui::drag(bubbles.getLane(), { 20, 150 }, { 100, 230 });
+    ASSERT_EQ(selection.getItems(), (std::set { clipOf(bubbles, 12), clipOf(bubbles, 15) }));
+    selection.clearSelection(UI::Utility::SelectionGesture::continues);
+    selection.addItem(clipOf(bubbles, 3), UI::Utility::SelectionGesture::finished);
+
+    const Testing::FinishedGestures finished(selection);
+    Testing::Ui::drag(bubbles.getLane(), { 20, 150 }, { 90, 175 }, juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ(selection.getItems(), (std::set { clipOf(bubbles, 3), clipOf(bubbles, 12) }));
+    EXPECT_EQ(finished.count(), 1) << "one gesture for all the lasso's steps";
 }
 
 TEST_F(Lanes, NewVariationsSelectTheFirstOfThemAlone)

@@ -1,10 +1,15 @@
 #include "SuggestFixture.h"
 
+#include "core/music_theory/Scale.h"
+#include "core/music_theory/TheoryTesting.h"
 #include "core/parameters/ParameterSet.h"
 #include "core/sequencer/base/UndoManager.h"
 #include "state/bind/Model.h"
+#include "state/browse/Browse.h"
 #include "state/edit/EditChordManager.h"
 #include "support/Screenshot.h"
+#include "support/ShiftLasso.h"
+#include "ui/base/tracks/TrackViewComponent.h"
 #include "ui/layout/main/MainEditorComponent.h"
 
 namespace
@@ -174,5 +179,14 @@ TEST_F(ChordEdit, AfterARestoreThePagesShowTheNewModelsTracks)
     ASSERT_NE(panel().getVariationsPage().getGrid(), nullptr);
     EXPECT_EQ(panel().getVariationsPage().getGrid()->getTrack(),
               processor->getVariationsArrangement()->getMasterTrack());
+}
+// A lasso over the scale's chords combines with the selection as it begins, however that was chosen, and its steps are
+// one selection gesture, which what follows the selection hears of once.
+TEST_F(SuggestPanel, AShiftLassoOverTheScalesChordsKeepsAChordClickedBeforeItAndIsOneGesture)
+{
+    processor->getBrowse().setSelectedScale(Core::MusicTheory::scaleNamed("C Major scale")->getId());
+    ASSERT_TRUE(Testing::pumpUntil([this] { return panel().getScaleStrip()->getLane().getNumClipComponents() == 7; }));
+    Testing::expectAShiftLassoToKeepAChordClickedBeforeIt(panel(), panel().getScaleStrip()->getLane(),
+                                                          processor->getClipSelection(), Testing::LassoFrom::below);
 }
 } // namespace

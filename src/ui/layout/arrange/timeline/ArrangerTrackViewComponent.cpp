@@ -144,6 +144,9 @@ ArrangerTrackViewComponent::ArrangerTrackViewComponent(Plugin::PluginAudioProces
 
 ArrangerTrackViewComponent::~ArrangerTrackViewComponent()
 {
+    // Deleted mid-lasso, as the editor's unload before a restore does: the lasso's gesture ends with it.
+    endLasso();
+
     auto& parameters = processor.getParameterManager();
     parameters.removeListener(ParameterIds::arrangeMainZoom, this);
     parameters.removeListener(ParameterIds::arrangeMainScrollX, this);
@@ -586,8 +589,15 @@ void ArrangerTrackViewComponent::hoveredItemChanged(const TrackPtr&)
     repaint();
 }
 
-void ArrangerTrackViewComponent::onSelectedItemsChanged(const ClipPtr& clip, bool)
+void ArrangerTrackViewComponent::onSelectedItemsChanged(const ClipPtr& clip, bool selected)
 {
+    // During a lasso the hint follows each clip that joins or leaves, and each step works it out from them.
+    if (lassoChordSpans.has_value())
+    {
+        followInLassoChordSpans(clip, selected);
+        return;
+    }
+
     // The hint spans the selected chords of the main track, which it walks: a selection of thousands announces each of
     // them, and the hint follows at the end of the gesture. A clip of another arrangement, as a Browse row selects,
     // leaves it as it is.

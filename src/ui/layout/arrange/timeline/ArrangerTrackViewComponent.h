@@ -11,6 +11,10 @@
 #include "ui/layout/arrange/timeline/TrackHeaderList.h"
 #include "ui/layout/arrange/timeline/TrackViewViewport.h"
 
+#include <map>
+#include <optional>
+#include <set>
+
 namespace Orvanta::UI::Layout
 {
 /** The timeline of the Arrange page: a ruler, the row of scene headers, the master track and below it the other
@@ -101,6 +105,10 @@ public:
     void updateNewSceneHint();
     bool isNewSceneHintShown() const { return newSceneHintShown; }
 
+    /** How often the hint has walked the whole clip selection. A lasso walks it as it begins and as it ends, however
+        many its steps: in between the hint follows the clips that each step changes. */
+    int getHintSelectionWalks() const { return hintSelectionWalks; }
+
     /** Where the hint is drawn, in this component. */
     juce::Rectangle<float> getNewSceneHintBounds() const;
 
@@ -166,6 +174,12 @@ private:
     void endLasso();
     void createSceneFromHint();
 
+    /** Where a clip lies on the master track of the main arrangement, when it is a chord there. */
+    std::optional<std::pair<double, double>> chordSpanOnMaster(const Clip& clip) const;
+    bool overlapsAScene(std::pair<double, double> range) const;
+    void followInLassoChordSpans(const ClipPtr& clip, bool selected);
+    std::optional<std::pair<double, double>> spanOfLassoChords() const;
+
     std::optional<Core::Sequencer::ScopedObserver<ArrangerTrackViewComponent, Core::Sequencer::Arrangement>>
         arrangementRegistration;
     Utility::SelectedItem<TrackPtr>* const selectedTrack;
@@ -209,6 +223,17 @@ private:
     double newSceneHintStart = 0.0;
     double newSceneHintEnd = 0.0;
     bool newSceneHintShown = false;
+
+    /** The spans of the selected chords on the master track, kept while a lasso is under way. */
+    struct ChordSpans
+    {
+        std::map<const Clip*, std::pair<double, double>> byClip;
+        std::multiset<double> starts;
+        std::multiset<double> ends;
+    };
+
+    std::optional<ChordSpans> lassoChordSpans;
+    mutable int hintSelectionWalks = 0;
     juce::Image addIcon;
     double pastePosition = 0.0;
     bool pastePositionValid = false;

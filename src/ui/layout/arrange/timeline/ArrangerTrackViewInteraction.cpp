@@ -8,9 +8,10 @@
 #include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
 #include "ui/style/Palette.h"
 #include "ui/style/PopupMenuOptions.h"
-#include "ui/utility/SelectExactly.h"
 #include "ui/utility/TooltipTexts.h"
 #include "ui/utility/clips/RenameTrackDialog.h"
+
+#include <utility>
 
 namespace Orvanta::UI::Layout
 {
@@ -105,8 +106,20 @@ void ArrangerTrackViewComponent::mouseDown(const juce::MouseEvent& event)
     }
 
     // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
-    lassoCombiner.begin(selectedClips, event.mods, lassoSelection, *this);
+    lassoCombiner.begin(selectedClips, event.mods, lassoSelection, *this, lassoedCells);
     lassoActive = true;
+
+    // Each step changes some clips of a selection that may hold thousands: the hint follows those alone.
+    lassoChordSpans.emplace();
+
+    if (selectedClips != nullptr)
+    {
+        ++hintSelectionWalks;
+
+        for (const auto& clip : selectedClips->getItems())
+            followInLassoChordSpans(clip, true);
+    }
+
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoStartScroll = static_cast<float>(slaveViewport.getViewPositionX());
 }
@@ -118,7 +131,7 @@ void ArrangerTrackViewComponent::mouseDrag(const juce::MouseEvent& event)
         return;
 
     lasso.toFront(false);
-    lassoCombiner.setKeys(event.mods);
+    lassoCombiner.beginStep(event.mods, lassoSelection);
     lasso.dragLasso(event.getEventRelativeTo(this));
     beginDragAutoRepeat(autoRepeatMs);
     rulerViewport.autoScroll(event.getEventRelativeTo(&rulerViewport).x, event.getEventRelativeTo(&rulerViewport).y,
@@ -143,11 +156,12 @@ void ArrangerTrackViewComponent::mouseUp(const juce::MouseEvent& event)
             selectedClips->clearSelection(Utility::SelectionGesture::finished);
     }
 
-    // A lasso finishes its own gesture as it ends, also when a rebuild ends it with no release.
-    const auto wasLasso = lassoActive;
+    // A lasso that moved finishes its own gesture as it ends, also when a rebuild ends it with no release; any other
+    // release finishes one here.
+    const auto lassoFinishes = lassoActive && lassoCombiner.hasStepped();
     endLasso();
 
-    if (!wasLasso && selectedClips != nullptr)
+    if (!lassoFinishes && selectedClips != nullptr)
         selectedClips->finishSelectionGesture();
 }
 
@@ -159,6 +173,10 @@ void ArrangerTrackViewComponent::endLasso()
         lassoActive = false;
         lassoCombiner.finish(lasso, lassoSelection, *this, selectedClips, lassoedCells);
     }
+
+    // Once from the selection as it stands, which the document may have changed under the lasso.
+    if (std::exchange(lassoChordSpans, std::nullopt).has_value())
+        updateNewSceneHint();
 
     lassoStartScroll = 0.0f;
 }
@@ -234,9 +252,7 @@ void ArrangerTrackViewComponent::changeListenerCallback(juce::ChangeBroadcaster*
         return;
 
     // A step of the lasso continues its gesture: the release ends it.
-    Utility::selectExactly(*selectedClips,
-                           lassoCombiner.combine(Base::LassoCombiner::clipsOfLiveCells(lassoSelection, lassoedCells)),
-                           Utility::SelectionGesture::continues);
+    lassoCombiner.follow(*selectedClips, lassoSelection, lassoedCells);
 
     updateNewSceneHint();
 }
@@ -310,47 +326,105 @@ void ArrangerTrackViewComponent::handleMenu(int itemId)
 }
 
 //======================================================================================================================
-std::optional<std::pair<double, double>> ArrangerTrackViewComponent::getNewSceneRange() const
+std::optional<std::pair<double, double>> ArrangerTrackViewComponent::chordSpanOnMaster(const Clip& clip) const
 {
     const auto* main = processor.getMainArrangement();
     const auto master = main != nullptr ? main->getMasterTrack() : nullptr;
+    const auto uid = clip.getUid();
 
-    if (selectedClips == nullptr || selectedClips->empty() || master == nullptr)
+    if (master == nullptr || main->getClip(uid).get() != &clip || !master->hasClip(uid))
         return std::nullopt;
 
-    auto start = std::numeric_limits<double>::max();
-    auto end = std::numeric_limits<double>::lowest();
-    auto found = false;
+    const auto* sequence = main->getNoteSequence(uid);
+
+    if (sequence == nullptr || !sequence->isChord())
+        return std::nullopt;
+
+    const auto start = master->getClipStart(uid);
+    return std::pair { start, start + master->getClipLength(uid) };
+}
+
+bool ArrangerTrackViewComponent::overlapsAScene(std::pair<double, double> range) const
+{
+    const auto* main = processor.getMainArrangement();
+
+    if (main == nullptr)
+        return false;
+
+    for (const auto& [uid, scene] : main->getScenes())
+        if (range.second > scene->getStart() && range.first < scene->getEnd())
+            return true;
+
+    return false;
+}
+
+std::optional<std::pair<double, double>> ArrangerTrackViewComponent::getNewSceneRange() const
+{
+    const auto* main = processor.getMainArrangement();
+
+    if (selectedClips == nullptr || selectedClips->empty() || main == nullptr || main->getMasterTrack() == nullptr)
+        return std::nullopt;
+
+    ++hintSelectionWalks;
+    std::optional<std::pair<double, double>> range;
 
     for (const auto& clip : selectedClips->getItems())
     {
-        if (clip == nullptr || main->getClip(clip->getUid()) != clip || !master->hasClip(clip->getUid()))
+        const auto span = clip != nullptr ? chordSpanOnMaster(*clip) : std::nullopt;
+
+        if (!span.has_value())
             continue;
 
-        const auto* sequence = main->getNoteSequence(clip->getUid());
-
-        if (sequence == nullptr || !sequence->isChord())
-            continue;
-
-        const auto clipStart = master->getClipStart(clip->getUid());
-        start = std::min(start, clipStart);
-        end = std::max(end, clipStart + master->getClipLength(clip->getUid()));
-        found = true;
+        range = range.has_value()
+                    ? std::pair { std::min(range->first, span->first), std::max(range->second, span->second) }
+                    : *span;
     }
 
-    if (!found)
+    if (!range.has_value() || overlapsAScene(*range))
         return std::nullopt;
 
-    for (const auto& [uid, scene] : main->getScenes())
-        if (end > scene->getStart() && start < scene->getEnd())
-            return std::nullopt;
+    return range;
+}
 
-    return std::pair { start, end };
+void ArrangerTrackViewComponent::followInLassoChordSpans(const ClipPtr& clip, bool selected)
+{
+    if (clip == nullptr)
+        return;
+
+    auto& spans = *lassoChordSpans;
+
+    if (const auto kept = spans.byClip.find(clip.get()); kept != spans.byClip.end())
+    {
+        spans.starts.erase(spans.starts.find(kept->second.first));
+        spans.ends.erase(spans.ends.find(kept->second.second));
+        spans.byClip.erase(kept);
+    }
+
+    if (!selected)
+        return;
+
+    if (const auto span = chordSpanOnMaster(*clip))
+    {
+        spans.byClip.emplace(clip.get(), *span);
+        spans.starts.insert(span->first);
+        spans.ends.insert(span->second);
+    }
+}
+
+std::optional<std::pair<double, double>> ArrangerTrackViewComponent::spanOfLassoChords() const
+{
+    const auto& spans = *lassoChordSpans;
+
+    if (spans.byClip.empty())
+        return std::nullopt;
+
+    const std::pair range { *spans.starts.begin(), *spans.ends.rbegin() };
+    return overlapsAScene(range) ? std::nullopt : std::optional(range);
 }
 
 void ArrangerTrackViewComponent::updateNewSceneHint()
 {
-    const auto range = getNewSceneRange();
+    const auto range = lassoChordSpans.has_value() ? spanOfLassoChords() : getNewSceneRange();
     const auto shown = range.has_value();
     const auto start = shown ? range->first : 0.0;
     const auto end = shown ? range->second : 0.0;

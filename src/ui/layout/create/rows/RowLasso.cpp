@@ -1,7 +1,5 @@
 #include "ui/layout/create/rows/RowLasso.h"
 
-#include <set>
-
 namespace Orvanta::UI::Layout::CreateRows::Lasso
 {
 Base::TrackComponent* findLane(juce::Component& strip)
@@ -48,26 +46,5 @@ bool addCellsOfFirstStrip(juce::Component& page, juce::Component& tool, juce::Re
     }
 
     return false;
-}
-
-void selectClipsOf(const juce::SelectedItemSet<Components::ClipComponent*>& cells, Utility::ClipSelection& selection)
-{
-    std::set<std::shared_ptr<Core::Sequencer::Clip>> wanted;
-
-    for (auto* cell : cells)
-        if (auto clip = cell->getClip())
-            wanted.insert(std::move(clip));
-
-    const auto selected = selection.getItems();
-
-    for (const auto& clip : selected)
-        if (!wanted.contains(clip))
-            selection.removeItem(clip, Utility::SelectionGesture::continues);
-
-    for (const auto& clip : wanted)
-        if (!selection.contains(clip))
-            selection.addItem(clip, Utility::SelectionGesture::continues);
-
-    selection.finishSelectionGesture();
 }
 } // namespace Orvanta::UI::Layout::CreateRows::Lasso

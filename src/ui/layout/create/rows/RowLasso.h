@@ -2,14 +2,13 @@
 
 #include "ui/base/tracks/TrackComponent.h"
 #include "ui/components/cells/ClipComponent.h"
-#include "ui/utility/ClipSelection.h"
 
 #include <functional>
 
 namespace Orvanta::UI::Layout::CreateRows
 {
-/** The Create page's rubber band picks chord cells from one strip of the visible tool at a time. These find them and
-    hand them to the shared selection. Message thread only. */
+/** The Create page's rubber band picks chord cells from one strip of the visible tool at a time. These find them.
+    Message thread only. */
 namespace Lasso
 {
 using Cells = juce::Array<Components::ClipComponent*>;
@@ -29,9 +28,5 @@ void addCellsInArea(juce::Component& page, Base::TrackComponent& lane, juce::Rec
     qualifies. */
 bool addCellsOfFirstStrip(juce::Component& page, juce::Component& tool, juce::Rectangle<int> area, Cells& cells,
                           const LaneFilter& filter = {});
-
-/** Makes the selection hold the clips of these cells and no others: the clips that no cell shows leave first, then
-    the missing ones join, and the gesture ends. Cells whose clip is gone are passed over. */
-void selectClipsOf(const juce::SelectedItemSet<Components::ClipComponent*>& cells, Utility::ClipSelection& selection);
 } // namespace Lasso
 } // namespace Orvanta::UI::Layout::CreateRows

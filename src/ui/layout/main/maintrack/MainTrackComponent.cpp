@@ -8,12 +8,12 @@
 #include "ui/components/timeline/TrackViewTimeline.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
-#include "ui/utility/SelectExactly.h"
 #include "ui/utility/TooltipTexts.h"
 
 #include <ArtworkResources.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Orvanta::UI::Layout
 {
@@ -127,6 +127,9 @@ MainTrackComponent::MainTrackComponent(Plugin::PluginAudioProcessor& processorTo
 
 MainTrackComponent::~MainTrackComponent()
 {
+    // Deleted mid-lasso, as the editor's unload before a restore does: the lasso's gesture ends with it.
+    endLasso();
+
     if (listening)
     {
         processor.getParameterManager().removeListener(ParameterIds::sectionCTrackSelection, this);
@@ -235,6 +238,7 @@ void MainTrackComponent::handleAsyncUpdate()
 
 void MainTrackComponent::sectionChanged()
 {
+    deselectWhatTheLassoLeft();
     endLasso();
 
     hasPastePosition = false;
@@ -352,8 +356,7 @@ void MainTrackComponent::mouseDown(const juce::MouseEvent& event)
 
     // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
     lassoStartViewX = viewport->getViewPositionX();
-    lassoCombiner.begin(selection, event.mods, lassoSelection, *this);
-    lassoedCells.clear();
+    lassoCombiner.begin(selection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoActive = true;
 }
@@ -363,7 +366,11 @@ void MainTrackComponent::mouseDrag(const juce::MouseEvent& event)
     if (!lassoActive || !isBackgroundHit(event) || !event.mouseWasDraggedSinceMouseDown())
         return;
 
-    lassoCombiner.setKeys(event.mods);
+    // A lasso that moves takes the place of the last for a change of row; a click leaves the last.
+    if (!lassoCombiner.hasStepped())
+        leftByLasso.clear();
+
+    lassoCombiner.beginStep(event.mods, lassoSelection);
     lasso.dragLasso(event.getEventRelativeTo(this));
     beginDragAutoRepeat(autoRepeatMs);
 
@@ -414,6 +421,41 @@ void MainTrackComponent::endLasso()
     lassoActive = false;
 }
 
+void MainTrackComponent::deselectWhatTheLassoLeft()
+{
+    // A lasso under way takes in its latest step first; its end then finishes the one gesture.
+    const auto lassoFinishes = lassoActive && lassoCombiner.hasStepped();
+
+    if (lassoActive)
+        lassoSelection.dispatchPendingMessages();
+
+    const auto left = std::exchange(leftByLasso, {});
+
+    if (selection == nullptr || left.empty())
+        return;
+
+    for (const auto& [chord, handle] : left)
+        if (auto clip = handle.lock())
+            selection->removeItem(std::move(clip), Utility::SelectionGesture::continues);
+
+    if (!lassoFinishes)
+        selection->finishSelectionGesture();
+}
+
+void MainTrackComponent::onSelectedItemsChanged(const std::shared_ptr<Core::Sequencer::Clip>& clip, bool selected)
+{
+    // What the lasso adds is its own; a chord that leaves the selection and comes back was selected another way.
+    if (clip != nullptr)
+    {
+        if (selected && followingLasso)
+            leftByLasso.insert_or_assign(clip.get(), clip);
+        else if (!selected)
+            leftByLasso.erase(clip.get());
+    }
+
+    repaint();
+}
+
 //======================================================================================================================
 void MainTrackComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const juce::Rectangle<int>& area)
 {
@@ -446,10 +488,11 @@ void MainTrackComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const
 
 void MainTrackComponent::changeListenerCallback(juce::ChangeBroadcaster*)
 {
-    if (selection != nullptr)
-        Utility::selectExactly(
-            *selection, lassoCombiner.combine(Base::LassoCombiner::clipsOfLiveCells(lassoSelection, lassoedCells)),
-            Utility::SelectionGesture::continues);
+    if (selection == nullptr)
+        return;
+
+    const juce::ScopedValueSetter following(followingLasso, true);
+    lassoCombiner.follow(*selection, lassoSelection, lassoedCells);
 }
 
 //======================================================================================================================

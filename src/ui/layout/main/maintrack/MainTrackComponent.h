@@ -99,9 +99,11 @@ public:
 private:
     void parameterChanged(const juce::String& id, float value) override;
     void handleAsyncUpdate() override;
-    void onSelectedItemsChanged(const std::shared_ptr<Core::Sequencer::Clip>&, bool) override { repaint(); }
+    void onSelectedItemsChanged(const std::shared_ptr<Core::Sequencer::Clip>& clip, bool selected) override;
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
     void endLasso();
+    /** The pads of the row's last lasso go with the row, unselected. */
+    void deselectWhatTheLassoLeft();
     void onVBlank();
     void togglePlayback();
     juce::String sectionText(int index) const;
@@ -134,6 +136,9 @@ private:
     /** The lassoed cells as they were found, so that a cell deleted with its clip is skipped, never touched. */
     Base::LassoCombiner::FoundCells lassoedCells;
     Base::LassoCombiner lassoCombiner;
+    /** The chords that the last lasso that moved selected and that have stayed selected since. */
+    std::map<const Core::Sequencer::Clip*, std::weak_ptr<Core::Sequencer::Clip>> leftByLasso;
+    bool followingLasso = false;
     bool lassoActive = false;
     bool listening = false;
     Components::DragTrackButton dragHandle { nullptr };

@@ -600,6 +600,62 @@ TEST_F(ArrangerTest, ALassoIsOneSelectionGestureHoweverManyStepsAndClipsItTakes)
     EXPECT_EQ(clipSelection.size(), 2u);
 }
 
+// Each step of a lasso changes some clips of what may be a selection of thousands: the hint follows those, as they join
+// and as they leave, and walks the whole selection only as the lasso begins and ends.
+TEST_F(ArrangerTest, TheHintFollowsALassosStepsAndWalksTheSelectionOnlyAsItBeginsAndEnds)
+{
+    processor.addChords(std::vector<Testing::Keys>(8, Testing::cMajor));
+    open();
+    auto& master = *arranger->getMasterLanes().getLane(0);
+    const auto from = arranger->getLocalPoint(&arranger->getSlaveLanes(), juce::Point { pixelsPerBar / 2, 80 });
+    const auto event = [&](juce::Point<int> at, juce::ModifierKeys keys)
+    { return Testing::Ui::eventFor(*arranger, at.toFloat(), keys, from.toFloat()); };
+    const auto held = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    const auto inBar = [&](int index) {
+        return arranger->getLocalPoint(&master, juce::Point { index * pixelsPerBar + pixelsPerBar / 2, 20 });
+    };
+    const auto expectHintOver = [&](int firstBar, int bars)
+    {
+        ASSERT_TRUE(arranger->isNewSceneHintShown());
+        const auto hint = arranger->getNewSceneHintBounds();
+        EXPECT_NEAR(hint.getX(), arranger->getLocalPoint(&master, juce::Point { firstBar * pixelsPerBar, 0 }).x, 1.0f);
+        EXPECT_NEAR(hint.getWidth(), bars * pixelsPerBar, 1.0f);
+    };
+    auto walksBefore = arranger->getHintSelectionWalks();
+
+    // Out to the seventh bar, and back to the fourth: the chords that the lasso lets go leave the hint's end.
+    arranger->mouseDown(event(from, held));
+
+    for (const auto& [reached, bars] :
+         { std::pair { 1, 2 }, { 2, 3 }, { 3, 4 }, { 4, 5 }, { 5, 6 }, { 6, 7 }, { 4, 5 }, { 3, 4 } })
+    {
+        SCOPED_TRACE(reached);
+        arranger->mouseDrag(event(inBar(reached), held));
+        processor.settle();
+        expectHintOver(0, bars);
+    }
+
+    arranger->mouseUp(event(inBar(3), {}));
+    processor.settle();
+    EXPECT_EQ(clipSelection.size(), 4u);
+    expectHintOver(0, 4);
+    EXPECT_LE(arranger->getHintSelectionWalks() - walksBefore, 2) << "however many the steps";
+
+    // A Ctrl lasso over the first two takes them off the hint's start.
+    walksBefore = arranger->getHintSelectionWalks();
+    const auto toggling = held.withFlags(juce::ModifierKeys::commandModifier);
+    arranger->mouseDown(event(from, toggling));
+    arranger->mouseDrag(event(inBar(1), toggling));
+    processor.settle();
+    expectHintOver(2, 2);
+
+    arranger->mouseUp(event(inBar(1), juce::ModifierKeys::commandModifier));
+    processor.settle();
+    EXPECT_EQ(clipSelection.size(), 2u);
+    expectHintOver(2, 2);
+    EXPECT_LE(arranger->getHintSelectionWalks() - walksBefore, 2);
+}
+
 TEST_F(ArrangerTest, AChordDeletedDuringALassoIsSkippedNotTouchedAndNotPutBack)
 {
     const auto chords = processor.addChords(std::vector<Testing::Keys>(4, Testing::cMajor));

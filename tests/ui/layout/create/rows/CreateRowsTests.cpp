@@ -134,21 +134,5 @@ TEST_F(CreateRowsTest, TheLassoTakesCellsOfTheFirstStripItTouchesOnly)
     EXPECT_FALSE(Lasso::addCellsOfFirstStrip(page, tool, { 0, 0, 50, 50 }, cells));
     EXPECT_EQ(cells.size(), 3);
 }
-
-TEST_F(CreateRowsTest, TheSelectionFollowsTheLassoedCells)
-{
-    auto& selection = processor->getClipSelection();
-    const auto mainClip = processor->getMainArrangement()->getClip(processor.addChords({ Testing::cMajor })[0]);
-    selection.addItem(mainClip, Utility::SelectionGesture::finished);
-    selection.addItem(lane(0).getClipComponent(1)->getClip(), Utility::SelectionGesture::finished);
-
-    juce::SelectedItemSet<Components::ClipComponent*> lassoed;
-    lassoed.addToSelection(lane(0).getClipComponent(1));
-    lassoed.addToSelection(lane(0).getClipComponent(2));
-    Lasso::selectClipsOf(lassoed, selection);
-
-    EXPECT_THAT(selection.getItems(), testing::UnorderedElementsAre(lane(0).getClipComponent(1)->getClip(),
-                                                                    lane(0).getClipComponent(2)->getClip()));
-}
 } // namespace
 } // namespace Orvanta::UI::Layout::CreateRows

@@ -28,6 +28,22 @@ struct MainTrackStripTest : MainTrackFixture
     /** On the header's background, between the play toggle and the row. */
     const juce::Point<int> lassoStart { 404, 6 };
 
+    /** Presses on the header's background and drags a lasso from there to a point of the strip, a handler at a time,
+        with no release. */
+    void beginLassoTo(juce::Point<int> to)
+    {
+        auto& background = strip->getHeaderBackground();
+        const auto down = background.getLocalPoint(strip.get(), lassoStart).toFloat();
+        const auto event = [&](juce::Point<int> inStrip)
+        {
+            return Testing::Ui::eventFor(background, background.getLocalPoint(strip.get(), inStrip).toFloat(),
+                                         juce::ModifierKeys::leftButtonModifier, down);
+        };
+        strip->mouseDown(event(lassoStart));
+        strip->mouseDrag(event(to));
+        processor.settle();
+    }
+
     /** The lane's last column of pixels that shows, in the strip, halfway up the lane. */
     juce::Point<int> lastDrawnPixelOfTheLane() const
     {
@@ -201,10 +217,12 @@ TEST_F(MainTrackStripTest, AShiftLassoAddsToTheWholeSelectionAndACtrlLassoToggle
                       juce::ModifierKeys::commandModifier);
     EXPECT_THAT(selected(), testing::ElementsAre(2, 4, 700));
 
-    // A plain lasso selects what it covers alone.
+    // A plain lasso selects what it covers alone, and one over nothing leaves nothing selected.
     Testing::Ui::drag(*strip, lassoStart, stripPointAt(0.5 * bar));
     EXPECT_THAT(selected(), testing::ElementsAre(0));
     EXPECT_FALSE(strip->isLassoActive());
+    Testing::Ui::drag(*strip, lassoStart, lassoStart.translated(-30, 20));
+    EXPECT_TRUE(selection.empty());
 }
 
 TEST_F(MainTrackStripTest, AShiftLassoLetGoBeforeItsLastStepIsHandledStillAddsToTheSelection)
@@ -251,13 +269,76 @@ TEST_F(MainTrackStripTest, APadDeletedDuringTheLassoIsSkippedNotTouchedAndTheLas
     processor.settle();
     EXPECT_THAT(selection.getItems(), testing::ElementsAre(clip(uids[1])));
 
-    // The release lets the set go, and a change of row after it leaves the selection as the lasso made it.
+    // The release lets the set go, and changes the selection no more.
     strip->mouseUp(event(stripPointAt(bar + 300), {}));
     processor.settle();
     EXPECT_EQ(strip->getLassoSelection().getNumSelected(), 0);
+    EXPECT_THAT(selection.getItems(), testing::ElementsAre(clip(uids[1])));
+}
+
+// The editor deletes the strip before a restore, also while a lasso is under way: the lasso's gesture ends with it,
+// as a release would end it.
+TEST_F(MainTrackStripTest, AStripDeletedDuringTheLassoFinishesItsGesture)
+{
+    const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::aMinor });
+    show();
+    const Testing::FinishedGestures finished(selection);
+    beginLassoTo(stripPointAt(1.5 * bar));
+    ASSERT_THAT(selectedOf(chords), testing::ElementsAre(0, 1));
+    ASSERT_EQ(finished.count(), 0);
+
+    window.reset();
+    strip.reset();
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_THAT(selectedOf(chords), testing::ElementsAre(0, 1));
+}
+
+// The pads that the last lasso selected go unselected with their row, whether the lasso had ended or was under way; a
+// chord selected another way stays, also one inside the lasso's area.
+TEST_F(MainTrackStripTest, AChangeOfRowDeselectsThePadsThatTheLastLassoSelected)
+{
+    const auto chords = processor.addChords(std::vector<Testing::Keys>(6, Testing::cMajor));
+    show();
+    const auto changeRowAndBack = [&](std::vector<std::size_t> staying)
+    {
+        processor.set(ParameterIds::sectionCTrackSelection, 3);
+        processor.settle();
+        EXPECT_EQ(selectedOf(chords), staying);
+        processor.set(ParameterIds::sectionCTrackSelection, 0);
+        processor.settle();
+    };
+
+    // Selected after the lasso.
+    Testing::Ui::drag(*strip, lassoStart, stripPointAt(1.5 * bar));
+    ASSERT_THAT(selectedOf(chords), testing::ElementsAre(0, 1));
+    selection.addItem(clip(chords[4]), Utility::SelectionGesture::finished);
+    changeRowAndBack({ 4 });
+
+    // Selected before a Shift lasso that reaches over it.
+    Testing::Ui::click(*cellOf(chords[1]));
+    Testing::Ui::drag(*strip, lassoStart, stripPointAt(2.5 * bar), juce::ModifierKeys::shiftModifier);
+    ASSERT_THAT(selectedOf(chords), testing::ElementsAre(0, 1, 2));
+    changeRowAndBack({ 1 });
+
+    // Lassoed, let go, then chosen again by a click.
+    Testing::Ui::drag(*strip, lassoStart, stripPointAt(1.5 * bar));
+    ASSERT_THAT(selectedOf(chords), testing::ElementsAre(0, 1));
+    selection.clearSelection(Utility::SelectionGesture::finished);
+    Testing::Ui::click(*cellOf(chords[0]));
+    ASSERT_THAT(selectedOf(chords), testing::ElementsAre(0));
+    changeRowAndBack({ 0 });
+
+    // Under way: the lasso's steps and the change of row are one gesture.
+    selection.clearSelection(Utility::SelectionGesture::finished);
+    const Testing::FinishedGestures finished(selection);
+    beginLassoTo(stripPointAt(2.5 * bar));
+    ASSERT_THAT(selectedOf(chords), testing::ElementsAre(0, 1, 2));
+
     processor.set(ParameterIds::sectionCTrackSelection, 3);
     processor.settle();
-    EXPECT_THAT(selection.getItems(), testing::ElementsAre(clip(uids[1])));
+    EXPECT_FALSE(strip->isLassoActive());
+    EXPECT_TRUE(selection.empty());
+    EXPECT_EQ(finished.count(), 1);
 }
 
 TEST_F(MainTrackStripTest, OnTheMainTrackThePlayToggleIsTheTransportsPlayButton)
