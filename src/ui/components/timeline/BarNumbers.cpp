@@ -44,18 +44,18 @@ int BarNumbers::stepFor(float barWidth, int leastStep, long bars) const
     return step;
 }
 
-bool BarNumbers::draw(juce::Graphics& g, long bar, float x, juce::Rectangle<float> area) const
+juce::Range<float> BarNumbers::draw(juce::Graphics& g, long bar, float x, juce::Rectangle<float> area) const
 {
     const auto text = juce::String(bar + 1);
     const juce::Rectangle<float> box { x + offset, area.getY(), std::ceil(font.getStringWidthFloat(text)) + slack,
                                        area.getHeight() };
 
     if (box.getRight() > area.getRight())
-        return false;
+        return {};
 
     g.setFont(font);
     g.drawText(text, box, juce::Justification::centredLeft, false);
-    return true;
+    return box.getHorizontalRange();
 }
 
 juce::Range<long> BarNumbers::barsToPaint(float left, float right, long bars, int step, double ticksPerBar,

@@ -30,8 +30,9 @@ public:
     int stepFor(float barWidth, int leastStep, long bars) const;
 
     /** The number of bar index `bar` (bar + 1) after the bar's line at x, over the height of `area`, in the current
-        colour; nothing where it would reach past the right of `area`. True when it was drawn. */
-    bool draw(juce::Graphics& g, long bar, float x, juce::Rectangle<float> area) const;
+        colour; nothing where it would reach past the right of `area`. Gives the span it takes, empty when it was not
+        drawn. */
+    juce::Range<float> draw(juce::Graphics& g, long bar, float x, juce::Rectangle<float> area) const;
 
     /** The bar indices, from a multiple of `step`, whose lines and numbers a paint from x `left` to `right` draws: the
         bars in it, and those before it whose number reaches into it, of a ruler as wide as the song. `pixelsToTicks`

@@ -26,6 +26,10 @@ constexpr float labelSpacing = 50.0f;
 constexpr float beatTickTop = 0.5f;
 constexpr float subBeatTickTop = 0.75f;
 
+/** The ticks keep this far from a bar's number: on a bar not much wider than its number, a tick would run through
+    its digits and make 4082 read as 40|82. */
+constexpr float numberClearance = 1.0f;
+
 juce::Image loadLoopHandle()
 {
     using namespace Resources::Artwork;
@@ -170,14 +174,20 @@ void TrackViewTimeline::paintBar(juce::Graphics& g, juce::Rectangle<int> area, i
 
     g.setColour(isInsideLoop(x) ? lineColour.darker(darkening) : lineColour);
     g.fillRect(juce::roundToInt(x), area.getY(), 1, area.getHeight());
-    barNumbers.draw(g, bar, x, area.toFloat());
+    const auto number = barNumbers.draw(g, bar, x, area.toFloat());
 
     if (!subdivision.beatTicks)
         return;
 
     // Unlike the bar lines, the ticks stand out inside the loop, whose fill is lighter.
-    const auto tickColour = [this](juce::Colour colour, float tickX)
-    { return isInsideLoop(tickX) ? colour : colour.darker(darkening); };
+    const auto drawTick = [&](juce::Colour colour, float tickX, float top)
+    {
+        if (!number.isEmpty() && number.expanded(numberClearance).intersects({ tickX, tickX + 1.0f }))
+            return;
+
+        g.setColour(isInsideLoop(tickX) ? colour : colour.darker(darkening));
+        fillTick(g, tickX, area, top);
+    };
     const auto ticksPerBeat = ticksPerBar / beats;
 
     for (int beat = 0; beat < beats; ++beat)
@@ -185,18 +195,11 @@ void TrackViewTimeline::paintBar(juce::Graphics& g, juce::Rectangle<int> area, i
         const auto beatStart = barStart + beat * ticksPerBeat;
 
         if (beat > 0)
-        {
-            const auto beatX = timeline->ticksToPixels(beatStart);
-            g.setColour(tickColour(grey59, beatX));
-            fillTick(g, beatX, area, beatTickTop);
-        }
+            drawTick(grey59, timeline->ticksToPixels(beatStart), beatTickTop);
 
         for (int part = 1; part < subdivision.partsPerBeat; ++part)
-        {
-            const auto partX = timeline->ticksToPixels(beatStart + part * ticksPerBeat / subdivision.partsPerBeat);
-            g.setColour(tickColour(grey40, partX));
-            fillTick(g, partX, area, subBeatTickTop);
-        }
+            drawTick(grey40, timeline->ticksToPixels(beatStart + part * ticksPerBeat / subdivision.partsPerBeat),
+                     subBeatTickTop);
     }
 }
 

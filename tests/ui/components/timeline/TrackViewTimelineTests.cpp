@@ -55,11 +55,20 @@ public:
     void fillRect(const juce::Rectangle<float>& area) override
     {
         ++ticks;
+        tickXs.push_back(area.getX());
         LowLevelGraphicsSoftwareRenderer::fillRect(area);
+    }
+
+    void drawGlyph(int glyphNumber, const juce::AffineTransform& transform) override
+    {
+        glyphXs.push_back(transform.getTranslationX());
+        LowLevelGraphicsSoftwareRenderer::drawGlyph(glyphNumber, transform);
     }
 
     int barLines = 0;
     int ticks = 0;
+    std::vector<float> tickXs;
+    std::vector<float> glyphXs;
 };
 
 class Ruler : public testing::Test
@@ -70,6 +79,8 @@ protected:
         juce::Image image;
         int barLines = 0;
         int ticks = 0;
+        std::vector<float> tickXs;
+        std::vector<float> glyphXs;
     };
 
     /** Paints only the part of the ruler from x that is `width` wide, as a scroll or the playhead has it painted. */
@@ -84,6 +95,8 @@ protected:
         }
         painted.barLines = renderer.barLines;
         painted.ticks = renderer.ticks;
+        painted.tickXs = renderer.tickXs;
+        painted.glyphXs = renderer.glyphXs;
         return painted;
     }
 
@@ -192,7 +205,8 @@ TEST_F(Ruler, MarksBeatsAndTheirPartsAsTheZoomAllows)
         { 1.0f, 20, 10, false, false },
         { 1.25f, 25, 12, true, false },
         { 1.6f, 32, 16, true, true },
-        { 2.4f, 48, 12, true, true },
+        // The first part tick, 12 pixels in, would touch the bar's number: the second beat's is looked at.
+        { 2.4f, 48, 60, true, true },
     };
 
     for (const auto& [zoom, beatX, partX, beatTicks, partTicks] : cases)
@@ -308,6 +322,46 @@ TEST_F(Ruler, PaintsOnlyTheBarsOfTheAreaBeingPaintedOfALongSong)
         EXPECT_EQ(painted.image.getPixelAt(0, 2).getARGB(), grey59.getARGB()) << zoom;
         EXPECT_EQ(painted.image.getPixelAt(width, 2).getARGB(), grey59.getARGB()) << zoom;
         EXPECT_EQ(painted.image.getPixelAt(width / 2, 2).getARGB(), grey1F.getARGB()) << zoom;
+    }
+}
+
+TEST_F(Ruler, KeepsTheTicksOutOfTheNumbersOfALongSong)
+{
+    setLoop(0, 0);
+    constexpr int songBars = 4096;
+    constexpr int firstBar = 4000;
+
+    // Bars a little wider than a number of four digits, with a beat tick 22 pixels after the bar line; and wider ones
+    // with a sub-beat tick every 16 and every 12 pixels.
+    for (const auto zoom : { 1.1f, 1.6f, 2.4f })
+    {
+        timeline.setZoom(zoom);
+        const auto width = timeline.getBarWidth();
+        ruler.setSize(juce::roundToInt(songBars * width), TrackViewTimeline::preferredHeight);
+        const auto painted = paintPart(juce::roundToInt(firstBar * width), juce::roundToInt(4 * width));
+        ASSERT_FALSE(painted.glyphXs.empty()) << zoom;
+
+        // A number's glyphs follow one another a digit apart; each number starts a bar after the one before.
+        std::vector<juce::Range<float>> numbers;
+        for (std::size_t index = 0; index < painted.glyphXs.size(); index += 4)
+        {
+            const auto first = painted.glyphXs[index];
+            const auto last = painted.glyphXs[index + 3];
+            numbers.push_back({ first, last + (last - first) / 3.0f });
+        }
+        ASSERT_EQ(numbers.size() * 4, painted.glyphXs.size()) << zoom;
+
+        for (const auto tickX : painted.tickXs)
+            for (const auto& number : numbers)
+                EXPECT_FALSE(number.intersects({ tickX, tickX + 1.0f }))
+                    << "zoom " << zoom << ": a tick at " << tickX << " in a number at " << number.getStart();
+
+        // The ticks after the numbers are still drawn: the second beat of each bar has one.
+        const auto secondBeat = firstBar * width + width / 2.0f;
+        EXPECT_NE(std::find_if(painted.tickXs.begin(), painted.tickXs.end(),
+                               [&](float x) { return std::abs(x - secondBeat) < 1.0f; }),
+                  painted.tickXs.end())
+            << zoom;
     }
 }
 } // namespace
