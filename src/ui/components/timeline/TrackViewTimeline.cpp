@@ -26,20 +26,21 @@ constexpr float labelSpacing = 50.0f;
 constexpr float beatTickTop = 0.5f;
 constexpr float subBeatTickTop = 0.75f;
 
-/** The ticks keep this far from a bar's number: on a bar not much wider than its number, a tick would run through
-    its digits and make 4082 read as 40|82. */
-constexpr float numberClearance = 1.0f;
-
 juce::Image loadLoopHandle()
 {
     using namespace Resources::Artwork;
     return juce::ImageCache::getFromMemory(loop_handle_png, loop_handle_pngSize);
 }
 
+/** Where a tick that takes the part of the ruler below `fraction` of its height starts. */
+float tickTop(juce::Rectangle<int> area, float fraction)
+{
+    return static_cast<float>(area.getY()) + static_cast<float>(area.getHeight()) * fraction;
+}
+
 void fillTick(juce::Graphics& g, float x, juce::Rectangle<int> area, float top)
 {
-    const auto height = static_cast<float>(area.getHeight());
-    g.fillRect(juce::Rectangle<float>(x, static_cast<float>(area.getY()) + height * top, 1.0f, height * (1.0f - top)));
+    g.fillRect(juce::Rectangle<float>(x, top, 1.0f, static_cast<float>(area.getBottom()) - top));
 }
 } // namespace
 
@@ -180,13 +181,10 @@ void TrackViewTimeline::paintBar(juce::Graphics& g, juce::Rectangle<int> area, i
         return;
 
     // Unlike the bar lines, the ticks stand out inside the loop, whose fill is lighter.
-    const auto drawTick = [&](juce::Colour colour, float tickX, float top)
+    const auto drawTick = [&](juce::Colour colour, float tickX, float fraction)
     {
-        if (!number.isEmpty() && number.expanded(numberClearance).intersects({ tickX, tickX + 1.0f }))
-            return;
-
         g.setColour(isInsideLoop(tickX) ? colour : colour.darker(darkening));
-        fillTick(g, tickX, area, top);
+        fillTick(g, tickX, area, BarNumbers::tickTopClearOf(number, tickX, tickTop(area, fraction)));
     };
     const auto ticksPerBeat = ticksPerBar / beats;
 

@@ -55,20 +55,11 @@ public:
     void fillRect(const juce::Rectangle<float>& area) override
     {
         ++ticks;
-        tickXs.push_back(area.getX());
         LowLevelGraphicsSoftwareRenderer::fillRect(area);
-    }
-
-    void drawGlyph(int glyphNumber, const juce::AffineTransform& transform) override
-    {
-        glyphXs.push_back(transform.getTranslationX());
-        LowLevelGraphicsSoftwareRenderer::drawGlyph(glyphNumber, transform);
     }
 
     int barLines = 0;
     int ticks = 0;
-    std::vector<float> tickXs;
-    std::vector<float> glyphXs;
 };
 
 class Ruler : public testing::Test
@@ -79,8 +70,6 @@ protected:
         juce::Image image;
         int barLines = 0;
         int ticks = 0;
-        std::vector<float> tickXs;
-        std::vector<float> glyphXs;
     };
 
     /** Paints only the part of the ruler from x that is `width` wide, as a scroll or the playhead has it painted. */
@@ -95,8 +84,6 @@ protected:
         }
         painted.barLines = renderer.barLines;
         painted.ticks = renderer.ticks;
-        painted.tickXs = renderer.tickXs;
-        painted.glyphXs = renderer.glyphXs;
         return painted;
     }
 
@@ -205,8 +192,7 @@ TEST_F(Ruler, MarksBeatsAndTheirPartsAsTheZoomAllows)
         { 1.0f, 20, 10, false, false },
         { 1.25f, 25, 12, true, false },
         { 1.6f, 32, 16, true, true },
-        // The first part tick, 12 pixels in, would touch the bar's number: the second beat's is looked at.
-        { 2.4f, 48, 60, true, true },
+        { 2.4f, 48, 12, true, true },
     };
 
     for (const auto& [zoom, beatX, partX, beatTicks, partTicks] : cases)
@@ -325,43 +311,55 @@ TEST_F(Ruler, PaintsOnlyTheBarsOfTheAreaBeingPaintedOfALongSong)
     }
 }
 
-TEST_F(Ruler, KeepsTheTicksOutOfTheNumbersOfALongSong)
+TEST_F(Ruler, KeepsTheTicksOutOfTheDigitsOfTheNumbersAndMarksEveryBeatAndItsParts)
 {
     setLoop(0, 0);
     constexpr int songBars = 4096;
-    constexpr int firstBar = 4000;
+    constexpr int barsPainted = 4;
 
-    // Bars a little wider than a number of four digits, with a beat tick 22 pixels after the bar line; and wider ones
-    // with a sub-beat tick every 16 and every 12 pixels.
-    for (const auto zoom : { 1.1f, 1.6f, 2.4f })
+    // Bars a little wider than a number of four digits, whose second beat's tick, 22 pixels after the bar line, would
+    // run through "4001"; and wider ones with a sub-beat tick every 16 and every 12 pixels, of which those under a
+    // number stay below its digits in the filled style and reach into them in the inset one.
+    const struct
     {
-        timeline.setZoom(zoom);
-        const auto width = timeline.getBarWidth();
-        ruler.setSize(juce::roundToInt(songBars * width), TrackViewTimeline::preferredHeight);
-        const auto painted = paintPart(juce::roundToInt(firstBar * width), juce::roundToInt(4 * width));
-        ASSERT_FALSE(painted.glyphXs.empty()) << zoom;
+        float zoom;
+        int partsPerBeat;
+    } cases[] { { 1.1f, 1 }, { 1.6f, 2 }, { 2.4f, 4 } };
 
-        // A number's glyphs follow one another a digit apart; each number starts a bar after the one before.
-        std::vector<juce::Range<float>> numbers;
-        for (std::size_t index = 0; index < painted.glyphXs.size(); index += 4)
-        {
-            const auto first = painted.glyphXs[index];
-            const auto last = painted.glyphXs[index + 3];
-            numbers.push_back({ first, last + (last - first) / 3.0f });
-        }
-        ASSERT_EQ(numbers.size() * 4, painted.glyphXs.size()) << zoom;
+    for (const auto filled : { true, false })
+        for (const auto& [zoom, partsPerBeat] : cases)
+            for (const auto firstBar : { 0, 4000 })
+            {
+                const auto where = juce::String(filled ? "filled" : "inset") + " at zoom " + juce::String(zoom)
+                                   + " from bar " + juce::String(firstBar + 1);
+                ruler.setFilledBackground(filled);
+                timeline.setZoom(zoom);
+                const auto width = timeline.getBarWidth();
+                ruler.setSize(juce::roundToInt(songBars * width), TrackViewTimeline::preferredHeight);
+                const auto marks = drawnMarks(ruler, { juce::roundToInt(firstBar * width), 0,
+                                                       juce::roundToInt(barsPainted * width), ruler.getHeight() });
+                ASSERT_FALSE(marks.glyphs.empty()) << where;
 
-        for (const auto tickX : painted.tickXs)
-            for (const auto& number : numbers)
-                EXPECT_FALSE(number.intersects({ tickX, tickX + 1.0f }))
-                    << "zoom " << zoom << ": a tick at " << tickX << " in a number at " << number.getStart();
+                for (const auto& tick : marks.rectangles)
+                    for (const auto& glyph : marks.glyphs)
+                        EXPECT_FALSE(tick.expanded(1.0f, 0.0f).intersects(glyph))
+                            << where << ": a tick at " << tick.toString() << " in or beside a digit at "
+                            << glyph.toString();
 
-        // The ticks after the numbers are still drawn: the second beat of each bar has one.
-        const auto secondBeat = firstBar * width + width / 2.0f;
-        EXPECT_NE(std::find_if(painted.tickXs.begin(), painted.tickXs.end(),
-                               [&](float x) { return std::abs(x - secondBeat) < 1.0f; }),
-                  painted.tickXs.end())
-            << zoom;
-    }
+                // Each beat and each part of one has its tick, also where a number stands over it.
+                const auto ticksPerPart = beat / partsPerBeat;
+
+                for (int part = 1; part < barsPainted * 4 * partsPerBeat; ++part)
+                {
+                    if (part % (4 * partsPerBeat) == 0)
+                        continue;
+
+                    const auto x = static_cast<float>(timeline.ticksToPixels(firstBar * bar + part * ticksPerPart));
+                    EXPECT_TRUE(std::any_of(marks.rectangles.begin(), marks.rectangles.end(),
+                                            [&](const auto& tick)
+                                            { return std::abs(tick.getX() - x) < 0.5f && tick.getHeight() >= 2.0f; }))
+                        << where << ": no tick at " << x;
+                }
+            }
 }
 } // namespace
