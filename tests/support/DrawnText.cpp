@@ -14,19 +14,50 @@ public:
 
     void drawGlyph(int glyphNumber, const juce::AffineTransform& transform) override
     {
-        glyphs.push_back({ characterOf(glyphNumber), transform.getTranslationX() });
+        glyphs.push_back({ characterOf(glyphNumber), transform.getTranslationX(), inkOf(glyphNumber, transform) });
         LowLevelGraphicsSoftwareRenderer::drawGlyph(glyphNumber, transform);
+    }
+
+    void fillRect(const juce::Rectangle<float>& area) override
+    {
+        rectangles.push_back(area);
+        LowLevelGraphicsSoftwareRenderer::fillRect(area);
     }
 
     struct Glyph
     {
         juce::juce_wchar character;
         float x;
+        juce::Rectangle<float> ink;
     };
 
     std::vector<Glyph> glyphs;
+    std::vector<juce::Rectangle<float>> rectangles;
 
 private:
+    /** The glyph's outline at the font's size, placed as the renderer places it: a glyph that is only moved stands on
+        a whole pixel row, and a hinted one starts on a whole pixel. */
+    juce::Rectangle<float> inkOf(int glyphNumber, const juce::AffineTransform& transform)
+    {
+        const auto& font = getFont();
+        const auto typeface = font.getTypefacePtr();
+        juce::Path outline;
+
+        if (typeface == nullptr || !typeface->getOutlineForGlyph(glyphNumber, outline))
+            return {};
+
+        auto placed = transform;
+
+        if (transform.isOnlyTranslation())
+            placed = juce::AffineTransform::translation(
+                typeface->isHinted() ? std::floor(transform.getTranslationX() + 0.5f) : transform.getTranslationX(),
+                static_cast<float>(juce::roundToInt(transform.getTranslationY())));
+
+        const auto size = juce::AffineTransform::scale(font.getHeight() * font.getHorizontalScale(), font.getHeight());
+        outline.applyTransform(size.followedBy(placed));
+        return outline.getBounds();
+    }
+
     juce::juce_wchar characterOf(int glyphNumber)
     {
         auto* typeface = getFont().getTypefacePtr().get();
@@ -65,7 +96,7 @@ std::vector<DrawnText> drawnTexts(juce::Component& component, float joinWithin)
     std::vector<DrawnText> texts;
     auto last = 0.0f;
 
-    for (const auto& [character, x] : reader.glyphs)
+    for (const auto& [character, x, ink] : reader.glyphs)
     {
         if (texts.empty() || x < last || x - last > joinWithin)
             texts.push_back({ {}, x, x });
@@ -75,5 +106,24 @@ std::vector<DrawnText> drawnTexts(juce::Component& component, float joinWithin)
     }
 
     return texts;
+}
+
+DrawnMarks drawnMarks(juce::Component& component, juce::Rectangle<int> area)
+{
+    const juce::Image image(juce::Image::ARGB, std::max(1, area.getWidth()), std::max(1, area.getHeight()), true);
+    GlyphReader reader(image);
+
+    {
+        juce::Graphics g(reader);
+        g.setOrigin(-area.getPosition());
+        component.paint(g);
+    }
+
+    DrawnMarks marks { {}, std::move(reader.rectangles) };
+
+    for (const auto& glyph : reader.glyphs)
+        marks.glyphs.push_back(glyph.ink);
+
+    return marks;
 }
 } // namespace Orvanta::Testing

@@ -20,4 +20,16 @@ struct DrawnText
     a label cut to its box shows here as the characters that remain. Glyphs closer than `joinWithin` pixels to the one
     before them join one run. Digits, letters, '.' and ',' are read; any other glyph reads as '?'. */
 std::vector<DrawnText> drawnTexts(juce::Component& component, float joinWithin = 12.0f);
+
+/** The marks that the component's own paint makes in the part `area` of it, in the component's coordinates. */
+struct DrawnMarks
+{
+    /** The ink of each glyph: the bounds of its outline where it was drawn. */
+    std::vector<juce::Rectangle<float>> glyphs;
+
+    /** Each rectangle filled at fractional bounds, as the ticks of a ruler are; not those filled in whole pixels. */
+    std::vector<juce::Rectangle<float>> rectangles;
+};
+
+DrawnMarks drawnMarks(juce::Component& component, juce::Rectangle<int> area);
 } // namespace Orvanta::Testing

@@ -7,6 +7,9 @@ namespace
 /** A label's box is this much wider than its text measures, so that rounding never cuts its last digit. */
 constexpr float slack = 1.0f;
 
+/** Ticks keep this far from the sides of a number. */
+constexpr float clearance = 1.0f;
+
 int digitsOf(long number)
 {
     auto digits = 1;
@@ -24,6 +27,12 @@ BarNumbers::BarNumbers(juce::Font fontToUse) : font(std::move(fontToUse))
     // includes the font's extra kerning.
     for (auto digit = '0'; digit <= '9'; ++digit)
         widestDigit = std::max(widestDigit, font.getStringWidthFloat(juce::String::charToString(digit)));
+
+    juce::GlyphArrangement digits;
+    digits.addLineOfText(font, "0123456789", 0.0f, 0.0f);
+    juce::Path outline;
+    digits.createPath(outline);
+    digitsInk = outline.getBounds().getVerticalRange();
 }
 
 float BarNumbers::widestOf(long bars) const
@@ -44,18 +53,28 @@ int BarNumbers::stepFor(float barWidth, int leastStep, long bars) const
     return step;
 }
 
-bool BarNumbers::draw(juce::Graphics& g, long bar, float x, juce::Rectangle<float> area) const
+juce::Rectangle<float> BarNumbers::draw(juce::Graphics& g, long bar, float x, juce::Rectangle<float> area) const
 {
     const auto text = juce::String(bar + 1);
     const juce::Rectangle<float> box { x + offset, area.getY(), std::ceil(font.getStringWidthFloat(text)) + slack,
                                        area.getHeight() };
 
     if (box.getRight() > area.getRight())
-        return false;
+        return {};
 
     g.setFont(font);
     g.drawText(text, box, juce::Justification::centredLeft, false);
-    return true;
+
+    // The line of text is centred in the box, and the renderer sets its glyphs on a whole pixel row.
+    const auto baseline = std::round(box.getCentreY() - font.getHeight() / 2.0f + font.getAscent());
+    return box.withY(baseline + digitsInk.getStart()).withHeight(digitsInk.getLength());
+}
+
+float BarNumbers::tickTopClearOf(juce::Rectangle<float> number, float x, float top)
+{
+    const auto reachesIn = !number.isEmpty() && top < number.getBottom()
+                           && number.getHorizontalRange().expanded(clearance).intersects({ x, x + 1.0f });
+    return reachesIn ? std::ceil(number.getBottom()) : top;
 }
 
 juce::Range<long> BarNumbers::barsToPaint(float left, float right, long bars, int step, double ticksPerBar,

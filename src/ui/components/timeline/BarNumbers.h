@@ -30,8 +30,15 @@ public:
     int stepFor(float barWidth, int leastStep, long bars) const;
 
     /** The number of bar index `bar` (bar + 1) after the bar's line at x, over the height of `area`, in the current
-        colour; nothing where it would reach past the right of `area`. True when it was drawn. */
-    bool draw(juce::Graphics& g, long bar, float x, juce::Rectangle<float> area) const;
+        colour; nothing where it would reach past the right of `area`. Gives where it stands: across, the span it
+        takes; down, the ink of its digits. Empty when it was not drawn. */
+    juce::Rectangle<float> draw(juce::Graphics& g, long bar, float x, juce::Rectangle<float> area) const;
+
+    /** Where a tick a pixel wide at x that would start at `top` starts, so as to keep out of the digits of a number
+        that `draw` gave the bounds of: on the first pixel row below them where it would reach into them. On a bar not
+        much wider than its number, a beat tick through them would make 4082 read as 40|82; shortened, every beat
+        keeps its mark. */
+    static float tickTopClearOf(juce::Rectangle<float> number, float x, float top);
 
     /** The bar indices, from a multiple of `step`, whose lines and numbers a paint from x `left` to `right` draws: the
         bars in it, and those before it whose number reaches into it, of a ruler as wide as the song. `pixelsToTicks`
@@ -42,5 +49,8 @@ public:
 private:
     juce::Font font;
     float widestDigit = 0.0f;
+
+    /** From the top of the digits' ink to its bottom, from their baseline down. */
+    juce::Range<float> digitsInk;
 };
 } // namespace Orvanta::UI::Components

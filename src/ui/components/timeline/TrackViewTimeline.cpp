@@ -32,10 +32,15 @@ juce::Image loadLoopHandle()
     return juce::ImageCache::getFromMemory(loop_handle_png, loop_handle_pngSize);
 }
 
+/** Where a tick that takes the part of the ruler below `fraction` of its height starts. */
+float tickTop(juce::Rectangle<int> area, float fraction)
+{
+    return static_cast<float>(area.getY()) + static_cast<float>(area.getHeight()) * fraction;
+}
+
 void fillTick(juce::Graphics& g, float x, juce::Rectangle<int> area, float top)
 {
-    const auto height = static_cast<float>(area.getHeight());
-    g.fillRect(juce::Rectangle<float>(x, static_cast<float>(area.getY()) + height * top, 1.0f, height * (1.0f - top)));
+    g.fillRect(juce::Rectangle<float>(x, top, 1.0f, static_cast<float>(area.getBottom()) - top));
 }
 } // namespace
 
@@ -170,14 +175,17 @@ void TrackViewTimeline::paintBar(juce::Graphics& g, juce::Rectangle<int> area, i
 
     g.setColour(isInsideLoop(x) ? lineColour.darker(darkening) : lineColour);
     g.fillRect(juce::roundToInt(x), area.getY(), 1, area.getHeight());
-    barNumbers.draw(g, bar, x, area.toFloat());
+    const auto number = barNumbers.draw(g, bar, x, area.toFloat());
 
     if (!subdivision.beatTicks)
         return;
 
     // Unlike the bar lines, the ticks stand out inside the loop, whose fill is lighter.
-    const auto tickColour = [this](juce::Colour colour, float tickX)
-    { return isInsideLoop(tickX) ? colour : colour.darker(darkening); };
+    const auto drawTick = [&](juce::Colour colour, float tickX, float fraction)
+    {
+        g.setColour(isInsideLoop(tickX) ? colour : colour.darker(darkening));
+        fillTick(g, tickX, area, BarNumbers::tickTopClearOf(number, tickX, tickTop(area, fraction)));
+    };
     const auto ticksPerBeat = ticksPerBar / beats;
 
     for (int beat = 0; beat < beats; ++beat)
@@ -185,18 +193,11 @@ void TrackViewTimeline::paintBar(juce::Graphics& g, juce::Rectangle<int> area, i
         const auto beatStart = barStart + beat * ticksPerBeat;
 
         if (beat > 0)
-        {
-            const auto beatX = timeline->ticksToPixels(beatStart);
-            g.setColour(tickColour(grey59, beatX));
-            fillTick(g, beatX, area, beatTickTop);
-        }
+            drawTick(grey59, timeline->ticksToPixels(beatStart), beatTickTop);
 
         for (int part = 1; part < subdivision.partsPerBeat; ++part)
-        {
-            const auto partX = timeline->ticksToPixels(beatStart + part * ticksPerBeat / subdivision.partsPerBeat);
-            g.setColour(tickColour(grey40, partX));
-            fillTick(g, partX, area, subBeatTickTop);
-        }
+            drawTick(grey40, timeline->ticksToPixels(beatStart + part * ticksPerBeat / subdivision.partsPerBeat),
+                     subBeatTickTop);
     }
 }
 

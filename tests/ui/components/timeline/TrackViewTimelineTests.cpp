@@ -310,4 +310,56 @@ TEST_F(Ruler, PaintsOnlyTheBarsOfTheAreaBeingPaintedOfALongSong)
         EXPECT_EQ(painted.image.getPixelAt(width / 2, 2).getARGB(), grey1F.getARGB()) << zoom;
     }
 }
+
+TEST_F(Ruler, KeepsTheTicksOutOfTheDigitsOfTheNumbersAndMarksEveryBeatAndItsParts)
+{
+    setLoop(0, 0);
+    constexpr int songBars = 4096;
+    constexpr int barsPainted = 4;
+
+    // Bars a little wider than a number of four digits, whose second beat's tick, 22 pixels after the bar line, would
+    // run through "4001"; and wider ones with a sub-beat tick every 16 and every 12 pixels, of which those under a
+    // number stay below its digits in the filled style and reach into them in the inset one.
+    const struct
+    {
+        float zoom;
+        int partsPerBeat;
+    } cases[] { { 1.1f, 1 }, { 1.6f, 2 }, { 2.4f, 4 } };
+
+    for (const auto filled : { true, false })
+        for (const auto& [zoom, partsPerBeat] : cases)
+            for (const auto firstBar : { 0, 4000 })
+            {
+                const auto where = juce::String(filled ? "filled" : "inset") + " at zoom " + juce::String(zoom)
+                                   + " from bar " + juce::String(firstBar + 1);
+                ruler.setFilledBackground(filled);
+                timeline.setZoom(zoom);
+                const auto width = timeline.getBarWidth();
+                ruler.setSize(juce::roundToInt(songBars * width), TrackViewTimeline::preferredHeight);
+                const auto marks = drawnMarks(ruler, { juce::roundToInt(firstBar * width), 0,
+                                                       juce::roundToInt(barsPainted * width), ruler.getHeight() });
+                ASSERT_FALSE(marks.glyphs.empty()) << where;
+
+                for (const auto& tick : marks.rectangles)
+                    for (const auto& glyph : marks.glyphs)
+                        EXPECT_FALSE(tick.expanded(1.0f, 0.0f).intersects(glyph))
+                            << where << ": a tick at " << tick.toString() << " in or beside a digit at "
+                            << glyph.toString();
+
+                // Each beat and each part of one has its tick, also where a number stands over it.
+                const auto ticksPerPart = beat / partsPerBeat;
+
+                for (int part = 1; part < barsPainted * 4 * partsPerBeat; ++part)
+                {
+                    if (part % (4 * partsPerBeat) == 0)
+                        continue;
+
+                    const auto x = static_cast<float>(timeline.ticksToPixels(firstBar * bar + part * ticksPerPart));
+                    EXPECT_TRUE(std::any_of(marks.rectangles.begin(), marks.rectangles.end(),
+                                            [&](const auto& tick)
+                                            { return std::abs(tick.getX() - x) < 0.5f && tick.getHeight() >= 2.0f; }))
+                        << where << ": no tick at " << x;
+                }
+            }
+}
 } // namespace

@@ -77,10 +77,17 @@ void MIDITimelineComponent::paint(juce::Graphics& g)
         const auto x = std::round(timeline->ticksToPixels(barTicks));
         g.setColour(tickColour);
         g.fillRect(x, 0.0f, 1.0f, height);
-        barNumbers.draw(g, bar, x, area);
+        const auto number = barNumbers.draw(g, bar, x, area);
 
         if (step != 1)
             continue;
+
+        // A beat not much wider than the bar's number has its tick under it, which starts below the digits.
+        const auto fillTick = [&](float tickX, float top)
+        {
+            const auto clearTop = Components::BarNumbers::tickTopClearOf(number, tickX, top);
+            g.fillRect(tickX, clearTop, 1.0f, height - clearTop);
+        };
 
         for (int beatIndex = 0; beatIndex < numerator; ++beatIndex)
         {
@@ -90,7 +97,7 @@ void MIDITimelineComponent::paint(juce::Graphics& g)
 
             if (beatIndex != 0)
             {
-                g.fillRect(beatX, height * 0.5f, 1.0f, height * 0.5f);
+                fillTick(beatX, height * 0.5f);
 
                 // A label cut to its beat would read as a bar number, so one that does not fit is left out.
                 const auto label = juce::String(bar + 1) + "." + juce::String(beatIndex + 1);
@@ -104,8 +111,7 @@ void MIDITimelineComponent::paint(juce::Graphics& g)
             g.setColour(sixteenthColour);
 
             for (int quarter = 1; quarter <= 3; ++quarter)
-                g.fillRect(timeline->ticksToPixels(beatTicks + quarter * sixteenth), height * 0.75f, 1.0f,
-                           height * 0.25f);
+                fillTick(timeline->ticksToPixels(beatTicks + quarter * sixteenth), height * 0.75f);
         }
     }
 }

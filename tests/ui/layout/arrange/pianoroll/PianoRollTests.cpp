@@ -809,6 +809,55 @@ TEST_F(PianoRoll, TheRulerNumbersFewerBarsWhenTheyAreNarrow)
         EXPECT_EQ(roll->getRuler().getBarStep(), step) << roll->getBarWidth();
     }
 }
+TEST_F(PianoRoll, TheRulersTicksKeepOutOfTheDigitsOfItsNumbersAndMarkEveryBeat)
+{
+    // Each bar is numbered from 50 pixels a bar. At 75 a beat is under 19 pixels, less than "100" takes after its bar
+    // line; in 12/8 at 200 pixels a bar it is under 17, less than "10" takes.
+    const struct
+    {
+        int numerator;
+        int denominator;
+        float zoom;
+        int firstBar;
+    } cases[] { { 4, 4, 0.3f, 99 }, { 12, 8, 0.8f, 9 } };
+    constexpr int barsPainted = 3;
+    auto& ruler = roll->getRuler();
+
+    for (const auto& [numerator, denominator, zoom, firstBar] : cases)
+    {
+        const auto where = juce::String(numerator) + "/" + juce::String(denominator) + " at zoom " + juce::String(zoom);
+        processor->getTransport().setTimeSignature(numerator, denominator);
+        const auto bars = firstBar + barsPainted + 1;
+        const auto uid = processor.addPhrase(processor.addTrack({ .detached = true }), 0.0,
+                                             bars * numerator * (4.0 / denominator) * beat, { { 0.0, 60, beat } });
+        show({ uid });
+        roll->setZoom(zoom);
+        const auto barWidth = roll->getBarWidth();
+        ASSERT_EQ(ruler.getBarStep(), 1) << where;
+
+        const auto marks = Testing::drawnMarks(ruler, { juce::roundToInt(firstBar * barWidth), 0,
+                                                        juce::roundToInt(barsPainted * barWidth), ruler.getHeight() });
+        ASSERT_FALSE(marks.glyphs.empty()) << where;
+
+        for (const auto& tick : marks.rectangles)
+            for (const auto& glyph : marks.glyphs)
+                EXPECT_FALSE(tick.expanded(1.0f, 0.0f).intersects(glyph))
+                    << where << ": a tick at " << tick.toString() << " in or beside a digit at " << glyph.toString();
+
+        for (int bar = firstBar; bar < firstBar + barsPainted; ++bar)
+            for (int beatIndex = 1; beatIndex < numerator; ++beatIndex)
+            {
+                const auto x = (static_cast<float>(bar) + static_cast<float>(beatIndex) / numerator) * barWidth;
+                EXPECT_TRUE(std::any_of(marks.rectangles.begin(), marks.rectangles.end(),
+                                        [&](const auto& tick)
+                                        { return std::abs(tick.getX() - x) < 0.5f && tick.getHeight() >= 2.0f; }))
+                    << where << ": no tick at " << x;
+            }
+
+        processor->getClipSelection().clearSelection(Utility::SelectionGesture::finished);
+    }
+}
+
 TEST_F(PianoRoll, ABeatLabelShowsWholeOrNotAtAll)
 {
     const auto uid = processor.addPhrase(*track, 0.0, bar, { { 0.0, 60, beat } });
