@@ -389,6 +389,7 @@ MIDIEditorComponent::MIDIEditorComponent(Plugin::PluginAudioProcessor& owner, Ut
     addAndMakeVisible(playhead);
     updateObservedTrack();
     clipsContent.updateClips();
+    fitWhenSized = !clipsContent.getVisibleGrids().empty();
     startTimer(timerMs);
 }
 
@@ -557,6 +558,12 @@ void MIDIEditorComponent::resized()
     gridViewport.setViewPosition(gridPosition);
 
     playheadNeedsPlacing = true;
+
+    if (fitWhenSized && gridViewport.getWidth() > 0)
+    {
+        fitWhenSized = false;
+        triggerAsyncUpdate();
+    }
 }
 
 void MIDIEditorComponent::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)

@@ -50,6 +50,43 @@ TEST_F(PianoRoll, ShowsTheSelectedClipsOfOneTrackAtTheirPlaces)
     EXPECT_EQ(tracks.size(), 1u);
 }
 
+TEST_F(PianoRoll, MadeWhileAClipIsSelectedItOpensOnThatClip)
+{
+    // The Arrange page, and the roll with it, is made when it is first shown: after the click that chose a chord. Were
+    // the view fitted only when the selection changes later, it would open on the song's first bars, with no note.
+    const auto clips = processor.addChords(std::vector(std::size_t { 1024 }, Testing::cMajor));
+    auto& selection = processor->getClipSelection();
+
+    for (const auto index : { std::size_t { 0 }, clips.size() / 2, clips.size() - 4 })
+    {
+        SCOPED_TRACE("the chord of bar " + std::to_string(index + 1));
+        window.reset();
+        roll.reset();
+        selection.clearSelection(Utility::SelectionGesture::finished);
+        selection.addItem(processor.arrangement().getClip(clips[index]), Utility::SelectionGesture::finished);
+        roll = std::make_unique<MIDIEditorComponent>(*processor, &selection, &notes);
+        roll->setSize(1000, 640);
+        show({});
+
+        const auto grids = roll->getClipsContent().getVisibleGrids();
+        ASSERT_EQ(grids.size(), 1u);
+        const auto& shownGrid = *grids.front();
+        ASSERT_EQ(shownGrid.getClip()->getUid(), clips[index]);
+        const auto start = static_cast<double>(index) * bar;
+        EXPECT_EQ(shownGrid.getX(), static_cast<int>(roll->ticksToPixels(start)));
+
+        // The view spans the chord's bar, with its notes in it.
+        const auto view = roll->getGridViewport().getViewArea();
+        EXPECT_NEAR(roll->pixelsToTicks(view.getX()), start, bar / 100);
+        EXPECT_NEAR(roll->pixelsToTicks(view.getRight()), start + bar, bar / 100);
+        const auto rows = shownGrid.getShownNotesExtent();
+        EXPECT_FALSE(rows.isEmpty());
+        EXPECT_TRUE(juce::Range(view.getY(), view.getBottom()).contains(rows))
+            << "rows " << rows.getStart() << " to " << rows.getEnd() << " of the notes, " << view.toString()
+            << " in view";
+    }
+}
+
 TEST_F(PianoRoll, ShowsNothingOfAnotherArrangement)
 {
     auto& chordSets = *processor->getChordSetArrangement();
