@@ -239,6 +239,10 @@ ArrangeComponent::EditorMixerWrapper::EditorMixerWrapper(Plugin::PluginAudioProc
     resizer.addMouseListener(this, false);
     addMouseListener(this, true);
     updateEditMode();
+
+    // The page is made when it is first shown, which may be after clips were chosen on another page.
+    if (clipSelection != nullptr && !clipSelection->empty())
+        selectedClipsChanged();
 }
 
 ArrangeComponent::EditorMixerWrapper::~EditorMixerWrapper()

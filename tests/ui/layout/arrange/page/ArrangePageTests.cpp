@@ -367,6 +367,27 @@ TEST_F(ArrangePageTest, AClickedClipShowsItsNotesInTheEditorAndExcludesASelected
     page->getSceneSelection().clearSelection(Utility::SelectionGesture::finished);
 }
 
+TEST_F(ArrangePageTest, APageMadeWhileAChordIsSelectedOpensOnItWithItsControls)
+{
+    // The page is made when it is first shown, as after a click on a chord of the main track strip near the end of a
+    // long song: its editor opens as a click with the page shown would leave it.
+    const auto chords = processor.addChords(std::vector(std::size_t { 256 }, Testing::cMajor));
+    const auto chosen = chords[chords.size() - 4];
+    clipSelection().addItem(main().getClip(chosen), Utility::SelectionGesture::finished);
+    open();
+
+    auto& roll = area().getPianoRoll();
+    const auto grids = roll.getClipsContent().getVisibleGrids();
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids.front()->getClip()->getUid(), chosen);
+    const auto view = roll.getGridViewport().getViewArea();
+    EXPECT_EQ(view.getX(), grids.front()->getX());
+    EXPECT_TRUE(juce::Range(view.getY(), view.getBottom()).contains(grids.front()->getShownNotesExtent()));
+    EXPECT_EQ(area().getTitleLabel().getText(), "Chord");
+    ASSERT_NE(area().getVelocitySlider(), nullptr);
+    EXPECT_TRUE(area().getVelocitySlider()->isVisible());
+}
+
 TEST_F(ArrangePageTest, TwoChordClipsAreTitledChordsAndAnEmptyEditorHidesItsToolsInMixerMode)
 {
     const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor });
