@@ -77,6 +77,12 @@ struct ArrangePageTest : testing::Test
 
     Wrapper& area() const { return *page->getEditorMixer(); }
 
+    Uid selectedTrackUid() const
+    {
+        const auto& track = page->getTrackSelection().getSelectedItem();
+        return track != nullptr ? track->getUid() : Core::Sequencer::noUid;
+    }
+
     /** What the sidebar shows, a row each: its caption, or the kind of control or separator it is. */
     std::vector<std::string> sidebarRows() const
     {
@@ -396,13 +402,14 @@ TEST_F(ArrangePageTest, AClickedClipShowsItsNotesInTheEditorAndExcludesASelected
     page->getSceneSelection().clearSelection(Utility::SelectionGesture::finished);
 }
 
-TEST_F(ArrangePageTest, APageMadeWhileAClipIsSelectedOpensOnItWithItsControls)
+TEST_F(ArrangePageTest, APageMadeWhileAClipIsSelectedOpensOnItWithItsControlsAndItsTrack)
 {
     // The page is made when it is first shown, as after a click on a chord of the main track strip near the end of a
     // long song: it opens as a choice of the clip with the page shown would leave it.
     const auto chords = processor.addChords(std::vector(std::size_t { 256 }, Testing::cMajor));
     const auto chosen = chords[chords.size() - 4];
     auto& keys = processor.addTrack({ .name = "Keys" });
+    auto& bass = processor.addTrack({ .name = "Bass" });
     const auto follower = processor.addFollower(keys, 8 * bar, bar);
 
     // The inspector of the follower when it is clicked with the page shown.
@@ -411,8 +418,11 @@ TEST_F(ArrangePageTest, APageMadeWhileAClipIsSelectedOpensOnItWithItsControls)
     Testing::pumpPendingMessages();
     const auto rowsOfTheFollower = sidebarRows();
     ASSERT_THAT(rowsOfTheFollower, testing::Not(testing::IsEmpty()));
+    EXPECT_EQ(selectedTrackUid(), keys.getUid());
     close();
 
+    // The track the page had selected when it was last shown gives way to the chosen clip's, as the live input does.
+    processor.set(ParameterIds::arrangeSelectedTrack, static_cast<double>(bass.getUid()));
     clipSelection().clearSelection(Utility::SelectionGesture::finished);
     clipSelection().addItem(main().getClip(chosen), Utility::SelectionGesture::finished);
     open();
@@ -427,8 +437,11 @@ TEST_F(ArrangePageTest, APageMadeWhileAClipIsSelectedOpensOnItWithItsControls)
     EXPECT_EQ(area().getTitleLabel().getText(), "Chord");
     ASSERT_NE(area().getVelocitySlider(), nullptr);
     EXPECT_TRUE(area().getVelocitySlider()->isVisible());
+    EXPECT_EQ(selectedTrackUid(), processor.master().getUid());
+    EXPECT_EQ(processor->getLiveInputRouting().trackUid, Core::Sequencer::noUid);
     close();
 
+    processor.set(ParameterIds::arrangeSelectedTrack, static_cast<double>(bass.getUid()));
     clipSelection().clearSelection(Utility::SelectionGesture::finished);
     clipSelection().addItem(main().getClip(follower), Utility::SelectionGesture::finished);
     open();
@@ -437,6 +450,9 @@ TEST_F(ArrangePageTest, APageMadeWhileAClipIsSelectedOpensOnItWithItsControls)
     const auto& sidebar = area().getEditorMixer().getSidebar();
     EXPECT_EQ(sidebar.getHeight(), sidebar.getPreferredHeight());
     EXPECT_EQ(area().getTitleLabel().getText(), "Chord Follow");
+    EXPECT_EQ(selectedTrackUid(), keys.getUid());
+    EXPECT_EQ(processor.get(ParameterIds::arrangeSelectedTrack), static_cast<float>(keys.getUid()));
+    EXPECT_EQ(processor->getLiveInputRouting().trackUid, keys.getUid());
     Testing::saveScreenshot(*page, "arrange_page_made_with_a_follower_selected");
 }
 
