@@ -456,6 +456,22 @@ TEST_F(ArrangePageTest, APageMadeWhileAClipIsSelectedOpensOnItWithItsControlsAnd
     Testing::saveScreenshot(*page, "arrange_page_made_with_a_follower_selected");
 }
 
+TEST_F(ArrangePageTest, APageMadeWhileOnlyABrowsedChordIsSelectedTakesNothingOfIt)
+{
+    auto& bass = processor.addTrack({ .name = "Bass" });
+    processor.set(ParameterIds::arrangeSelectedTrack, static_cast<double>(bass.getUid()));
+    auto& browsed = *processor->getChordSetArrangement();
+    clipSelection().addItem(browsed.getClip(browsed.createClip("Browsed chord", true, {})),
+                            Utility::SelectionGesture::finished);
+    open();
+
+    EXPECT_EQ(area().getNumSelectionRefreshes(), 0);
+    EXPECT_EQ(area().getTitleLabel().getText(), "");
+    EXPECT_THAT(sidebarRows(), testing::IsEmpty());
+    EXPECT_EQ(selectedTrackUid(), bass.getUid());
+    EXPECT_EQ(processor->getLiveInputRouting().trackUid, bass.getUid());
+}
+
 TEST_F(ArrangePageTest, TwoChordClipsAreTitledChordsAndAnEmptyEditorHidesItsToolsInMixerMode)
 {
     const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor });
