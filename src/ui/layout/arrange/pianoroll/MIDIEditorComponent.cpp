@@ -559,7 +559,7 @@ void MIDIEditorComponent::resized()
 
     playheadNeedsPlacing = true;
 
-    if (fitWhenSized && gridViewport.getWidth() > 0)
+    if (fitWhenSized && !gridViewport.getBounds().isEmpty())
     {
         fitWhenSized = false;
         triggerAsyncUpdate();

@@ -190,8 +190,9 @@ private:
     float verticalZoom = initialVerticalZoom;
     float wheelRemainder = 0.0f;
 
-    /** A roll made while clips are selected fits its view to them once it has a width to fit them into: the Arrange
-        page is made when it is first shown, after the click that chose them. */
+    /** A roll made while clips are selected fits its view to them once its grids have a width and a height to fit
+        them into: the Arrange page is made when it is first shown, after the click that chose them, and its editor
+        area may be at its least height then. */
     bool fitWhenSized = false;
     int layoutsHeld = 0;
     bool layoutAsked = false;
