@@ -121,6 +121,11 @@ EditorMixerComponent::EditorMixerComponent(Plugin::PluginAudioProcessor& process
     };
 
     updateEditMode();
+
+    // The Arrange page is made when it is first shown, which may be after clips were chosen on another page: the
+    // inspector starts with them, as the gesture that chose them would have left it.
+    if (const auto uids = inspectedClipUids(); !uids.empty())
+        sidebar->setSelectedClips(uids);
 }
 
 EditorMixerComponent::~EditorMixerComponent()
@@ -210,7 +215,7 @@ void EditorMixerComponent::selectedItemChanged(const std::shared_ptr<Track>&)
     repaint();
 }
 
-void EditorMixerComponent::selectionGestureFinished()
+std::set<std::uint32_t> EditorMixerComponent::inspectedClipUids() const
 {
     // Only clips of the main arrangement are inspected here; a selection elsewhere leaves the inspector empty.
     std::set<std::uint32_t> uids;
@@ -219,14 +224,17 @@ void EditorMixerComponent::selectionGestureFinished()
     for (const auto& clip : clipSelection.getItems())
     {
         if (clip == nullptr || main == nullptr || &clip->getArrangement() != main)
-        {
-            uids.clear();
-            break;
-        }
+            return {};
+
         uids.insert(clip->getUid());
     }
 
-    sidebar->setSelectedClips(uids);
+    return uids;
+}
+
+void EditorMixerComponent::selectionGestureFinished()
+{
+    sidebar->setSelectedClips(inspectedClipUids());
     repaint();
 }
 

@@ -11,7 +11,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <set>
 
 namespace Orvanta::UI::Components
 {
@@ -76,6 +78,10 @@ public:
 private:
     void handleAsyncUpdate() override { updateEditMode(); }
     void rebuildMixer();
+
+    /** The selected clips that the sidebar inspects: all of them when they belong to the main arrangement, else none.
+     */
+    std::set<std::uint32_t> inspectedClipUids() const;
 
     Plugin::PluginAudioProcessor& processor;
     std::unique_ptr<Core::Sequencer::ScopedObserver<EditorMixerComponent, Core::Sequencer::Arrangement>>

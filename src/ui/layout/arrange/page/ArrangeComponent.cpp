@@ -125,6 +125,10 @@ void ArrangeComponent::load()
     addAndMakeVisible(*editorMixer);
     updateKeyboardReserve();
     restoreSelectedTrack();
+
+    // The page is made when it is first shown, which may be after a clip was chosen on another page: its lanes were
+    // not there to hear it, and the live input would play into a track that is not on screen.
+    selectTrackOfSelectedClips();
 }
 
 void ArrangeComponent::makeToolToggles()
@@ -265,6 +269,22 @@ void ArrangeComponent::restoreSelectedTrack()
     auto* main = processor.getMainArrangement();
     const auto uid = juce::roundToInt(processor.getParameterManager().getValue(ParameterIds::arrangeSelectedTrack));
     trackSelection.setSelectedItem(main != nullptr && uid > 0 ? main->getTrack(static_cast<Uid>(uid)) : nullptr);
+}
+
+void ArrangeComponent::selectTrackOfSelectedClips()
+{
+    auto* main = processor.getMainArrangement();
+
+    if (main == nullptr)
+        return;
+
+    for (const auto& clip : *clipSelection)
+        if (clip != nullptr && &clip->getArrangement() == main)
+            if (auto track = main->getTrack(main->getTrackUidOfClip(clip->getUid())))
+            {
+                trackSelection.setSelectedItem(std::move(track));
+                return;
+            }
 }
 
 void ArrangeComponent::updateKeyboardReserve()

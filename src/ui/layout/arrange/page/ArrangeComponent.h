@@ -111,6 +111,10 @@ private:
     void makeToolToggles();
     void makeEditorMixer();
     void deleteSelectedClips();
+
+    /** Selects the track of the first selected clip of the main arrangement, the one whose clips the piano roll
+        shows, as the lane of that track does when one of its clips is chosen. */
+    void selectTrackOfSelectedClips();
     void tracksChanged();
     void resetSplit();
 

@@ -21,6 +21,8 @@
 
 #include <ArtworkResources.h>
 
+#include <algorithm>
+
 namespace Orvanta::UI::Layout
 {
 namespace
@@ -239,6 +241,15 @@ ArrangeComponent::EditorMixerWrapper::EditorMixerWrapper(Plugin::PluginAudioProc
     resizer.addMouseListener(this, false);
     addMouseListener(this, true);
     updateEditMode();
+
+    // The page is made when it is first shown, which may be after clips were chosen on another page. Only those of the
+    // main arrangement are this area's: a chord left selected on the Browse page is not.
+    const auto* main = processor.getMainArrangement();
+
+    if (clipSelection != nullptr
+        && std::any_of(clipSelection->begin(), clipSelection->end(),
+                       [main](const auto& clip) { return clip != nullptr && &clip->getArrangement() == main; }))
+        selectedClipsChanged();
 }
 
 ArrangeComponent::EditorMixerWrapper::~EditorMixerWrapper()

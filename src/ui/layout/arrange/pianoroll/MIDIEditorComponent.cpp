@@ -417,6 +417,7 @@ MIDIEditorComponent::MIDIEditorComponent(Plugin::PluginAudioProcessor& owner, Ut
     addAndMakeVisible(playhead);
     updateObservedTrack();
     clipsContent.updateClips();
+    fitWhenSized = !clipsContent.getVisibleGrids().empty();
     startTimer(timerMs);
 }
 
@@ -592,6 +593,12 @@ void MIDIEditorComponent::resized()
     gridViewport.setViewPosition(gridPosition);
 
     playheadNeedsPlacing = true;
+
+    if (fitWhenSized && !gridViewport.getBounds().isEmpty())
+    {
+        fitWhenSized = false;
+        triggerAsyncUpdate();
+    }
 }
 
 void MIDIEditorComponent::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)

@@ -201,6 +201,11 @@ private:
     std::unique_ptr<Core::Sequencer::ScopedObserver<MIDIEditorComponent, Track>> trackObservation;
     float verticalZoom = initialVerticalZoom;
     float wheelRemainder = 0.0f;
+
+    /** A roll made while clips are selected fits its view to them once its grids have a width and a height to fit
+        them into: the Arrange page is made when it is first shown, after the click that chose them, and its editor
+        area may be at its least height then. */
+    bool fitWhenSized = false;
     int layoutsHeld = 0;
     bool layoutAsked = false;
     juce::Point<double> fractionsWhenAsked;

@@ -16,13 +16,17 @@
 #include "ui/components/combos/PopUpComboBox.h"
 #include "ui/components/horizontal/HorizontalSlider.h"
 #include "ui/components/sliders/SmallTextSlider.h"
+#include "ui/layout/arrange/mixer/EditorMixerComponent.h"
 #include "ui/layout/arrange/page/ArrangeComponent.h"
 #include "ui/layout/arrange/page/EditorMixerWrapper.h"
+#include "ui/layout/arrange/sidebar/ArrangeSidebar.h"
 #include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
 #include "ui/layout/arrange/timeline/TrackHeader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <typeinfo>
 
 namespace Orvanta::UI::Layout
 {
@@ -64,7 +68,38 @@ struct ArrangePageTest : testing::Test
         return *page;
     }
 
+    /** Before another page is opened over the same processor. */
+    void close()
+    {
+        window.reset();
+        page.reset();
+    }
+
     Wrapper& area() const { return *page->getEditorMixer(); }
+
+    Uid selectedTrackUid() const
+    {
+        const auto& track = page->getTrackSelection().getSelectedItem();
+        return track != nullptr ? track->getUid() : Core::Sequencer::noUid;
+    }
+
+    /** What the sidebar shows, a row each: its caption, or the kind of control or separator it is. */
+    std::vector<std::string> sidebarRows() const
+    {
+        std::vector<std::string> rows;
+
+        for (const auto& [component, label, isSeparator] : area().getEditorMixer().getSidebar().getItems())
+        {
+            const auto* caption = label.has_value() ? dynamic_cast<const juce::Label*>(label->get()) : nullptr;
+            const auto& control = *component;
+            rows.push_back(isSeparator          ? std::string("separator")
+                           : caption != nullptr ? caption->getText().toStdString()
+                                                : std::string(typeid(control).name()));
+        }
+
+        return rows;
+    }
+
     ArrangerTrackViewComponent& arranger() const { return *page->getArranger(); }
     Core::Sequencer::Arrangement& main() const { return processor.arrangement(); }
     Utility::ClipSelection& clipSelection() const { return processor->getClipSelection(); }
@@ -365,6 +400,76 @@ TEST_F(ArrangePageTest, AClickedClipShowsItsNotesInTheEditorAndExcludesASelected
     EXPECT_TRUE(page->getSceneSelection().empty());
     EXPECT_EQ(clipSelection().size(), 1u);
     page->getSceneSelection().clearSelection(Utility::SelectionGesture::finished);
+}
+
+TEST_F(ArrangePageTest, APageMadeWhileAClipIsSelectedOpensOnItWithItsControlsAndItsTrack)
+{
+    // The page is made when it is first shown, as after a click on a chord of the main track strip near the end of a
+    // long song: it opens as a choice of the clip with the page shown would leave it.
+    const auto chords = processor.addChords(std::vector(std::size_t { 256 }, Testing::cMajor));
+    const auto chosen = chords[chords.size() - 4];
+    auto& keys = processor.addTrack({ .name = "Keys" });
+    auto& bass = processor.addTrack({ .name = "Bass" });
+    const auto follower = processor.addFollower(keys, 8 * bar, bar);
+
+    // The inspector of the follower when it is clicked with the page shown.
+    open();
+    clipSelection().addItem(main().getClip(follower), Utility::SelectionGesture::finished);
+    Testing::pumpPendingMessages();
+    const auto rowsOfTheFollower = sidebarRows();
+    ASSERT_THAT(rowsOfTheFollower, testing::Not(testing::IsEmpty()));
+    EXPECT_EQ(selectedTrackUid(), keys.getUid());
+    close();
+
+    // The track the page had selected when it was last shown gives way to the chosen clip's, as the live input does.
+    processor.set(ParameterIds::arrangeSelectedTrack, static_cast<double>(bass.getUid()));
+    clipSelection().clearSelection(Utility::SelectionGesture::finished);
+    clipSelection().addItem(main().getClip(chosen), Utility::SelectionGesture::finished);
+    open();
+
+    auto& roll = area().getPianoRoll();
+    const auto grids = roll.getClipsContent().getVisibleGrids();
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids.front()->getClip()->getUid(), chosen);
+    const auto view = roll.getGridViewport().getViewArea();
+    EXPECT_EQ(view.getX(), grids.front()->getX());
+    EXPECT_TRUE(juce::Range(view.getY(), view.getBottom()).contains(grids.front()->getShownNotesExtent()));
+    EXPECT_EQ(area().getTitleLabel().getText(), "Chord");
+    ASSERT_NE(area().getVelocitySlider(), nullptr);
+    EXPECT_TRUE(area().getVelocitySlider()->isVisible());
+    EXPECT_EQ(selectedTrackUid(), processor.master().getUid());
+    EXPECT_EQ(processor->getLiveInputRouting().trackUid, Core::Sequencer::noUid);
+    close();
+
+    processor.set(ParameterIds::arrangeSelectedTrack, static_cast<double>(bass.getUid()));
+    clipSelection().clearSelection(Utility::SelectionGesture::finished);
+    clipSelection().addItem(main().getClip(follower), Utility::SelectionGesture::finished);
+    open();
+
+    EXPECT_EQ(sidebarRows(), rowsOfTheFollower);
+    const auto& sidebar = area().getEditorMixer().getSidebar();
+    EXPECT_EQ(sidebar.getHeight(), sidebar.getPreferredHeight());
+    EXPECT_EQ(area().getTitleLabel().getText(), "Chord Follow");
+    EXPECT_EQ(selectedTrackUid(), keys.getUid());
+    EXPECT_EQ(processor.get(ParameterIds::arrangeSelectedTrack), static_cast<float>(keys.getUid()));
+    EXPECT_EQ(processor->getLiveInputRouting().trackUid, keys.getUid());
+    Testing::saveScreenshot(*page, "arrange_page_made_with_a_follower_selected");
+}
+
+TEST_F(ArrangePageTest, APageMadeWhileOnlyABrowsedChordIsSelectedTakesNothingOfIt)
+{
+    auto& bass = processor.addTrack({ .name = "Bass" });
+    processor.set(ParameterIds::arrangeSelectedTrack, static_cast<double>(bass.getUid()));
+    auto& browsed = *processor->getChordSetArrangement();
+    clipSelection().addItem(browsed.getClip(browsed.createClip("Browsed chord", true, {})),
+                            Utility::SelectionGesture::finished);
+    open();
+
+    EXPECT_EQ(area().getNumSelectionRefreshes(), 0);
+    EXPECT_EQ(area().getTitleLabel().getText(), "");
+    EXPECT_THAT(sidebarRows(), testing::IsEmpty());
+    EXPECT_EQ(selectedTrackUid(), bass.getUid());
+    EXPECT_EQ(processor->getLiveInputRouting().trackUid, bass.getUid());
 }
 
 TEST_F(ArrangePageTest, TwoChordClipsAreTitledChordsAndAnEmptyEditorHidesItsToolsInMixerMode)

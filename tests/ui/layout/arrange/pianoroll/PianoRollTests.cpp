@@ -50,6 +50,63 @@ TEST_F(PianoRoll, ShowsTheSelectedClipsOfOneTrackAtTheirPlaces)
     EXPECT_EQ(tracks.size(), 1u);
 }
 
+TEST_F(PianoRoll, MadeWhileAClipIsSelectedItOpensOnThatClip)
+{
+    // The Arrange page, and the roll with it, is made when it is first shown: after the click that chose a chord. Were
+    // the view fitted only when the selection changes later, it would open on the song's first bars, with no note.
+    // It may be laid out first with no room for the grids, as in an editor area at its least height: it waits for
+    // them to have a width and a height. Notes fitted into no height stand on the view's top edge, half above it,
+    // unless the content's end holds the view back: the last chords lie high.
+    auto chords = std::vector(std::size_t { 1024 }, Testing::cMajor);
+    std::fill(chords.end() - 4, chords.end(), Testing::Keys { 84, 88, 91 });
+    const auto clips = processor.addChords(chords);
+    auto& selection = processor->getClipSelection();
+    const juce::Rectangle<int> size { 1000, 640 };
+    const struct
+    {
+        std::size_t index;
+        juce::Rectangle<int> firstSize;
+    } cases[] {
+        { 0, size },
+        { clips.size() / 2, size.withWidth(0) },
+        { clips.size() - 4, size.withHeight(MIDIEditorComponent::rulerHeight) },
+        { clips.size() - 4, size.withHeight(0) },
+    };
+
+    for (const auto& [index, firstSize] : cases)
+    {
+        SCOPED_TRACE("the chord of bar " + std::to_string(index + 1) + ", first laid out at "
+                     + firstSize.toString().toStdString());
+        window.reset();
+        roll.reset();
+        selection.clearSelection(Utility::SelectionGesture::finished);
+        selection.addItem(processor.arrangement().getClip(clips[index]), Utility::SelectionGesture::finished);
+        roll = std::make_unique<MIDIEditorComponent>(*processor, &selection, &notes);
+        roll->setSize(firstSize.getWidth(), firstSize.getHeight());
+        show({});
+        roll->setSize(size.getWidth(), size.getHeight());
+        roll->flushUpdate();
+        Testing::pumpPendingMessages();
+
+        const auto grids = roll->getClipsContent().getVisibleGrids();
+        ASSERT_EQ(grids.size(), 1u);
+        const auto& shownGrid = *grids.front();
+        ASSERT_EQ(shownGrid.getClip()->getUid(), clips[index]);
+        const auto start = static_cast<double>(index) * bar;
+        EXPECT_EQ(shownGrid.getX(), static_cast<int>(roll->ticksToPixels(start)));
+
+        // The view spans the chord's bar, with its notes in it.
+        const auto view = roll->getGridViewport().getViewArea();
+        EXPECT_NEAR(roll->pixelsToTicks(view.getX()), start, bar / 100);
+        EXPECT_NEAR(roll->pixelsToTicks(view.getRight()), start + bar, bar / 100);
+        const auto rows = shownGrid.getShownNotesExtent();
+        EXPECT_FALSE(rows.isEmpty());
+        EXPECT_TRUE(juce::Range(view.getY(), view.getBottom()).contains(rows))
+            << "rows " << rows.getStart() << " to " << rows.getEnd() << " of the notes, " << view.toString()
+            << " in view";
+    }
+}
+
 TEST_F(PianoRoll, ShowsNothingOfAnotherArrangement)
 {
     auto& chordSets = *processor->getChordSetArrangement();
