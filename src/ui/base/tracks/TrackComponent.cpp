@@ -882,6 +882,18 @@ TrackComponent::Cell* TrackComponent::cellUnderMouse(const juce::MouseEvent& eve
     return nullptr;
 }
 
+void TrackComponent::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (event.eventComponent == this)
+        juce::Component::mouseWheelMove(event, wheel);
+}
+
+void TrackComponent::mouseMagnify(const juce::MouseEvent& event, float scale)
+{
+    if (event.eventComponent == this)
+        juce::Component::mouseMagnify(event, scale);
+}
+
 void TrackComponent::mouseMove(const juce::MouseEvent& event)
 {
     const auto shown = getTrack();

@@ -10,17 +10,22 @@ TrackViewViewport::TrackViewViewport(juce::Component* ownerToUse, bool forwards,
 {
 }
 
+// The pane listens to its own children too: what it hears of theirs is the same gesture, which reaches it once more
+// as its own.
 void TrackViewViewport::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
     if (owner != nullptr && forwardsWheel && !event.mods.isShiftDown())
-        owner->mouseWheelMove(event.getEventRelativeTo(owner), wheel);
+    {
+        if (event.eventComponent == this)
+            owner->mouseWheelMove(event.getEventRelativeTo(owner), wheel);
+    }
     else
         ViewportWithScrollbar::mouseWheelMove(event, wheel);
 }
 
 void TrackViewViewport::mouseMagnify(const juce::MouseEvent& event, float scale)
 {
-    if (owner != nullptr)
+    if (owner != nullptr && event.eventComponent == this)
         owner->mouseMagnify(event.getEventRelativeTo(owner), scale);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/components/cells/ChordComponent.h"
 #include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
 #include "ui/style/Palette.h"
+#include "ui/utility/timeline/WheelZoom.h"
 
 namespace Orvanta::UI::Layout
 {
@@ -55,6 +56,15 @@ struct ArrangerTest : ArrangeFixture
                                juce::Time::currentTimeMillis(), details);
         Testing::pumpPendingMessages();
         juce::ModifierKeys::currentModifiers = {};
+    }
+
+    void pinch(juce::Component& over, juce::Point<int> at, float scale)
+    {
+        auto* peer = arranger->getPeer();
+        const auto position = peer->globalToLocal(over.localPointToGlobal(at.toFloat()));
+        peer->handleMagnifyGesture(juce::MouseInputSource::InputSourceType::mouse, position,
+                                   juce::Time::currentTimeMillis(), scale);
+        Testing::pumpPendingMessages();
     }
 
     std::vector<double> startsOn(const Track& track) const
@@ -730,6 +740,86 @@ TEST_F(ArrangerTest, CtrlAndTheWheelZoomWithinItsLimitsAndTheParametersRestoreTh
     open();
     EXPECT_EQ(arranger->getZoom(), 2.0f);
     EXPECT_EQ(arranger->getSlaveViewport().getViewPositionX(), 240);
+}
+
+TEST_F(ArrangerTest, CtrlAndTheWheelOrAPinchKeepTheBarUnderThePointerAtTheSongsStartMiddleAndEnd)
+{
+    constexpr int bars = 4096;
+    constexpr float startZoom = 1.3625f;
+    constexpr int steps = 6;
+    processor.addChords(std::vector<Testing::Keys>(bars, Testing::cMajor));
+    processor.addFollower(*addUserTrack("Bass"), 0.0, bars * bar);
+
+    // Six notches of the mouse wheel as the display reports them, or six pinches, each over a chord's cell in a lane
+    // or over the ruler: as far as six steps zoom, however many components hear of each.
+    const auto notch = 50.0f / 256.0f;
+    const auto sixNotches = std::floor(steps * notch / Utility::wheelZoomUnit) * Utility::zoomPerWheelUnit;
+    const auto pinchScale = 1.1f;
+    const auto sixPinches = steps * 0.1f * 0.25f;
+
+    enum class Gesture
+    {
+        wheelIn,
+        wheelOut,
+        pinchIn
+    };
+
+    enum class Pane
+    {
+        bassLane,
+        mainTrack,
+        ruler
+    };
+
+    for (const auto pane : { Pane::bassLane, Pane::mainTrack, Pane::ruler })
+        for (const auto place : { 8.3, 2048.3, 4085.3 })
+            for (const auto gesture : { Gesture::wheelIn, Gesture::wheelOut, Gesture::pinchIn })
+            {
+                processor.set(ParameterIds::arrangeMainZoom, startZoom);
+                open();
+                auto& view = arranger->getSlaveViewport();
+                auto& over = pane == Pane::bassLane    ? view
+                             : pane == Pane::mainTrack ? arranger->getMasterViewport()
+                                                       : arranger->getRulerViewport();
+                const auto y = pane == Pane::ruler ? 8 : 20;
+                view.setViewPosition(juce::roundToInt(arranger->ticksToPixels((place - 3.8) * bar)), 0);
+                Testing::pumpPendingMessages();
+
+                const auto pointer = juce::roundToInt(arranger->ticksToPixels(place * bar)) - view.getViewPositionX();
+                const auto barUnderPointer = [&]
+                { return arranger->pixelsToTicks(view.getViewPositionX() + pointer) / bar; };
+                const auto before = barUnderPointer();
+                const auto where = std::to_string(static_cast<int>(pane)) + " at bar " + std::to_string(before) + ", "
+                                   + std::to_string(static_cast<int>(gesture));
+
+                for (int step = 0; step < steps; ++step)
+                    if (gesture == Gesture::pinchIn)
+                        pinch(over, { pointer, y }, pinchScale);
+                    else
+                        wheel(over, { pointer, y }, gesture == Gesture::wheelIn ? notch : -notch,
+                              juce::ModifierKeys::ctrlModifier);
+
+                const auto zoomed = gesture == Gesture::pinchIn   ? sixPinches
+                                    : gesture == Gesture::wheelIn ? sixNotches
+                                                                  : -sixNotches;
+                EXPECT_NEAR(arranger->getZoom(), startZoom + zoomed, 1e-4f) << where;
+
+                // The view starts at a whole pixel, which may leave the pointer up to a pixel on, however many steps.
+                EXPECT_NEAR(barUnderPointer(), before, 1.0 / arranger->getBarWidth()) << where;
+            }
+
+    // With Shift a notch scrolls the lanes as far over a cell as over the free space below the lanes.
+    auto& view = arranger->getSlaveViewport();
+    const auto scrolledBy = [&](int y)
+    {
+        view.setViewPosition(100000, 0);
+        wheel(view, { 300, y }, -notch, juce::ModifierKeys::shiftModifier);
+        return view.getViewPositionX() - 100000;
+    };
+
+    const auto overCell = scrolledBy(20);
+    EXPECT_NE(overCell, 0);
+    EXPECT_EQ(overCell, scrolledBy(TrackContent::laneHeight + 20));
 }
 
 TEST_F(ArrangerTest, TheSceneRowFollowsTheDocumentAndTheScissorsReachEveryLaneAndScene)
