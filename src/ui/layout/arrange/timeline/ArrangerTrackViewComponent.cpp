@@ -437,24 +437,24 @@ void ArrangerTrackViewComponent::zoomBy(float step, const juce::MouseEvent& even
     // one out does nothing, where the limit would have made it jump to the wheel's nearest zoom.
     const auto zoom = getZoom();
     const auto newZoom = juce::jlimit(std::min(minimumZoom, zoom), std::max(maximumZoom, zoom), zoom + step);
-    const auto inLanes = static_cast<double>(event.getEventRelativeTo(&slaveLanes).position.x);
+    const auto inLanes = event.getEventRelativeTo(&slaveLanes).position.x;
     const auto inViewport = event.getEventRelativeTo(&slaveViewport).position.x;
     const auto sameGesture = zoomAnchor.has_value() && juce::approximatelyEqual(zoomAnchor->inViewport, inViewport)
                              && zoomAnchor->viewX == slaveViewport.getViewPositionX()
                              && juce::approximatelyEqual(zoomAnchor->zoom, zoom);
-    const auto share = sameGesture                 ? zoomAnchor->share
-                       : slaveLanes.getWidth() > 0 ? inLanes / static_cast<double>(slaveLanes.getWidth())
-                                                   : 0.0;
+
+    // The time under the pointer, not its share of the lanes' width: a short song, or one zoomed out far, has lanes as
+    // wide as the view, wider than its bars, and the share would land on another bar once the bars fill the lanes.
+    const auto ticks = sameGesture ? zoomAnchor->ticks : pixelsToTicks(inLanes);
 
     {
         const juce::ScopedValueSetter guard(ownChange, true);
         setZoom(newZoom);
-        slaveViewport.setViewPosition(
-            static_cast<int>(static_cast<double>(slaveLanes.getWidth()) * share - static_cast<double>(inViewport)),
-            slaveViewport.getViewPositionY());
+        slaveViewport.setViewPosition(static_cast<int>(ticksToPixels(ticks) - inViewport),
+                                      slaveViewport.getViewPositionY());
     }
 
-    zoomAnchor = ZoomAnchor { share, inViewport, slaveViewport.getViewPositionX(), newZoom };
+    zoomAnchor = ZoomAnchor { ticks, inViewport, slaveViewport.getViewPositionX(), newZoom };
 
     processor.getParameterManager().setValue(ParameterIds::arrangeMainZoom, newZoom);
     repaint();

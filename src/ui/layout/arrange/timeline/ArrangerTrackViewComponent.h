@@ -205,11 +205,12 @@ private:
     Base::LassoCombiner lassoCombiner;
     float pinchAccumulator = 0.0f;
 
-    /** Where in the lanes the last zoom step held the pointer, and the view it left: the next step of the same gesture
-        holds that point, and not the one the view's start at a whole pixel shows, which would creep a pixel a step. */
+    /** The time that the last zoom step held under the pointer, and the view it left: the next step of the same
+        gesture holds that time, and not the one the view's start at a whole pixel shows, which would creep a pixel a
+        step. */
     struct ZoomAnchor
     {
-        double share = 0.0;
+        double ticks = 0.0;
         float inViewport = 0.0f;
         int viewX = 0;
         float zoom = 0.0f;

@@ -397,12 +397,16 @@ TEST_F(ArrangerTest, ThumbZoomedOutToTheWholeSongTheChordsAreABandAndBackInACell
     EXPECT_GT(drawn, 0.9 * (songEnd.x - static_cast<float>(shown.getX()))) << "a band under the whole song";
     Testing::saveScreenshot(*arranger, "arranger-whole-song-band", 1.0f);
 
-    // From there the wheel zooms in by its step, and not at once to its own limit; out, it stays.
+    // From there the wheel zooms in by its step, and not at once to its own limit; out, it stays. The song is
+    // narrower than the view, and the bar under the pointer stays where it is all the same.
     wheel(lane, { 100, 20 }, -0.2f, juce::ModifierKeys::ctrlModifier);
     EXPECT_EQ(arranger->getZoom(), farZoom);
+    const auto barAt = [&](int x) { return arranger->pixelsToTicks(view.getViewPositionX() + x) / bar; };
+    const auto underThePointer = barAt(100);
     wheel(lane, { 100, 20 }, 0.2f, juce::ModifierKeys::ctrlModifier);
     EXPECT_GT(arranger->getZoom(), farZoom + 0.015f);
     EXPECT_LT(arranger->getZoom(), farZoom + 0.025f);
+    EXPECT_NEAR(barAt(100), underThePointer, 1.0 / arranger->getBarWidth());
 
     // Back at a bar to 80 pixels, the chords in view have cells, and those near it; a zoom moves none while it shows.
     view.onScrollbarDoubleClick(false);
