@@ -1,5 +1,6 @@
 #include "ui/layout/arrange/timeline/TrackViewViewport.h"
 
+#include "ui/base/OwnGestures.h"
 #include "ui/layout/arrange/timeline/SceneHeaderList.h"
 
 namespace Orvanta::UI::Layout
@@ -16,7 +17,7 @@ void TrackViewViewport::mouseWheelMove(const juce::MouseEvent& event, const juce
 {
     if (owner != nullptr && forwardsWheel && !event.mods.isShiftDown())
     {
-        if (event.eventComponent == this)
+        if (Utility::isOwnGesture(*this, event))
             owner->mouseWheelMove(event.getEventRelativeTo(owner), wheel);
     }
     else
@@ -25,7 +26,7 @@ void TrackViewViewport::mouseWheelMove(const juce::MouseEvent& event, const juce
 
 void TrackViewViewport::mouseMagnify(const juce::MouseEvent& event, float scale)
 {
-    if (owner != nullptr && event.eventComponent == this)
+    if (owner != nullptr && Utility::isOwnGesture(*this, event))
         owner->mouseMagnify(event.getEventRelativeTo(owner), scale);
 }
 

@@ -58,15 +58,6 @@ struct ArrangerTest : ArrangeFixture
         juce::ModifierKeys::currentModifiers = {};
     }
 
-    void pinch(juce::Component& over, juce::Point<int> at, float scale)
-    {
-        auto* peer = arranger->getPeer();
-        const auto position = peer->globalToLocal(over.localPointToGlobal(at.toFloat()));
-        peer->handleMagnifyGesture(juce::MouseInputSource::InputSourceType::mouse, position,
-                                   juce::Time::currentTimeMillis(), scale);
-        Testing::pumpPendingMessages();
-    }
-
     std::vector<double> startsOn(const Track& track) const
     {
         std::vector<double> starts;
@@ -798,7 +789,7 @@ TEST_F(ArrangerTest, CtrlAndTheWheelOrAPinchKeepTheBarUnderThePointerAtTheSongsS
 
                 for (int step = 0; step < steps; ++step)
                     if (gesture == Gesture::pinchIn)
-                        pinch(over, { pointer, y }, pinchScale);
+                        Testing::Ui::pinch(over, { pointer, y }, pinchScale);
                     else
                         wheel(over, { pointer, y }, gesture == Gesture::wheelIn ? notch : -notch,
                               juce::ModifierKeys::ctrlModifier);
@@ -824,6 +815,79 @@ TEST_F(ArrangerTest, CtrlAndTheWheelOrAPinchKeepTheBarUnderThePointerAtTheSongsS
     const auto overCell = scrolledBy(20);
     EXPECT_NE(overCell, 0);
     EXPECT_EQ(overCell, scrolledBy(TrackContent::laneHeight + 20));
+}
+
+TEST_F(ArrangerTest, OverAHeadersTogglesAndACellsCloseButtonEachWheelStepAndPinchActsOnce)
+{
+    processor.addChords(std::vector<Testing::Keys>(64, Testing::cMajor));
+    for (int index = 0; index < 12; ++index)
+        addUserTrack("Track " + std::to_string(index + 1));
+
+    const auto notch = 50.0f / 256.0f;
+    const auto oneNotch = std::floor(notch / Utility::wheelZoomUnit) * Utility::zoomPerWheelUnit;
+    const auto onePinch = 0.1f * 0.25f;
+
+    // Each child that its parent listens to, and beside it a place of the same parent that is no child: the parent's
+    // own gestures, which act once.
+    enum class Over
+    {
+        soloToggle,
+        muteToggle,
+        headerName,
+        closeButton,
+        chord,
+    };
+
+    for (const auto over : { Over::soloToggle, Over::muteToggle, Over::headerName, Over::closeButton, Over::chord })
+    {
+        processor.set(ParameterIds::arrangeMainZoom, 1.0);
+        processor.set(ParameterIds::arrangeMainScrollX, 0);
+        open();
+        const auto& lanes = arranger->getSlaveViewport();
+        auto& header = *arranger->getSlaveHeaders().getHeader(0);
+        auto* chord = arranger->getMasterLanes().getLane(0)->getClipComponent(2);
+        ASSERT_NE(chord, nullptr);
+
+        const auto target = [&]() -> std::pair<juce::Component*, juce::Point<int>>
+        {
+            switch (over)
+            {
+                case Over::soloToggle:
+                    return { &header.getSoloToggle(), header.getSoloToggle().getLocalBounds().getCentre() };
+                case Over::muteToggle:
+                    return { &header.getMuteToggle(), header.getMuteToggle().getLocalBounds().getCentre() };
+                case Over::headerName:
+                    return { &header, TrackHeader::getNameArea().getCentre() };
+                case Over::chord:
+                    return { chord, { 20, 30 } };
+                case Over::closeButton:
+                    return { &chord->getCloseButton(), { 8, 8 } };
+            }
+        };
+
+        // A cell shows its close button while the pointer is over it.
+        const auto where = std::to_string(static_cast<int>(over));
+        Testing::Ui::moveTo(*chord, { 20, 30 });
+        const auto [component, at] = target();
+        ASSERT_TRUE(component->isShowing()) << where;
+        Testing::Ui::moveTo(*component, at);
+        auto* hit = arranger->getComponentAt(arranger->getLocalPoint(component, at));
+        ASSERT_TRUE(hit == component || component->isParentOf(hit)) << where;
+
+        auto zoom = arranger->getZoom();
+        wheel(*component, at, notch, juce::ModifierKeys::ctrlModifier);
+        EXPECT_NEAR(arranger->getZoom() - zoom, oneNotch, 1e-5f) << where << ": a notch";
+
+        zoom = arranger->getZoom();
+        Testing::Ui::pinch(*component, at, 1.1f);
+        EXPECT_NEAR(arranger->getZoom() - zoom, onePinch, 1e-5f) << where << ": a pinch";
+
+        // Without Ctrl a notch scrolls the headers down, or the chords along, by the wheel's step.
+        const auto before = lanes.getViewPosition();
+        wheel(*component, at, -notch, {});
+        const auto moved = lanes.getViewPosition() - before;
+        EXPECT_EQ(moved.x + moved.y, 44) << where << ": a scroll";
+    }
 }
 
 TEST_F(ArrangerTest, TheSceneRowFollowsTheDocumentAndTheScissorsReachEveryLaneAndScene)
