@@ -817,6 +817,27 @@ TEST_F(ArrangerTest, CtrlAndTheWheelOrAPinchKeepTheBarUnderThePointerAtTheSongsS
     EXPECT_EQ(overCell, scrolledBy(TrackContent::laneHeight + 20));
 }
 
+TEST_F(ArrangerTest, ANewTimeSignatureBetweenTwoStepsOfTheWheelKeepsTheBarUnderThePointer)
+{
+    processor.addChords(std::vector<Testing::Keys>(64, Testing::cMajor));
+    open();
+    auto& lanes = arranger->getSlaveLanes();
+    const auto& view = arranger->getSlaveViewport();
+    const auto notch = 50.0f / 256.0f;
+    const auto barUnderThePointer = [&]
+    { return arranger->pixelsToTicks(view.getViewPositionX() + 300) / arranger->getTicksPerBar(); };
+
+    // A bar keeps its width at a zoom, and holds fewer ticks in 3/4: the pixel under the pointer is another time.
+    wheel(lanes, { 300, 20 }, notch, juce::ModifierKeys::ctrlModifier);
+    processor->getTransport().setTimeSignature(3, 4);
+    Testing::pumpPendingMessages();
+    const auto viewX = view.getViewPositionX();
+    const auto before = barUnderThePointer();
+
+    wheel(lanes, { viewX + 300, 20 }, notch, juce::ModifierKeys::ctrlModifier);
+    EXPECT_NEAR(barUnderThePointer(), before, 1.0 / arranger->getBarWidth());
+}
+
 TEST_F(ArrangerTest, OverAHeadersTogglesAndACellsCloseButtonEachWheelStepAndPinchActsOnce)
 {
     processor.addChords(std::vector<Testing::Keys>(64, Testing::cMajor));
