@@ -203,6 +203,13 @@ void moveTo(juce::Component& component, juce::Point<int> at)
     pumpPendingMessages();
 }
 
+void pinch(juce::Component& component, juce::Point<int> at, float scale)
+{
+    peerOf(component).handleMagnifyGesture(juce::MouseInputSource::InputSourceType::mouse, inPeer(component, at),
+                                           juce::Time::currentTimeMillis(), scale);
+    pumpPendingMessages();
+}
+
 void press(juce::Component& component, const juce::KeyPress& key)
 {
     component.grabKeyboardFocus();

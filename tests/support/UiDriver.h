@@ -48,6 +48,9 @@ juce::MouseEvent eventFor(juce::Component& component, juce::Point<float> at, juc
 /** Moves the pointer, with no button held, to a point of the component. */
 void moveTo(juce::Component& component, juce::Point<int> at);
 
+/** A pinch of the trackpad at a point of the component, by that scale: above 1 spreads the fingers. */
+void pinch(juce::Component& component, juce::Point<int> at, float scale);
+
 /** Gives the component the keyboard focus and types the text, one key at a time. */
 void type(juce::Component& component, const juce::String& text);
 void press(juce::Component& component, const juce::KeyPress& key);

@@ -4,6 +4,7 @@
 #include "core/sequencer/arrangement/Project.h"
 #include "core/sequencer/transforms/Transform.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "ui/base/OwnGestures.h"
 #include "ui/style/Cursors.h"
 #include "ui/style/Palette.h"
 
@@ -880,6 +881,16 @@ TrackComponent::Cell* TrackComponent::cellUnderMouse(const juce::MouseEvent& eve
             return cell;
 
     return nullptr;
+}
+
+void TrackComponent::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    Utility::passOnOwnWheel(*this, event, wheel);
+}
+
+void TrackComponent::mouseMagnify(const juce::MouseEvent& event, float scale)
+{
+    Utility::passOnOwnPinch(*this, event, scale);
 }
 
 void TrackComponent::mouseMove(const juce::MouseEvent& event)

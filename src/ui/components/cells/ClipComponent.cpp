@@ -7,6 +7,7 @@
 #include "core/sequencer/transforms/motions/MotionTransform.h"
 #include "playback/live/LivePlaybackEngine.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "ui/base/OwnGestures.h"
 #include "ui/components/cells/ClipSelectionComponent.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
@@ -528,6 +529,16 @@ void ClipComponent::mouseExit(const juce::MouseEvent&)
 {
     setHovered(false);
     nameLabel.scrollLabelStop();
+}
+
+void ClipComponent::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    Utility::passOnOwnWheel(*this, event, wheel);
+}
+
+void ClipComponent::mouseMagnify(const juce::MouseEvent& event, float scale)
+{
+    Utility::passOnOwnPinch(*this, event, scale);
 }
 
 void ClipComponent::setSelectedCellsVisible(bool visible)

@@ -79,6 +79,10 @@ public:
     void mouseEnter(const juce::MouseEvent&) override;
     void mouseExit(const juce::MouseEvent&) override;
 
+    /** The cell hears its close button's wheels and pinches as its listener, and passes on only its own. */
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void mouseMagnify(const juce::MouseEvent&, float scale) override;
+
     void onSelectedItemsChanged(const ClipPtr& item, bool selected) override;
     void hoveredItemChanged(const ClipPtr& item) override;
 

@@ -203,7 +203,12 @@ void PopUpComboBox::paint(juce::Graphics& g)
     }
 
     g.setColour(isEnabled() ? whiteAt90 : whiteAt45);
-    g.setFont(font.value_or(UI::Style::getMediumTypeface().withPointHeight(defaultFontHeight)));
-    g.drawText(text, insets.subtractedFrom(getLocalBounds()), juce::Justification::centredLeft, true);
+    g.setFont(getFont());
+    g.drawText(text, getTextArea(), juce::Justification::centredLeft, true);
+}
+
+juce::Font PopUpComboBox::getFont() const
+{
+    return font.value_or(UI::Style::getMediumTypeface().withPointHeight(defaultFontHeight));
 }
 } // namespace Orvanta::UI::Components

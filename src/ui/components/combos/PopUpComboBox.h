@@ -63,6 +63,12 @@ public:
 
     const juce::String& getText() const { return text; }
 
+    /** What the text is drawn in: `font`, or the medium face at 12. */
+    juce::Font getFont() const;
+
+    /** Where the text is drawn: the bounds less the style's insets. */
+    juce::Rectangle<int> getTextArea() const { return insets.subtractedFrom(getLocalBounds()); }
+
     /** The index of the last choice that the attachment reported. */
     int getCurrentIndex() const { return currentIndex; }
 

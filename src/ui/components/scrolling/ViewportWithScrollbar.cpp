@@ -1,5 +1,6 @@
 #include "ui/components/scrolling/ViewportWithScrollbar.h"
 
+#include "ui/base/OwnGestures.h"
 #include "ui/style/Palette.h"
 
 namespace Orvanta::UI::Components
@@ -306,10 +307,12 @@ void ViewportWithScrollbar::mouseExit(const juce::MouseEvent&)
             animator.fadeOut(verticalDirection ? &verticalBar : &horizontalBar, 250);
 }
 
-void ViewportWithScrollbar::mouseMagnify(const juce::MouseEvent&, float scaleFactor)
+// The viewport listens to its content as well, and a pinch over the content reaches it once more as its own.
+void ViewportWithScrollbar::mouseMagnify(const juce::MouseEvent& event, float scaleFactor)
 {
     const auto* content = getViewedComponent();
-    if (!onScrollbarResize || content == nullptr || !showOnHover || scaleFactor == 1.0f)
+    if (!Utility::isOwnGesture(*this, event) || !onScrollbarResize || content == nullptr || !showOnHover
+        || scaleFactor == 1.0f)
         return;
 
     pinchAccumulator += (scaleFactor - 1.0f) * pinchSensitivity;

@@ -71,6 +71,22 @@ TEST_F(TrackViewTest, TheThumbHandlesZoomOnlyWhileTheyAreHeld)
     EXPECT_EQ(lane().getWidth(), 65 * 80);
 }
 
+TEST_F(TrackViewTest, APinchOverTheMainStripsChordsCountsOnceTowardsTheZoomOfItsThumb)
+{
+    show(processor.master());
+    processor.addChords(std::vector<Testing::Keys>(20, Testing::cMajor));
+    ASSERT_TRUE(view->getViewport().getShowScrollbarsOnHover());
+    const auto widthBefore = lane().getWidth();
+
+    const auto pinch = [&](float scale) { Testing::Ui::pinch(lane(), at(2.5 * bar), scale); };
+
+    // Half of the least step of a pinch out, then the other half.
+    pinch(0.95f);
+    EXPECT_EQ(lane().getWidth(), widthBefore);
+    pinch(0.95f);
+    EXPECT_LT(lane().getWidth(), widthBefore);
+}
+
 TEST_F(TrackViewTest, RendersItsCellsInTheirStates)
 {
     const auto chords = processor.addChords({ Testing::cMajor, { 61, 65, 68 }, Testing::gMajor, { 63, 66, 70 } });

@@ -185,6 +185,20 @@ TEST_F(Viewports, PinchesAccumulateIntoAZoomOfTheWidth)
     EXPECT_NEAR(zooms[1], 0.25f + 0.025f, 1.0e-5f);
 }
 
+TEST_F(Viewports, APinchOverTheContentCountsOnceThoughTheViewportListensToItsContentToo)
+{
+    show(800, 100);
+    int zooms = 0;
+    viewport.onScrollbarResize = [&](float, bool, bool) { ++zooms; };
+
+    const auto pinchOverContent = [&](float scale) { Ui::pinch(content, { 50, 40 }, scale); };
+
+    pinchOverContent(1.05f); // 0.0125: not yet
+    EXPECT_EQ(zooms, 0);
+    pinchOverContent(1.05f); // 0.025 in all
+    EXPECT_EQ(zooms, 1);
+}
+
 TEST(ScrollbarGallery, ThumbsWithAndWithoutGrips)
 {
     juce::Component sheet;

@@ -442,14 +442,23 @@ void ArrangerTrackViewComponent::zoomBy(float step, const juce::MouseEvent& even
     const auto newZoom = juce::jlimit(std::min(minimumZoom, zoom), std::max(maximumZoom, zoom), zoom + step);
     const auto inLanes = event.getEventRelativeTo(&slaveLanes).position.x;
     const auto inViewport = event.getEventRelativeTo(&slaveViewport).position.x;
-    const auto share = slaveLanes.getWidth() > 0 ? inLanes / static_cast<float>(slaveLanes.getWidth()) : 0.0f;
+    const auto sameGesture = zoomAnchor.has_value() && juce::approximatelyEqual(zoomAnchor->inViewport, inViewport)
+                             && zoomAnchor->viewX == slaveViewport.getViewPositionX()
+                             && juce::approximatelyEqual(zoomAnchor->zoom, zoom)
+                             && juce::approximatelyEqual(zoomAnchor->ticksPerBar, getTicksPerBar());
+
+    // The time under the pointer, not its share of the lanes' width: a short song, or one zoomed out far, has lanes as
+    // wide as the view, wider than its bars, and the share would land on another bar once the bars fill the lanes.
+    const auto ticks = sameGesture ? zoomAnchor->ticks : pixelsToTicks(inLanes);
 
     {
         const juce::ScopedValueSetter guard(ownChange, true);
         setZoom(newZoom);
-        slaveViewport.setViewPosition(static_cast<int>(static_cast<float>(slaveLanes.getWidth()) * share - inViewport),
+        slaveViewport.setViewPosition(static_cast<int>(ticksToPixels(ticks) - inViewport),
                                       slaveViewport.getViewPositionY());
     }
+
+    zoomAnchor = ZoomAnchor { ticks, inViewport, slaveViewport.getViewPositionX(), newZoom, getTicksPerBar() };
 
     processor.getParameterManager().setValue(ParameterIds::arrangeMainZoom, newZoom);
     repaint();

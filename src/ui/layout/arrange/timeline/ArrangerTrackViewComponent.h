@@ -218,6 +218,20 @@ private:
     bool lassoActive = false;
     Base::LassoCombiner lassoCombiner;
     float pinchAccumulator = 0.0f;
+
+    /** The time that the last zoom step held under the pointer, and the view it left: the next step of the same
+        gesture holds that time, and not the one the view's start at a whole pixel shows, which would creep a pixel a
+        step. A new time signature between two steps puts another time under the pointer at the same pixel. */
+    struct ZoomAnchor
+    {
+        double ticks = 0.0;
+        float inViewport = 0.0f;
+        int viewX = 0;
+        float zoom = 0.0f;
+        double ticksPerBar = 0.0;
+    };
+
+    std::optional<ZoomAnchor> zoomAnchor;
     bool applyingParameter = false;
     bool ownChange = false;
     double newSceneHintStart = 0.0;

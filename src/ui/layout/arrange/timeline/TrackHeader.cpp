@@ -7,6 +7,7 @@
 #include "playback/recording/MidiSequenceRecorder.h"
 #include "plugin/PluginAudioProcessor.h"
 #include "sync/SyncManager.h"
+#include "ui/base/OwnGestures.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
 #include "ui/utility/TooltipTexts.h"
@@ -342,6 +343,16 @@ void TrackHeader::mouseDoubleClick(const juce::MouseEvent& event)
         return;
 
     Utility::showRenameTrackDialog(processor, shown);
+}
+
+void TrackHeader::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    Utility::passOnOwnWheel(*this, event, wheel);
+}
+
+void TrackHeader::mouseMagnify(const juce::MouseEvent& event, float scale)
+{
+    Utility::passOnOwnPinch(*this, event, scale);
 }
 
 //======================================================================================================================

@@ -92,6 +92,10 @@ public:
     void mouseDrag(const juce::MouseEvent&) override;
     void mouseUp(const juce::MouseEvent&) override;
     void mouseDoubleClick(const juce::MouseEvent&) override;
+
+    /** The header hears its toggles' wheels and pinches as their listener, and passes on only its own. */
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void mouseMagnify(const juce::MouseEvent&, float scale) override;
     void paint(juce::Graphics&) override;
     void resized() override;
 

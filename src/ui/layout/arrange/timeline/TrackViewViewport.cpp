@@ -1,5 +1,6 @@
 #include "ui/layout/arrange/timeline/TrackViewViewport.h"
 
+#include "ui/base/OwnGestures.h"
 #include "ui/layout/arrange/timeline/SceneHeaderList.h"
 
 namespace Orvanta::UI::Layout
@@ -10,17 +11,22 @@ TrackViewViewport::TrackViewViewport(juce::Component* ownerToUse, bool forwards,
 {
 }
 
+// The pane listens to its own children too: what it hears of theirs is the same gesture, which reaches it once more
+// as its own.
 void TrackViewViewport::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
     if (owner != nullptr && forwardsWheel && !event.mods.isShiftDown())
-        owner->mouseWheelMove(event.getEventRelativeTo(owner), wheel);
+    {
+        if (Utility::isOwnGesture(*this, event))
+            owner->mouseWheelMove(event.getEventRelativeTo(owner), wheel);
+    }
     else
         ViewportWithScrollbar::mouseWheelMove(event, wheel);
 }
 
 void TrackViewViewport::mouseMagnify(const juce::MouseEvent& event, float scale)
 {
-    if (owner != nullptr)
+    if (owner != nullptr && Utility::isOwnGesture(*this, event))
         owner->mouseMagnify(event.getEventRelativeTo(owner), scale);
 }
 

@@ -109,6 +109,8 @@ CircleFifthsComponent::CircleFifthsComponent(Plugin::PluginAudioProcessor& proce
     for (size_t index = 0; index < modifierLabels.size(); ++index)
         CreateRows::addRowLabel(*this, modifierLabels[index], modifierTitles[index]);
 
+    showModifierLabels();
+
     for (size_t index = 0; index < stripTitles.size(); ++index)
         CreateRows::addRowLabel(*this, stripTitles[index], stripTitleTexts[index]);
 
@@ -302,7 +304,15 @@ void CircleFifthsComponent::linkChordModifiers(const ClipSet& clips, bool observ
                 modifierControls[index]->setTooltip(*tips[index]);
     }
 
+    showModifierLabels();
     resized();
+}
+
+// A title names its control: with several chords selected, or none, there is nothing under it.
+void CircleFifthsComponent::showModifierLabels()
+{
+    for (size_t index = 0; index < modifierLabels.size(); ++index)
+        modifierLabels[index].setVisible(modifierControls[index] != nullptr);
 }
 
 void CircleFifthsComponent::setModifiersEnabled(bool enabled)

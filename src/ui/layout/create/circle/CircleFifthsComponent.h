@@ -55,6 +55,12 @@ public:
     /** Null while no single chord with that modifier is selected. */
     Components::ArrowComboComponent* getModifierControl(Modifier modifier) const;
 
+    /** The title above a modifier's control, shown with it. */
+    const juce::Label& getModifierLabel(Modifier modifier) const
+    {
+        return modifierLabels[static_cast<size_t>(modifier)];
+    }
+
     /** Null when the manager has no such row. */
     Components::CircleFifthsTrackViewComponent* getStrip(Row row) const;
 
@@ -77,6 +83,7 @@ private:
     void linkChordModifiers(const ClipSet& clips, bool observe);
     void handleChordEdit(const std::shared_ptr<Clip>& clip);
     void setModifiersEnabled(bool enabled);
+    void showModifierLabels();
     void playAsWritten(const Clip& clip) const;
     bool isShownTool() const;
     bool isSoundOn() const;

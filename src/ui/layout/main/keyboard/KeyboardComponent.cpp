@@ -37,6 +37,9 @@ constexpr int motionLabelHoverWidth = 64;
 constexpr int lastSmoothHumanizeType = 3;
 constexpr int guitarStripWidth = 58;
 constexpr int guitarStripInset = 8;
+
+/** A combo's font narrows no further than this for its longest choice; what is longer still ends in an ellipsis. */
+constexpr float narrowestChoices = 0.75f;
 const juce::Rectangle<float> motionArea { 120.0f, 0.0f, 230.0f, 48.0f };
 
 /** Mode 15 follows mode 8, so that the open voicings stand together. */
@@ -238,6 +241,24 @@ void KeyboardComponent::setUpCaption(juce::Label& label, const juce::String& tex
     addAndMakeVisible(label);
 }
 
+// Some keys-lock and voice-grouping names ("Scale Notes Mapped") are longer than their combo: it narrows all of its
+// choices alike, so that each reads whole at the row's size and none looks squeezed beside the others.
+void KeyboardComponent::narrowToFitChoices(Components::PopUpComboBox& combo, const juce::String& paramId) const
+{
+    combo.font.reset();
+    const auto font = combo.getFont();
+    auto longest = 0.0f;
+
+    for (const auto& choice : processor.getParameterManager().getParamData(paramId).choices)
+        longest = std::max(longest, font.getStringWidthFloat(choice));
+
+    // A pixel to spare, so that the glyphs' rounding cannot cut the longest after all.
+    const auto room = static_cast<float>(combo.getTextArea().getWidth()) - 1.0f;
+
+    if (longest > room && room > 0.0f)
+        combo.font = font.withHorizontalScale(std::max(room / longest, narrowestChoices));
+}
+
 void KeyboardComponent::paint(juce::Graphics& g)
 {
     g.fillAll(Palette::grey1F);
@@ -270,10 +291,12 @@ void KeyboardComponent::resized()
     keysLockPower.setBoundsAround({ 669, 19, 10, 10 }, toggleMargin);
     keysLockCaption.setBounds(684, 15, 79, 17);
     keysLockType.setBounds(751, 15, 112, 17);
+    narrowToFitChoices(keysLockType, Ids::globalKeysLockType);
 
     voiceGroupingPower.setBoundsAround({ 891, 19, 10, 10 }, toggleMargin);
     voiceGroupingCaption.setBounds(908, 15, 108, 17);
     voiceGroupingType.setBounds(1025, 15, 112, 17);
+    narrowToFitChoices(voiceGroupingType, Ids::globalVoiceGroupingType);
 
     transposeCaption.setBounds(width - 124, 9, 49, 29);
     transposeDown.setBounds(width - 77, 12, 24, 24);

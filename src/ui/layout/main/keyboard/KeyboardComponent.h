@@ -133,6 +133,7 @@ private:
     bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
     void setUpCaption(juce::Label& label, const juce::String& text);
+    void narrowToFitChoices(Components::PopUpComboBox& combo, const juce::String& paramId) const;
     void followGlobalTransform(Core::Sequencer::Uid transformUid);
     void setViewMode(ViewMode mode);
     void updateMotionHover(juce::Point<int> position);

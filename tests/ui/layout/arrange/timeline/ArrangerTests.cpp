@@ -9,6 +9,7 @@
 #include "ui/components/cells/ChordComponent.h"
 #include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
 #include "ui/style/Palette.h"
+#include "ui/utility/timeline/WheelZoom.h"
 
 namespace Orvanta::UI::Layout
 {
@@ -388,12 +389,16 @@ TEST_F(ArrangerTest, ThumbZoomedOutToTheWholeSongTheChordsAreABandAndBackInACell
     EXPECT_GT(drawn, 0.9 * (songEnd.x - static_cast<float>(shown.getX()))) << "a band under the whole song";
     Testing::saveScreenshot(*arranger, "arranger-whole-song-band", 1.0f);
 
-    // From there the wheel zooms in by its step, and not at once to its own limit; out, it stays.
+    // From there the wheel zooms in by its step, and not at once to its own limit; out, it stays. The song is
+    // narrower than the view, and the bar under the pointer stays where it is all the same.
     wheel(lane, { 100, 20 }, -0.2f, juce::ModifierKeys::ctrlModifier);
     EXPECT_EQ(arranger->getZoom(), farZoom);
+    const auto barAt = [&](int x) { return arranger->pixelsToTicks(view.getViewPositionX() + x) / bar; };
+    const auto underThePointer = barAt(100);
     wheel(lane, { 100, 20 }, 0.2f, juce::ModifierKeys::ctrlModifier);
     EXPECT_GT(arranger->getZoom(), farZoom + 0.015f);
     EXPECT_LT(arranger->getZoom(), farZoom + 0.025f);
+    EXPECT_NEAR(barAt(100), underThePointer, 1.0 / arranger->getBarWidth());
 
     // Back at a bar to 80 pixels, the chords in view have cells, and those near it; a zoom moves none while it shows.
     view.onScrollbarDoubleClick(false);
@@ -883,6 +888,180 @@ TEST_F(ArrangerTest, CtrlAndTheWheelZoomWithinItsLimitsAndTheParametersRestoreTh
     open();
     EXPECT_EQ(arranger->getZoom(), 2.0f);
     EXPECT_EQ(arranger->getSlaveViewport().getViewPositionX(), 240);
+}
+
+TEST_F(ArrangerTest, CtrlAndTheWheelOrAPinchKeepTheBarUnderThePointerAtTheSongsStartMiddleAndEnd)
+{
+    constexpr int bars = 4096;
+    constexpr float startZoom = 1.3625f;
+    constexpr int steps = 6;
+    processor.addChords(std::vector<Testing::Keys>(bars, Testing::cMajor));
+    processor.addFollower(*addUserTrack("Bass"), 0.0, bars * bar);
+
+    // Six notches of the mouse wheel as the display reports them, or six pinches, each over a chord's cell in a lane
+    // or over the ruler: as far as six steps zoom, however many components hear of each.
+    const auto notch = 50.0f / 256.0f;
+    const auto sixNotches = std::floor(steps * notch / Utility::wheelZoomUnit) * Utility::zoomPerWheelUnit;
+    const auto pinchScale = 1.1f;
+    const auto sixPinches = steps * 0.1f * 0.25f;
+
+    enum class Gesture
+    {
+        wheelIn,
+        wheelOut,
+        pinchIn
+    };
+
+    enum class Pane
+    {
+        bassLane,
+        mainTrack,
+        ruler
+    };
+
+    for (const auto pane : { Pane::bassLane, Pane::mainTrack, Pane::ruler })
+        for (const auto place : { 8.3, 2048.3, 4085.3 })
+            for (const auto gesture : { Gesture::wheelIn, Gesture::wheelOut, Gesture::pinchIn })
+            {
+                processor.set(ParameterIds::arrangeMainZoom, startZoom);
+                open();
+                auto& view = arranger->getSlaveViewport();
+                auto& over = pane == Pane::bassLane    ? view
+                             : pane == Pane::mainTrack ? arranger->getMasterViewport()
+                                                       : arranger->getRulerViewport();
+                const auto y = pane == Pane::ruler ? 8 : 20;
+                view.setViewPosition(juce::roundToInt(arranger->ticksToPixels((place - 3.8) * bar)), 0);
+                Testing::pumpPendingMessages();
+
+                const auto pointer = juce::roundToInt(arranger->ticksToPixels(place * bar)) - view.getViewPositionX();
+                const auto barUnderPointer = [&]
+                { return arranger->pixelsToTicks(view.getViewPositionX() + pointer) / bar; };
+                const auto before = barUnderPointer();
+                const auto where = std::to_string(static_cast<int>(pane)) + " at bar " + std::to_string(before) + ", "
+                                   + std::to_string(static_cast<int>(gesture));
+
+                for (int step = 0; step < steps; ++step)
+                    if (gesture == Gesture::pinchIn)
+                        Testing::Ui::pinch(over, { pointer, y }, pinchScale);
+                    else
+                        wheel(over, { pointer, y }, gesture == Gesture::wheelIn ? notch : -notch,
+                              juce::ModifierKeys::ctrlModifier);
+
+                const auto zoomed = gesture == Gesture::pinchIn   ? sixPinches
+                                    : gesture == Gesture::wheelIn ? sixNotches
+                                                                  : -sixNotches;
+                EXPECT_NEAR(arranger->getZoom(), startZoom + zoomed, 1e-4f) << where;
+
+                // The view starts at a whole pixel, which may leave the pointer up to a pixel on, however many steps.
+                EXPECT_NEAR(barUnderPointer(), before, 1.0 / arranger->getBarWidth()) << where;
+            }
+
+    // With Shift a notch scrolls the lanes as far over a cell as over the free space below the lanes.
+    auto& view = arranger->getSlaveViewport();
+    const auto scrolledBy = [&](int y)
+    {
+        view.setViewPosition(100000, 0);
+        wheel(view, { 300, y }, -notch, juce::ModifierKeys::shiftModifier);
+        return view.getViewPositionX() - 100000;
+    };
+
+    const auto overCell = scrolledBy(20);
+    EXPECT_NE(overCell, 0);
+    EXPECT_EQ(overCell, scrolledBy(TrackContent::laneHeight + 20));
+}
+
+TEST_F(ArrangerTest, ANewTimeSignatureBetweenTwoStepsOfTheWheelKeepsTheBarUnderThePointer)
+{
+    processor.addChords(std::vector<Testing::Keys>(64, Testing::cMajor));
+    open();
+    auto& lanes = arranger->getSlaveLanes();
+    const auto& view = arranger->getSlaveViewport();
+    const auto notch = 50.0f / 256.0f;
+    const auto barUnderThePointer = [&]
+    { return arranger->pixelsToTicks(view.getViewPositionX() + 300) / arranger->getTicksPerBar(); };
+
+    // A bar keeps its width at a zoom, and holds fewer ticks in 3/4: the pixel under the pointer is another time.
+    wheel(lanes, { 300, 20 }, notch, juce::ModifierKeys::ctrlModifier);
+    processor->getTransport().setTimeSignature(3, 4);
+    Testing::pumpPendingMessages();
+    const auto viewX = view.getViewPositionX();
+    const auto before = barUnderThePointer();
+
+    wheel(lanes, { viewX + 300, 20 }, notch, juce::ModifierKeys::ctrlModifier);
+    EXPECT_NEAR(barUnderThePointer(), before, 1.0 / arranger->getBarWidth());
+}
+
+TEST_F(ArrangerTest, OverAHeadersTogglesAndACellsCloseButtonEachWheelStepAndPinchActsOnce)
+{
+    processor.addChords(std::vector<Testing::Keys>(64, Testing::cMajor));
+    for (int index = 0; index < 12; ++index)
+        addUserTrack("Track " + std::to_string(index + 1));
+
+    const auto notch = 50.0f / 256.0f;
+    const auto oneNotch = std::floor(notch / Utility::wheelZoomUnit) * Utility::zoomPerWheelUnit;
+    const auto onePinch = 0.1f * 0.25f;
+
+    // Each child that its parent listens to, and beside it a place of the same parent that is no child: the parent's
+    // own gestures, which act once.
+    enum class Over
+    {
+        soloToggle,
+        muteToggle,
+        headerName,
+        closeButton,
+        chord,
+    };
+
+    for (const auto over : { Over::soloToggle, Over::muteToggle, Over::headerName, Over::closeButton, Over::chord })
+    {
+        processor.set(ParameterIds::arrangeMainZoom, 1.0);
+        processor.set(ParameterIds::arrangeMainScrollX, 0);
+        open();
+        const auto& lanes = arranger->getSlaveViewport();
+        auto& header = *arranger->getSlaveHeaders().getHeader(0);
+        auto* chord = arranger->getMasterLanes().getLane(0)->getClipComponent(2);
+        ASSERT_NE(chord, nullptr);
+
+        const auto target = [&]() -> std::pair<juce::Component*, juce::Point<int>>
+        {
+            switch (over)
+            {
+                case Over::soloToggle:
+                    return { &header.getSoloToggle(), header.getSoloToggle().getLocalBounds().getCentre() };
+                case Over::muteToggle:
+                    return { &header.getMuteToggle(), header.getMuteToggle().getLocalBounds().getCentre() };
+                case Over::headerName:
+                    return { &header, TrackHeader::getNameArea().getCentre() };
+                case Over::chord:
+                    return { chord, { 20, 30 } };
+                case Over::closeButton:
+                    return { &chord->getCloseButton(), { 8, 8 } };
+            }
+        };
+
+        // A cell shows its close button while the pointer is over it.
+        const auto where = std::to_string(static_cast<int>(over));
+        Testing::Ui::moveTo(*chord, { 20, 30 });
+        const auto [component, at] = target();
+        ASSERT_TRUE(component->isShowing()) << where;
+        Testing::Ui::moveTo(*component, at);
+        auto* hit = arranger->getComponentAt(arranger->getLocalPoint(component, at));
+        ASSERT_TRUE(hit == component || component->isParentOf(hit)) << where;
+
+        auto zoom = arranger->getZoom();
+        wheel(*component, at, notch, juce::ModifierKeys::ctrlModifier);
+        EXPECT_NEAR(arranger->getZoom() - zoom, oneNotch, 1e-5f) << where << ": a notch";
+
+        zoom = arranger->getZoom();
+        Testing::Ui::pinch(*component, at, 1.1f);
+        EXPECT_NEAR(arranger->getZoom() - zoom, onePinch, 1e-5f) << where << ": a pinch";
+
+        // Without Ctrl a notch scrolls the headers down, or the chords along, by the wheel's step.
+        const auto before = lanes.getViewPosition();
+        wheel(*component, at, -notch, {});
+        const auto moved = lanes.getViewPosition() - before;
+        EXPECT_EQ(moved.x + moved.y, 44) << where << ": a scroll";
+    }
 }
 
 TEST_F(ArrangerTest, TheSceneRowFollowsTheDocumentAndTheScissorsReachEveryLaneAndScene)

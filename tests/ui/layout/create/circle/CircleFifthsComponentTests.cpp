@@ -35,6 +35,17 @@ struct CircleFifthsComponentTest : testing::Test
         return processor->getCreateArrangementManager()->getCircleOfFifthsTrack(type).lock();
     }
 
+    /** Each modifier's title shows exactly when its control does. */
+    void expectTitlesWithTheirControls(bool shown) const
+    {
+        for (const auto modifier : { Modifier::inversion, Modifier::semitones, Modifier::octaves })
+        {
+            const auto* control = tool.getModifierControl(modifier);
+            EXPECT_EQ(control != nullptr && control->isVisible(), shown) << static_cast<int>(modifier);
+            EXPECT_EQ(tool.getModifierLabel(modifier).isVisible(), shown) << static_cast<int>(modifier);
+        }
+    }
+
     std::size_t chordsIn(Row type) const { return row(type)->getMasterTrack()->getClipUidsSortedByStart().size(); }
 
     void select(const std::shared_ptr<Core::Sequencer::Clip>& clip)
@@ -55,8 +66,10 @@ TEST_F(CircleFifthsComponentTest, LinksItsControlsToTheSelectedMainTrackChordAnd
     const auto uids = processor.addChords({ { 60, 64, 67, 71 }, Testing::gMajor });
     auto& main = *processor->getMainArrangement();
     ASSERT_EQ(chordsIn(Row::suggestions), 0u);
+    expectTitlesWithTheirControls(false);
 
     select(main.getClip(uids[0]));
+    expectTitlesWithTheirControls(true);
     for (const auto modifier : { Modifier::inversion, Modifier::semitones, Modifier::octaves })
     {
         auto* control = tool.getModifierControl(modifier);
@@ -80,9 +93,10 @@ TEST_F(CircleFifthsComponentTest, LinksItsControlsToTheSelectedMainTrackChordAnd
     EXPECT_NEAR(tool.getModifierControl(Modifier::semitones)->getAlpha(), 0.5f, 0.01f);
     EXPECT_EQ(row(Row::suggestions)->getMasterTrack()->getClipUidsSortedByStart(), suggested);
 
-    // Two chords at once link no controls.
+    // Two chords at once link no controls, and leave no titles over the empty places.
     selection().addItem(main.getClip(uids[1]), Gesture::finished);
-    EXPECT_EQ(tool.getModifierControl(Modifier::inversion), nullptr);
+    expectTitlesWithTheirControls(false);
+    Testing::saveScreenshot(tool, "circle_of_fifths_tool_two_chords", 1.0f);
 
     for (int scale : { 1, 2 })
         Testing::saveScreenshot(tool, "circle_of_fifths_tool_x" + juce::String(scale), static_cast<float>(scale));

@@ -12,6 +12,7 @@
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
+#include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
 
 #include <gtest/gtest.h>
@@ -324,6 +325,43 @@ TEST(KeyboardPanel, ClosingThePanelEndsTheNotesThatItsViewsHold)
         EXPECT_NEAR(notes[0].length, 960.0, 40.0) << mode;
         EXPECT_EQ(sounding(), 0) << mode;
     }
+}
+
+TEST(KeyboardPanel, EachChoiceOfTheRowsCombosReadsWholeInItsBox)
+{
+    Panel fixture;
+    auto& panel = fixture.panel;
+
+    const struct
+    {
+        Components::PopUpComboBox& combo;
+        const char* id;
+    } combos[] { { panel.getHumanizeTypeCombo(), Ids::globalHumanizeType },
+                 { panel.getKeysLockTypeCombo(), Ids::globalKeysLockType },
+                 { panel.getVoiceGroupingTypeCombo(), Ids::globalVoiceGroupingType } };
+
+    for (const auto& [combo, id] : combos)
+    {
+        const auto font = combo.getFont();
+        EXPECT_EQ(font.getHeight(), Style::getMediumTypeface().withPointHeight(12.0f).getHeight()) << id;
+        EXPECT_GE(font.getHorizontalScale(), 0.75f) << id;
+
+        for (const auto& choice : fixture.processor->getParameterManager().getParamData(id).choices)
+            EXPECT_LE(font.getStringWidthFloat(choice), static_cast<float>(combo.getTextArea().getWidth())) << choice;
+    }
+
+    // Those that fit as they are keep the row's font as it is.
+    EXPECT_EQ(panel.getHumanizeTypeCombo().getFont().getHorizontalScale(), 1.0f);
+
+    fixture.processor.set(Ids::globalKeysLockPower, 1);
+    fixture.processor.set(Ids::globalVoiceGroupingPower, 1);
+    fixture.processor.set(Ids::globalKeysLockType, 0);
+    fixture.processor.set(Ids::globalVoiceGroupingType, 12);
+    fixture.processor.settle();
+    EXPECT_EQ(panel.getKeysLockTypeCombo().getText(), "Scale Notes Mapped");
+
+    for (const auto scale : { 1.0f, 2.0f })
+        Testing::saveScreenshot(panel, "keyboard_panel_long_choices", scale);
 }
 
 TEST(KeyboardPanel, Gallery)
