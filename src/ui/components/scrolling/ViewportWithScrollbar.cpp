@@ -306,8 +306,13 @@ void ViewportWithScrollbar::mouseExit(const juce::MouseEvent&)
             animator.fadeOut(verticalDirection ? &verticalBar : &horizontalBar, 250);
 }
 
-void ViewportWithScrollbar::mouseMagnify(const juce::MouseEvent&, float scaleFactor)
+void ViewportWithScrollbar::mouseMagnify(const juce::MouseEvent& e, float scaleFactor)
 {
+    // The viewport listens to its children for the pointer's hover, and so hears their pinches, which reach it once
+    // more as its own, passed up from the content.
+    if (e.eventComponent != this)
+        return;
+
     const auto* content = getViewedComponent();
     if (!onScrollbarResize || content == nullptr || !showOnHover || scaleFactor == 1.0f)
         return;

@@ -246,6 +246,16 @@ void MainTrackContentComponent::storeIfDifferent(const char* id, float value)
         parameters.setValue(id, value);
 }
 
+void MainTrackContentComponent::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    auto& view = getMainTrackView();
+
+    if (shownIndex == 0 && event.mods.isCtrlDown())
+        view.mouseWheelMove(event.getEventRelativeTo(&view), wheel);
+    else
+        juce::Component::mouseWheelMove(event, wheel);
+}
+
 void MainTrackContentComponent::laneScrolled(int x, int)
 {
     rulerViewport.setViewPosition(x, 0);

@@ -57,6 +57,9 @@ public:
 
     void resized() override;
 
+    /** The ruler and the scenes lie over the main track: Ctrl and the wheel zoom it there too. */
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+
 private:
     void parameterChanged(const juce::String& id, float value) override;
     void handleAsyncUpdate() override;
