@@ -57,7 +57,8 @@ public:
 
     void resized() override;
 
-    /** The ruler and the scenes lie over the main track: Ctrl and the wheel zoom it there too. */
+    /** The ruler and the scenes lie over the main track: Ctrl and the wheel zoom it there too, and the wheel alone
+        over the ruler scrolls it as over its row. */
     void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
 
 private:

@@ -212,10 +212,16 @@ TEST_F(MainTrackViewTest, EachNotchOrPinchIsOneZoomStepAroundThePointerOverAPadT
         EXPECT_NEAR(underThePointer(), before, 1.0 / view().getBarWidth()) << where;
         EXPECT_EQ(content().getRulerViewport().getViewPositionX(), viewport.getViewPositionX()) << where;
 
+        // A plain notch scrolls the lane as far over a pad or the ruler as over the free lane, and the ruler with it.
+        viewport.setViewPosition(1300, 0);
+        Testing::Ui::wheel(*strip, onStrip, notch, {});
+        EXPECT_EQ(viewport.getViewPositionX(), 1300 - 44) << where;
+        EXPECT_EQ(content().getRulerViewport().getViewPositionX(), 1300 - 44) << where;
+
         if (over == Over::ruler)
             continue;
 
-        // A pinch is one step of the viewport's, and a plain notch scrolls as far over a pad as over the free lane.
+        // A pinch is one step of the viewport's.
         view().setShowScrollbarsOnHover(true);
         auto pinchSteps = 0;
         viewport.onScrollbarResize = [&, zoomBy = viewport.onScrollbarResize](float share, bool fromStart, bool across)
@@ -225,10 +231,6 @@ TEST_F(MainTrackViewTest, EachNotchOrPinchIsOneZoomStepAroundThePointerOverAPadT
         };
         Testing::Ui::pinch(*strip, onStrip, 1.1f);
         EXPECT_EQ(pinchSteps, 1) << where;
-
-        viewport.setViewPosition(1300, 0);
-        Testing::Ui::wheel(*strip, onStrip, notch, {});
-        EXPECT_EQ(viewport.getViewPositionX(), 1300 - 44) << where;
     }
 }
 
