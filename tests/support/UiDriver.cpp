@@ -203,10 +203,19 @@ void moveTo(juce::Component& component, juce::Point<int> at)
     pumpPendingMessages();
 }
 
+void wheel(juce::Component& component, juce::Point<int> at, float deltaY, juce::ModifierKeys keys)
+{
+    const HeldKeys held(keys);
+    const juce::MouseWheelDetails details { 0.0f, deltaY, false, false, false };
+    peerOf(component).handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, inPeer(component, at),
+                                       advance(withinGesture), details);
+    pumpPendingMessages();
+}
+
 void pinch(juce::Component& component, juce::Point<int> at, float scale)
 {
     peerOf(component).handleMagnifyGesture(juce::MouseInputSource::InputSourceType::mouse, inPeer(component, at),
-                                           juce::Time::currentTimeMillis(), scale);
+                                           advance(withinGesture), scale);
     pumpPendingMessages();
 }
 

@@ -48,7 +48,12 @@ juce::MouseEvent eventFor(juce::Component& component, juce::Point<float> at, juc
 /** Moves the pointer, with no button held, to a point of the component. */
 void moveTo(juce::Component& component, juce::Point<int> at);
 
-/** A pinch of the trackpad at a point of the component, by that scale: above 1 spreads the fingers. */
+/** One turn of the mouse wheel over a point of the component, with these keys held: the notch of a mouse as the
+    display reports it, unless a delta is given. */
+inline constexpr float wheelNotch = 50.0f / 256.0f;
+void wheel(juce::Component& component, juce::Point<int> at, float deltaY = wheelNotch, juce::ModifierKeys keys = {});
+
+/** A pinch of a trackpad over a point of the component, by this scale. */
 void pinch(juce::Component& component, juce::Point<int> at, float scale);
 
 /** Gives the component the keyboard focus and types the text, one key at a time. */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 namespace Orvanta::UI::Utility
 {
 /** How far the wheel must turn for one step of zoom, and how large that step is. */
@@ -27,4 +29,25 @@ inline float takeWheelZoomStep(float& remainder, float wheelDelta)
 
     return step;
 }
+
+/** The time that the last zoom step held under the pointer, and the view it left: the next step of the same gesture
+    holds that time, and not the one the view's start at a whole pixel shows, which would creep a pixel a step. A new
+    time signature between two steps puts another time under the pointer at the same pixel. */
+struct ZoomAnchor
+{
+    double ticks = 0.0;
+    float inViewport = 0.0f;
+    int viewX = 0;
+    float zoom = 0.0f;
+    double ticksPerBar = 0.0;
+
+    /** Whether a step with the pointer here, over a view at this start and zoom and with bars this long, goes on from
+        this one. */
+    bool continues(float pointerInViewport, int viewStart, float currentZoom, double currentTicksPerBar) const
+    {
+        return juce::approximatelyEqual(inViewport, pointerInViewport) && viewX == viewStart
+               && juce::approximatelyEqual(zoom, currentZoom)
+               && juce::approximatelyEqual(ticksPerBar, currentTicksPerBar);
+    }
+};
 } // namespace Orvanta::UI::Utility

@@ -442,10 +442,9 @@ void ArrangerTrackViewComponent::zoomBy(float step, const juce::MouseEvent& even
     const auto newZoom = juce::jlimit(std::min(minimumZoom, zoom), std::max(maximumZoom, zoom), zoom + step);
     const auto inLanes = event.getEventRelativeTo(&slaveLanes).position.x;
     const auto inViewport = event.getEventRelativeTo(&slaveViewport).position.x;
-    const auto sameGesture = zoomAnchor.has_value() && juce::approximatelyEqual(zoomAnchor->inViewport, inViewport)
-                             && zoomAnchor->viewX == slaveViewport.getViewPositionX()
-                             && juce::approximatelyEqual(zoomAnchor->zoom, zoom)
-                             && juce::approximatelyEqual(zoomAnchor->ticksPerBar, getTicksPerBar());
+    const auto sameGesture =
+        zoomAnchor.has_value()
+        && zoomAnchor->continues(inViewport, slaveViewport.getViewPositionX(), zoom, getTicksPerBar());
 
     // The time under the pointer, not its share of the lanes' width: a short song, or one zoomed out far, has lanes as
     // wide as the view, wider than its bars, and the share would land on another bar once the bars fill the lanes.
@@ -458,7 +457,7 @@ void ArrangerTrackViewComponent::zoomBy(float step, const juce::MouseEvent& even
                                       slaveViewport.getViewPositionY());
     }
 
-    zoomAnchor = ZoomAnchor { ticks, inViewport, slaveViewport.getViewPositionX(), newZoom, getTicksPerBar() };
+    zoomAnchor = Utility::ZoomAnchor { ticks, inViewport, slaveViewport.getViewPositionX(), newZoom, getTicksPerBar() };
 
     processor.getParameterManager().setValue(ParameterIds::arrangeMainZoom, newZoom);
     repaint();

@@ -10,6 +10,7 @@
 #include "ui/layout/arrange/timeline/TrackContentList.h"
 #include "ui/layout/arrange/timeline/TrackHeaderList.h"
 #include "ui/layout/arrange/timeline/TrackViewViewport.h"
+#include "ui/utility/timeline/WheelZoom.h"
 
 #include <map>
 #include <optional>
@@ -219,19 +220,7 @@ private:
     Base::LassoCombiner lassoCombiner;
     float pinchAccumulator = 0.0f;
 
-    /** The time that the last zoom step held under the pointer, and the view it left: the next step of the same
-        gesture holds that time, and not the one the view's start at a whole pixel shows, which would creep a pixel a
-        step. A new time signature between two steps puts another time under the pointer at the same pixel. */
-    struct ZoomAnchor
-    {
-        double ticks = 0.0;
-        float inViewport = 0.0f;
-        int viewX = 0;
-        float zoom = 0.0f;
-        double ticksPerBar = 0.0;
-    };
-
-    std::optional<ZoomAnchor> zoomAnchor;
+    std::optional<Utility::ZoomAnchor> zoomAnchor;
     bool applyingParameter = false;
     bool ownChange = false;
     double newSceneHintStart = 0.0;

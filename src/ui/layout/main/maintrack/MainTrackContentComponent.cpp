@@ -48,6 +48,8 @@ MainTrackContentComponent::MainTrackContentComponent(Plugin::PluginAudioProcesso
 
     rulerViewport.setViewedComponent(&ruler, false);
     rulerViewport.setShowScrollbarsOnHover(false);
+    // The ruler follows the lane and never scrolls by itself: the wheel over it comes here and moves the lane.
+    rulerViewport.setScrollBarsShown(false, false, false, false);
     addAndMakeVisible(rulerViewport);
 
     auto& view = getMainTrackView();
@@ -244,6 +246,24 @@ void MainTrackContentComponent::storeIfDifferent(const char* id, float value)
 
     if (!approximatelyEqual(parameters.getValue(id), value))
         parameters.setValue(id, value);
+}
+
+void MainTrackContentComponent::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    auto& view = getMainTrackView();
+
+    if (shownIndex == 0 && event.mods.isCtrlDown())
+    {
+        view.mouseWheelMove(event.getEventRelativeTo(&view), wheel);
+        return;
+    }
+
+    // Scrolled as over the lane, so that the ruler, which follows the lane, keeps its bars over the pads.
+    auto& laneViewport = view.getViewport();
+    const auto overRuler = shownIndex == 0 && rulerViewport.isParentOf(event.originalComponent);
+
+    if (!overRuler || !laneViewport.useMouseWheelMoveIfNeeded(event.getEventRelativeTo(&laneViewport), wheel))
+        juce::Component::mouseWheelMove(event, wheel);
 }
 
 void MainTrackContentComponent::laneScrolled(int x, int)

@@ -57,6 +57,10 @@ public:
 
     void resized() override;
 
+    /** The ruler and the scenes lie over the main track: Ctrl and the wheel zoom it there too, and the wheel alone
+        over the ruler scrolls it as over its row. */
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+
 private:
     void parameterChanged(const juce::String& id, float value) override;
     void handleAsyncUpdate() override;

@@ -93,6 +93,11 @@ void MainTrackViewComponent::mouseUp(const juce::MouseEvent& event)
 
 void MainTrackViewComponent::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
+    // The view hears its lane and the lane's cells as their listener, and the same turn reaches it again from its
+    // viewport, which passes on what it does not scroll: only that one counts.
+    if (event.eventComponent != this)
+        return;
+
     if (!event.mods.isCtrlDown())
     {
         TrackViewComponent::mouseWheelMove(event, wheel);
@@ -119,14 +124,26 @@ void MainTrackViewComponent::mouseWheelMove(const juce::MouseEvent& event, const
     if (step == 0.0f || zoom <= minimumZoom || zoom >= maximumZoom)
         return;
 
-    auto& viewport = getViewport();
-    const auto& lane = getLane();
-    const auto scrollable = std::max(lane.getWidth() - viewport.getViewWidth(), 1);
-    const auto anchor = static_cast<double>(viewport.getViewPositionX()) / scrollable;
+    zoomAround(zoom, event.getEventRelativeTo(&getViewport()).position.x);
+}
 
-    setZoom(zoom);
+void MainTrackViewComponent::zoomAround(float newZoom, float inViewport)
+{
+    auto& viewport = getViewport();
+    const auto sameGesture =
+        zoomAnchor.has_value()
+        && zoomAnchor->continues(inViewport, viewport.getViewPositionX(), getZoom(), getTicksPerBar());
+    const auto ticks =
+        sameGesture ? zoomAnchor->ticks : pixelsToTicks(static_cast<float>(viewport.getViewPositionX()) + inViewport);
+
+    setZoom(newZoom);
     viewport.recreateScrollbars();
-    viewport.setViewPositionProportionately(juce::jlimit(0.0, 1.0, anchor), 0.0);
+
+    // The time under the pointer stays under it, as far as the ends of the lane allow.
+    const auto scrollable = std::max(getLane().getWidth() - viewport.getViewWidth(), 1);
+    const auto start = static_cast<double>(ticksToPixels(ticks) - inViewport);
+    viewport.setViewPositionProportionately(juce::jlimit(0.0, 1.0, start / scrollable), 0.0);
+    zoomAnchor = Utility::ZoomAnchor { ticks, inViewport, viewport.getViewPositionX(), newZoom, getTicksPerBar() };
     repaint();
 }
 

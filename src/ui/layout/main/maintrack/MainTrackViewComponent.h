@@ -2,6 +2,9 @@
 
 #include "ui/base/tracks/TrackViewComponent.h"
 #include "ui/components/buttons/AddChordButton.h"
+#include "ui/utility/timeline/WheelZoom.h"
+
+#include <optional>
 
 namespace Orvanta::UI::Components
 {
@@ -30,6 +33,8 @@ public:
     void paint(juce::Graphics&) override;
     void resized() override;
     void mouseUp(const juce::MouseEvent&) override;
+    /** With Ctrl, zooms around the time under the pointer; otherwise the lane scrolls. Heard once a turn, from the
+        view's own viewport or passed on by the content from the ruler and the scenes. */
     void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void timelineLayoutChanged() override;
     void loopPointsChanged(Playback::Transport::LoopRange range) override;
@@ -42,5 +47,9 @@ private:
     juce::Image hintIcon;
     AddChordButton addChordButton { AddChordButton::Style::outlined };
     float wheelZoomRemainder = 0.0f;
+
+    std::optional<Utility::ZoomAnchor> zoomAnchor;
+
+    void zoomAround(float newZoom, float inViewport);
 };
 } // namespace Orvanta::UI::Components

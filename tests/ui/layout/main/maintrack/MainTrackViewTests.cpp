@@ -158,6 +158,82 @@ TEST_F(MainTrackViewTest, CtrlWheelZoomsInWholeStepsAndOnlyStrictlyInsideItsRang
     EXPECT_FLOAT_EQ(view().getZoom(), 2.499f) << "2.501 is past the top";
 }
 
+TEST_F(MainTrackViewTest, EachNotchOrPinchIsOneZoomStepAroundThePointerOverAPadTheFreeLaneAndTheRuler)
+{
+    const auto chords = processor.addChords(std::vector<Testing::Keys>(64, Testing::cMajor));
+    processor.arrangement().deleteClip(chords[20], ActionContext::silent());
+    processor.settle();
+
+    enum class Over
+    {
+        pad,
+        freeLane,
+        ruler
+    };
+
+    // A notch is 19 whole units of the wheel, each 0.002 of zoom; the rest waits for the next notch.
+    const auto notch = Testing::Ui::wheelNotch;
+    const auto zoomAfter = [&](int notches) { return 1.0f + std::floor(notches * notch / 0.01f) * 0.002f; };
+
+    for (const auto over : { Over::pad, Over::freeLane, Over::ruler })
+    {
+        show();
+        view().setZoom(1.0f);
+        auto& viewport = view().getViewport();
+        viewport.setViewPosition(1300, 0);
+        Testing::pumpPendingMessages();
+
+        auto& target = over == Over::pad        ? static_cast<juce::Component&>(*cellOf(chords[19]))
+                       : over == Over::freeLane ? static_cast<juce::Component&>(lane())
+                                                : static_cast<juce::Component&>(content().getRuler());
+        const auto point = over == Over::pad        ? target.getLocalBounds().getCentre()
+                           : over == Over::freeLane ? at(20.5 * bar)
+                                                    : juce::Point { view().ticksToPixelsRounded(20.5 * bar), 8 };
+        const auto pointer = static_cast<float>(viewport.getLocalPoint(&target, point).x);
+
+        // The pointer stays where it is on the screen while what lies under it moves.
+        const auto onStrip = strip->getLocalPoint(&target, point);
+        ASSERT_EQ(strip->getComponentAt(onStrip), &target) << static_cast<int>(over);
+        const auto underThePointer = [&]
+        { return view().pixelsToTicks(static_cast<float>(viewport.getViewPositionX()) + pointer) / bar; };
+        const auto before = underThePointer();
+        const auto where = std::to_string(static_cast<int>(over));
+
+        Testing::Ui::wheel(*strip, onStrip, notch, juce::ModifierKeys::ctrlModifier);
+        EXPECT_NEAR(view().getZoom(), zoomAfter(1), 1e-5f) << where;
+
+        for (int step = 0; step < 2; ++step)
+            Testing::Ui::wheel(*strip, onStrip, notch, juce::ModifierKeys::ctrlModifier);
+
+        EXPECT_NEAR(view().getZoom(), zoomAfter(3), 1e-5f) << where;
+        EXPECT_NEAR(processor.get(ParameterIds::arrangeMainZoom), zoomAfter(3), 1e-5f) << where;
+
+        // The view starts at a whole pixel, which may leave the pointer up to a pixel on, however many steps.
+        EXPECT_NEAR(underThePointer(), before, 1.0 / view().getBarWidth()) << where;
+        EXPECT_EQ(content().getRulerViewport().getViewPositionX(), viewport.getViewPositionX()) << where;
+
+        // A plain notch scrolls the lane as far over a pad or the ruler as over the free lane, and the ruler with it.
+        viewport.setViewPosition(1300, 0);
+        Testing::Ui::wheel(*strip, onStrip, notch, {});
+        EXPECT_EQ(viewport.getViewPositionX(), 1300 - 44) << where;
+        EXPECT_EQ(content().getRulerViewport().getViewPositionX(), 1300 - 44) << where;
+
+        if (over == Over::ruler)
+            continue;
+
+        // A pinch is one step of the viewport's.
+        view().setShowScrollbarsOnHover(true);
+        auto pinchSteps = 0;
+        viewport.onScrollbarResize = [&, zoomBy = viewport.onScrollbarResize](float share, bool fromStart, bool across)
+        {
+            ++pinchSteps;
+            zoomBy(share, fromStart, across);
+        };
+        Testing::Ui::pinch(*strip, onStrip, 1.1f);
+        EXPECT_EQ(pinchSteps, 1) << where;
+    }
+}
+
 TEST_F(MainTrackViewTest, AnEmptyMainTrackShowsTheHintAndTheAddPadAtTheStart)
 {
     show();
