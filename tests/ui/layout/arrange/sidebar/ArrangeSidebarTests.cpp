@@ -226,6 +226,26 @@ TEST_F(ArrangeSidebarTests, InAShortViewAWheelStepOverARowScrollsOneStepAndOverA
     const auto value = slider.getValue();
     EXPECT_EQ(scrolledBy(slider, slider.getLocalBounds().getCentre()), 0);
     EXPECT_NE(slider.getValue(), value);
+
+    // The pattern selector's arrows, shown while the pointer is on it, pass the step on as its text does.
+    Components::SidebarCombo* pattern = nullptr;
+    for (const auto& item : sidebar.getItems())
+        if (auto* combo = dynamic_cast<Components::SidebarCombo*>(item.component.get()))
+            if (combo->getNextButton() != nullptr)
+                pattern = combo;
+    ASSERT_NE(pattern, nullptr) << describe(rowNames());
+    const auto patternScrolledBy = [&](juce::Component& over, juce::Point<int> at)
+    {
+        view.setViewPosition(0, 0);
+        Testing::Ui::moveTo(*pattern, pattern->getLocalBounds().getCentre());
+        EXPECT_TRUE(Testing::pumpUntil([&] { return pattern->getNextButton()->isShowing(); }));
+        EXPECT_EQ(sidebar.getComponentAt(sidebar.getLocalPoint(&over, at)), &over);
+        Testing::Ui::wheel(over, at, -Testing::Ui::wheelNotch);
+        return view.getViewPositionY();
+    };
+    EXPECT_EQ(patternScrolledBy(*pattern, juce::Point { 4, pattern->getHeight() / 2 }), overGap);
+    auto& next = *pattern->getNextButton();
+    EXPECT_EQ(patternScrolledBy(next, next.getLocalBounds().getCentre()), overGap);
 }
 
 TEST_F(ArrangeSidebarTests, TheGlobalArpeggiosTimingIsTheProcessorsSetting)
