@@ -288,6 +288,16 @@ void MainTrackContentComponent::laneScrolled(int x, int)
     if (storingParameter || applyingParameter || !showsSharedView || isResizingScrollbar())
         return;
 
+    // A scroll beyond the row's end is the arranger's, which the row shows at its end: a layout that moves the row's
+    // end, as a wider editor or a shorter song does, pushes the row back without a scroll of the user's and leaves it.
+    const auto& laneViewport = getMainTrackView().getViewport();
+    const auto* lane = laneViewport.getViewedComponent();
+    const auto end = lane != nullptr ? std::max(0, lane->getWidth() - laneViewport.getViewWidth()) : 0;
+    const auto shared = processor.getParameterManager().getValue(ParameterIds::arrangeMainScrollX);
+
+    if (x >= end && shared > static_cast<float>(x))
+        return;
+
     storeIfDifferent(ParameterIds::arrangeMainScrollX, static_cast<float>(x));
 }
 
