@@ -121,8 +121,9 @@ void TrackViewComponent::resized()
     if (lane.isMouseButtonDown(true))
         width = std::max(width, lastLaneWidth);
 
+    // Sized where it stands: placed at the start, the lane would report a scroll to the start and back.
     const auto position = viewport.getViewPosition();
-    lane.setBounds(0, 0, width, getHeight());
+    lane.setSize(width, getHeight());
     viewport.setViewPosition(position);
     lastLaneWidth = width;
 }

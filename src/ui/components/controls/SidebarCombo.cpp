@@ -2,6 +2,7 @@
 
 #include "core/parameters/controls/ParameterManagerAttachment.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "ui/base/OwnGestures.h"
 #include "ui/base/PopupMenus.h"
 #include "ui/components/buttons/IconButtons.h"
 #include "ui/components/combos/ValueMenu.h"
@@ -178,6 +179,11 @@ void SidebarCombo::mouseExit(const juce::MouseEvent&)
 {
     // Moving onto an arrow leaves the combo for its child; the arrows stay while the pointer is on either.
     setHovered(isMouseOver(true));
+}
+
+void SidebarCombo::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    Utility::passOnOwnWheel(*this, event, wheel);
 }
 
 void SidebarCombo::setIsPatternSelector(bool isPatternSelector)

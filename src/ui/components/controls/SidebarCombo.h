@@ -54,6 +54,10 @@ public:
     void mouseEnter(const juce::MouseEvent&) override;
     void mouseExit(const juce::MouseEvent&) override;
     void mouseDown(const juce::MouseEvent&) override;
+
+    /** The combo hears its arrows' wheel steps as their listener, and passes on only its own: the inspector scrolls
+        as far over an arrow as over the combo. */
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint(juce::Graphics&) override;
     void resized() override;
 

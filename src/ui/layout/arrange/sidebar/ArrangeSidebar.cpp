@@ -8,6 +8,7 @@
 #include "core/sequencer/clips/Clip.h"
 #include "core/sequencer/transforms/TransformOrder.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "ui/base/OwnGestures.h"
 #include "ui/components/controls/ScrollableLabel.h"
 #include "ui/components/controls/SidebarCombo.h"
 
@@ -680,5 +681,15 @@ void ArrangeSidebar::mouseExit(const juce::MouseEvent& event)
 {
     if (auto* label = dynamic_cast<Components::ScrollableLabel*>(event.eventComponent))
         label->scrollLabelStop();
+}
+
+void ArrangeSidebar::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    Utility::passOnOwnWheel(*this, event, wheel);
+}
+
+void ArrangeSidebar::mouseMagnify(const juce::MouseEvent& event, float scale)
+{
+    Utility::passOnOwnPinch(*this, event, scale);
 }
 } // namespace Orvanta::UI::Layout

@@ -93,6 +93,11 @@ public:
 
     void mouseEnter(const juce::MouseEvent& event) override;
     void mouseExit(const juce::MouseEvent& event) override;
+
+    /** The inspector hears its rows' wheels and pinches as their listener, and passes on only its own: what a slider
+        takes for its value does not scroll the inspector as well. */
+    void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
+    void mouseMagnify(const juce::MouseEvent& event, float scale) override;
     void paint(juce::Graphics& g) override;
     void resized() override;
 

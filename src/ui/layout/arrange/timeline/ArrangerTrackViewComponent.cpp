@@ -219,7 +219,10 @@ void ArrangerTrackViewComponent::connectViewports()
     slaveHeaderViewport.onVisibleAreaChanged = [this](int, int y)
     { slaveViewport.setViewPosition(slaveViewport.getViewPositionX(), y); };
 
-    sceneViewport.onVisibleAreaChanged = [](int, int) {};
+    // Shift and the wheel scroll the scene row as its own pane: the lanes, and the rest with them, follow it as they
+    // follow the ruler, so that no scene stands over another scene's bars.
+    sceneViewport.onVisibleAreaChanged = [this](int x, int)
+    { slaveViewport.setViewPosition(x, slaveViewport.getViewPositionY()); };
 
     slaveViewport.onScrollbarResize = [this](float share, bool fromStart, bool isHorizontal)
     { zoomToShare(share, fromStart, isHorizontal); };

@@ -5,6 +5,7 @@
 #include "core/sequencer/arrangement/Project.h"
 #include "core/sequencer/base/Ticks.h"
 #include "plugin/PluginAudioProcessor.h"
+#include "ui/base/OwnGestures.h"
 #include "ui/style/Fonts.h"
 #include "ui/style/Palette.h"
 
@@ -152,6 +153,16 @@ void ScaleListRow::mouseEnter(const juce::MouseEvent&)
 void ScaleListRow::mouseExit(const juce::MouseEvent&)
 {
     setHovered(juce::Component::isMouseOver(true));
+}
+
+void ScaleListRow::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    Utility::passOnOwnWheel(*this, event, wheel);
+}
+
+void ScaleListRow::mouseMagnify(const juce::MouseEvent& event, float scale)
+{
+    Utility::passOnOwnPinch(*this, event, scale);
 }
 
 void ScaleListRow::drawColumns(juce::Graphics& g, juce::Rectangle<float> bounds,

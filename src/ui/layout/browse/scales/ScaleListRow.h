@@ -57,6 +57,10 @@ public:
 
     void mouseEnter(const juce::MouseEvent&) override;
     void mouseExit(const juce::MouseEvent&) override;
+
+    /** The row hears its play toggle's wheels and pinches as their listener, and passes on only its own. */
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void mouseMagnify(const juce::MouseEvent&, float scale) override;
     void paint(juce::Graphics& g) override;
     void resized() override;
 

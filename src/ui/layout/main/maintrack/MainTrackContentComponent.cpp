@@ -174,11 +174,25 @@ void MainTrackContentComponent::resized()
     ruler.setBounds(0, 0, std::max(juce::roundToInt(view.getTotalWidth(visibleWidth)), w - 2 * sideInset), rulerHeight);
     rulerViewport.setViewPosition(view.getViewport().getViewPositionX(), 0);
     playhead.setBounds(getPlayheadBounds());
+    showSharedViewOnce();
 
     for (auto& sketch : sketchViews)
         if (sketch != nullptr)
             sketch->setBounds(sideInset, (h - Base::TrackComponent::laneHeight) / 2, w - 2 * sideInset,
                               sketchViewHeight);
+}
+
+void MainTrackContentComponent::showSharedViewOnce()
+{
+    // The row opens where the other views of the song left it, once it has the width to scroll that far.
+    if (showsSharedView || applyingParameter || getMainTrackView().getViewport().getViewWidth() <= 0)
+        return;
+
+    showsSharedView = true;
+    auto& parameters = processor.getParameterManager();
+
+    for (const auto* id : { ParameterIds::arrangeMainZoom, ParameterIds::arrangeMainScrollX })
+        applyParameter(id, parameters.getValue(id));
 }
 
 juce::Rectangle<int> MainTrackContentComponent::getPlayheadBounds() const
@@ -271,7 +285,17 @@ void MainTrackContentComponent::laneScrolled(int x, int)
     rulerViewport.setViewPosition(x, 0);
     playhead.setBounds(getPlayheadBounds());
 
-    if (storingParameter || applyingParameter || isResizingScrollbar())
+    if (storingParameter || applyingParameter || !showsSharedView || isResizingScrollbar())
+        return;
+
+    // A scroll beyond the row's end is the arranger's, which the row shows at its end: a layout that moves the row's
+    // end, as a wider editor or a shorter song does, pushes the row back without a scroll of the user's and leaves it.
+    const auto& laneViewport = getMainTrackView().getViewport();
+    const auto* lane = laneViewport.getViewedComponent();
+    const auto end = lane != nullptr ? std::max(0, lane->getWidth() - laneViewport.getViewWidth()) : 0;
+    const auto shared = processor.getParameterManager().getValue(ParameterIds::arrangeMainScrollX);
+
+    if (x >= end && shared > static_cast<float>(x))
         return;
 
     storeIfDifferent(ParameterIds::arrangeMainScrollX, static_cast<float>(x));
@@ -297,8 +321,15 @@ void MainTrackContentComponent::viewLayoutChanged()
         resized();
     }
 
-    if (!resizing)
-        storeIfDifferent(ParameterIds::arrangeMainZoom, getMainTrackView().getZoom());
+    // A zoom beyond the row's range is the arranger's, which the row shows at its nearest: a layout of the row is no
+    // zoom of the user's and leaves it.
+    const auto zoom = getMainTrackView().getZoom();
+    const auto shared = processor.getParameterManager().getValue(ParameterIds::arrangeMainZoom);
+    const auto showsShared = approximatelyEqual(
+        zoom, juce::jlimit(MainTrackViewComponent::minimumZoom, MainTrackViewComponent::maximumZoom, shared));
+
+    if (!resizing && showsSharedView && !showsShared)
+        storeIfDifferent(ParameterIds::arrangeMainZoom, zoom);
 }
 
 void MainTrackContentComponent::parameterChanged(const juce::String& id, float value)

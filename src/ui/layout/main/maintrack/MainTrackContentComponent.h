@@ -65,6 +65,7 @@ private:
     void parameterChanged(const juce::String& id, float value) override;
     void handleAsyncUpdate() override;
     void applyParameter(const juce::String& id, float value);
+    void showSharedViewOnce();
     void timerCallback() override;
     void playingStateChanged(bool isPlaying) override;
     void stoppedPositionChanged(double quarterNotes) override;
@@ -83,6 +84,10 @@ private:
     PlayheadComponent playhead;
     bool applyingParameter = false;
     bool storingParameter = false;
+
+    /** Whether the row has had the width to show the shared zoom and scroll: until then its viewport's own first
+        layout at the start is no scroll of the user's, and writes nothing over what the arranger left. */
+    bool showsSharedView = false;
     /** The Create page's sketch rows, by row; a row without a view falls back to the main track. */
     std::array<std::unique_ptr<Base::TrackViewComponent>, numSketchRows> sketchViews;
     int shownIndex = 0;

@@ -176,6 +176,78 @@ TEST_F(ArrangeSidebarTests, GivesStrumProfilesAPatternSelectorAndDivisiTheRangeO
     EXPECT_EQ(slider.getMouseDragSensitivity(), 200);
 }
 
+TEST_F(ArrangeSidebarTests, InAShortViewAWheelStepOverARowScrollsOneStepAndOverASliderOnlyMovesTheSlider)
+{
+    auto& track = processor.addTrack();
+    const auto clip = processor.addFollower(track, 0.0, bar);
+    processor.attach<Arpeggio::Transform>(clip, Arpeggio::PatternType::up);
+    select({ clip });
+
+    // The Arrange page shows the inspector in a view shorter than its rows.
+    window.reset();
+    backdrop.removeChildComponent(&sidebar);
+    juce::Viewport view;
+    view.setViewedComponent(&sidebar, false);
+    view.setScrollBarsShown(false, false, true, false);
+    view.setSize(sidebar.getWidth(), sidebar.getHeight() / 2);
+    window.emplace(view);
+
+    const ArrangeSidebar::ComponentAndLabel* row = nullptr;
+    for (const auto& item : sidebar.getItems())
+        if (item.label && dynamic_cast<juce::Slider*>(item.component.get()) != nullptr && row == nullptr
+            && item.component->getY() > sidebar.getHeight() / 3)
+            row = &item;
+    ASSERT_NE(row, nullptr) << describe(rowNames());
+    auto& slider = dynamic_cast<juce::Slider&>(*row->component);
+    auto& label = **row->label;
+
+    const auto middle = view.getViewedComponent()->getHeight() / 4;
+    ASSERT_TRUE(juce::Rectangle(0, middle, view.getWidth(), view.getHeight()).contains(slider.getBounds()));
+
+    const auto scrolledBy = [&](juce::Component& over, juce::Point<int> at)
+    {
+        view.setViewPosition(0, middle);
+        Testing::Ui::wheel(over, at, -Testing::Ui::wheelNotch);
+        return view.getViewPositionY() - middle;
+    };
+
+    // The inspector's own space between rows, and a row's label, which passes the wheel on.
+    view.setViewPosition(0, middle);
+    std::optional<juce::Point<int>> between;
+    for (auto y = middle; y < middle + view.getHeight() && !between; ++y)
+        if (sidebar.getComponentAt(juce::Point { 2, y }) == &sidebar)
+            between = juce::Point { 2, y };
+    ASSERT_TRUE(between.has_value());
+    const auto overGap = scrolledBy(sidebar, *between);
+    EXPECT_EQ(overGap, 44);
+    EXPECT_EQ(scrolledBy(label, label.getLocalBounds().getCentre()), overGap);
+
+    // A slider takes the step for its value, and the inspector stays where it was.
+    const auto value = slider.getValue();
+    EXPECT_EQ(scrolledBy(slider, slider.getLocalBounds().getCentre()), 0);
+    EXPECT_NE(slider.getValue(), value);
+
+    // The pattern selector's arrows, shown while the pointer is on it, pass the step on as its text does.
+    Components::SidebarCombo* pattern = nullptr;
+    for (const auto& item : sidebar.getItems())
+        if (auto* combo = dynamic_cast<Components::SidebarCombo*>(item.component.get()))
+            if (combo->getNextButton() != nullptr)
+                pattern = combo;
+    ASSERT_NE(pattern, nullptr) << describe(rowNames());
+    const auto patternScrolledBy = [&](juce::Component& over, juce::Point<int> at)
+    {
+        view.setViewPosition(0, 0);
+        Testing::Ui::moveTo(*pattern, pattern->getLocalBounds().getCentre());
+        EXPECT_TRUE(Testing::pumpUntil([&] { return pattern->getNextButton()->isShowing(); }));
+        EXPECT_EQ(sidebar.getComponentAt(sidebar.getLocalPoint(&over, at)), &over);
+        Testing::Ui::wheel(over, at, -Testing::Ui::wheelNotch);
+        return view.getViewPositionY();
+    };
+    EXPECT_EQ(patternScrolledBy(*pattern, juce::Point { 4, pattern->getHeight() / 2 }), overGap);
+    auto& next = *pattern->getNextButton();
+    EXPECT_EQ(patternScrolledBy(next, next.getLocalBounds().getCentre()), overGap);
+}
+
 TEST_F(ArrangeSidebarTests, TheGlobalArpeggiosTimingIsTheProcessorsSetting)
 {
     processor.set(ParameterIds::globalMotionPower, 1);

@@ -970,6 +970,32 @@ TEST_F(ArrangerTest, CtrlAndTheWheelOrAPinchKeepTheBarUnderThePointerAtTheSongsS
     EXPECT_EQ(overCell, scrolledBy(TrackContent::laneHeight + 20));
 }
 
+TEST_F(ArrangerTest, OverTheRulerAndTheSceneRowAPlainNotchLeavesTheViewAndWithShiftItScrollsEveryPaneOneStep)
+{
+    processor.addChords(std::vector<Testing::Keys>(128, Testing::cMajor));
+    processor.set(ParameterIds::arrangeMainScrollX, 2000);
+    open();
+    auto& lanes = arranger->getSlaveViewport();
+    auto& ruler = arranger->getRulerViewport();
+    const auto notch = 50.0f / 256.0f;
+
+    for (auto* over : { ruler.getViewedComponent(), static_cast<juce::Component*>(&arranger->getSceneHeaders()) })
+    {
+        const auto at = juce::Point { lanes.getViewPositionX() + 300, 8 };
+        ASSERT_EQ(arranger->getComponentAt(arranger->getLocalPoint(over, at)), over);
+        const auto before = lanes.getViewPositionX();
+
+        wheel(*over, at, -notch, {});
+        EXPECT_EQ(lanes.getViewPositionX(), before);
+
+        wheel(*over, at, -notch, juce::ModifierKeys::shiftModifier);
+        EXPECT_EQ(lanes.getViewPositionX(), before + 44);
+        EXPECT_EQ(ruler.getViewPositionX(), before + 44);
+        EXPECT_EQ(arranger->getMasterViewport().getViewPositionX(), before + 44);
+        EXPECT_EQ(processor.get(ParameterIds::arrangeMainScrollX), static_cast<float>(before + 44));
+    }
+}
+
 TEST_F(ArrangerTest, ANewTimeSignatureBetweenTwoStepsOfTheWheelKeepsTheBarUnderThePointer)
 {
     processor.addChords(std::vector<Testing::Keys>(64, Testing::cMajor));

@@ -239,6 +239,27 @@ TEST_F(ScaleListTest, APreviewClimbsTheScaleABeatANoteAndLeavesNothingInTheSaved
         EXPECT_NE(arrangement->getIdentifier(), ScaleListRow::previewIdentifier);
 }
 
+TEST_F(ScaleListTest, AWheelStepScrollsTheListAsFarOverARowsPlayToggleAsOverItsText)
+{
+    const auto scrolledBy = [&](juce::Component& over, juce::Point<int> at)
+    {
+        list.setViewPosition(0, 20 * ScaleList::rowHeight);
+        Testing::Ui::wheel(over, at, -Testing::Ui::wheelNotch);
+        return list.getViewPositionY() - 20 * ScaleList::rowHeight;
+    };
+
+    list.setViewPosition(0, 20 * ScaleList::rowHeight);
+    auto* row = list.getComponentForRow(22);
+    ASSERT_NE(row, nullptr);
+    const auto overText = scrolledBy(list, list.getLocalPoint(row, juce::Point { 300, 22 }));
+    EXPECT_EQ(overText, 44);
+
+    auto& toggle = row->getPlayToggle();
+    const auto centre = toggle.getLocalBounds().getCentre();
+    ASSERT_EQ(list.getComponentAt(list.getLocalPoint(&toggle, centre)), &toggle);
+    EXPECT_EQ(scrolledBy(toggle, centre), overText);
+}
+
 TEST_F(ScaleListTest, ARowGivesUpItsPreviewWhenItShowsAnotherScaleOrGoes)
 {
     auto* row = list.getComponentForRow(0);

@@ -104,6 +104,67 @@ TEST_F(MainTrackViewTest, TheSharedZoomIsClampedAndTheSharedScrollIsNotWrittenBa
     EXPECT_FLOAT_EQ(processor.get(ParameterIds::arrangeMainScrollX), 400.0f);
 }
 
+TEST_F(MainTrackViewTest, ItOpensAtTheSharedZoomAndScrollFarIntoALongSongAndKeepsThem)
+{
+    processor.addChords(std::vector<Testing::Keys>(512, Testing::cMajor));
+    constexpr float zoom = 1.5f;
+    // Bar 343 of the song at 120 pixels to the bar, as the arranger left it; a saved song brings it back.
+    constexpr float scroll = 342.0f * 120.0f;
+    processor.set(ParameterIds::arrangeMainZoom, zoom);
+    processor.set(ParameterIds::arrangeMainScrollX, scroll);
+    Testing::TestProcessor reopened;
+    reopened.restore(processor.save());
+    EXPECT_EQ(reopened.get(ParameterIds::arrangeMainScrollX), scroll);
+
+    show();
+    Testing::pumpPendingMessages();
+    EXPECT_FLOAT_EQ(view().getZoom(), zoom);
+    EXPECT_EQ(view().getViewport().getViewPositionX(), static_cast<int>(scroll));
+    EXPECT_EQ(content().getRulerViewport().getViewPositionX(), static_cast<int>(scroll));
+    EXPECT_NEAR(view().pixelsToTicks(static_cast<float>(view().getViewport().getViewPositionX())) / bar, 342.0, 1e-6);
+    EXPECT_EQ(processor.get(ParameterIds::arrangeMainScrollX), scroll) << "the shared scroll is not written over";
+    EXPECT_EQ(processor.get(ParameterIds::arrangeMainZoom), zoom);
+
+    // The arranger zooms further in than the row, which shows its nearest; a chord added lays the row out again and
+    // leaves the arranger's zoom.
+    processor.set(ParameterIds::arrangeMainZoom, 3.0);
+    EXPECT_FLOAT_EQ(view().getZoom(), Components::MainTrackViewComponent::maximumZoom);
+    processor.addChords({ Testing::gMajor });
+    processor.settle();
+    EXPECT_EQ(processor.get(ParameterIds::arrangeMainZoom), 3.0f);
+}
+
+TEST_F(MainTrackViewTest, AScrollOfTheArrangersBeyondTheRowsEndOutlivesTheRowsLayouts)
+{
+    processor.addChords(std::vector<Testing::Keys>(64, Testing::cMajor));
+    show();
+    // The arranger, zoomed further in than the row goes, stands near the song's end.
+    constexpr float scroll = 19000.0f;
+    processor.set(ParameterIds::arrangeMainZoom, 4.0);
+    processor.set(ParameterIds::arrangeMainScrollX, scroll);
+    auto& lane = view().getViewport();
+    const auto end = [&] { return lane.getViewedComponent()->getWidth() - lane.getViewWidth(); };
+    const auto atEnd = end();
+    ASSERT_LT(atEnd, static_cast<int>(scroll));
+    EXPECT_EQ(lane.getViewPositionX(), atEnd);
+
+    // The editor grows while the Arrange page hides the strip, which pushes the row back from its end; a chord added
+    // lays the row out again.
+    strip->setVisible(false);
+    strip->setSize(width + 200, height);
+    EXPECT_LT(lane.getViewPositionX(), atEnd);
+    EXPECT_EQ(lane.getViewPositionX(), end());
+    EXPECT_EQ(processor.get(ParameterIds::arrangeMainScrollX), scroll) << "a wider row";
+    processor.addChords({ Testing::gMajor });
+    processor.settle();
+    EXPECT_EQ(processor.get(ParameterIds::arrangeMainScrollX), scroll) << "a chord added";
+
+    // The user's own scroll from there is written.
+    strip->setVisible(true);
+    lane.setViewPosition(end() - 100, 0);
+    EXPECT_EQ(processor.get(ParameterIds::arrangeMainScrollX), static_cast<float>(end() - 100));
+}
+
 TEST_F(MainTrackViewTest, ALongSongHasPadsForTheChordsInViewAndMakesTheOthersAsTheyComeIntoView)
 {
     std::vector<Testing::Keys> song(256, Testing::cMajor);
