@@ -131,6 +131,7 @@ private:
     void selectAll();
     void addSelectionToMainTrack();
     void endLasso();
+    void showTheEndOfTheDetectRow();
 
     Plugin::PluginAudioProcessor& processor;
     bool showWelcome;
@@ -161,6 +162,8 @@ private:
     Base::LassoCombiner lassoCombiner;
     float lassoStartViewX = 0.0f;
     bool lassoActive = false;
+    /** A key found while a lasso is dragged moves the Detect row once the lasso is let go. */
+    bool endOfDetectRowWanted = false;
     bool draggingSplit = false;
 
     juce::PopupMenu shownMenu;

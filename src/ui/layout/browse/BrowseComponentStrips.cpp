@@ -11,6 +11,7 @@
 #include "ui/layout/browse/ScaleComponent.h"
 
 #include <set>
+#include <utility>
 
 // The Browse strips: their Track Menu, and the lasso that selects their chords.
 
@@ -240,6 +241,9 @@ void BrowseComponent::endLasso()
 
     lasso.setVisible(false);
     lassoActive = false;
+
+    if (std::exchange(endOfDetectRowWanted, false))
+        showTheEndOfTheDetectRow();
 }
 
 void BrowseComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const juce::Rectangle<int>& area)
