@@ -161,6 +161,7 @@ private:
     Base::LassoCombiner::FoundCells lassoedCells;
     Base::LassoCombiner lassoCombiner;
     float lassoStartViewX = 0.0f;
+    int lassoPressedAtX = 0;
     bool lassoActive = false;
     /** A key found while a lasso is dragged moves the Detect row once the lasso is let go. */
     bool endOfDetectRowWanted = false;

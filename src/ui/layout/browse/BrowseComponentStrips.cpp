@@ -198,6 +198,7 @@ void BrowseComponent::mouseDown(const juce::MouseEvent& event)
     // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
     lassoCombiner.begin(clipSelection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
+    lassoPressedAtX = event.getEventRelativeTo(this).getMouseDownX();
     lassoActive = true;
 }
 
@@ -250,7 +251,8 @@ void BrowseComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const ju
 {
     auto* shown = getVisibleTrackView();
     const auto widened = Base::LassoCombiner::keptInContent(
-        area, shown == nullptr ? 0 : static_cast<int>(shown->getViewport().getViewPositionX() - lassoStartViewX));
+        area, lassoPressedAtX,
+        shown == nullptr ? 0 : static_cast<int>(shown->getViewport().getViewPositionX() - lassoStartViewX));
 
     std::set<Base::LassoCombiner::ClipPtr> narrow;
 

@@ -415,6 +415,52 @@ TEST_F(BrowsePage, AKeyFoundWhileALassoIsDraggedShowsTheEndOfTheDetectRowOnceItI
     EXPECT_EQ(viewport.getViewPositionX(), lane.getWidth() - viewport.getViewWidth());
 }
 
+// A lasso that scrolled the row under it and is then dragged back past the place where it was pressed runs from that
+// place, which the row has carried along, to the pointer: not from where the press was on the screen.
+TEST_F(BrowsePage, ALassoDraggedBackPastItsPressAfterTheRowScrolledTakesInOnlyTheChordsFromThePressToThePointer)
+{
+    using Testing::bar;
+    const auto chords = fillTheDetectRow(processor, 256);
+    auto& detections = *processor->getAnalyseArrangement();
+    // A gap to press in, after the thirteenth chord.
+    detections.getMasterTrack()->setClipLength(chords[12], bar / 2, Core::Sequencer::ActionContext::unrecorded());
+    auto* view = page().getAnalyseTrackView();
+    ASSERT_TRUE(view != nullptr && view->isVisible());
+    auto& viewport = view->getViewport();
+    auto& lane = view->getLane();
+    const auto barWidth = view->ticksToPixels(bar);
+    const auto startX = juce::roundToInt(10 * barWidth);
+    viewport.setViewPosition(startX, 0);
+    Testing::pumpPendingMessages();
+    const auto y = lane.getHeight() / 2;
+    const auto pressed = page().getLocalPoint(&lane, juce::Point { juce::roundToInt(12.75 * barWidth), y });
+    const auto leftEdge = page().getLocalPoint(&viewport, juce::Point { 0, y });
+    const auto released = pressed + juce::Point { juce::roundToInt(3 * barWidth), 5 };
+
+    // Moved about at the row's left edge, where each step scrolls the row back, then over to the right of the press.
+    std::vector path { pressed };
+    for (int step = 0; step < 12; ++step)
+        path.push_back(leftEdge + juce::Point { step % 2, 0 });
+    path.push_back(released);
+    Testing::Ui::drag(page(), path);
+
+    const auto scrolledBy = startX - viewport.getViewPositionX();
+    ASSERT_GT(scrolledBy, juce::roundToInt(barWidth / 2)) << "the row scrolled under the lasso";
+    const auto pointerInRow = lane.getLocalPoint(&page(), released).x;
+    ASSERT_GT(pointerInRow, juce::roundToInt(13.5 * barWidth)) << "the pointer ended right of the press in the row";
+
+    std::vector<std::size_t> expected;
+    for (auto index = std::size_t { 13 }; static_cast<float>(index) * barWidth < static_cast<float>(pointerInRow);
+         ++index)
+        expected.push_back(index);
+
+    std::vector<std::size_t> selected;
+    for (std::size_t index = 0; index < chords.size(); ++index)
+        if (processor->getClipSelection().contains(detections.getClip(chords[index])))
+            selected.push_back(index);
+    EXPECT_EQ(selected, expected);
+}
+
 /** The names of the arrangement's chords on its master track, in order and separated by blanks. */
 juce::String clipNamesOf(const Core::Sequencer::Arrangement& arrangement)
 {
