@@ -3,6 +3,7 @@
 #include "ui/utility/SelectExactly.h"
 #include "ui/utility/selectable/SelectionRanges.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 
@@ -134,14 +135,15 @@ void LassoCombiner::setQuietly(CellSet& cells, juce::ChangeListener& listener, c
     cells.addChangeListener(&listener);
 }
 
-juce::Rectangle<int> LassoCombiner::keptInContent(juce::Rectangle<int> area, int scrolledBy)
+juce::Rectangle<int> LassoCombiner::keptInContent(juce::Rectangle<int> area, int pressedAtX, int scrolledBy)
 {
-    if (scrolledBy > 0)
-        return area.withX(area.getX() - scrolledBy).withWidth(area.getWidth() + scrolledBy);
+    if (scrolledBy == 0)
+        return area;
 
-    if (scrolledBy < 0)
-        return area.withWidth(area.getWidth() - scrolledBy);
-
-    return area;
+    // The area runs from where the lasso was pressed to the pointer; the place pressed has moved with the content.
+    const auto pointerX = area.getX() == pressedAtX ? area.getRight() : area.getX();
+    const auto startX = pressedAtX - scrolledBy;
+    return juce::Rectangle<int>::leftTopRightBottom(std::min(startX, pointerX), area.getY(), std::max(startX, pointerX),
+                                                    area.getBottom());
 }
 } // namespace Orvanta::UI::Base

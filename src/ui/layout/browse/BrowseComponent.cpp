@@ -282,6 +282,15 @@ void BrowseComponent::selectedChordSetChanged(const State::Browse::ChordSetPtr& 
 
 void BrowseComponent::scaleAnalysisChanged(const State::Browse::ScaleAnalysis&)
 {
+    // A lasso takes in all that its view scrolls over: a jump to the row's end under it would take in the whole row.
+    if (lassoActive)
+        endOfDetectRowWanted = true;
+    else
+        showTheEndOfTheDetectRow();
+}
+
+void BrowseComponent::showTheEndOfTheDetectRow()
+{
     if (analyseTrackView != nullptr)
         analyseTrackView->getViewport().setViewPositionProportionately(1.0, 0.0);
 }

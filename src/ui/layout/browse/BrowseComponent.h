@@ -131,6 +131,7 @@ private:
     void selectAll();
     void addSelectionToMainTrack();
     void endLasso();
+    void showTheEndOfTheDetectRow();
 
     Plugin::PluginAudioProcessor& processor;
     bool showWelcome;
@@ -160,7 +161,10 @@ private:
     Base::LassoCombiner::FoundCells lassoedCells;
     Base::LassoCombiner lassoCombiner;
     float lassoStartViewX = 0.0f;
+    int lassoPressedAtX = 0;
     bool lassoActive = false;
+    /** A key found while a lasso is dragged moves the Detect row once the lasso is let go. */
+    bool endOfDetectRowWanted = false;
     bool draggingSplit = false;
 
     juce::PopupMenu shownMenu;

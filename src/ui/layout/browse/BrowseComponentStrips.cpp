@@ -11,6 +11,7 @@
 #include "ui/layout/browse/ScaleComponent.h"
 
 #include <set>
+#include <utility>
 
 // The Browse strips: their Track Menu, and the lasso that selects their chords.
 
@@ -197,6 +198,7 @@ void BrowseComponent::mouseDown(const juce::MouseEvent& event)
     // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
     lassoCombiner.begin(clipSelection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
+    lassoPressedAtX = event.getEventRelativeTo(this).getMouseDownX();
     lassoActive = true;
 }
 
@@ -240,13 +242,17 @@ void BrowseComponent::endLasso()
 
     lasso.setVisible(false);
     lassoActive = false;
+
+    if (std::exchange(endOfDetectRowWanted, false))
+        showTheEndOfTheDetectRow();
 }
 
 void BrowseComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const juce::Rectangle<int>& area)
 {
     auto* shown = getVisibleTrackView();
     const auto widened = Base::LassoCombiner::keptInContent(
-        area, shown == nullptr ? 0 : static_cast<int>(shown->getViewport().getViewPositionX() - lassoStartViewX));
+        area, lassoPressedAtX,
+        shown == nullptr ? 0 : static_cast<int>(shown->getViewport().getViewPositionX() - lassoStartViewX));
 
     std::set<Base::LassoCombiner::ClipPtr> narrow;
 

@@ -5,10 +5,12 @@
 #include "core/data/chord_sets/ChordSets.h"
 #include "core/music_theory/Chord.h"
 #include "core/music_theory/Scale.h"
+#include "core/music_theory/analysis/ScaleAnalyser.h"
 #include "core/music_theory/tables/ChordsData.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/arrangement/Track.h"
 #include "core/sequencer/clips/NoteSequence.h"
+#include "state/browse/Browse.h"
 #include "support/FinishedGestures.h"
 #include "support/Screenshot.h"
 #include "support/TemporaryHome.h"
@@ -329,8 +331,6 @@ TEST_F(BrowsePage, AShiftLassoAddsToTheWholeSelectionAndACtrlLassoTogglesAgainst
     detections.getMasterTrack()->setClipLength(chords[4], bar / 40, Core::Sequencer::ActionContext::unrecorded());
     auto* view = page().getAnalyseTrackView();
     ASSERT_TRUE(view != nullptr && view->isVisible());
-    view->getViewport().setViewPosition(0, 0);
-    Testing::pumpPendingMessages();
     auto& lane = view->getLane();
     auto& selection = processor->getClipSelection();
     const auto clip = [&](std::size_t index) { return detections.getClip(chords[index]); };
@@ -343,9 +343,12 @@ TEST_F(BrowsePage, AShiftLassoAddsToTheWholeSelectionAndACtrlLassoTogglesAgainst
         return indices;
     };
 
-    // From the gap after the short chord back to a point of the row, lower down.
+    // From the gap after the short chord back to a point of the row, lower down. The key of the row, which the
+    // program looks for as it starts, shows the row's end when it is found: at the start again, with no message
+    // between that and the press.
     const auto lassoBack = [&](double toTicks, juce::ModifierKeys keys)
     {
+        view->getViewport().setViewPosition(0, 0);
         const auto y = lane.getHeight() / 2;
         const auto from =
             page().getLocalPoint(&lane, juce::Point { juce::roundToInt(view->ticksToPixels(4.5 * bar)), y });
@@ -371,6 +374,91 @@ TEST_F(BrowsePage, AShiftLassoAddsToTheWholeSelectionAndACtrlLassoTogglesAgainst
 
     lassoBack(4 * bar, {});
     EXPECT_THAT(selected(), testing::ElementsAre(4));
+}
+
+// A key found while a lasso is dragged along the Detect row, as the key of a take or of a file's detection is, shows
+// the row's end once the lasso is let go: the row does not jump under the lasso, which would take in every chord that
+// the jump passed over.
+TEST_F(BrowsePage, AKeyFoundWhileALassoIsDraggedShowsTheEndOfTheDetectRowOnceItIsLetGo)
+{
+    using Testing::bar;
+    const auto chords = fillTheDetectRow(processor, 256);
+    auto& detections = *processor->getAnalyseArrangement();
+    // A gap to press in, after the second chord.
+    detections.getMasterTrack()->setClipLength(chords[1], bar / 2, Core::Sequencer::ActionContext::unrecorded());
+    auto* view = page().getAnalyseTrackView();
+    ASSERT_TRUE(view != nullptr && view->isVisible());
+    auto& viewport = view->getViewport();
+    viewport.setViewPosition(0, 0);
+    Testing::pumpPendingMessages();
+    auto& lane = view->getLane();
+    const auto at = [&](double ticks, int y) {
+        return page().getLocalPoint(&lane, juce::Point { juce::roundToInt(view->ticksToPixels(ticks)), y });
+    };
+
+    // Found as the lasso's first step is taken.
+    juce::MessageManager::callAsync(
+        [this]
+        {
+            Core::MusicTheory::ScaleAnalyser analyser;
+            analyser.setChords({ Core::MusicTheory::ChordsData::getInstance()->identifyChord({ 60, 64, 67 }) });
+            analyser.analyse();
+            processor->getBrowse().setScaleAnalysis(analyser.getResults(), State::Browse::SelectFirstScale::no);
+        });
+    Testing::Ui::drag(page(), at(1.75 * bar, lane.getHeight() / 2), at(3.5 * bar, lane.getHeight() / 2 + 5));
+
+    std::vector<std::size_t> selected;
+    for (std::size_t index = 0; index < chords.size(); ++index)
+        if (processor->getClipSelection().contains(detections.getClip(chords[index])))
+            selected.push_back(index);
+    EXPECT_THAT(selected, testing::ElementsAre(2, 3));
+    EXPECT_EQ(viewport.getViewPositionX(), lane.getWidth() - viewport.getViewWidth());
+}
+
+// A lasso that scrolled the row under it and is then dragged back past the place where it was pressed runs from that
+// place, which the row has carried along, to the pointer: not from where the press was on the screen.
+TEST_F(BrowsePage, ALassoDraggedBackPastItsPressAfterTheRowScrolledTakesInOnlyTheChordsFromThePressToThePointer)
+{
+    using Testing::bar;
+    const auto chords = fillTheDetectRow(processor, 256);
+    auto& detections = *processor->getAnalyseArrangement();
+    // A gap to press in, after the thirteenth chord.
+    detections.getMasterTrack()->setClipLength(chords[12], bar / 2, Core::Sequencer::ActionContext::unrecorded());
+    auto* view = page().getAnalyseTrackView();
+    ASSERT_TRUE(view != nullptr && view->isVisible());
+    auto& viewport = view->getViewport();
+    auto& lane = view->getLane();
+    const auto barWidth = view->ticksToPixels(bar);
+    const auto startX = juce::roundToInt(10 * barWidth);
+    viewport.setViewPosition(startX, 0);
+    Testing::pumpPendingMessages();
+    const auto y = lane.getHeight() / 2;
+    const auto pressed = page().getLocalPoint(&lane, juce::Point { juce::roundToInt(12.75 * barWidth), y });
+    const auto leftEdge = page().getLocalPoint(&viewport, juce::Point { 0, y });
+    const auto released = pressed + juce::Point { juce::roundToInt(3 * barWidth), 5 };
+
+    // Moved about at the row's left edge, where each step scrolls the row back, then over to the right of the press.
+    std::vector path { pressed };
+    for (int step = 0; step < 12; ++step)
+        path.push_back(leftEdge + juce::Point { step % 2, 0 });
+    path.push_back(released);
+    Testing::Ui::drag(page(), path);
+
+    const auto scrolledBy = startX - viewport.getViewPositionX();
+    ASSERT_GT(scrolledBy, juce::roundToInt(barWidth / 2)) << "the row scrolled under the lasso";
+    const auto pointerInRow = lane.getLocalPoint(&page(), released).x;
+    ASSERT_GT(pointerInRow, juce::roundToInt(13.5 * barWidth)) << "the pointer ended right of the press in the row";
+
+    std::vector<std::size_t> expected;
+    for (auto index = std::size_t { 13 }; static_cast<float>(index) * barWidth < static_cast<float>(pointerInRow);
+         ++index)
+        expected.push_back(index);
+
+    std::vector<std::size_t> selected;
+    for (std::size_t index = 0; index < chords.size(); ++index)
+        if (processor->getClipSelection().contains(detections.getClip(chords[index])))
+            selected.push_back(index);
+    EXPECT_EQ(selected, expected);
 }
 
 /** The names of the arrangement's chords on its master track, in order and separated by blanks. */

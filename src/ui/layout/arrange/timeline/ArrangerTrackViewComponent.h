@@ -216,6 +216,7 @@ private:
     /** The lassoed cells as they were found, so that a cell deleted with its clip is skipped, never touched. */
     Base::LassoCombiner::FoundCells lassoedCells;
     float lassoStartScroll = 0.0f;
+    int lassoPressedAtX = 0;
     bool lassoActive = false;
     Base::LassoCombiner lassoCombiner;
     float pinchAccumulator = 0.0f;

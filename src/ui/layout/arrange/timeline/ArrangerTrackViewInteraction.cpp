@@ -121,6 +121,7 @@ void ArrangerTrackViewComponent::mouseDown(const juce::MouseEvent& event)
     }
 
     lasso.beginLasso(event.getEventRelativeTo(this), this);
+    lassoPressedAtX = event.getEventRelativeTo(this).getMouseDownX();
     lassoStartScroll = static_cast<float>(slaveViewport.getViewPositionX());
 }
 
@@ -219,7 +220,8 @@ void ArrangerTrackViewComponent::findLassoItemsInArea(juce::Array<Components::Cl
 {
     // The lasso began where the content was then: it keeps its start in the content while the view scrolls.
     const auto corrected = Base::LassoCombiner::keptInContent(
-        area, juce::roundToInt(static_cast<float>(slaveViewport.getViewPositionX()) - lassoStartScroll));
+        area, lassoPressedAtX,
+        juce::roundToInt(static_cast<float>(slaveViewport.getViewPositionX()) - lassoStartScroll));
 
     std::set<ClipPtr> narrow;
 

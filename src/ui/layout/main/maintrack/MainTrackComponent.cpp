@@ -358,6 +358,7 @@ void MainTrackComponent::mouseDown(const juce::MouseEvent& event)
     lassoStartViewX = viewport->getViewPositionX();
     lassoCombiner.begin(selection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
+    lassoPressedAtX = event.getEventRelativeTo(this).getMouseDownX();
     lassoActive = true;
 }
 
@@ -465,7 +466,8 @@ void MainTrackComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const
     if (lane == nullptr || viewport == nullptr)
         return;
 
-    const auto widened = Base::LassoCombiner::keptInContent(area, viewport->getViewPositionX() - lassoStartViewX);
+    const auto widened =
+        Base::LassoCombiner::keptInContent(area, lassoPressedAtX, viewport->getViewPositionX() - lassoStartViewX);
 
     // The lasso can reach beyond the view, where the clips have no cells yet, and meets a chord too narrow for a cell
     // where it is drawn.

@@ -127,6 +127,7 @@ private:
     Components::IconButton menuButton;
     Components::IconButton suggestButton;
     int lassoStartViewX = 0;
+    int lassoPressedAtX = 0;
     double pastePosition = 0.0;
     bool hasPastePosition = false;
     Utility::ClipSelection* const selection;
