@@ -186,7 +186,8 @@ public:
     const juce::String getProgramName(int) override { return {}; }
     void changeProgramName(int, const juce::String&) override {}
 
-    /** Appends the whole state; while a restore is pending, the state that it brings. Any thread but the audio thread,
+    /** Writes the whole state over what the block held, in the block's own memory, as JUCE's own helpers do; while a
+        restore is pending, the state that it brings. Any thread but the audio thread,
         also while the message thread is busy for long: off the message thread it writes what the message thread last
         published, with the values that the host parameters hold, and waits for no other thread. */
     void getStateInformation(juce::MemoryBlock& destination) override;
@@ -491,7 +492,7 @@ private:
     void endExport();
 
     // PluginAudioProcessorState.cpp
-    juce::MemoryBlock serialize();
+    void serialize(juce::MemoryBlock& into);
     std::shared_ptr<const PublishedState::Snapshot> makeSnapshot();
     void publishAfterThisChange();
     void publishAfterAChangeBesideTheSong();

@@ -107,12 +107,12 @@ void SessionKeeper::run()
 
 void SessionKeeper::keep()
 {
-    juce::MemoryBlock state;
-    processor.getStateInformation(state);
+    // The processor writes its state over the one taken last, in its memory.
+    processor.getStateInformation(taken);
 
     // Empty before the processor has published a state, which is no session to write over the last one. A write that
     // failed, on a full disk say, is tried again with the next state.
-    if (!state.isEmpty() && state != written && write(file, state).wasOk())
-        written = std::move(state);
+    if (!taken.isEmpty() && taken != written && write(file, taken).wasOk())
+        written.swapWith(taken);
 }
 } // namespace Orvanta::Standalone
