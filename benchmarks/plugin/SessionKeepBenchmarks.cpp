@@ -50,7 +50,7 @@ Figures measure(int numChords)
                          [&](const juce::File& to, const juce::MemoryBlock& state)
                          {
                              const auto taken = Clock::now();
-                             processor->getStateInformation(again);
+                             processor->writeStateOver(again);
                              takes.push_back(millisecondsSince(taken));
                              const auto result = SessionKeeper::writeDurably(to, state);
                              kept.signal();

@@ -186,11 +186,15 @@ public:
     const juce::String getProgramName(int) override { return {}; }
     void changeProgramName(int, const juce::String&) override {}
 
-    /** Writes the whole state over what the block held, in the block's own memory, as JUCE's own helpers do; while a
-        restore is pending, the state that it brings. Any thread but the audio thread,
+    /** Appends the whole state; while a restore is pending, the state that it brings. Any thread but the audio thread,
         also while the message thread is busy for long: off the message thread it writes what the message thread last
         published, with the values that the host parameters hold, and waits for no other thread. */
     void getStateInformation(juce::MemoryBlock& destination) override;
+
+    /** The same state, written over what `block` held, in its own memory: a caller that saves again and again, as the
+        standalone program's session keeper does, hands back the block of a save before, and a big song's megabytes
+        are not asked of the system afresh each time. The same threads. */
+    void writeStateOver(juce::MemoryBlock& block);
 
     /** Ignores a block without our magic. Host parameters take its values at once, the rest waits. Any thread. */
     void setStateInformation(const void* data, int size) override;

@@ -78,7 +78,21 @@ void restoreLiveInputTrack(PluginAudioProcessor& processor)
 
 void PluginAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
 {
-    serialize(destination);
+    // A big song's state is written straight into the block, when the host gives an empty one as they do.
+    if (destination.isEmpty())
+    {
+        serialize(destination);
+        return;
+    }
+
+    juce::MemoryBlock state;
+    serialize(state);
+    destination.append(state.getData(), state.getSize());
+}
+
+void PluginAudioProcessor::writeStateOver(juce::MemoryBlock& block)
+{
+    serialize(block);
 }
 
 void PluginAudioProcessor::serialize(juce::MemoryBlock& into)

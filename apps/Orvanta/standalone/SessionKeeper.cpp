@@ -2,6 +2,7 @@
 
 #include "platform/BoundedReading.h"
 #include "platform/Files.h"
+#include "plugin/PluginAudioProcessor.h"
 #include "plugin/presets/StateBlock.h"
 
 #include <optional>
@@ -107,8 +108,17 @@ void SessionKeeper::run()
 
 void SessionKeeper::keep()
 {
-    // The processor writes its state over the one taken last, in its memory.
-    processor.getStateInformation(taken);
+    // The program's own processor writes its state over the one taken last, in its memory; another is handed an empty
+    // block, as a host hands it.
+    if (auto* own = dynamic_cast<Plugin::PluginAudioProcessor*>(&processor))
+    {
+        own->writeStateOver(taken);
+    }
+    else
+    {
+        taken.reset();
+        processor.getStateInformation(taken);
+    }
 
     // Empty before the processor has published a state, which is no session to write over the last one. A write that
     // failed, on a full disk say, is tried again with the next state.

@@ -14,7 +14,7 @@ namespace Orvanta::Standalone
     thread writes it to a new file, which reaches the disk before it takes the old one's place. The message thread
     neither takes the state nor waits for the disk, but for a last write as the keeper goes. A session file that cannot
     be read is moved aside under a name that says so, never written over. Each take hands the processor the block of
-    the one before, which it writes its state over, as JUCE's own helpers do.
+    one before, which it writes its state over.
 
     Made, used and destroyed on the message thread. */
 class SessionKeeper final : private juce::Thread
