@@ -28,7 +28,7 @@ struct Figures
         or not. The keeper's thread takes the state. */
     double messageThreadNow = 0.0;
 
-    /** The keeper's take of the state on its own thread. */
+    /** The keeper's take of the state on its own thread, as the keeper takes it: into the block of the take before. */
     double takeOnTheKeepersThread = 0.0;
 };
 
@@ -44,13 +44,13 @@ Figures measure(int numChords)
     const auto file = juce::File::createTempFile(".session");
     juce::WaitableEvent kept;
     std::vector<double> before, now, takes;
+    juce::MemoryBlock again;
 
     SessionKeeper keeper(*processor, file, std::chrono::milliseconds(20),
                          [&](const juce::File& to, const juce::MemoryBlock& state)
                          {
                              const auto taken = Clock::now();
-                             juce::MemoryBlock again;
-                             processor->getStateInformation(again);
+                             processor->writeStateOver(again);
                              takes.push_back(millisecondsSince(taken));
                              const auto result = SessionKeeper::writeDurably(to, state);
                              kept.signal();

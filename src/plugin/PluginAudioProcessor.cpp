@@ -193,7 +193,7 @@ PluginAudioProcessor::PluginAudioProcessor(Variant variantToBe)
         syncGlobalTransforms();
         keyboardLinks->selectedScaleChanged(browse->getSelectedScale());
         isPublishing = true;
-        builtInDefaultState = serialize();
+        serialize(builtInDefaultState);
         createAutoDetectMode();
         createSyncManager();
         createDetectionChordSets();

@@ -191,6 +191,11 @@ public:
         published, with the values that the host parameters hold, and waits for no other thread. */
     void getStateInformation(juce::MemoryBlock& destination) override;
 
+    /** The same state, written over what `block` held, in its own memory: a caller that saves again and again, as the
+        standalone program's session keeper does, hands back the block of a save before, and a big song's megabytes
+        are not asked of the system afresh each time. The same threads. */
+    void writeStateOver(juce::MemoryBlock& block);
+
     /** Ignores a block without our magic. Host parameters take its values at once, the rest waits. Any thread. */
     void setStateInformation(const void* data, int size) override;
 
@@ -491,7 +496,7 @@ private:
     void endExport();
 
     // PluginAudioProcessorState.cpp
-    juce::MemoryBlock serialize();
+    void serialize(juce::MemoryBlock& into);
     std::shared_ptr<const PublishedState::Snapshot> makeSnapshot();
     void publishAfterThisChange();
     void publishAfterAChangeBesideTheSong();

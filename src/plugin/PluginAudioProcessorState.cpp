@@ -78,16 +78,24 @@ void restoreLiveInputTrack(PluginAudioProcessor& processor)
 
 void PluginAudioProcessor::getStateInformation(juce::MemoryBlock& destination)
 {
-    auto state = serialize();
-
-    // A big song's state is handed over rather than copied, when the host gives an empty block as they do.
+    // A big song's state is written straight into the block, when the host gives an empty one as they do.
     if (destination.isEmpty())
-        destination.swapWith(state);
-    else
-        destination.append(state.getData(), state.getSize());
+    {
+        serialize(destination);
+        return;
+    }
+
+    juce::MemoryBlock state;
+    serialize(state);
+    destination.append(state.getData(), state.getSize());
 }
 
-juce::MemoryBlock PluginAudioProcessor::serialize()
+void PluginAudioProcessor::writeStateOver(juce::MemoryBlock& block)
+{
+    serialize(block);
+}
+
+void PluginAudioProcessor::serialize(juce::MemoryBlock& into)
 {
     // The message thread holds everything up to now. Elsewhere the message thread may be changing the document, or
     // busy for long, and the newest published state is as new as a save can be without waiting for it.
@@ -103,7 +111,7 @@ juce::MemoryBlock PluginAudioProcessor::serialize()
         publishedState.publishNow();
     }
 
-    return pendingRestores.getStateToSave(
+    pendingRestores.getStateToSave(
         [this]() -> PendingRestores::Writer
         {
             auto snapshot = publishedState.getNewest();
@@ -111,12 +119,14 @@ juce::MemoryBlock PluginAudioProcessor::serialize()
             if (snapshot == nullptr)
                 return {};
 
-            return [this, snapshot = std::move(snapshot)](const std::vector<float>& hostValues)
+            return
+                [this, snapshot = std::move(snapshot)](const std::vector<float>& hostValues, juce::MemoryBlock& block)
             {
-                return publishedState.write(*snapshot, [&](juce::ValueTree& tree)
-                                            { parameters->storeHostValuesIn(tree, hostValues); });
+                publishedState.write(
+                    *snapshot, [&](juce::ValueTree& tree) { parameters->storeHostValuesIn(tree, hostValues); }, block);
             };
-        });
+        },
+        into);
 }
 
 std::shared_ptr<const PublishedState::Snapshot> PluginAudioProcessor::makeSnapshot()

@@ -71,8 +71,10 @@ juce::String nameOfSaved(const PendingRestores::Restore& restore)
 /** What a save holds when the state that has been applied is one named "applied". */
 juce::String nameOfSave(const PendingRestores& restores)
 {
-    const auto saved = restores.getStateToSave([]() -> PendingRestores::Writer
-                                               { return [](const auto&) { return savedState("applied"); }; });
+    juce::MemoryBlock saved;
+    restores.getStateToSave([]() -> PendingRestores::Writer
+                            { return [](const auto&, juce::MemoryBlock& into) { into = savedState("applied"); }; },
+                            saved);
     return StateBlock::read(saved.getData(), saved.getSize())["name"].toString();
 }
 
@@ -126,15 +128,18 @@ TEST(PendingRestores, ASaveHoldsTheNewestStateWaitingWithTheHostValuesOfTheMomen
                                .store = [](juce::ValueTree& tree, const std::vector<float>& values)
                                { tree.setProperty("host", values.front(), nullptr); } });
 
+    // Each save is written over the one before, as a caller that saves again and again hands back its last block.
+    juce::MemoryBlock saved;
     const auto save = [&]
     {
-        const auto saved = restores.getStateToSave(
+        restores.getStateToSave(
             [&]() -> PendingRestores::Writer
             {
-                return [](const std::vector<float>& values) {
-                    return StateBlock::write({ StateIds::root, { { "name", "applied" }, { "host", values.front() } } });
+                return [](const std::vector<float>& values, juce::MemoryBlock& into) {
+                    into = StateBlock::write({ StateIds::root, { { "name", "applied" }, { "host", values.front() } } });
                 };
-            });
+            },
+            saved);
         const auto tree = StateBlock::read(saved.getData(), saved.getSize());
         return tree["name"].toString() + " " + tree["host"].toString();
     };

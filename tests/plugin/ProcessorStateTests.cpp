@@ -695,6 +695,40 @@ TEST(ProcessorState, ASaveBeforeTheRestoreHasRunGivesTheNewState)
     EXPECT_EQ(firstChordOf(copy), cMajor);
 }
 
+// A host's block that holds something keeps it, with the state after it; a save written over a block, as the
+// standalone program keeps its session, leaves nothing of what the block held.
+TEST(ProcessorState, ASaveAppendsToWhatTheHostsBlockHoldsAndOneWrittenOverABlockLeavesNothingOfIt)
+{
+    TestProcessor processor;
+    processor.addChords({ cMajor, gMajor });
+    processor.settle();
+    const auto state = processor.save();
+    const juce::MemoryBlock held("held by the host", 16);
+
+    auto appended = held;
+    processor->getStateInformation(appended);
+    auto expected = held;
+    expected.append(state.getData(), state.getSize());
+    EXPECT_EQ(appended, expected);
+
+    const struct
+    {
+        const char* label;
+        juce::MemoryBlock before;
+    } cases[] {
+        { "empty", {} },
+        { "a shorter block", held },
+        { "a longer block", juce::MemoryBlock(state.getSize() * 2, true) },
+    };
+
+    for (const auto& [label, before] : cases)
+    {
+        auto over = before;
+        processor->writeStateOver(over);
+        EXPECT_EQ(over, state) << label;
+    }
+}
+
 TEST(ProcessorState, DamageKeepsWhatItCannotReplaceAndIsReported)
 {
     const auto good = makeState();

@@ -275,7 +275,7 @@ TEST(SongText, NoTextWaitsForAnotherBeingMade)
 }
 
 // The song's text is put in its place as the tree is written: the block must be the one the tree writes with the
-// text in it, which states saved before, and other versions, read.
+// text in it, which states saved before, and other versions, read; whatever the block held before.
 TEST(SongText, TheSavedBlockIsTheOneTheTreeWritesWithTheText)
 {
     namespace Keys = StateIds::Host;
@@ -288,15 +288,32 @@ TEST(SongText, TheSavedBlockIsTheOneTheTreeWritesWithTheText)
     texts.setProperty(Keys::playback, "playback text", nullptr);
     tree.appendChild(juce::ValueTree("after"), nullptr);
 
-    PublishedState published([] { return nullptr; });
-    const auto written = published.write({ .tree = tree, .project = payload },
-                                         [](juce::ValueTree& state) { state.setProperty("host", 0.5f, nullptr); });
-
     auto expected = tree.createCopy();
     expected.getOrCreateChildWithName(Keys::sequencer, nullptr)
         .setProperty(Keys::project, Archive::toBase64(payload.toBinary()), nullptr);
     expected.setProperty("host", 0.5f, nullptr);
+    const auto expectedBlock = StateBlock::write(expected);
 
-    EXPECT_EQ(written, StateBlock::write(expected));
+    const struct
+    {
+        const char* label;
+        juce::MemoryBlock before;
+    } cases[] {
+        { "empty", {} },
+        { "a shorter state", juce::MemoryBlock(100, true) },
+        { "a longer state", juce::MemoryBlock(expectedBlock.getSize() * 2, true) },
+        { "this state", expectedBlock },
+    };
+
+    PublishedState published([] { return nullptr; });
+
+    for (const auto& [label, before] : cases)
+    {
+        auto written = before;
+        published.write(
+            { .tree = tree, .project = payload },
+            [](juce::ValueTree& state) { state.setProperty("host", 0.5f, nullptr); }, written);
+        EXPECT_EQ(written, expectedBlock) << label;
+    }
 }
 } // namespace Orvanta::Plugin

@@ -1,5 +1,6 @@
 #include "support/AllocationCounter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -7,6 +8,7 @@ namespace
 {
 thread_local std::size_t allocations = 0;
 thread_local std::size_t frees = 0;
+thread_local std::size_t bytesAskedFor = 0;
 
 std::atomic<std::int64_t> bytesInUse { 0 };
 std::atomic<std::int64_t> peakBytes { 0 };
@@ -31,6 +33,11 @@ void releases(std::size_t bytes)
 std::size_t Orvanta::Testing::allocationsOfThisThread()
 {
     return allocations;
+}
+
+std::size_t Orvanta::Testing::bytesAskedForByThisThread()
+{
+    return bytesAskedFor;
 }
 
 std::size_t Orvanta::Testing::freesOfThisThread()
@@ -64,6 +71,7 @@ namespace
     [](const volatile void*, std::size_t size)
     {
         ++allocations;
+        bytesAskedFor += size;
         holds(size);
     },
     [](const volatile void* block)
@@ -105,12 +113,14 @@ extern "C"
     void* malloc(std::size_t size) noexcept
     {
         ++allocations;
+        bytesAskedFor += size;
         return held(__libc_malloc(size));
     }
 
     void* calloc(std::size_t count, std::size_t size) noexcept
     {
         ++allocations;
+        bytesAskedFor += count * size;
         return held(__libc_calloc(count, size));
     }
 
@@ -127,12 +137,16 @@ extern "C"
             held(moved);
         }
 
+        if (moved != nullptr)
+            bytesAskedFor += moved != block ? size : size - std::min(size, before);
+
         return moved;
     }
 
     void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept
     {
         ++allocations;
+        bytesAskedFor += size;
         return held(__libc_memalign(alignment, size));
     }
 

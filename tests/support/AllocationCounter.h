@@ -18,6 +18,10 @@ std::size_t countAllocations(Work&& work)
     return allocationsOfThisThread() - before;
 }
 
+/** How many bytes the calling thread has asked the heap for, by `new` or by the `malloc` family. A block that grows
+    where it lies counts what it grew by; one that moves as it grows counts its new size. */
+std::size_t bytesAskedForByThisThread();
+
 /** How often the calling thread has given heap memory back, by `delete` or `free`. */
 std::size_t freesOfThisThread();
 

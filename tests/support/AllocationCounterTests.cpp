@@ -49,4 +49,22 @@ TEST(AllocationCounter, KeepsTheHeapsPeakOfEveryThreadAndWhatIsFreedAgain)
     resetHeapPeak();
     EXPECT_LT(heapPeakBytes() - before, megabyte);
 }
+
+TEST(AllocationCounter, CountsTheBytesThatThisThreadAsksFor)
+{
+    constexpr std::size_t megabyte = 1 << 20;
+    std::optional<juce::MemoryBlock> block;
+    const auto before = bytesAskedForByThisThread();
+
+    // Whether realloc grows it in place or moves it, the four megabytes were asked for.
+    block.emplace(megabyte);
+    block->setSize(4 * megabyte);
+    const auto asked = bytesAskedForByThisThread() - before;
+    EXPECT_GT(asked, 3 * megabyte);
+    EXPECT_LT(asked, 6 * megabyte);
+
+    // Starting a thread asks for a little here, its block is the other thread's.
+    std::thread([] { juce::MemoryBlock elsewhere(megabyte); }).join();
+    EXPECT_LT(bytesAskedForByThisThread() - before - asked, megabyte / 4);
+}
 } // namespace Orvanta::Testing

@@ -2,6 +2,7 @@
 
 #include "platform/BoundedReading.h"
 #include "platform/Files.h"
+#include "plugin/PluginAudioProcessor.h"
 #include "plugin/presets/StateBlock.h"
 
 #include <optional>
@@ -107,12 +108,21 @@ void SessionKeeper::run()
 
 void SessionKeeper::keep()
 {
-    juce::MemoryBlock state;
-    processor.getStateInformation(state);
+    // The program's own processor writes its state over the one taken last, in its memory; another is handed an empty
+    // block, as a host hands it.
+    if (auto* own = dynamic_cast<Plugin::PluginAudioProcessor*>(&processor))
+    {
+        own->writeStateOver(taken);
+    }
+    else
+    {
+        taken.reset();
+        processor.getStateInformation(taken);
+    }
 
     // Empty before the processor has published a state, which is no session to write over the last one. A write that
     // failed, on a full disk say, is tried again with the next state.
-    if (!state.isEmpty() && state != written && write(file, state).wasOk())
-        written = std::move(state);
+    if (!taken.isEmpty() && taken != written && write(file, taken).wasOk())
+        written.swapWith(taken);
 }
 } // namespace Orvanta::Standalone

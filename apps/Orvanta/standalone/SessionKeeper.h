@@ -13,7 +13,8 @@ namespace Orvanta::Standalone
     that the message thread last published and never waits for it. When that differs from what the file holds, the
     thread writes it to a new file, which reaches the disk before it takes the old one's place. The message thread
     neither takes the state nor waits for the disk, but for a last write as the keeper goes. A session file that cannot
-    be read is moved aside under a name that says so, never written over.
+    be read is moved aside under a name that says so, never written over. Each take hands the processor the block of
+    one before, which it writes its state over.
 
     Made, used and destroyed on the message thread. */
 class SessionKeeper final : private juce::Thread
@@ -58,6 +59,11 @@ private:
 
     /** What the file holds; only the writer touches it. */
     juce::MemoryBlock written;
+
+    /** The state last taken but for the one written, whose memory the next take writes into: a big song's state is
+        megabytes, which fresh from the system would cost a fault for each of their pages at every keep. Only the
+        writer touches it. */
+    juce::MemoryBlock taken;
 
     bool isKeeping = false;
 

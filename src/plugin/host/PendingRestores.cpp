@@ -50,7 +50,7 @@ void PendingRestores::callWhenApplied(std::function<void()> whenApplied)
         callsWhenApplied.push_back(std::move(whenApplied));
 }
 
-juce::MemoryBlock PendingRestores::getStateToSave(const std::function<Writer()>& takeApplied) const
+void PendingRestores::getStateToSave(const std::function<Writer()>& takeApplied, juce::MemoryBlock& into) const
 {
     WaitingPtr waiting;
     Writer writeApplied;
@@ -69,20 +69,35 @@ juce::MemoryBlock PendingRestores::getStateToSave(const std::function<Writer()>&
     }
 
     if (!waiting)
-        return writeApplied != nullptr ? writeApplied(values) : juce::MemoryBlock();
+    {
+        if (writeApplied != nullptr)
+            writeApplied(values, into);
+        else
+            into.reset();
+
+        return;
+    }
 
     const auto& state = waiting->restore.state;
 
     if (!hostValues.store)
-        return state;
+    {
+        into = state;
+        return;
+    }
 
     // The state as it came, but for the values; one that holds them elsewhere is read and written again.
-    if (waiting->hostValuePlaces)
-        return waiting->hostValuePlaces->writeInto(state, values);
+    auto written = [&]
+    {
+        if (waiting->hostValuePlaces)
+            return waiting->hostValuePlaces->writeInto(state, values);
 
-    auto tree = StateBlock::read(state.getData(), state.getSize());
-    hostValues.store(tree, values);
-    return StateBlock::write(tree);
+        auto tree = StateBlock::read(state.getData(), state.getSize());
+        hostValues.store(tree, values);
+        return StateBlock::write(tree);
+    }();
+
+    into.swapWith(written);
 }
 
 void PendingRestores::handleAsyncUpdate()

@@ -61,8 +61,9 @@ public:
         Origin origin = Origin::host;
     };
 
-    /** How to write the state that has been applied, with the host values of the moment. It may run on any thread. */
-    using Writer = std::function<juce::MemoryBlock(const std::vector<float>& hostValues)>;
+    /** How to write the state that has been applied, with the host values of the moment, over what the block held. It
+        may run on any thread. */
+    using Writer = std::function<void(const std::vector<float>& hostValues, juce::MemoryBlock& into)>;
 
     explicit PendingRestores(std::function<void(const Restore&)> applyRestore, HostValues hostValuesToFollow = {});
     ~PendingRestores() override;
@@ -79,8 +80,9 @@ public:
     /** What a save holds: the newest state waiting that can be read, or else what `takeApplied` says of the state that
         has been applied; either way with the values that the host parameters hold, which are the host's own where it
         has set one since the handover. `takeApplied` is called under the lock and must only copy. Any thread, also
-        inside the host's callback of a parameter; waits for nothing but the lock. */
-    juce::MemoryBlock getStateToSave(const std::function<Writer()>& takeApplied) const;
+        inside the host's callback of a parameter; waits for nothing but the lock. It is written over what `into` held,
+        in its own memory; `into` is left empty when there is no state. */
+    void getStateToSave(const std::function<Writer()>& takeApplied, juce::MemoryBlock& into) const;
 
 private:
     struct Waiting

@@ -113,8 +113,8 @@ juce::MemoryBlock valueOf(const juce::var& value)
 }
 } // namespace
 
-juce::MemoryBlock PublishedState::write(const Snapshot& snapshot,
-                                        const std::function<void(juce::ValueTree&)>& storeHostValues)
+void PublishedState::write(const Snapshot& snapshot, const std::function<void(juce::ValueTree&)>& storeHostValues,
+                           juce::MemoryBlock& into)
 {
     namespace Keys = StateIds::Host;
 
@@ -136,7 +136,9 @@ juce::MemoryBlock PublishedState::write(const Snapshot& snapshot,
     {
         const auto whole = text->toString();
         texts.setProperty(Keys::project, juce::String(whole.data(), whole.size()), nullptr);
-        return StateBlock::write(tree);
+        auto block = StateBlock::write(tree);
+        into.swapWith(block);
+        return;
     }
 
     // Its length and the mark of a text, then the text and its terminating zero.
@@ -160,12 +162,11 @@ juce::MemoryBlock PublishedState::write(const Snapshot& snapshot,
     for (const auto piece : pieces)
         size += piece.size();
 
-    juce::MemoryBlock block(size);
-    auto* into = static_cast<char*>(block.getData());
+    // Copied once, straight into the caller's block.
+    into.setSize(size);
+    auto* to = static_cast<char*>(into.getData());
 
     for (const auto piece : pieces)
-        into = std::copy(piece.begin(), piece.end(), into);
-
-    return block;
+        to = std::copy(piece.begin(), piece.end(), to);
 }
 } // namespace Orvanta::Plugin

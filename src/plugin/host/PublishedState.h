@@ -65,10 +65,13 @@ public:
     /** The newest, or none before the first. Any thread. */
     std::shared_ptr<const Snapshot> getNewest() const;
 
-    /** The block a save returns: the magic, then the tree with the project's text and the host values that
-        `storeHostValues` writes into it. The text is made from the last one written (see SongText), and put in its
-        place as the tree is written. Any thread. */
-    juce::MemoryBlock write(const Snapshot& snapshot, const std::function<void(juce::ValueTree&)>& storeHostValues);
+    /** Writes what a save holds over what `into` held, in its own memory: the magic, then the tree with the
+        project's text and the host values that `storeHostValues` writes into it. The text is made from the last one
+        written (see SongText), and put in its place as the tree is written. A caller that saves again and again, as
+        the session's keeper does, hands back the block of its last save: a big song's state then costs no fresh
+        memory, each page of which the system would first map and clear. Any thread. */
+    void write(const Snapshot& snapshot, const std::function<void(juce::ValueTree&)>& storeHostValues,
+               juce::MemoryBlock& into);
 
 private:
     void publish(const juce::String* songTextRead, std::size_t numBytesRead);

@@ -2,6 +2,7 @@
 #include "core/parameters/StateIds.h"
 #include "platform/Files.h"
 #include "plugin/presets/StateBlock.h"
+#include "support/AllocationCounter.h"
 #include "support/Sanitizers.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 namespace Orvanta::Standalone
@@ -225,6 +227,67 @@ TEST(StandaloneSession, KeepsTheNewestPublishedChangeWhileTheMessageThreadIsHeld
     juce::MemoryBlock inFile;
     EXPECT_TRUE(sessionFile().loadFileAsData(inFile));
     EXPECT_EQ(inFile, changed);
+}
+
+// A big song's state is megabytes, and memory fresh from the system costs a fault for each of its pages: a keep takes
+// the state into the memory of one before, and asks the heap for little besides, whatever the song's length.
+TEST(StandaloneSession, TakesEachStateIntoTheMemoryOfOneBefore)
+{
+    constexpr std::chrono::milliseconds interval { 20 };
+    constexpr int numKeeps = 6;
+    sessionFile().getParentDirectory().deleteRecursively();
+
+    TestProcessor processor;
+    processor.addChords(std::vector<Keys>(512, cMajor));
+    processor.settle();
+
+    // What the keeper's thread had asked the heap for as it wrote each state, and how long that was.
+    std::mutex lock;
+    std::vector<std::pair<std::size_t, std::size_t>> writes;
+    const auto countedWrite = [&](const juce::File& file, const juce::MemoryBlock& state)
+    {
+        {
+            const std::scoped_lock writing(lock);
+            writes.emplace_back(bytesAskedForByThisThread(), state.getSize());
+        }
+
+        return SessionKeeper::writeDurably(file, state);
+    };
+    const auto numWrites = [&]
+    {
+        const std::scoped_lock reading(lock);
+        return static_cast<int>(writes.size());
+    };
+
+    {
+        SessionKeeper keeper(*processor, sessionFile(), interval, countedWrite);
+        EXPECT_EQ(keeper.restoreAndStart(), juce::String());
+
+        for (int keep = 1; keep <= numKeeps; ++keep)
+        {
+            ASSERT_TRUE(pumpUntil([&] { return numWrites() >= keep; })) << "keep " << keep;
+
+            // A tempo of two digits, which keeps the state's length: growing, its block could move.
+            processor.set(ParameterIds::bpm, 90.0 + keep);
+        }
+
+        ASSERT_TRUE(pumpUntil([&] { return tempoIn(sessionFile()) == 90.0f + numKeeps; }));
+    }
+
+    juce::MemoryBlock inFile;
+    EXPECT_TRUE(sessionFile().loadFileAsData(inFile));
+    EXPECT_EQ(inFile, processor.save());
+
+    const std::scoped_lock reading(lock);
+
+    // The first two take blocks of their own, which those after them write over in turn.
+    for (std::size_t keep = 1; keep + 1 < writes.size(); ++keep)
+    {
+        const auto [askedBefore, size] = writes[keep];
+        const auto asked = writes[keep + 1].first - askedBefore;
+        ASSERT_EQ(writes[keep + 1].second, size) << "keep " << keep + 1 << ": the test proves nothing";
+        EXPECT_LT(asked, size / 4) << "keep " << keep + 1 << " of a state of " << size << " bytes";
+    }
 }
 
 TEST(StandaloneSession, KeepsAFileItCannotReadAsideAndStartsANewSession)
