@@ -674,6 +674,10 @@ private:
     std::atomic<bool> exporting { false };
     std::atomic<bool> allNotesOffRequested { false };
     std::atomic<bool> undoClearRequested { false };
+
+    /** "Detect Rec" as its handler last had it, and whether a take has ended since the key was last asked for. */
+    std::atomic<bool> detectionTakeRunning { false };
+    std::atomic<bool> detectionTakeEnded { false };
     std::atomic<float> leftLevel { 0.0f }, rightLevel { 0.0f };
     std::atomic<LiveInputRouting> liveInputRouting { LiveInputRouting {} };
     juce::Optional<PositionInfo> hostPosition;

@@ -55,13 +55,18 @@ void PluginAudioProcessor::createDetectionJumpTable(ProcessorParameters& own)
             audioAnalyser->setLiveDetectionEnabled(isRecording && mode == RecordingMode::detectAudio);
 
             // A take has ended: its chords tell the key.
-            if (!isRecording && autoDetect != nullptr)
+            if (!isRecording && detectionTakeEnded.exchange(false) && autoDetect != nullptr)
                 autoDetect->requestUpdate();
         });
 
     own.setHandler(Ids::detectRecording,
                    [this, applyAudioDetection](float value)
                    {
+                       // The first block runs this with the "off" that the processor starts with, or that a song
+                       // was saved with: no take has ended, and the key chosen or restored stays.
+                       if (detectionTakeRunning.exchange(isOn(value)) && !isOn(value))
+                           detectionTakeEnded = true;
+
                        const auto mode = static_cast<RecordingMode>(parameters->getInt(Ids::recordingModes));
                        midiAnalyser->setRecordingState(isOn(value) && mode == RecordingMode::detectMidi);
                        applyAudioDetection(value);

@@ -8,8 +8,10 @@
 #include "core/data/chord_sets/ChordSets.h"
 #include "core/music_theory/Chord.h"
 #include "core/music_theory/tables/ChordsData.h"
+#include "core/music_theory/tables/ScalesData.h"
 #include "playback/engines/PlaybackEngine.h"
 #include "playback/engines/PlaybackEngineManager.h"
+#include "state/browse/Browse.h"
 #include "state/create/CreateArrangementManager.h"
 #include "support/AllocationCounter.h"
 #include "support/TemporaryHome.h"
@@ -127,6 +129,85 @@ TEST(ProcessorDetection, KeysPressedOneByOneWhileRecordingMakeOneClipThatOneUndo
 
     processor->getUndoManager().undo();
     EXPECT_TRUE(detection.chords().empty());
+}
+
+// The first block runs every handler once, that of "Detect Rec" with its "off" among them: no take has ended then.
+TEST(ProcessorDetection, ASongsChosenScaleOutlastsTheFirstBlockAndATakesEndStillFindsTheKey)
+{
+    const auto dMajor = Core::MusicTheory::ScalesData::getInstance()->getScale("D Major scale");
+    juce::MemoryBlock song;
+
+    {
+        TestProcessor saved;
+        auto& row = *saved->getAnalyseArrangement();
+
+        for (const std::vector<int>& keys :
+             { std::vector { 60, 64, 67 }, { 65, 69, 72 }, { 67, 71, 74 }, { 69, 72, 76 } })
+            Core::Analysis::DetectionTrack::appendChord(
+                row, Core::MusicTheory::ChordsData::getInstance()->identifyChord(keys),
+                Core::Analysis::DetectionTrack::toTicks(4.0));
+
+        saved->getBrowse().setSelectedScale(dMajor->getId());
+        saved.settle();
+        song = saved.save();
+    }
+
+    struct Analyses final : State::Browse::Listener
+    {
+        void scaleAnalysisChanged(const State::Browse::ScaleAnalysis&) override { ++count; }
+        int count = 0;
+    };
+
+    const struct
+    {
+        const char* name;
+        std::function<void(TestProcessor&)> start;
+    } starts[] {
+        { "a host loads the song before it plays",
+          [&](TestProcessor& processor)
+          {
+              processor.restore(song);
+              processor.prepare();
+              processor.settle();
+          } },
+        { "the first block has run, and the song comes before its handlers have",
+          [&](TestProcessor& processor)
+          {
+              processor.prepare();
+              processor.runBlock();
+              processor->setStateInformation(song.getData(), static_cast<int>(song.getSize()));
+              processor.settle();
+          } },
+    };
+
+    for (const auto& [name, start] : starts)
+    {
+        SCOPED_TRACE(name);
+        Analyses analyses;
+        TestProcessor processor { RunBy::host, TestProcessor::Start::unprepared };
+        auto& browse = processor->getBrowse();
+        browse.addListener(&analyses);
+        start(processor);
+
+        ASSERT_EQ(processor->getAnalyseArrangement()->getClips().size(), 4u);
+        EXPECT_FALSE(pumpUntil([&] { return browse.getSelectedScale() != dMajor; }, std::chrono::seconds(1)));
+        EXPECT_EQ(browse.getSelectedScale(), dMajor);
+        EXPECT_EQ(analyses.count, 0);
+        EXPECT_FALSE(processor->getUndoManager().canUndo());
+
+        TestProcessor reloaded { RunBy::host, TestProcessor::Start::unprepared };
+        reloaded.restore(processor.save());
+        EXPECT_EQ(reloaded->getBrowse().getSelectedScale(), dMajor);
+
+        processor.set(Ids::detectRecording, 1);
+        processor.set(Ids::detectRecording, 0);
+        ASSERT_TRUE(pumpUntil([&] { return browse.getSelectedScale() != dMajor; }));
+        ASSERT_NE(browse.getScaleAnalysis(), nullptr);
+        EXPECT_EQ(browse.getSelectedScale()->getId(), browse.getScaleAnalysis()->front().scale->getId());
+        EXPECT_EQ(analyses.count, 1);
+        EXPECT_FALSE(processor->getUndoManager().canUndo());
+        browse.removeListener(&analyses);
+    }
 }
 
 const Keys fMajor { 65, 69, 72 };
