@@ -67,7 +67,8 @@ juce::String legalFileName(const juce::String& name, const juce::String& fallbac
 /** Tells versions of a file apart, also within one second, which juce::File's times cannot do on Linux. */
 struct FileStamp
 {
-    /** The stamp of a file or folder; that of a missing one equals FileStamp {}. */
+    /** The stamp of a file or folder, or of what a link leads to, from one look at it; that of a missing one equals
+        FileStamp {}. */
     static FileStamp of(const juce::File& file);
 
     bool operator==(const FileStamp&) const = default;

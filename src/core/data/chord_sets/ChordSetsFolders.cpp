@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <numeric>
 #include <regex>
+#include <string_view>
 
 namespace Orvanta::Core::Data
 {
@@ -83,6 +84,15 @@ std::vector<size_t> listingOrder(FolderKind kind, const std::vector<juce::File>&
     return order;
 }
 
+/** Whether the file lies in the folder itself, told without making the path of its parent. */
+bool isDirectlyIn(const juce::File& file, const juce::File& folder)
+{
+    const std::string_view path = file.getFullPathName().toRawUTF8();
+    const auto slash = path.rfind('/');
+    return slash != std::string_view::npos
+           && path.substr(0, std::max<size_t>(slash, 1)) == folder.getFullPathName().toRawUTF8();
+}
+
 /** The sets of a user folder lie in its subfolders, those of the detection folder also in the folder itself. In the
     order that the folder gives them. */
 std::vector<juce::File> findChordSetFiles(FolderKind kind, const juce::File& folder)
@@ -92,7 +102,7 @@ std::vector<juce::File> findChordSetFiles(FolderKind kind, const juce::File& fol
     Platform::walkFolder(folder, { .visit =
                                        [&](const juce::File& entry, bool isFolder)
                                    {
-                                       const auto isInFolder = entry.getParentDirectory() == folder;
+                                       const auto isInFolder = isDirectlyIn(entry, folder);
 
                                        if (!isFolder && entry.hasFileExtension(ChordSetXml::fileExtension)
                                            && (!isInFolder || kind == FolderKind::Detection))
@@ -129,15 +139,53 @@ bool isDetectionListedBefore(const ChordSetPtr& a, const ChordSetPtr& b)
     return isListedBefore(FolderKind::Detection, ListedName(a->file), ListedName(b->file));
 }
 
-std::unordered_map<juce::String, Platform::FileStamp> stampFiles(const std::vector<juce::File>& files)
+using FileStamps = std::unordered_map<juce::String, Platform::FileStamp>;
+
+/** The stamps of the files, each from one look at its file, by full path. */
+FileStamps mapOf(const std::vector<juce::File>& files, const std::vector<Platform::FileStamp>& stamps)
 {
-    std::unordered_map<juce::String, Platform::FileStamp> stamps;
+    FileStamps map;
+    map.reserve(files.size());
+
+    for (size_t index = 0; index < files.size(); ++index)
+        map.emplace(files[index].getFullPathName(), stamps[index]);
+
+    return map;
+}
+
+FileStamps stampFiles(const std::vector<juce::File>& files)
+{
+    std::vector<Platform::FileStamp> stamps;
     stamps.reserve(files.size());
 
     for (const auto& file : files)
-        stamps.emplace(file.getFullPathName(), Platform::FileStamp::of(file));
+        stamps.push_back(Platform::FileStamp::of(file));
 
-    return stamps;
+    return mapOf(files, stamps);
+}
+
+/** The files' stamps, in their order, and whether they are those stamped before: the same files, none of them changed.
+    Each is compared as it is taken, so that a folder which has not changed costs no new map of them. */
+std::pair<std::vector<Platform::FileStamp>, bool> stampAndCompare(const std::vector<juce::File>& files,
+                                                                  const FileStamps& before)
+{
+    std::vector<Platform::FileStamp> stamps;
+    stamps.reserve(files.size());
+    auto isAsBefore = files.size() == before.size();
+
+    for (const auto& file : files)
+    {
+        const auto& stamp = stamps.emplace_back(Platform::FileStamp::of(file));
+
+        if (isAsBefore)
+        {
+            // The walk gives each file once, so that finding every one of them as it was leaves none gone.
+            const auto found = before.find(file.getFullPathName());
+            isAsBefore = found != before.end() && found->second == stamp;
+        }
+    }
+
+    return { std::move(stamps), isAsBefore };
 }
 } // namespace
 
@@ -188,12 +236,12 @@ bool ChordSets::refreshDetectionFolder(const juce::File& folder)
     }
 
     const auto files = findFilesToRead(FolderKind::Detection, folder);
-    const auto now = stampFiles(files);
+    const auto [stamps, isAsRead] = stampAndCompare(files, detection.stamps);
 
-    if (now == detection.stamps)
+    if (isAsRead)
         return false;
 
-    readChangedDetectionFiles(files, now);
+    readChangedDetectionFiles(files, mapOf(files, stamps));
     return true;
 }
 
@@ -255,7 +303,7 @@ void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::Fil
     }
 
     const auto files = findFilesToRead(FolderKind::Detection, folder);
-    const auto now = stampFiles(files);
+    auto now = stampFiles(files);
 
     if (!isNew || now != expected || xml == nullptr || !ChordSetXml::isCurrent(*xml))
     {
@@ -264,7 +312,7 @@ void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::Fil
     }
 
     ChordSetFileEntry entry { .file = file, .xml = std::move(xml) };
-    detection.stamps = now;
+    detection.stamps = std::move(now);
 
     if (auto set = makeChordSet(FolderKind::Detection, entry, std::move(chords)))
     {
