@@ -196,13 +196,18 @@ juce::String legalFileName(const juce::String& name, const juce::String& fallbac
 
 FileStamp FileStamp::of(const juce::File& file)
 {
+    return at(AT_FDCWD, file.getFullPathName().toRawUTF8());
+}
+
+FileStamp FileStamp::at(int folderDescriptor, const char* name)
+{
     // One look gives all three, as they were at one moment: a look for each would cost a folder of thousands of files
     // three times as much.
     struct stat status
     {
     };
 
-    if (::stat(file.getFullPathName().toRawUTF8(), &status) != 0)
+    if (::fstatat(folderDescriptor, name, &status, 0) != 0)
         return {};
 
     return { .modifiedNanoseconds = status.st_mtim.tv_sec * std::int64_t { 1'000'000'000 } + status.st_mtim.tv_nsec,

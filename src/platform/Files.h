@@ -71,6 +71,10 @@ struct FileStamp
         FileStamp {}. */
     static FileStamp of(const juce::File& file);
 
+    /** The same of the one named within an open folder, which a folder of thousands of files finds quicker than by
+        the whole path. */
+    static FileStamp at(int folderDescriptor, const char* name);
+
     bool operator==(const FileStamp&) const = default;
 
     std::int64_t modifiedNanoseconds = 0;

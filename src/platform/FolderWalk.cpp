@@ -82,8 +82,9 @@ struct Listed
 
     std::string_view name() const { return std::string_view(path).substr(nameStart); }
 
-    /** Whether it is a folder, or a link to one. The listing tells that of all but a link, without a look at each. */
-    bool isFolder() const
+    /** Whether it is a folder, or a link to one, looked at by its name within the folder listed. The listing tells
+        that of all but a link, without a look at each. */
+    bool isFolder(int folderDescriptor) const
     {
         if (type != DT_LNK && type != DT_UNKNOWN)
             return type == DT_DIR;
@@ -91,20 +92,28 @@ struct Listed
         struct stat status
         {
         };
-        return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        return ::fstatat(folderDescriptor, path.c_str() + nameStart, &status, 0) == 0 && S_ISDIR(status.st_mode);
     }
 };
 
-/** What lies in the folder, sorted by name. */
-std::vector<Listed> sortedEntries(const fs::path& folder, std::error_code& error)
+/** What lies in a folder, sorted by name, and the folder held open, so that each of them can be looked at by its name
+    within it. */
+struct Listing
 {
+    std::unique_ptr<DIR, int (*)(DIR*)> folder { nullptr, ::closedir };
     std::vector<Listed> entries;
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
 
-    if (listing == nullptr)
+    int descriptor() const { return ::dirfd(folder.get()); }
+};
+
+Listing sortedEntries(const fs::path& folder, std::error_code& error)
+{
+    Listing listing { .folder = { ::opendir(folder.c_str()), ::closedir } };
+
+    if (listing.folder == nullptr)
     {
         error.assign(errno, std::generic_category());
-        return entries;
+        return listing;
     }
 
     const auto prefix = folder.native().ends_with('/') ? folder.native() : folder.native() + '/';
@@ -112,7 +121,7 @@ std::vector<Listed> sortedEntries(const fs::path& folder, std::error_code& error
     for (;;)
     {
         errno = 0;
-        const auto* const entry = ::readdir(listing.get());
+        const auto* const entry = ::readdir(listing.folder.get());
 
         if (entry == nullptr)
         {
@@ -123,12 +132,13 @@ std::vector<Listed> sortedEntries(const fs::path& folder, std::error_code& error
         }
 
         if (const std::string_view name = entry->d_name; name != "." && name != "..")
-            entries.push_back({ .path = prefix + entry->d_name, .nameStart = prefix.size(), .type = entry->d_type });
+            listing.entries.push_back(
+                { .path = prefix + entry->d_name, .nameStart = prefix.size(), .type = entry->d_type });
     }
 
     // So that a walk finds the same in the same order, and enters the folders in that order.
-    std::ranges::sort(entries, {}, &Listed::name);
-    return entries;
+    std::ranges::sort(listing.entries, {}, &Listed::name);
+    return listing;
 }
 } // namespace
 
@@ -157,24 +167,29 @@ void walkFolder(const juce::File& folder, const FolderWalk& walk)
         const auto current = std::move(waiting.back());
         waiting.pop_back();
 
-        const auto children = sortedEntries(current.path, error);
+        const auto listing = sortedEntries(current.path, error);
 
         if (error)
         {
             skip(current.path, "it cannot be opened: " + juce::String(error.message()));
             error.clear();
 
-            if (children.empty())
+            if (listing.entries.empty())
                 continue;
         }
 
         std::vector<Pending> toEnter;
 
-        for (const auto& entry : children)
+        for (const auto& entry : listing.entries)
         {
-            if (!entry.isFolder())
+            if (!entry.isFolder(listing.descriptor()))
             {
-                walk.visit(fileOf(entry.path), false);
+                if (walk.visitStamped)
+                    walk.visitStamped(entry.path,
+                                      FileStamp::at(listing.descriptor(), entry.path.c_str() + entry.nameStart));
+                else
+                    walk.visit(fileOf(entry.path), false);
+
                 continue;
             }
 

@@ -11,6 +11,7 @@ namespace
 {
 thread_local const std::string* counted = nullptr;
 thread_local std::size_t queries = 0;
+thread_local std::size_t queriesByPath = 0;
 
 void count(const char* path)
 {
@@ -18,8 +19,13 @@ void count(const char* path)
         return;
 
     // A name within an open folder may lie in the one counted; the folder is not known here.
-    if (*path != '/' || std::string_view(path).starts_with(*counted))
+    if (*path != '/')
         ++queries;
+    else if (std::string_view(path).starts_with(*counted))
+    {
+        ++queries;
+        ++queriesByPath;
+    }
 }
 
 template <typename Function>
@@ -34,6 +40,7 @@ void Orvanta::Testing::beginCountingFileQueries(const juce::File& folder)
     static thread_local std::string prefix;
     prefix = folder.getFullPathName().toStdString() + "/";
     queries = 0;
+    queriesByPath = 0;
     counted = &prefix;
 }
 
@@ -41,6 +48,11 @@ std::size_t Orvanta::Testing::endCountingFileQueries()
 {
     counted = nullptr;
     return queries;
+}
+
+std::size_t Orvanta::Testing::countedFileQueriesByPath()
+{
+    return queriesByPath;
 }
 
 // A program's own definitions take the place of glibc's, also for the libraries it loads, the standard library's file

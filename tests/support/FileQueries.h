@@ -13,6 +13,10 @@ void beginCountingFileQueries(const juce::File& folder);
 /** How often it asked since it began; it counts no more. */
 std::size_t endCountingFileQueries();
 
+/** How many of those that it counted last named the thing by its whole path, which the system then looks up from the
+    root, one folder at a time. */
+std::size_t countedFileQueriesByPath();
+
 /** `EXPECT_LE(countFileQueries(folder, [&] { library.refresh(folder); }), files);` Other threads do not count. */
 template <typename Work>
 std::size_t countFileQueries(const juce::File& folder, Work&& work)

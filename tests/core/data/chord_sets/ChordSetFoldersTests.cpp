@@ -153,6 +153,8 @@ TEST_F(ChordSetFolders, FindADetectionFolderAsItWasReadByOneLookAtEachFile)
         countFileQueries(detectionFolder(), [&] { EXPECT_FALSE(library.refreshDetectionFolder(detectionFolder())); });
 
     EXPECT_LE(looks, detections);
+    // Each by its name within the folder listed, not by a path that the system walks again from the root.
+    EXPECT_EQ(countedFileQueriesByPath(), 0u);
     EXPECT_EQ(library.getDetectionSets(), sets);
     // A stamp is one look at its file, which the count sees in any build.
     EXPECT_EQ(countFileQueries(detectionFolder(), [&] { std::ignore = Platform::FileStamp::of(files.front()); }), 1u);
