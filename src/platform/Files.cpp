@@ -210,6 +210,11 @@ FileStamp FileStamp::at(int folderDescriptor, const char* name)
     if (::fstatat(folderDescriptor, name, &status, 0) != 0)
         return {};
 
+    return of(status);
+}
+
+FileStamp FileStamp::of(const struct ::stat& status)
+{
     return { .modifiedNanoseconds = status.st_mtim.tv_sec * std::int64_t { 1'000'000'000 } + status.st_mtim.tv_nsec,
              .size = status.st_size,
              .identifier = status.st_ino };

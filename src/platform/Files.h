@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+struct stat;
+
 /** Writing, naming and watching files safely. Any thread but the audio thread. */
 namespace Orvanta::Platform
 {
@@ -74,6 +76,9 @@ struct FileStamp
     /** The same of the one named within an open folder, which a folder of thousands of files finds quicker than by
         the whole path. */
     static FileStamp at(int folderDescriptor, const char* name);
+
+    /** The same from a look at it taken already. */
+    static FileStamp of(const struct ::stat& status);
 
     bool operator==(const FileStamp&) const = default;
 

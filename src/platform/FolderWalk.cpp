@@ -83,8 +83,9 @@ struct Listed
     std::string_view name() const { return std::string_view(path).substr(nameStart); }
 
     /** Whether it is a folder, or a link to one, looked at by its name within the folder listed. The listing tells
-        that of all but a link, without a look at each. */
-    bool isFolder(int folderDescriptor) const
+        that of all but a link, without a look at each; where it leaves that to a look, the look also gives the stamp,
+        so that a link to a file is looked at once, as a file is. */
+    bool isFolder(int folderDescriptor, std::optional<FileStamp>& stamp) const
     {
         if (type != DT_LNK && type != DT_UNKNOWN)
             return type == DT_DIR;
@@ -92,7 +93,15 @@ struct Listed
         struct stat status
         {
         };
-        return ::fstatat(folderDescriptor, path.c_str() + nameStart, &status, 0) == 0 && S_ISDIR(status.st_mode);
+
+        if (::fstatat(folderDescriptor, path.c_str() + nameStart, &status, 0) != 0)
+        {
+            stamp = FileStamp {};
+            return false;
+        }
+
+        stamp = FileStamp::of(status);
+        return S_ISDIR(status.st_mode);
     }
 };
 
@@ -182,11 +191,15 @@ void walkFolder(const juce::File& folder, const FolderWalk& walk)
 
         for (const auto& entry : listing.entries)
         {
-            if (!entry.isFolder(listing.descriptor()))
+            std::optional<FileStamp> looked;
+
+            if (!entry.isFolder(listing.descriptor(), looked))
             {
                 if (walk.visitStamped)
                     walk.visitStamped(entry.path,
-                                      FileStamp::at(listing.descriptor(), entry.path.c_str() + entry.nameStart));
+                                      looked.has_value()
+                                          ? *looked
+                                          : FileStamp::at(listing.descriptor(), entry.path.c_str() + entry.nameStart));
                 else
                     walk.visit(fileOf(entry.path), false);
 

@@ -147,6 +147,12 @@ TEST_F(ChordSetFolders, FindADetectionFolderAsItWasReadByOneLookAtEachFile)
     for (size_t minute = 0; minute < detections; ++minute)
         files.push_back(put("Detection/05-01_10-" + juce::String(minute).paddedLeft('0', 2) + ".xml"));
 
+    // One of them by a link to a file kept elsewhere, which the listing does not tell from a folder.
+    const auto linked = detectionFolder().getSiblingFile("Kept").getChildFile(files.back().getFileName());
+    ASSERT_TRUE(linked.getParentDirectory().createDirectory());
+    ASSERT_TRUE(files.back().moveFileTo(linked));
+    ASSERT_TRUE(linked.createSymbolicLink(files.back(), false));
+
     reload();
     const auto sets = library.getDetectionSets();
     const auto looks =
