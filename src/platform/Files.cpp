@@ -4,11 +4,11 @@
 #include "platform/Descriptor.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Orvanta::Platform
@@ -196,15 +196,27 @@ juce::String legalFileName(const juce::String& name, const juce::String& fallbac
 
 FileStamp FileStamp::of(const juce::File& file)
 {
-    std::error_code error;
-    const auto modified = std::filesystem::last_write_time(pathOf(file), error);
+    return at(AT_FDCWD, file.getFullPathName().toRawUTF8());
+}
 
-    if (error)
+FileStamp FileStamp::at(int folderDescriptor, const char* name)
+{
+    // One look gives all three, as they were at one moment: a look for each would cost a folder of thousands of files
+    // three times as much.
+    struct stat status
+    {
+    };
+
+    if (::fstatat(folderDescriptor, name, &status, 0) != 0)
         return {};
 
-    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch());
-    return { .modifiedNanoseconds = sinceEpoch.count(),
-             .size = file.getSize(),
-             .identifier = file.getFileIdentifier() };
+    return of(status);
+}
+
+FileStamp FileStamp::of(const struct ::stat& status)
+{
+    return { .modifiedNanoseconds = status.st_mtim.tv_sec * std::int64_t { 1'000'000'000 } + status.st_mtim.tv_nsec,
+             .size = status.st_size,
+             .identifier = status.st_ino };
 }
 } // namespace Orvanta::Platform

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+struct stat;
+
 /** Writing, naming and watching files safely. Any thread but the audio thread. */
 namespace Orvanta::Platform
 {
@@ -67,8 +69,16 @@ juce::String legalFileName(const juce::String& name, const juce::String& fallbac
 /** Tells versions of a file apart, also within one second, which juce::File's times cannot do on Linux. */
 struct FileStamp
 {
-    /** The stamp of a file or folder; that of a missing one equals FileStamp {}. */
+    /** The stamp of a file or folder, or of what a link leads to, from one look at it; that of a missing one equals
+        FileStamp {}. */
     static FileStamp of(const juce::File& file);
+
+    /** The same of the one named within an open folder, which a folder of thousands of files finds quicker than by
+        the whole path. */
+    static FileStamp at(int folderDescriptor, const char* name);
+
+    /** The same from a look at it taken already. */
+    static FileStamp of(const struct ::stat& status);
 
     bool operator==(const FileStamp&) const = default;
 

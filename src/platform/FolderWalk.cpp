@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace Orvanta::Platform
 {
@@ -21,9 +28,9 @@ fs::path pathOf(const juce::File& file)
     return reinterpret_cast<const char8_t*>(file.getFullPathName().toRawUTF8());
 }
 
-juce::File fileOf(const fs::path& path)
+juce::File fileOf(std::string_view path)
 {
-    return juce::File(juce::String::fromUTF8(reinterpret_cast<const char*>(path.u8string().c_str())));
+    return juce::File(juce::String::fromUTF8(path.data(), static_cast<int>(path.size())));
 }
 
 bool isWithin(const fs::path& path, const fs::path& folder)
@@ -63,17 +70,84 @@ struct Pending
     int depth;
 };
 
-std::vector<fs::path> sortedEntries(const fs::path& folder, std::error_code& error)
+/** One thing in a folder, as the folder's listing gives it. */
+struct Listed
 {
-    std::vector<fs::path> entries;
-    fs::directory_iterator iterator(folder, error);
+    /** The folder's path and the name. */
+    std::string path;
+    size_t nameStart;
 
-    for (const auto end = fs::directory_iterator(); !error && iterator != end; iterator.increment(error))
-        entries.push_back(iterator->path());
+    /** The type of file, from the listing: DT_LNK or DT_UNKNOWN where it says no more. */
+    unsigned char type;
+
+    std::string_view name() const { return std::string_view(path).substr(nameStart); }
+
+    /** Whether it is a folder, or a link to one, looked at by its name within the folder listed. The listing tells
+        that of all but a link, without a look at each; where it leaves that to a look, the look also gives the stamp,
+        so that a link to a file is looked at once, as a file is. */
+    bool isFolder(int folderDescriptor, std::optional<FileStamp>& stamp) const
+    {
+        if (type != DT_LNK && type != DT_UNKNOWN)
+            return type == DT_DIR;
+
+        struct stat status
+        {
+        };
+
+        if (::fstatat(folderDescriptor, path.c_str() + nameStart, &status, 0) != 0)
+        {
+            stamp = FileStamp {};
+            return false;
+        }
+
+        stamp = FileStamp::of(status);
+        return S_ISDIR(status.st_mode);
+    }
+};
+
+/** What lies in a folder, sorted by name, and the folder held open, so that each of them can be looked at by its name
+    within it. */
+struct Listing
+{
+    std::unique_ptr<DIR, int (*)(DIR*)> folder { nullptr, ::closedir };
+    std::vector<Listed> entries;
+
+    int descriptor() const { return ::dirfd(folder.get()); }
+};
+
+Listing sortedEntries(const fs::path& folder, std::error_code& error)
+{
+    Listing listing { .folder = { ::opendir(folder.c_str()), ::closedir } };
+
+    if (listing.folder == nullptr)
+    {
+        error.assign(errno, std::generic_category());
+        return listing;
+    }
+
+    const auto prefix = folder.native().ends_with('/') ? folder.native() : folder.native() + '/';
+
+    for (;;)
+    {
+        errno = 0;
+        const auto* const entry = ::readdir(listing.folder.get());
+
+        if (entry == nullptr)
+        {
+            if (errno != 0)
+                error.assign(errno, std::generic_category());
+
+            break;
+        }
+
+        if (const std::string_view name = entry->d_name; name != "." && name != "..")
+            listing.entries.push_back(
+                { .path = prefix + entry->d_name, .nameStart = prefix.size(), .type = entry->d_type });
+    }
 
     // So that a walk finds the same in the same order, and enters the folders in that order.
-    std::ranges::sort(entries);
-    return entries;
+    std::ranges::sort(listing.entries, {}, &Listed::name);
+    return listing;
 }
 } // namespace
 
@@ -82,7 +156,7 @@ void walkFolder(const juce::File& folder, const FolderWalk& walk)
     const auto skip = [&](const fs::path& path, const juce::String& why)
     {
         if (walk.skipped)
-            walk.skipped(fileOf(path), why);
+            walk.skipped(fileOf(path.native()), why);
     };
 
     std::error_code error;
@@ -102,29 +176,38 @@ void walkFolder(const juce::File& folder, const FolderWalk& walk)
         const auto current = std::move(waiting.back());
         waiting.pop_back();
 
-        const auto children = sortedEntries(current.path, error);
+        const auto listing = sortedEntries(current.path, error);
 
         if (error)
         {
             skip(current.path, "it cannot be opened: " + juce::String(error.message()));
             error.clear();
 
-            if (children.empty())
+            if (listing.entries.empty())
                 continue;
         }
 
         std::vector<Pending> toEnter;
 
-        for (const auto& child : children)
+        for (const auto& entry : listing.entries)
         {
-            std::error_code childError;
+            std::optional<FileStamp> looked;
 
-            if (!fs::is_directory(child, childError))
+            if (!entry.isFolder(listing.descriptor(), looked))
             {
-                walk.visit(fileOf(child), false);
+                if (walk.visitStamped)
+                    walk.visitStamped(entry.path,
+                                      looked.has_value()
+                                          ? *looked
+                                          : FileStamp::at(listing.descriptor(), entry.path.c_str() + entry.nameStart));
+                else
+                    walk.visit(fileOf(entry.path), false);
+
                 continue;
             }
 
+            const fs::path child = entry.path;
+            std::error_code childError;
             const auto canonical = fs::canonical(child, childError);
 
             if (childError)
@@ -139,7 +222,7 @@ void walkFolder(const juce::File& folder, const FolderWalk& walk)
                 continue;
             }
 
-            if (walk.visit(fileOf(child), true) != FolderStep::enter || current.depth >= walk.maxDepth)
+            if (walk.visit(fileOf(entry.path), true) != FolderStep::enter || current.depth >= walk.maxDepth)
                 continue;
 
             entered.insert(canonical);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/Files.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
 #include <limits>
+#include <string_view>
 
 /** Walks the files and folders below a folder, as every search of the program's does. Any thread but the audio
     thread. */
@@ -21,6 +24,11 @@ struct FolderWalk
     /** Told of every file, and of every folder that the walk may enter, a folder before what lies in it; says whether
         to enter a folder. Links are followed to files and folders, and given by the path that they were found by. */
     std::function<FolderStep(const juce::File& entry, bool isFolder)> visit;
+
+    /** Where given, told of every file in place of `visit`: by the path that it was found by, and its stamp from one
+        look at it by its name within the folder listed, with no juce::File made. For a walk that compares thousands of
+        files with what they were. */
+    std::function<void(std::string_view path, const FileStamp& stamp)> visitStamped = {};
 
     /** Told of a folder that the walk does not enter, with the reason, to be logged. */
     std::function<void(const juce::File& folder, const juce::String& why)> skipped = {};

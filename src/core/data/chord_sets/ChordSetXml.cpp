@@ -83,6 +83,14 @@ bool isWellFormedChord(const juce::XmlElement* chord)
 }
 } // namespace
 
+bool hasFileExtension(std::string_view path)
+{
+    constexpr std::string_view extension = fileExtension;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return path.size() >= extension.size()
+           && std::ranges::equal(path.substr(path.size() - extension.size()), extension, {}, lower, lower);
+}
+
 std::unique_ptr<juce::XmlElement> create(const juce::Uuid& uuid)
 {
     auto xml = std::make_unique<juce::XmlElement>(Tag::chordSet);

@@ -2,6 +2,8 @@
 
 #include "core/music_theory/Voicing.h"
 
+#include <string_view>
+
 /** The document in a chord-set file. Any thread but the audio thread.
 
         <CHORDSET version="2" uuid="..." name="only when it differs from the file's">
@@ -18,6 +20,10 @@ namespace Orvanta::Core::Data::ChordSetXml
 {
 inline constexpr auto fileExtension = ".xml";
 inline constexpr auto filePattern = "*.xml";
+
+/** Whether the path has the extension of a chord-set file, as juce::File::hasFileExtension() tells it, from the path
+    alone. */
+bool hasFileExtension(std::string_view path);
 
 /** A document without chords. */
 std::unique_ptr<juce::XmlElement> create(const juce::Uuid& uuid);

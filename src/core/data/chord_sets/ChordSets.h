@@ -7,7 +7,9 @@
 
 #include <optional>
 #include <set>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace Orvanta::Core::Data
 {
@@ -142,8 +144,17 @@ public:
     [[nodiscard]] static bool deleteAllChordSetFiles(const juce::File& folder);
 
 private:
-    /** By full path. */
-    using FileStamps = std::unordered_map<juce::String, Platform::FileStamp>;
+    /** A chord-set file by its full path, and its stamp. */
+    struct StampedFile
+    {
+        std::string path;
+        Platform::FileStamp stamp;
+
+        bool operator==(const StampedFile&) const = default;
+    };
+
+    /** In the order that a walk of the folder finds them, so that a folder is compared with what it was in one pass. */
+    using FileStamps = std::vector<StampedFile>;
 
     struct Folder
     {
@@ -162,13 +173,18 @@ private:
         std::unique_ptr<juce::XmlElement> xml;
     };
 
-    /** The chord-set files of the folder that a read takes, in the order that the folder gives them: not those of
-        detections still being written. */
-    std::vector<juce::File> findFilesToRead(FolderKind kind, const juce::File& folder) const;
+    /** The chord-set files of the folder that a read takes, with their stamps, in the order that the folder gives
+        them: not those of detections still being written. Each is compared as it is found with those of `before`, in
+        their order: nothing when they are the same, which costs no copy of any of them. */
+    std::optional<FileStamps> findChangedFiles(FolderKind kind, const juce::File& folder,
+                                               const FileStamps& before = {}) const;
+
+    /** The same, whatever they were before. */
+    FileStamps findFilesToRead(FolderKind kind, const juce::File& folder) const;
 
     /** Reads the detection folder's files that are new or changed since they were stamped, keeps the sets of the
         others as they were read, and lets go of those whose files are gone. */
-    void readChangedDetectionFiles(const std::vector<juce::File>& files, const FileStamps& now);
+    void readChangedDetectionFiles(FileStamps now);
 
     /** In the order in which a read of the folder lists them, by the files that they now have. */
     void sortDetectionSets();

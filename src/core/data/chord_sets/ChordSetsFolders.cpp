@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <numeric>
 #include <regex>
+#include <string_view>
+#include <unordered_set>
 
 namespace Orvanta::Core::Data
 {
@@ -83,26 +85,16 @@ std::vector<size_t> listingOrder(FolderKind kind, const std::vector<juce::File>&
     return order;
 }
 
-/** The sets of a user folder lie in its subfolders, those of the detection folder also in the folder itself. In the
-    order that the folder gives them. */
-std::vector<juce::File> findChordSetFiles(FolderKind kind, const juce::File& folder)
+/** Whether the file lies in the folder itself, told by the paths alone. */
+bool isDirectlyIn(std::string_view path, std::string_view folder)
 {
-    std::vector<juce::File> files;
+    const auto slash = path.rfind('/');
+    return slash != std::string_view::npos && path.substr(0, std::max<size_t>(slash, 1)) == folder;
+}
 
-    Platform::walkFolder(folder, { .visit =
-                                       [&](const juce::File& entry, bool isFolder)
-                                   {
-                                       const auto isInFolder = entry.getParentDirectory() == folder;
-
-                                       if (!isFolder && entry.hasFileExtension(ChordSetXml::fileExtension)
-                                           && (!isInFolder || kind == FolderKind::Detection))
-                                           files.push_back(entry);
-
-                                       return Platform::FolderStep::enter;
-                                   },
-                                   .maxDepth = 1 });
-
-    return files;
+juce::File fileOf(const std::string& path)
+{
+    return juce::File(juce::String::fromUTF8(path.data(), static_cast<int>(path.size())));
 }
 
 /** The items in the order that the indices into them give. */
@@ -129,16 +121,6 @@ bool isDetectionListedBefore(const ChordSetPtr& a, const ChordSetPtr& b)
     return isListedBefore(FolderKind::Detection, ListedName(a->file), ListedName(b->file));
 }
 
-std::unordered_map<juce::String, Platform::FileStamp> stampFiles(const std::vector<juce::File>& files)
-{
-    std::unordered_map<juce::String, Platform::FileStamp> stamps;
-    stamps.reserve(files.size());
-
-    for (const auto& file : files)
-        stamps.emplace(file.getFullPathName(), Platform::FileStamp::of(file));
-
-    return stamps;
-}
 } // namespace
 
 void ChordSets::load(const juce::File& userFolder, const juce::File& detectionFolder)
@@ -155,8 +137,14 @@ void ChordSets::loadFolder(FolderKind kind, const juce::File& folder)
     {
         // Stamped before the read, so that a file which changes while it is read is read again at the next refresh.
         // A file that the read itself rewrites, to upgrade it or to give it a uuid of its own, is read once more then.
-        const auto files = inListingOrder(kind, findFilesToRead(kind, folder));
-        auto stamps = stampFiles(files);
+        auto stamps = findFilesToRead(kind, folder);
+        std::vector<juce::File> files;
+        files.reserve(stamps.size());
+
+        for (const auto& stamped : stamps)
+            files.push_back(fileOf(stamped.path));
+
+        files = inListingOrder(kind, std::move(files));
 
         if (readChordSetFiles(kind, files) && kind == FolderKind::Detection)
             sortDetectionSets();
@@ -187,38 +175,40 @@ bool ChordSets::refreshDetectionFolder(const juce::File& folder)
         return true;
     }
 
-    const auto files = findFilesToRead(FolderKind::Detection, folder);
-    const auto now = stampFiles(files);
+    auto changed = findChangedFiles(FolderKind::Detection, folder, detection.stamps);
 
-    if (now == detection.stamps)
+    if (!changed)
         return false;
 
-    readChangedDetectionFiles(files, now);
+    readChangedDetectionFiles(std::move(*changed));
     return true;
 }
 
-void ChordSets::readChangedDetectionFiles(const std::vector<juce::File>& files, const FileStamps& now)
+void ChordSets::readChangedDetectionFiles(FileStamps now)
 {
-    const auto isAsRead = [&](const juce::File& file)
+    std::unordered_map<std::string_view, const Platform::FileStamp*> before;
+    before.reserve(detection.stamps.size());
+
+    for (const auto& stamped : detection.stamps)
+        before.emplace(stamped.path, &stamped.stamp);
+
+    std::unordered_set<std::string_view> asRead;
+    std::vector<juce::File> toRead;
+
+    for (const auto& stamped : now)
     {
-        const auto path = file.getFullPathName();
-        const auto before = detection.stamps.find(path);
-        const auto stamp = now.find(path);
-        return before != detection.stamps.end() && stamp != now.end() && before->second == stamp->second;
-    };
+        if (const auto found = before.find(stamped.path); found != before.end() && *found->second == stamped.stamp)
+            asRead.insert(stamped.path);
+        else
+            toRead.push_back(fileOf(stamped.path));
+    }
 
     // Those kept stay in the order in which they were listed.
     ChordSetPtrs kept;
 
     for (auto& set : detection.sets)
-        if (isAsRead(set->file))
+        if (asRead.contains(set->file.getFullPathName().toStdString()))
             kept.push_back(std::move(set));
-
-    std::vector<juce::File> toRead;
-
-    for (const auto& file : files)
-        if (!isAsRead(file))
-            toRead.push_back(file);
 
     // The sets kept keep their uuids: a file that came or changed and repeats one of them is given one of its own.
     detection.sets = std::move(kept);
@@ -231,7 +221,7 @@ void ChordSets::readChangedDetectionFiles(const std::vector<juce::File>& files, 
         std::rotate(std::upper_bound(detection.sets.begin(), read, *read, isDetectionListedBefore), read, read + 1);
 
     // As they were before the read, as a whole read of the folder stamps them.
-    detection.stamps = now;
+    detection.stamps = std::move(now);
 }
 
 void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::File& file, const juce::XmlElement& xml)
@@ -245,8 +235,9 @@ void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::Fil
 {
     expectedDetectionFiles.erase(file.getFullPathName());
 
-    auto expected = detection.stamps;
-    const auto isNew = expected.emplace(file.getFullPathName(), Platform::FileStamp::of(file)).second;
+    const StampedFile written { .path = file.getFullPathName().toStdString(), .stamp = Platform::FileStamp::of(file) };
+    const auto isNew =
+        std::ranges::none_of(detection.stamps, [&](const auto& stamped) { return stamped.path == written.path; });
 
     if (folder != detection.directory || !folder.isDirectory())
     {
@@ -254,17 +245,23 @@ void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::Fil
         return;
     }
 
-    const auto files = findFilesToRead(FolderKind::Detection, folder);
-    const auto now = stampFiles(files);
+    auto now = findFilesToRead(FolderKind::Detection, folder);
 
-    if (!isNew || now != expected || xml == nullptr || !ChordSetXml::isCurrent(*xml))
+    // The files as they were, and the one written as it was just now, each where the walk finds it.
+    const auto writtenAt = std::ranges::find(now, written);
+    const auto isAsExpected =
+        now.size() == detection.stamps.size() + 1 && writtenAt != now.end()
+        && std::equal(now.begin(), writtenAt, detection.stamps.begin())
+        && std::equal(writtenAt + 1, now.end(), detection.stamps.begin() + (writtenAt - now.begin()));
+
+    if (!isNew || !isAsExpected || xml == nullptr || !ChordSetXml::isCurrent(*xml))
     {
-        readChangedDetectionFiles(files, now);
+        readChangedDetectionFiles(std::move(now));
         return;
     }
 
     ChordSetFileEntry entry { .file = file, .xml = std::move(xml) };
-    detection.stamps = now;
+    detection.stamps = std::move(now);
 
     if (auto set = makeChordSet(FolderKind::Detection, entry, std::move(chords)))
     {
@@ -283,15 +280,54 @@ void ChordSets::giveUpExpectedDetectionSet(const juce::File& file)
     expectedDetectionFiles.erase(file.getFullPathName());
 }
 
-std::vector<juce::File> ChordSets::findFilesToRead(FolderKind kind, const juce::File& folder) const
+std::optional<ChordSets::FileStamps> ChordSets::findChangedFiles(FolderKind kind, const juce::File& folder,
+                                                                 const FileStamps& before) const
 {
-    auto files = findChordSetFiles(kind, folder);
+    const auto folderPath = folder.getFullPathName().toStdString();
+    std::optional<FileStamps> changed;
+    size_t numSame = 0;
 
-    if (kind == FolderKind::Detection && !expectedDetectionFiles.empty())
-        std::erase_if(files, [this](const juce::File& file)
-                      { return expectedDetectionFiles.contains(file.getFullPathName()); });
+    // The sets of a user folder lie in its subfolders, those of the detection folder also in the folder itself.
+    const auto isToRead = [&](std::string_view path)
+    {
+        return ChordSetXml::hasFileExtension(path) && (kind == FolderKind::Detection || !isDirectlyIn(path, folderPath))
+               && (expectedDetectionFiles.empty() || kind != FolderKind::Detection
+                   || !expectedDetectionFiles.contains(
+                       juce::String::fromUTF8(path.data(), static_cast<int>(path.size()))));
+    };
 
-    return files;
+    Platform::walkFolder(
+        folder, { .visit = [](const juce::File&, bool) { return Platform::FolderStep::enter; },
+                  .visitStamped =
+                      [&](std::string_view path, const Platform::FileStamp& stamp)
+                  {
+                      if (!isToRead(path))
+                          return;
+
+                      if (!changed)
+                      {
+                          if (numSame < before.size() && before[numSame].path == path && before[numSame].stamp == stamp)
+                          {
+                              ++numSame;
+                              return;
+                          }
+
+                          changed.emplace(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(numSame));
+                      }
+
+                      changed->push_back({ .path = std::string(path), .stamp = stamp });
+                  },
+                  .maxDepth = 1 });
+
+    if (!changed && numSame != before.size())
+        changed.emplace(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(numSame));
+
+    return changed;
+}
+
+ChordSets::FileStamps ChordSets::findFilesToRead(FolderKind kind, const juce::File& folder) const
+{
+    return findChangedFiles(kind, folder).value_or(FileStamps {});
 }
 
 bool ChordSets::isValidUuidText(const juce::String& text)

@@ -74,18 +74,23 @@ std::optional<UserChordSetsWatcher::Snapshot> UserChordSetsWatcher::takeSnapshot
 
     Snapshot snapshot { .sumOfModificationTimes = modificationTimeOf(folder) };
 
-    Platform::walkFolder(folder, { .visit = [&](const juce::File& entry, bool isFolder)
+    // Each file is looked at by its name within the folder listed and makes no juce::File: a folder of thousands of
+    // detections is polled every second.
+    Platform::walkFolder(folder, { .visit =
+                                       [&](const juce::File& entry, bool)
                                    {
-                                       const auto isChordSetFile =
-                                           !isFolder && entry.hasFileExtension(ChordSetXml::fileExtension);
-
-                                       if (isChordSetFile)
-                                           ++snapshot.numFiles;
-
-                                       if (isChordSetFile || isFolder)
-                                           snapshot.sumOfModificationTimes += modificationTimeOf(entry);
-
+                                       snapshot.sumOfModificationTimes += modificationTimeOf(entry);
                                        return Platform::FolderStep::enter;
+                                   },
+                                   .visitStamped =
+                                       [&](std::string_view path, const Platform::FileStamp& stamp)
+                                   {
+                                       if (ChordSetXml::hasFileExtension(path))
+                                       {
+                                           ++snapshot.numFiles;
+                                           snapshot.sumOfModificationTimes +=
+                                               static_cast<std::uint64_t>(stamp.modifiedNanoseconds);
+                                       }
                                    } });
 
     return snapshot;

@@ -1,4 +1,11 @@
 #include "ChordSetFixtures.h"
+#include "platform/Files.h"
+#include "support/FileQueries.h"
+
+#include <array>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace Orvanta::Core::Data
 {
@@ -128,6 +135,52 @@ TEST_F(ChordSetFolders, ReadAgainOnlyTheDetectionsThatCameOrChanged)
     };
 
     EXPECT_EQ(describe(library), describe(ChordSets(userFolder(), detectionFolder(), catalogueOf({}))));
+}
+
+TEST_F(ChordSetFolders, FindADetectionFolderAsItWasReadByOneLookAtEachFile)
+{
+    // The folder watcher's report of the program's own save, which a folder of thousands of detections feels once
+    // for every look at a file.
+    constexpr size_t detections = 24;
+    std::vector<juce::File> files;
+
+    for (size_t minute = 0; minute < detections; ++minute)
+        files.push_back(put("Detection/05-01_10-" + juce::String(minute).paddedLeft('0', 2) + ".xml"));
+
+    // One of them by a link to a file kept elsewhere, which the listing does not tell from a folder.
+    const auto linked = detectionFolder().getSiblingFile("Kept").getChildFile(files.back().getFileName());
+    ASSERT_TRUE(linked.getParentDirectory().createDirectory());
+    ASSERT_TRUE(files.back().moveFileTo(linked));
+    ASSERT_TRUE(linked.createSymbolicLink(files.back(), false));
+
+    reload();
+    const auto sets = library.getDetectionSets();
+    const auto looks =
+        countFileQueries(detectionFolder(), [&] { EXPECT_FALSE(library.refreshDetectionFolder(detectionFolder())); });
+
+    EXPECT_LE(looks, detections);
+    // Each by its name within the folder listed, not by a path that the system walks again from the root.
+    EXPECT_EQ(countedFileQueriesByPath(), 0u);
+    EXPECT_EQ(library.getDetectionSets(), sets);
+    // A stamp is one look at its file, which the count sees in any build.
+    EXPECT_EQ(countFileQueries(detectionFolder(), [&] { std::ignore = Platform::FileStamp::of(files.front()); }), 1u);
+
+    // Another file of the same size put in one's place with its time, as a copy that keeps the times does.
+    const juce::Uuid other;
+    struct stat status
+    {
+    };
+    ASSERT_EQ(::stat(files[5].getFullPathName().toRawUTF8(), &status), 0);
+    const auto copy = put("Detection/copy.tmp", currentXml(other.toDashedString()));
+    const std::array times { status.st_atim, status.st_mtim };
+    ASSERT_EQ(::utimensat(AT_FDCWD, copy.getFullPathName().toRawUTF8(), times.data(), 0), 0);
+    ASSERT_TRUE(copy.moveFileTo(files[5]));
+    ASSERT_EQ(files[5].getSize(), status.st_size);
+
+    EXPECT_TRUE(library.refreshDetectionFolder(detectionFolder()));
+    ASSERT_NE(library.findChordSet(other), nullptr);
+    EXPECT_EQ(library.findChordSet(other)->file, files[5]);
+    EXPECT_EQ(library.getDetectionSets().size(), detections);
 }
 
 TEST_F(ChordSetFolders, PassOverDamagedAndNewerFilesWithoutTouchingThem)
