@@ -191,8 +191,13 @@ std::pair<juce::ValueTree, int> readNode(juce::MemoryInputStream& stream, std::s
     {
         // An unnamed one, which the check refuses, would be passed over as JUCE does.
         if (const auto name = stream.readString(); name.isNotEmpty())
+        {
+            // Of two of one name JUCE keeps the later: a text that is left out takes the earlier with it.
             if (auto value = readValue(stream, longestText))
                 tree.setProperty(name, *value, nullptr);
+            else
+                tree.removeProperty(name, nullptr);
+        }
     }
 
     return { tree, std::max(stream.readCompressedInt(), 0) };

@@ -765,6 +765,23 @@ TEST(CheckedTree, ReadsWhatJuceReadsAndCopiesALongTextOnce)
     EXPECT_LT(Testing::heapPeakBytes() - beforeWithout, 1 << 20);
     EXPECT_TRUE(withoutLongTexts.isEquivalentTo(withoutSong));
 
+    // A damaged state may name a property twice, of which JUCE keeps the later: a long text hides a short one.
+    juce::MemoryOutputStream twice;
+    twice.writeString(StateIds::root.toString());
+    twice.writeCompressedInt(2);
+
+    for (const auto& value : { juce::var("short"), juce::var(longText) })
+    {
+        twice.writeString("name");
+        value.writeToStream(twice);
+    }
+
+    twice.writeCompressedInt(0);
+    const auto hidden =
+        Core::Parameters::readCheckedTreeWithoutLongTexts(twice.getData(), twice.getDataSize(), StateIds::root);
+    ASSERT_TRUE(hidden.isValid());
+    EXPECT_FALSE(hidden.hasProperty("name")) << hidden["name"].toString();
+
     for (const auto size : { bytes.getSize() - 1, std::size_t(40) })
         EXPECT_FALSE(Core::Parameters::readCheckedTreeWithoutLongTexts(bytes.getData(), size, StateIds::root).isValid())
             << "cut short at " << size;
