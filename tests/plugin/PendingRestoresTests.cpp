@@ -1,6 +1,7 @@
 #include "core/parameters/StateIds.h"
 #include "plugin/host/PendingRestores.h"
 #include "plugin/presets/StateBlock.h"
+#include "support/AllocationCounter.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,35 @@ TEST(PendingRestores, ASaveHoldsTheNewestStateWaitingWithTheHostValuesOfTheMomen
 
     Testing::pumpPendingMessages();
     EXPECT_EQ(save(), "applied 0.75");
+}
+
+// A host hands a song's state over on a thread of its own, and the song's text, tens of megabytes, is read where the
+// state is applied: the handover copies the state and reads only its parameters.
+TEST(PendingRestores, AStateHandedOverIsCopiedOnceAndItsSongsTextNotRead)
+{
+    juce::String nameTaken;
+    PendingRestores restores([](const auto&) {}, { .take = [&](const juce::ValueTree& tree)
+                                                   {
+                                                       nameTaken = tree["name"].toString();
+                                                       return std::function<void()>();
+                                                   } });
+
+    const auto song = juce::String::repeatedString("Am F C G ", 2 << 20);
+    const auto state =
+        StateBlock::write({ StateIds::root, { { "name", "long" } }, { { "Sequencer", { { "project", song } } } } });
+
+    const auto before = Testing::heapBytesInUse();
+    Testing::resetHeapPeak();
+    restores.add({ state });
+    const auto peak = Testing::heapPeakBytes() - before;
+
+    EXPECT_EQ(nameTaken, "long");
+    EXPECT_LT(peak, static_cast<std::int64_t>(state.getSize()) * 5 / 4)
+        << "bytes of heap for a state of " << state.getSize();
+
+    juce::MemoryBlock saved;
+    restores.getStateToSave([]() -> PendingRestores::Writer { return {}; }, saved);
+    EXPECT_EQ(saved, state) << "the state waiting is whole";
 }
 
 // The host parameters take the values of a state that another thread hands over as it is queued, and the host hears

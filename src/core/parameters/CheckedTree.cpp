@@ -1,6 +1,9 @@
 #include "core/parameters/CheckedTree.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Orvanta::Core::Parameters
@@ -148,6 +151,91 @@ private:
     juce::MemoryInputStream stream;
 };
 
+/** A value as JUCE's reader gives it, or none for a text that is left out. A text is copied once, straight out of
+    the bytes: JUCE's reader first copies it into a stream of its own and then out of that, and a song's text is tens
+    of megabytes. */
+std::optional<juce::var> readValue(juce::MemoryInputStream& stream, std::size_t longestText)
+{
+    const auto start = stream.getPosition();
+    const auto numBytes = stream.readCompressedInt();
+
+    if (numBytes <= 1 || stream.readByte() != textMarker)
+    {
+        stream.setPosition(start);
+        return juce::var::readFromStream(stream);
+    }
+
+    // Like JUCE's, it takes what is there of the stated size; the check found all of it there.
+    const auto length = std::min(static_cast<juce::int64>(numBytes) - 1, stream.getNumBytesRemaining());
+    const auto* text = static_cast<const char*>(stream.getData()) + stream.getPosition();
+    stream.skipNextBytes(length);
+
+    if (static_cast<std::size_t>(length) > longestText)
+        return std::nullopt;
+
+    return juce::String(juce::CharPointer_UTF8(text), juce::CharPointer_UTF8(text + length));
+}
+
+/** A tree's type and properties, and the number of its children, which follow it. */
+std::pair<juce::ValueTree, int> readNode(juce::MemoryInputStream& stream, std::size_t longestText)
+{
+    const auto type = stream.readString();
+
+    if (type.isEmpty())
+        return { juce::ValueTree(), 0 };
+
+    juce::ValueTree tree(type);
+    const auto numProperties = stream.readCompressedInt();
+
+    for (auto index = 0; index < numProperties; ++index)
+    {
+        // An unnamed one, which the check refuses, would be passed over as JUCE does.
+        if (const auto name = stream.readString(); name.isNotEmpty())
+        {
+            // Of two of one name JUCE keeps the later: a text that is left out takes the earlier with it.
+            if (auto value = readValue(stream, longestText))
+                tree.setProperty(name, *value, nullptr);
+            else
+                tree.removeProperty(name, nullptr);
+        }
+    }
+
+    return { tree, std::max(stream.readCompressedInt(), 0) };
+}
+
+/** Builds a tree that the check found whole, as JUCE's reader would, without recursing. */
+juce::ValueTree readWholeTree(const void* data, std::size_t size,
+                              std::size_t longestText = std::numeric_limits<std::size_t>::max())
+{
+    juce::MemoryInputStream stream(data, size, false);
+    juce::ValueTree root;
+    std::vector<std::pair<juce::ValueTree, int>> open;
+
+    for (;;)
+    {
+        auto [tree, numChildren] = readNode(stream, longestText);
+
+        if (!tree.isValid())
+            return root;
+
+        if (open.empty())
+            root = tree;
+        else
+            open.back().first.appendChild(tree, nullptr);
+
+        open.emplace_back(std::move(tree), numChildren);
+
+        // The next tree is the next child of the innermost one that has children left.
+        while (!open.empty() && open.back().second == 0)
+            open.pop_back();
+
+        if (open.empty())
+            return root;
+
+        --open.back().second;
+    }
+}
+
 } // namespace
 
 juce::ValueTree readCheckedTree(const void* data, std::size_t size, const juce::Identifier& expectedType)
@@ -155,7 +243,17 @@ juce::ValueTree readCheckedTree(const void* data, std::size_t size, const juce::
     if (data == nullptr || !TreeChecker(data, size).skipTree())
         return {};
 
-    const auto tree = juce::ValueTree::readFromData(data, size);
+    const auto tree = readWholeTree(data, size);
+    return tree.hasType(expectedType) ? tree : juce::ValueTree();
+}
+
+juce::ValueTree readCheckedTreeWithoutLongTexts(const void* data, std::size_t size,
+                                                const juce::Identifier& expectedType)
+{
+    if (data == nullptr || !TreeChecker(data, size).skipTree())
+        return {};
+
+    const auto tree = readWholeTree(data, size, longestKeptText);
     return tree.hasType(expectedType) ? tree : juce::ValueTree();
 }
 
@@ -179,7 +277,7 @@ juce::ValueTree readCheckedTree(juce::MemoryInputStream& stream)
 
     const auto size = static_cast<std::size_t>(checker.getPosition());
     stream.skipNextBytes(static_cast<juce::int64>(size));
-    return juce::ValueTree::readFromData(start, size);
+    return readWholeTree(start, size);
 }
 
 } // namespace Orvanta::Core::Parameters

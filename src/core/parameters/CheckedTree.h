@@ -10,6 +10,14 @@ namespace Orvanta::Core::Parameters
 */
 juce::ValueTree readCheckedTree(const void* data, std::size_t size, const juce::Identifier& expectedType);
 
+/** The longest text that readCheckedTreeWithoutLongTexts() keeps, in bytes: far longer than a name or a number. */
+inline constexpr std::size_t longestKeptText = 4096;
+
+/** As readCheckedTree(), but a property that holds a longer text than that is left out: for a reader of names and
+    numbers, whom a song's tens of megabytes of text would cost a copy. Valid exactly when readCheckedTree() is. */
+juce::ValueTree readCheckedTreeWithoutLongTexts(const void* data, std::size_t size,
+                                                const juce::Identifier& expectedType);
+
 /** True exactly when readCheckedTree() would give a valid tree, which it does not build: a song's tree holds megabytes
     of text, and a question asks for no copy of them. */
 bool holdsCheckedTree(const void* data, std::size_t size, const juce::Identifier& expectedType);

@@ -16,7 +16,9 @@ PendingRestores::~PendingRestores()
 
 void PendingRestores::add(Restore restore)
 {
-    const auto tree = StateBlock::read(restore.state.getData(), restore.state.getSize());
+    // Only whether it can be read and its host values are needed here, as the host hands it over: the song's text,
+    // tens of megabytes, is read once the state is applied.
+    const auto tree = StateBlock::readWithoutLongTexts(restore.state.getData(), restore.state.getSize());
     auto waiting = std::make_shared<Waiting>();
     waiting->isReadable = tree.isValid();
 

@@ -19,6 +19,15 @@ juce::ValueTree read(const void* data, std::size_t size)
                                              StateIds::root);
 }
 
+juce::ValueTree readWithoutLongTexts(const void* data, std::size_t size)
+{
+    if (!hasMagic(data, size))
+        return {};
+
+    return Core::Parameters::readCheckedTreeWithoutLongTexts(static_cast<const char*>(data) + magic.size(),
+                                                             size - magic.size(), StateIds::root);
+}
+
 bool isReadable(const void* data, std::size_t size)
 {
     return hasMagic(data, size)

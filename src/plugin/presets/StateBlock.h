@@ -14,6 +14,10 @@ bool hasMagic(const void* data, std::size_t size);
 /** Invalid unless the bytes are the magic and a whole state tree. */
 juce::ValueTree read(const void* data, std::size_t size);
 
+/** As read(), but without the properties that hold long texts, such as the song's: for a reader of the parameters'
+    names and values. Valid exactly when read() is. */
+juce::ValueTree readWithoutLongTexts(const void* data, std::size_t size);
+
 /** Whether read() would give a valid tree, found without building it. */
 bool isReadable(const void* data, std::size_t size);
 

@@ -723,6 +723,80 @@ TEST(ParameterManager, RefusesAnythingButAWholeStateTree)
     EXPECT_EQ(save(registry.manager), before);
 }
 
+TEST(CheckedTree, ReadsWhatJuceReadsAndCopiesALongTextOnce)
+{
+    using Tree = juce::ValueTree;
+    juce::Array<juce::var> list { 1, "one", juce::var(juce::Array<juce::var> { 2.5, "deeper" }) };
+    const Tree nested { "inner",
+                        { { "text", "Gr\xc3\xbc\xc3\x9f \xe2\x99\xaf" }, { "empty", "" } },
+                        { { "leaf", {} } } };
+    Tree tree { StateIds::root,
+                { { "number", 3 },
+                  { "big", juce::int64(1) << 40 },
+                  { "on", true },
+                  { "ratio", 0.25 },
+                  { "list", list },
+                  { "bytes", juce::var(juce::MemoryBlock("\0\1\2", 3)) } },
+                { nested, { "second", { { "text", "b" } } } } };
+
+    // A song's text, which the state holds as one property.
+    const auto longText = juce::String::repeatedString("Am F C G ", 2 << 20);
+    tree.getChild(1).setProperty("song", longText, nullptr);
+    const auto bytes = bytesOf(tree);
+
+    const auto textBytes = static_cast<std::int64_t>(longText.getNumBytesAsUTF8());
+    const auto before = Testing::heapBytesInUse();
+    Testing::resetHeapPeak();
+    const auto read = Core::Parameters::readCheckedTree(bytes.getData(), bytes.getSize(), StateIds::root);
+    const auto peak = Testing::heapPeakBytes() - before;
+
+    EXPECT_TRUE(read.isEquivalentTo(juce::ValueTree::readFromData(bytes.getData(), bytes.getSize())));
+    EXPECT_TRUE(read.isEquivalentTo(tree));
+    EXPECT_EQ(read.getChild(1)["song"].toString(), longText);
+    EXPECT_LT(peak, textBytes * 3 / 2) << "bytes of heap that reading a text of " << textBytes << " took";
+
+    // For a reader of names and numbers: all but the song's text, of which it makes no copy.
+    auto withoutSong = tree.createCopy();
+    withoutSong.getChild(1).removeProperty("song", nullptr);
+    const auto beforeWithout = Testing::heapBytesInUse();
+    Testing::resetHeapPeak();
+    const auto withoutLongTexts =
+        Core::Parameters::readCheckedTreeWithoutLongTexts(bytes.getData(), bytes.getSize(), StateIds::root);
+    EXPECT_LT(Testing::heapPeakBytes() - beforeWithout, 1 << 20);
+    EXPECT_TRUE(withoutLongTexts.isEquivalentTo(withoutSong));
+
+    // A damaged state may name a property twice, of which JUCE keeps the later: a long text hides a short one.
+    juce::MemoryOutputStream twice;
+    twice.writeString(StateIds::root.toString());
+    twice.writeCompressedInt(2);
+
+    for (const auto& value : { juce::var("short"), juce::var(longText) })
+    {
+        twice.writeString("name");
+        value.writeToStream(twice);
+    }
+
+    twice.writeCompressedInt(0);
+    const auto hidden =
+        Core::Parameters::readCheckedTreeWithoutLongTexts(twice.getData(), twice.getDataSize(), StateIds::root);
+    ASSERT_TRUE(hidden.isValid());
+    EXPECT_FALSE(hidden.hasProperty("name")) << hidden["name"].toString();
+
+    for (const auto size : { bytes.getSize() - 1, std::size_t(40) })
+        EXPECT_FALSE(Core::Parameters::readCheckedTreeWithoutLongTexts(bytes.getData(), size, StateIds::root).isValid())
+            << "cut short at " << size;
+
+    // A text within a tree that a stream holds among other data, as an engine's state is kept.
+    juce::MemoryOutputStream stream;
+    stream.writeInt(7);
+    nested.writeToStream(stream);
+    stream.writeInt(8);
+    juce::MemoryInputStream input(stream.getData(), stream.getDataSize(), false);
+    EXPECT_EQ(input.readInt(), 7);
+    EXPECT_TRUE(Core::Parameters::readCheckedTree(input).isEquivalentTo(nested));
+    EXPECT_EQ(input.readInt(), 8);
+}
+
 TEST(ParameterManager, AHostParameterNamedOutOfPlaceTakesTheValueOfItsOwnPlaceAtTheHandoverAndNoneLater)
 {
     using Tree = juce::ValueTree;
