@@ -150,7 +150,7 @@ struct Analyses final : State::Browse::Listener
 TEST(ProcessorDetection, ASongsChosenScaleOutlastsTheFirstBlockAndATakesEndStillFindsTheKey)
 {
     const auto dMajor = Core::MusicTheory::ScalesData::getInstance()->getScale("D Major scale");
-    juce::MemoryBlock song;
+    juce::MemoryBlock song, songSavedWhileDetecting;
 
     {
         TestProcessor saved;
@@ -158,6 +158,8 @@ TEST(ProcessorDetection, ASongsChosenScaleOutlastsTheFirstBlockAndATakesEndStill
         saved->getBrowse().setSelectedScale(dMajor->getId());
         saved.settle();
         song = saved.save();
+        saved.set(Ids::detectRecording, 1);
+        songSavedWhileDetecting = saved.save();
     }
 
     const struct
@@ -178,6 +180,14 @@ TEST(ProcessorDetection, ASongsChosenScaleOutlastsTheFirstBlockAndATakesEndStill
               processor.prepare();
               processor.runBlock();
               processor->setStateInformation(song.getData(), static_cast<int>(song.getSize()));
+              processor.settle();
+          } },
+        { "a song saved while its detection ran comes while the host plays",
+          [&](TestProcessor& processor)
+          {
+              processor.prepare();
+              processor.settle();
+              processor.restore(songSavedWhileDetecting);
               processor.settle();
           } },
     };
