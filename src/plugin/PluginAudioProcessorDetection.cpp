@@ -54,8 +54,8 @@ void PluginAudioProcessor::createDetectionJumpTable(ProcessorParameters& own)
             const auto mode = static_cast<RecordingMode>(parameters->getInt(Ids::recordingModes));
             audioAnalyser->setLiveDetectionEnabled(isRecording && mode == RecordingMode::detectAudio);
 
-            // A take has ended: its chords tell the key.
-            if (!isRecording && detectionTakeEnded.exchange(false) && autoDetect != nullptr)
+            // A take has ended: its chords tell the key, even where the next one has begun before this could run.
+            if (detectionTakeEnded.exchange(false) && autoDetect != nullptr)
                 autoDetect->requestUpdate();
         });
 

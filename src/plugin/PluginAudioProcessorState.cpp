@@ -312,6 +312,11 @@ void PluginAudioProcessor::restoreParameters(const juce::MemoryBlock& state, Ori
     allScalesFilters->addParameterListeners();
     ProcessorParameters::replaceFormerDefaults(*parameters);
 
+    // A song saved while its detection ran begins no take: the handler of the recording mode, which runs after every
+    // restore, would end it a block later, and that end would put the key of the song's detection in place of the
+    // scale that the song was saved with. No block runs before this, so the handler of "Detect Rec" never sees it on.
+    parameters->setValue(ParameterIds::detectRecording, 0.0f);
+
     if (origin == Origin::preset)
         parameters->setValue(ParameterIds::autoSync, autoSync);
 

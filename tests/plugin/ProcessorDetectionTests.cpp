@@ -131,32 +131,36 @@ TEST(ProcessorDetection, KeysPressedOneByOneWhileRecordingMakeOneClipThatOneUndo
     EXPECT_TRUE(detection.chords().empty());
 }
 
+/** C, F, G and Am on the detection track, a bar each: they tell another key than D major. */
+void appendChordsInC(TestProcessor& processor)
+{
+    for (const std::vector<int>& keys : { std::vector { 60, 64, 67 }, { 65, 69, 72 }, { 67, 71, 74 }, { 69, 72, 76 } })
+        Core::Analysis::DetectionTrack::appendChord(*processor->getAnalyseArrangement(),
+                                                    Core::MusicTheory::ChordsData::getInstance()->identifyChord(keys),
+                                                    Core::Analysis::DetectionTrack::toTicks(4.0));
+}
+
+struct Analyses final : State::Browse::Listener
+{
+    void scaleAnalysisChanged(const State::Browse::ScaleAnalysis&) override { ++count; }
+    int count = 0;
+};
+
 // The first block runs every handler once, that of "Detect Rec" with its "off" among them: no take has ended then.
 TEST(ProcessorDetection, ASongsChosenScaleOutlastsTheFirstBlockAndATakesEndStillFindsTheKey)
 {
     const auto dMajor = Core::MusicTheory::ScalesData::getInstance()->getScale("D Major scale");
-    juce::MemoryBlock song;
+    juce::MemoryBlock song, songSavedWhileDetecting;
 
     {
         TestProcessor saved;
-        auto& row = *saved->getAnalyseArrangement();
-
-        for (const std::vector<int>& keys :
-             { std::vector { 60, 64, 67 }, { 65, 69, 72 }, { 67, 71, 74 }, { 69, 72, 76 } })
-            Core::Analysis::DetectionTrack::appendChord(
-                row, Core::MusicTheory::ChordsData::getInstance()->identifyChord(keys),
-                Core::Analysis::DetectionTrack::toTicks(4.0));
-
+        appendChordsInC(saved);
         saved->getBrowse().setSelectedScale(dMajor->getId());
         saved.settle();
         song = saved.save();
+        saved.set(Ids::detectRecording, 1);
+        songSavedWhileDetecting = saved.save();
     }
-
-    struct Analyses final : State::Browse::Listener
-    {
-        void scaleAnalysisChanged(const State::Browse::ScaleAnalysis&) override { ++count; }
-        int count = 0;
-    };
 
     const struct
     {
@@ -176,6 +180,14 @@ TEST(ProcessorDetection, ASongsChosenScaleOutlastsTheFirstBlockAndATakesEndStill
               processor.prepare();
               processor.runBlock();
               processor->setStateInformation(song.getData(), static_cast<int>(song.getSize()));
+              processor.settle();
+          } },
+        { "a song saved while its detection ran comes while the host plays",
+          [&](TestProcessor& processor)
+          {
+              processor.prepare();
+              processor.settle();
+              processor.restore(songSavedWhileDetecting);
               processor.settle();
           } },
     };
@@ -208,6 +220,38 @@ TEST(ProcessorDetection, ASongsChosenScaleOutlastsTheFirstBlockAndATakesEndStill
         EXPECT_FALSE(processor->getUndoManager().canUndo());
         browse.removeListener(&analyses);
     }
+}
+
+// "Detect Rec" switched off and on again before the message thread comes round ends one take and begins the next:
+// the key is found as the first ends, and again as the second does.
+TEST(ProcessorDetection, ATakeThatEndsAsTheNextBeginsStillFindsTheKey)
+{
+    const auto dMajor = Core::MusicTheory::ScalesData::getInstance()->getScale("D Major scale");
+    TestProcessor processor { RunBy::host };
+    auto& browse = processor->getBrowse();
+    auto& parameters = processor->getParameterManager();
+    Analyses analyses;
+    browse.addListener(&analyses);
+
+    appendChordsInC(processor);
+    browse.setSelectedScale(dMajor->getId());
+    processor.set(Ids::detectRecording, 1);
+    ASSERT_EQ(browse.getSelectedScale(), dMajor);
+
+    parameters.setValue(Ids::detectRecording, 0.0f);
+    processor.runBlock();
+    parameters.setValue(Ids::detectRecording, 1.0f);
+    processor.runBlock();
+
+    ASSERT_TRUE(pumpUntil([&] { return browse.getSelectedScale() != dMajor; }));
+    ASSERT_NE(browse.getScaleAnalysis(), nullptr);
+    EXPECT_EQ(browse.getSelectedScale()->getId(), browse.getScaleAnalysis()->front().scale->getId());
+    EXPECT_EQ(analyses.count, 1);
+    EXPECT_EQ(processor.get(Ids::detectRecording), 1.0f);
+
+    processor.set(Ids::detectRecording, 0);
+    EXPECT_TRUE(pumpUntil([&] { return analyses.count == 2; }));
+    browse.removeListener(&analyses);
 }
 
 const Keys fMajor { 65, 69, 72 };
