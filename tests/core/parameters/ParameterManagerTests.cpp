@@ -728,7 +728,8 @@ TEST(CheckedTree, ReadsWhatJuceReadsAndCopiesALongTextOnce)
     using Tree = juce::ValueTree;
     juce::Array<juce::var> list { 1, "one", juce::var(juce::Array<juce::var> { 2.5, "deeper" }) };
     const Tree nested { "inner",
-                        { { "text", "Gr\xc3\xbc\xc3\x9f \xe2\x99\xaf" }, { "empty", "" } },
+                        { { "text", juce::String(juce::CharPointer_UTF8("Gr\xc3\xbc\xc3\x9f \xe2\x99\xaf")) },
+                          { "empty", "" } },
                         { { "leaf", {} } } };
     Tree tree { StateIds::root,
                 { { "number", 3 },
