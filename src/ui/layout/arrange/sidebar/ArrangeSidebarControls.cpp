@@ -112,8 +112,9 @@ ArrangeSidebar::createControlForAttachment(const std::shared_ptr<IAttachment>& a
 
         if (const auto* divisi = dynamic_cast<const Divisi*>(transform.get()); divisi != nullptr && pd.id == "divisi")
         {
+            // A slider's ends must differ, so over chords of one note, or none yet, it reaches a second voice.
             const auto largest =
-                juce::jlimit(1, largestDivisi, std::max(divisi->getDivisi(), divisi->getLargestChordSize()));
+                juce::jlimit(2, largestDivisi, std::max(divisi->getDivisi(), divisi->getLargestChordSize()));
             slider->setRange(1.0, static_cast<double>(largest), 1.0);
             slider->setMouseDragSensitivity(largest * dragPixelsPerDivisiStep);
         }

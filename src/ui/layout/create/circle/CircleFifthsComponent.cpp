@@ -367,8 +367,15 @@ void CircleFifthsComponent::handleChordEdit(const std::shared_ptr<Clip>& clip)
     if (chord == nullptr)
         return;
 
-    if (const auto notes = static_cast<int>(chord->getMidiPitches().size()); notes > 0)
-        modifierControls[static_cast<size_t>(Modifier::inversion)]->setRange(-(notes - 1), notes - 1, 1.0);
+    // A single note has no inversion to choose, and a control's two ends must differ.
+    auto& inversion = *modifierControls[static_cast<size_t>(Modifier::inversion)];
+    if (const auto notes = static_cast<int>(chord->getMidiPitches().size()); notes > 1)
+        inversion.setRange(-(notes - 1), notes - 1, 1.0);
+    else if (notes == 1)
+    {
+        inversion.setEnabled(false);
+        inversion.setAlpha(disabledAlpha);
+    }
 
     if (lastSuggestedChord.lock() == chord)
         return;

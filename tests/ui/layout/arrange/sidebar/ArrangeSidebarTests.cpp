@@ -176,6 +176,28 @@ TEST_F(ArrangeSidebarTests, GivesStrumProfilesAPatternSelectorAndDivisiTheRangeO
     EXPECT_EQ(slider.getMouseDragSensitivity(), 200);
 }
 
+// A slider's two ends must differ: over no chords, or chords of one note, the largest voice met is the first.
+TEST_F(ArrangeSidebarTests, GivesDivisiOverNoChordsOrChordsOfOneNoteASliderWithTwoEnds)
+{
+    for (const auto withChords : { false, true })
+    {
+        if (withChords)
+            processor.addChords({ { 60 }, { 67 } });
+        const auto divided = processor.addFollower(processor.addTrack(), 0.0, bar);
+        processor.attach<Divisi>(divided);
+        select({ divided });
+
+        const juce::Slider* slider = nullptr;
+        for (const auto& item : sidebar.getItems())
+            if (item.label && dynamic_cast<juce::Label&>(**item.label).getText() == "Divisi")
+                slider = dynamic_cast<const juce::Slider*>(item.component.get());
+        ASSERT_NE(slider, nullptr) << describe(rowNames());
+        EXPECT_EQ(slider->getMinimum(), 1.0) << withChords;
+        EXPECT_EQ(slider->getMaximum(), 2.0) << withChords;
+        EXPECT_EQ(slider->getValue(), 1.0) << withChords;
+    }
+}
+
 TEST_F(ArrangeSidebarTests, InAShortViewAWheelStepOverARowScrollsOneStepAndOverASliderOnlyMovesTheSlider)
 {
     auto& track = processor.addTrack();

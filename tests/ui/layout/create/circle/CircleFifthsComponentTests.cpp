@@ -102,6 +102,30 @@ TEST_F(CircleFifthsComponentTest, LinksItsControlsToTheSelectedMainTrackChordAnd
         Testing::saveScreenshot(tool, "circle_of_fifths_tool_x" + juce::String(scale), static_cast<float>(scale));
 }
 
+// A single note has no inversion, and a control's two ends must differ.
+TEST_F(CircleFifthsComponentTest, GivesAChordOfOneNoteNoInversionToChooseAndAChordOfTwoAgainOne)
+{
+    const auto uids = processor.addChords({ { 60 }, { 60, 67 } });
+    auto& main = *processor->getMainArrangement();
+
+    select(main.getClip(uids[0]));
+    const auto* inversion = tool.getModifierControl(Modifier::inversion);
+    ASSERT_NE(inversion, nullptr);
+    EXPECT_LT(inversion->getMinimum(), inversion->getMaximum());
+    EXPECT_FALSE(inversion->isEnabled());
+    EXPECT_NEAR(inversion->getAlpha(), 0.5f, 0.01f);
+    EXPECT_TRUE(tool.getModifierControl(Modifier::semitones)->isEnabled());
+    EXPECT_TRUE(tool.getModifierControl(Modifier::octaves)->isEnabled());
+
+    select(main.getClip(uids[1]));
+    inversion = tool.getModifierControl(Modifier::inversion);
+    ASSERT_NE(inversion, nullptr);
+    EXPECT_TRUE(inversion->isEnabled());
+    EXPECT_EQ(inversion->getAlpha(), 1.0f);
+    EXPECT_EQ(inversion->getMinimum(), -1.0);
+    EXPECT_EQ(inversion->getMaximum(), 1.0);
+}
+
 TEST_F(CircleFifthsComponentTest, FillsTheKeysRowFromTheWheelAndSearchesOnceTheTypingPauses)
 {
     Testing::Ui::click(tool.getWheel().getMinorButton(9));
