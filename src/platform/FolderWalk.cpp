@@ -64,6 +64,13 @@ std::optional<juce::String> whyNotEnter(const fs::path& canonical, const fs::pat
     return std::nullopt;
 }
 
+/** Whether the error says that there is nothing to list, the folder having gone or another kind of file having taken
+    its name, rather than that what is there could not be listed. */
+bool isGone(const std::error_code& error)
+{
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
+
 struct Pending
 {
     fs::path path;
@@ -159,11 +166,22 @@ void walkFolder(const juce::File& folder, const FolderWalk& walk)
             walk.skipped(fileOf(path.native()), why);
     };
 
+    const auto tellIfUnlisted = [&](const fs::path& path, const std::error_code& why)
+    {
+        if (walk.unlisted && !isGone(why))
+            walk.unlisted(path.native());
+    };
+
     std::error_code error;
     const auto root = fs::canonical(pathOf(folder), error);
 
     if (error || !fs::is_directory(root, error))
+    {
+        if (error)
+            tellIfUnlisted(pathOf(folder), error);
+
         return;
+    }
 
     if (const auto why = whyNotSystem(root))
         return skip(pathOf(folder), *why);
@@ -181,6 +199,7 @@ void walkFolder(const juce::File& folder, const FolderWalk& walk)
         if (error)
         {
             skip(current.path, "it cannot be opened: " + juce::String(error.message()));
+            tellIfUnlisted(current.path, error);
             error.clear();
 
             if (listing.entries.empty())
@@ -213,6 +232,10 @@ void walkFolder(const juce::File& folder, const FolderWalk& walk)
             if (childError)
             {
                 skip(child, "it cannot be opened: " + juce::String(childError.message()));
+
+                if (current.depth < walk.maxDepth)
+                    tellIfUnlisted(child, childError);
+
                 continue;
             }
 
@@ -232,6 +255,25 @@ void walkFolder(const juce::File& folder, const FolderWalk& walk)
         waiting.insert(waiting.end(), std::make_move_iterator(toEnter.rbegin()),
                        std::make_move_iterator(toEnter.rend()));
     }
+}
+
+bool UnlistedFolders::add(std::string_view folder)
+{
+    if (holds(folder))
+        return false;
+
+    folders.emplace_back(folder);
+    return true;
+}
+
+bool UnlistedFolders::holds(std::string_view path) const
+{
+    return std::ranges::any_of(folders, [&](const auto& folder) { return isInFolder(path, folder); });
+}
+
+bool isInFolder(std::string_view path, std::string_view folder)
+{
+    return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
 }
 
 juce::Array<juce::File> findFoldersToWalk(const juce::File& folder)
