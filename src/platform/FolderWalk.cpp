@@ -64,17 +64,22 @@ std::optional<juce::String> whyNotEnter(const fs::path& canonical, const fs::pat
     return std::nullopt;
 }
 
-/** Whether the error says that there is nothing to list, the folder having gone or another kind of file having taken
-    its name, rather than that what is there could not be listed. */
+/** Whether the error says that there is nothing to list, the folder having gone, another kind of file having taken
+    its name or a link leading round in a loop, rather than that what is there could not be listed. */
 bool isGone(const std::error_code& error)
 {
-    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory
+           || error == std::errc::too_many_symbolic_link_levels;
 }
 
 struct Pending
 {
     fs::path path;
     int depth;
+
+    /** Why a folder that may be there could not be reached, where it could not: it is told of where the walk would
+        have entered it, after what lies beside it, as a walk that compares with what it found before expects. */
+    std::error_code unreached = {};
 };
 
 /** One thing in a folder, as the folder's listing gives it. */
@@ -91,8 +96,8 @@ struct Listed
 
     /** Whether it is a folder, or a link to one, looked at by its name within the folder listed. The listing tells
         that of all but a link, without a look at each; where it leaves that to a look, the look also gives the stamp,
-        so that a link to a file is looked at once, as a file is. */
-    bool isFolder(int folderDescriptor, std::optional<FileStamp>& stamp) const
+        so that a link to a file is looked at once, as a file is, and `lookError` why a look failed. */
+    bool isFolder(int folderDescriptor, std::optional<FileStamp>& stamp, std::error_code& lookError) const
     {
         if (type != DT_LNK && type != DT_UNKNOWN)
             return type == DT_DIR;
@@ -103,6 +108,7 @@ struct Listed
 
         if (::fstatat(folderDescriptor, path.c_str() + nameStart, &status, 0) != 0)
         {
+            lookError.assign(errno, std::generic_category());
             stamp = FileStamp {};
             return false;
         }
@@ -194,6 +200,12 @@ void walkFolder(const juce::File& folder, const FolderWalk& walk)
         const auto current = std::move(waiting.back());
         waiting.pop_back();
 
+        if (current.unreached)
+        {
+            tellIfUnlisted(current.path, current.unreached);
+            continue;
+        }
+
         const auto listing = sortedEntries(current.path, error);
 
         if (error)
@@ -208,12 +220,23 @@ void walkFolder(const juce::File& folder, const FolderWalk& walk)
 
         std::vector<Pending> toEnter;
 
+        const auto tellWhenReached = [&](const fs::path& child, const std::error_code& why)
+        {
+            if (walk.unlisted && current.depth < walk.maxDepth)
+                toEnter.push_back({ child, current.depth + 1, why });
+        };
+
         for (const auto& entry : listing.entries)
         {
             std::optional<FileStamp> looked;
+            std::error_code lookError;
 
-            if (!entry.isFolder(listing.descriptor(), looked))
+            if (!entry.isFolder(listing.descriptor(), looked, lookError))
             {
+                // A link that cannot be followed, for want of rights or of a disk that answers, may lead to a folder.
+                if (lookError)
+                    tellWhenReached(entry.path, lookError);
+
                 if (walk.visitStamped)
                     walk.visitStamped(entry.path,
                                       looked.has_value()
@@ -232,10 +255,7 @@ void walkFolder(const juce::File& folder, const FolderWalk& walk)
             if (childError)
             {
                 skip(child, "it cannot be opened: " + juce::String(childError.message()));
-
-                if (current.depth < walk.maxDepth)
-                    tellIfUnlisted(child, childError);
-
+                tellWhenReached(child, childError);
                 continue;
             }
 

@@ -36,10 +36,10 @@ struct FolderWalk
     std::function<void(const juce::File& folder, const juce::String& why)> skipped = {};
 
     /** Told of a folder that is there but could not be listed, or whose listing broke off, for want of descriptors, of
-        rights or of a disk that answers: by the path that it was found by, as the walk comes to it and before anything
-        in it. What it holds is not told of, or only in part. For a walk that compares a folder with what it held,
-        which takes what it could not see there as it was. A folder that went before it was listed holds nothing, and
-        is not told of here. */
+        rights or of a disk that answers, and of a link that could not be followed for the same reasons: by the path
+        that it was found by, where the walk would have entered it and before anything in it. What it holds is not told
+        of, or only in part. For a walk that compares a folder with what it held, which takes what it could not see
+        there as it was. A folder that went before it was listed holds nothing, and is not told of here. */
     std::function<void(std::string_view path)> unlisted = {};
 
     /** Levels below the folder walked that are entered: 0 gives what lies in the folder itself. */

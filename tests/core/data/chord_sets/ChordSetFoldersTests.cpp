@@ -1,5 +1,6 @@
 #include "ChordSetFixtures.h"
 #include "platform/Files.h"
+#include "support/FilePermissions.h"
 #include "support/FileQueries.h"
 
 #include <array>
@@ -214,6 +215,34 @@ TEST_F(ChordSetFolders, KeepTheDetectionsListedWhileTheirFolderCannotBeListed)
     ASSERT_TRUE(ChordSets::deleteAllChordSetFiles(detectionFolder()) && kept.deleteRecursively());
     EXPECT_TRUE(library.refreshDetectionFolder(detectionFolder()));
     EXPECT_TRUE(library.getDetectionSets().empty());
+}
+
+TEST_F(ChordSetFolders, KeepTheDetectionsOfALinkedFolderWhileTheLinkCannotBeFollowed)
+{
+    // The link is listed before the files beside it, and entered after them.
+    const auto elsewhere = testHome().getChildFile("Elsewhere");
+    put("Detection/05-01_10-00.xml");
+    put("Elsewhere/Kept/05-01_09-00.xml");
+    ASSERT_TRUE(elsewhere.getChildFile("Kept").createSymbolicLink(detectionFolder().getChildFile("0 Kept"), true));
+    reload();
+    const auto listed = library.getDetectionSets();
+    ASSERT_EQ(namesOf(listed), Texts({ "05-01_10-00", "05-01_09-00" }));
+
+    ASSERT_EQ(::chmod(elsewhere.getFullPathName().toRawUTF8(), 0), 0);
+
+    {
+        const FilePermissionsHonoured permissions;
+        EXPECT_FALSE(library.refreshDetectionFolder(detectionFolder()));
+        EXPECT_EQ(namesOf(library.getDetectionSets()), namesOf(listed));
+    }
+
+    ASSERT_EQ(::chmod(elsewhere.getFullPathName().toRawUTF8(), 0755), 0);
+    EXPECT_FALSE(library.refreshDetectionFolder(detectionFolder()));
+
+    // A link whose folder went leads nowhere.
+    ASSERT_TRUE(elsewhere.deleteRecursively());
+    EXPECT_TRUE(library.refreshDetectionFolder(detectionFolder()));
+    EXPECT_EQ(namesOf(library.getDetectionSets()), Texts({ "05-01_10-00" }));
 }
 
 TEST_F(ChordSetFolders, FindADetectionFolderAsItWasReadByOneLookAtEachFile)
