@@ -64,10 +64,22 @@ std::optional<juce::String> whyNotEnter(const fs::path& canonical, const fs::pat
     return std::nullopt;
 }
 
+/** Whether the error says that there is nothing to list, the folder having gone, another kind of file having taken
+    its name or a link leading round in a loop, rather than that what is there could not be listed. */
+bool isGone(const std::error_code& error)
+{
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory
+           || error == std::errc::too_many_symbolic_link_levels;
+}
+
 struct Pending
 {
     fs::path path;
     int depth;
+
+    /** Why a folder that may be there could not be reached, where it could not: it is told of where the walk would
+        have entered it, after what lies beside it, as a walk that compares with what it found before expects. */
+    std::error_code unreached = {};
 };
 
 /** One thing in a folder, as the folder's listing gives it. */
@@ -84,8 +96,8 @@ struct Listed
 
     /** Whether it is a folder, or a link to one, looked at by its name within the folder listed. The listing tells
         that of all but a link, without a look at each; where it leaves that to a look, the look also gives the stamp,
-        so that a link to a file is looked at once, as a file is. */
-    bool isFolder(int folderDescriptor, std::optional<FileStamp>& stamp) const
+        so that a link to a file is looked at once, as a file is, and `lookError` why a look failed. */
+    bool isFolder(int folderDescriptor, std::optional<FileStamp>& stamp, std::error_code& lookError) const
     {
         if (type != DT_LNK && type != DT_UNKNOWN)
             return type == DT_DIR;
@@ -96,6 +108,7 @@ struct Listed
 
         if (::fstatat(folderDescriptor, path.c_str() + nameStart, &status, 0) != 0)
         {
+            lookError.assign(errno, std::generic_category());
             stamp = FileStamp {};
             return false;
         }
@@ -159,11 +172,22 @@ void walkFolder(const juce::File& folder, const FolderWalk& walk)
             walk.skipped(fileOf(path.native()), why);
     };
 
+    const auto tellIfUnlisted = [&](const fs::path& path, const std::error_code& why)
+    {
+        if (walk.unlisted && !isGone(why))
+            walk.unlisted(path.native());
+    };
+
     std::error_code error;
     const auto root = fs::canonical(pathOf(folder), error);
 
     if (error || !fs::is_directory(root, error))
+    {
+        if (error)
+            tellIfUnlisted(pathOf(folder), error);
+
         return;
+    }
 
     if (const auto why = whyNotSystem(root))
         return skip(pathOf(folder), *why);
@@ -176,11 +200,18 @@ void walkFolder(const juce::File& folder, const FolderWalk& walk)
         const auto current = std::move(waiting.back());
         waiting.pop_back();
 
+        if (current.unreached)
+        {
+            tellIfUnlisted(current.path, current.unreached);
+            continue;
+        }
+
         const auto listing = sortedEntries(current.path, error);
 
         if (error)
         {
             skip(current.path, "it cannot be opened: " + juce::String(error.message()));
+            tellIfUnlisted(current.path, error);
             error.clear();
 
             if (listing.entries.empty())
@@ -189,12 +220,23 @@ void walkFolder(const juce::File& folder, const FolderWalk& walk)
 
         std::vector<Pending> toEnter;
 
+        const auto tellWhenReached = [&](const fs::path& child, const std::error_code& why)
+        {
+            if (walk.unlisted && current.depth < walk.maxDepth)
+                toEnter.push_back({ child, current.depth + 1, why });
+        };
+
         for (const auto& entry : listing.entries)
         {
             std::optional<FileStamp> looked;
+            std::error_code lookError;
 
-            if (!entry.isFolder(listing.descriptor(), looked))
+            if (!entry.isFolder(listing.descriptor(), looked, lookError))
             {
+                // A link that cannot be followed, for want of rights or of a disk that answers, may lead to a folder.
+                if (lookError)
+                    tellWhenReached(entry.path, lookError);
+
                 if (walk.visitStamped)
                     walk.visitStamped(entry.path,
                                       looked.has_value()
@@ -213,6 +255,7 @@ void walkFolder(const juce::File& folder, const FolderWalk& walk)
             if (childError)
             {
                 skip(child, "it cannot be opened: " + juce::String(childError.message()));
+                tellWhenReached(child, childError);
                 continue;
             }
 
@@ -232,6 +275,25 @@ void walkFolder(const juce::File& folder, const FolderWalk& walk)
         waiting.insert(waiting.end(), std::make_move_iterator(toEnter.rbegin()),
                        std::make_move_iterator(toEnter.rend()));
     }
+}
+
+bool UnlistedFolders::add(std::string_view folder)
+{
+    if (holds(folder))
+        return false;
+
+    folders.emplace_back(folder);
+    return true;
+}
+
+bool UnlistedFolders::holds(std::string_view path) const
+{
+    return std::ranges::any_of(folders, [&](const auto& folder) { return isInFolder(path, folder); });
+}
+
+bool isInFolder(std::string_view path, std::string_view folder)
+{
+    return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
 }
 
 juce::Array<juce::File> findFoldersToWalk(const juce::File& folder)

@@ -47,23 +47,32 @@ TEST(FolderWalk, EntersEachRealFolderOnceAndSkipsWhatHoldsItOrTheSystem)
 
     std::vector<juce::File> files;
     std::vector<juce::File> skipped;
+    std::vector<juce::File> unlisted;
     const Testing::FilePermissionsHonoured permissions;
+    const auto tellUnlisted = [&](std::string_view path)
+    { unlisted.emplace_back(juce::String(path.data(), path.size())); };
 
-    walkFolder(folder,
-               { .visit =
-                     [&](const juce::File& entry, bool isFolder)
-                 {
-                     if (!isFolder)
-                         files.push_back(entry);
+    walkFolder(folder, { .visit =
+                             [&](const juce::File& entry, bool isFolder)
+                         {
+                             if (!isFolder)
+                                 files.push_back(entry);
 
-                     return FolderStep::enter;
-                 },
-                 .skipped = [&](const juce::File& passed, const juce::String&) { skipped.push_back(passed); } });
+                             return FolderStep::enter;
+                         },
+                         .skipped = [&](const juce::File& passed, const juce::String&) { skipped.push_back(passed); },
+                         .unlisted = tellUnlisted });
 
     EXPECT_THAT(relativeNames(files, folder),
                 UnorderedElementsAre("a/b/deep.txt", "a/file link", "sibling/there.txt", "z/last.txt"));
     EXPECT_THAT(relativeNames(skipped, folder),
                 UnorderedElementsAre("root", "parent", "itself", "a/b/up", "proc", "sibling again", "locked"));
+    // Of those, only the one that is there and may not be listed hides what it holds. A folder that is not there
+    // holds nothing.
+    EXPECT_THAT(relativeNames(unlisted, folder), testing::ElementsAre("locked"));
+    walkFolder(folder.getChildFile("missing"),
+               { .visit = [](const juce::File&, bool) { return FolderStep::enter; }, .unlisted = tellUnlisted });
+    EXPECT_EQ(unlisted.size(), 1u);
     // The folders in it that a walk enters, as the subfolders of the user's chord sets are listed.
     std::vector<juce::File> listed;
 

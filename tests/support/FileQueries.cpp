@@ -1,8 +1,11 @@
 #include "support/FileQueries.h"
 
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,7 +36,34 @@ Function* next(const char* name)
 {
     return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
 }
+
+/** The listing that fails, and the folder of it that is open. */
+struct ListingToFail
+{
+    std::string path;
+    Orvanta::Testing::FailingListing::Step step;
+    int error;
+    DIR* open = nullptr;
+    bool hasGivenName = false;
+};
+
+thread_local std::optional<ListingToFail> failing;
+
+bool isName(const dirent& entry)
+{
+    return std::string_view(entry.d_name) != "." && std::string_view(entry.d_name) != "..";
+}
 } // namespace
+
+Orvanta::Testing::FailingListing::FailingListing(const juce::File& folder, Step step, int error)
+{
+    failing = ListingToFail { .path = folder.getFullPathName().toStdString(), .step = step, .error = error };
+}
+
+Orvanta::Testing::FailingListing::~FailingListing()
+{
+    failing.reset();
+}
 
 void Orvanta::Testing::beginCountingFileQueries(const juce::File& folder)
 {
@@ -108,6 +138,51 @@ extern "C"
         static auto* const real = next<int(int, const char*, int, unsigned int, struct statx*)>("statx");
         count(path);
         return real(folder, path, flags, mask, status);
+    }
+
+    DIR* opendir(const char* path)
+    {
+        static auto* const real = next<DIR*(const char*)>("opendir");
+
+        if (!failing || path != failing->path)
+            return real(path);
+
+        if (failing->step == Orvanta::Testing::FailingListing::Step::opening)
+        {
+            errno = failing->error;
+            return nullptr;
+        }
+
+        failing->hasGivenName = false;
+        return failing->open = real(path);
+    }
+
+    dirent* readdir(DIR* folder)
+    {
+        static auto* const real = next<dirent*(DIR*)>("readdir");
+
+        if (!failing || folder != failing->open)
+            return real(folder);
+
+        if (failing->hasGivenName)
+        {
+            errno = failing->error;
+            return nullptr;
+        }
+
+        auto* const entry = real(folder);
+        failing->hasGivenName = entry != nullptr && isName(*entry);
+        return entry;
+    }
+
+    int closedir(DIR* folder)
+    {
+        static auto* const real = next<int(DIR*)>("closedir");
+
+        if (failing && folder == failing->open)
+            failing->open = nullptr;
+
+        return real(folder);
     }
 }
 

@@ -25,4 +25,22 @@ std::size_t countFileQueries(const juce::File& folder, Work&& work)
     work();
     return endCountingFileQueries();
 }
+
+/** While it lives, the calling thread's listings of the folder fail with the error, as the system's may while the
+    folder is there: at `opendir`, as for want of descriptors (EMFILE) or of rights (EACCES), or at `readdir` once it
+    has given a name, as a failing disk does (EIO). Listings of other folders, and on other threads, go on as ever. */
+class FailingListing final
+{
+public:
+    enum class Step
+    {
+        opening,
+        reading
+    };
+
+    FailingListing(const juce::File& folder, Step step, int error);
+    ~FailingListing();
+
+    JUCE_DECLARE_NON_COPYABLE(FailingListing)
+};
 } // namespace Orvanta::Testing

@@ -165,12 +165,14 @@ std::optional<juce::var> readValue(juce::MemoryInputStream& stream, std::size_t 
         return juce::var::readFromStream(stream);
     }
 
-    // Like JUCE's, it takes what is there of the stated size; the check found all of it there.
+    // Like JUCE's, it takes what is there of the stated size; the check found all of it there. The size counts the
+    // marker and the zero that JUCE writes after the text, and the limit is of the text's own bytes.
     const auto length = std::min(static_cast<juce::int64>(numBytes) - 1, stream.getNumBytesRemaining());
     const auto* text = static_cast<const char*>(stream.getData()) + stream.getPosition();
     stream.skipNextBytes(length);
+    const auto textBytes = length > 0 && text[length - 1] == '\0' ? length - 1 : length;
 
-    if (static_cast<std::size_t>(length) > longestText)
+    if (static_cast<std::size_t>(textBytes) > longestText)
         return std::nullopt;
 
     return juce::String(juce::CharPointer_UTF8(text), juce::CharPointer_UTF8(text + length));

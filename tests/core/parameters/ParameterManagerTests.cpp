@@ -723,6 +723,40 @@ TEST(ParameterManager, RefusesAnythingButAWholeStateTree)
     EXPECT_EQ(save(registry.manager), before);
 }
 
+TEST(CheckedTree, KeepsTextsOfUpToTheLongestKeptBytes)
+{
+    constexpr auto longest = static_cast<int>(Core::Parameters::longestKeptText);
+    const auto twoByteLetters = [](int numBytes)
+    { return juce::String::repeatedString(juce::String(juce::CharPointer_UTF8("\xc3\xbc")), numBytes / 2); };
+
+    // Counted in the bytes of UTF-8 that hold the text, without the zero that ends it where it is stored.
+    const struct
+    {
+        juce::String text;
+        bool isKept;
+    } cases[] {
+        { juce::String::repeatedString("a", longest - 1), true },
+        { juce::String::repeatedString("a", longest), true },
+        { juce::String::repeatedString("a", longest + 1), false },
+        { twoByteLetters(longest), true },
+        { twoByteLetters(longest) + "a", false },
+    };
+
+    for (const auto& [text, isKept] : cases)
+    {
+        const juce::ValueTree tree { StateIds::root, { { "text", text }, { "number", 3 } } };
+        const auto bytes = bytesOf(tree);
+        const auto read =
+            Core::Parameters::readCheckedTreeWithoutLongTexts(bytes.getData(), bytes.getSize(), StateIds::root);
+
+        const auto numBytes = text.getNumBytesAsUTF8();
+        ASSERT_TRUE(read.isValid()) << numBytes;
+        EXPECT_EQ(read.hasProperty("text"), isKept) << numBytes << " bytes";
+        EXPECT_TRUE(!isKept || read["text"].toString() == text) << numBytes << " bytes";
+        EXPECT_EQ(static_cast<int>(read["number"]), 3);
+    }
+}
+
 TEST(CheckedTree, ReadsWhatJuceReadsAndCopiesALongTextOnce)
 {
     using Tree = juce::ValueTree;

@@ -173,11 +173,23 @@ private:
         std::unique_ptr<juce::XmlElement> xml;
     };
 
+    /** What a look at the chord-set files of a folder found. */
+    struct FoundFiles
+    {
+        /** Nothing when they are those that it was compared with. */
+        std::optional<FileStamps> changed;
+
+        /** False when a folder that is there could not be listed whole, and those that it was compared with stood in
+            for what it holds. */
+        bool isListedWhole = true;
+    };
+
     /** The chord-set files of the folder that a read takes, with their stamps, in the order that the folder gives
         them: not those of detections still being written. Each is compared as it is found with those of `before`, in
-        their order: nothing when they are the same, which costs no copy of any of them. */
-    std::optional<FileStamps> findChangedFiles(FolderKind kind, const juce::File& folder,
-                                               const FileStamps& before = {}) const;
+        their order, which costs no copy of any of them. Where a folder that is there cannot be listed, or its listing
+        breaks off, the files of `before` in it are taken as they were: what a listing cut short leaves out has not
+        gone, and a detection folder that no descriptor was left to list would otherwise empty the list. */
+    FoundFiles findChangedFiles(FolderKind kind, const juce::File& folder, const FileStamps& before = {}) const;
 
     /** The same, whatever they were before. */
     FileStamps findFilesToRead(FolderKind kind, const juce::File& folder) const;

@@ -175,7 +175,7 @@ bool ChordSets::refreshDetectionFolder(const juce::File& folder)
         return true;
     }
 
-    auto changed = findChangedFiles(FolderKind::Detection, folder, detection.stamps);
+    auto changed = findChangedFiles(FolderKind::Detection, folder, detection.stamps).changed;
 
     if (!changed)
         return false;
@@ -245,14 +245,20 @@ void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::Fil
         return;
     }
 
-    auto now = findFilesToRead(FolderKind::Detection, folder);
+    auto found = findChangedFiles(FolderKind::Detection, folder, detection.stamps);
+    auto now = found.changed ? std::move(*found.changed) : detection.stamps;
+    const auto writtenAt = std::ranges::find(now, written);
+
+    // A folder that could not be listed hides the file: its set is listed as written, and the file is read once more
+    // when the folder can be listed again.
+    const auto isHidden = !found.isListedWhole && writtenAt == now.end();
 
     // The files as they were, and the one written as it was just now, each where the walk finds it.
-    const auto writtenAt = std::ranges::find(now, written);
     const auto isAsExpected =
-        now.size() == detection.stamps.size() + 1 && writtenAt != now.end()
-        && std::equal(now.begin(), writtenAt, detection.stamps.begin())
-        && std::equal(writtenAt + 1, now.end(), detection.stamps.begin() + (writtenAt - now.begin()));
+        isHidden
+        || (now.size() == detection.stamps.size() + 1 && writtenAt != now.end()
+            && std::equal(now.begin(), writtenAt, detection.stamps.begin())
+            && std::equal(writtenAt + 1, now.end(), detection.stamps.begin() + (writtenAt - now.begin())));
 
     if (!isNew || !isAsExpected || xml == nullptr || !ChordSetXml::isCurrent(*xml))
     {
@@ -261,7 +267,9 @@ void ChordSets::addWrittenDetectionSet(const juce::File& folder, const juce::Fil
     }
 
     ChordSetFileEntry entry { .file = file, .xml = std::move(xml) };
-    detection.stamps = std::move(now);
+
+    if (!isHidden)
+        detection.stamps = std::move(now);
 
     if (auto set = makeChordSet(FolderKind::Detection, entry, std::move(chords)))
     {
@@ -280,13 +288,14 @@ void ChordSets::giveUpExpectedDetectionSet(const juce::File& file)
     expectedDetectionFiles.erase(file.getFullPathName());
 }
 
-std::optional<ChordSets::FileStamps> ChordSets::findChangedFiles(FolderKind kind, const juce::File& folder,
-                                                                 const FileStamps& before) const
+ChordSets::FoundFiles ChordSets::findChangedFiles(FolderKind kind, const juce::File& folder,
+                                                  const FileStamps& before) const
 {
     const auto folderPath = folder.getFullPathName().toStdString();
     std::optional<FileStamps> changed;
     size_t numSame = 0;
 
+    Platform::UnlistedFolders unlisted;
     // The sets of a user folder lie in its subfolders, those of the detection folder also in the folder itself.
     const auto isToRead = [&](std::string_view path)
     {
@@ -296,38 +305,51 @@ std::optional<ChordSets::FileStamps> ChordSets::findChangedFiles(FolderKind kind
                        juce::String::fromUTF8(path.data(), static_cast<int>(path.size()))));
     };
 
-    Platform::walkFolder(
-        folder, { .visit = [](const juce::File&, bool) { return Platform::FolderStep::enter; },
-                  .visitStamped =
-                      [&](std::string_view path, const Platform::FileStamp& stamp)
-                  {
-                      if (!isToRead(path))
-                          return;
+    const auto take = [&](std::string_view path, const Platform::FileStamp& stamp)
+    {
+        if (!changed)
+        {
+            if (numSame < before.size() && before[numSame].path == path && before[numSame].stamp == stamp)
+            {
+                ++numSame;
+                return;
+            }
 
-                      if (!changed)
-                      {
-                          if (numSame < before.size() && before[numSame].path == path && before[numSame].stamp == stamp)
-                          {
-                              ++numSame;
-                              return;
-                          }
+            changed.emplace(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(numSame));
+        }
 
-                          changed.emplace(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(numSame));
-                      }
+        changed->push_back({ .path = std::string(path), .stamp = stamp });
+    };
 
-                      changed->push_back({ .path = std::string(path), .stamp = stamp });
-                  },
-                  .maxDepth = 1 });
+    Platform::walkFolder(folder, { .visit = [](const juce::File&, bool) { return Platform::FolderStep::enter; },
+                                   .visitStamped =
+                                       [&](std::string_view path, const Platform::FileStamp& stamp)
+                                   {
+                                       if (isToRead(path) && !unlisted.holds(path))
+                                           take(path, stamp);
+                                   },
+                                   .unlisted =
+                                       [&](std::string_view path)
+                                   {
+                                       if (!unlisted.add(path))
+                                           return;
+
+                                       // Where the walk would have found them, and so in the order of `before`.
+                                       for (const auto& stamped : before)
+                                           if (Platform::isInFolder(stamped.path, path) && isToRead(stamped.path))
+                                               take(stamped.path, stamped.stamp);
+                                   },
+                                   .maxDepth = 1 });
 
     if (!changed && numSame != before.size())
         changed.emplace(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(numSame));
 
-    return changed;
+    return { .changed = std::move(changed), .isListedWhole = unlisted.isEmpty() };
 }
 
 ChordSets::FileStamps ChordSets::findFilesToRead(FolderKind kind, const juce::File& folder) const
 {
-    return findChangedFiles(kind, folder).value_or(FileStamps {});
+    return findChangedFiles(kind, folder).changed.value_or(FileStamps {});
 }
 
 bool ChordSets::isValidUuidText(const juce::String& text)

@@ -6,6 +6,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <string_view>
 #include <utility>
 
 namespace Orvanta::Core::Data
@@ -31,7 +32,7 @@ void postCall(std::weak_ptr<const std::function<void()>> weakCallback)
 UserChordSetsWatcher::UserChordSetsWatcher(const juce::File& folderToWatch, std::function<void()> onChange)
     : folder(folderToWatch),
       callback(std::make_shared<std::function<void()>>(std::move(onChange))),
-      lastSnapshot(takeSnapshot())
+      lastSnapshot(takeSnapshot(std::nullopt))
 {
 }
 
@@ -55,7 +56,7 @@ void UserChordSetsWatcher::detachFromThread()
 
 int UserChordSetsWatcher::useTimeSlice()
 {
-    const auto snapshot = takeSnapshot();
+    const auto snapshot = takeSnapshot(lastSnapshot);
     const auto hasChanged = snapshot.has_value() && snapshot != lastSnapshot;
 
     if (hasChanged)
@@ -67,30 +68,54 @@ int UserChordSetsWatcher::useTimeSlice()
     return pollingIntervalMs;
 }
 
-std::optional<UserChordSetsWatcher::Snapshot> UserChordSetsWatcher::takeSnapshot() const
+std::optional<UserChordSetsWatcher::Snapshot>
+UserChordSetsWatcher::takeSnapshot(const std::optional<Snapshot>& before) const
 {
     if (!folder.isDirectory())
         return std::nullopt;
 
-    Snapshot snapshot { .sumOfModificationTimes = modificationTimeOf(folder) };
+    Snapshot snapshot { .folderModificationTime = modificationTimeOf(folder) };
+
+    Platform::UnlistedFolders unlisted;
+
+    const auto add = [&](std::string_view path, std::uint64_t modificationTime, int numFiles)
+    {
+        if (unlisted.holds(path))
+            return;
+
+        const auto folderListed = path.substr(0, path.rfind('/'));
+        auto found = snapshot.byFolder.find(folderListed);
+
+        if (found == snapshot.byFolder.end())
+            found = snapshot.byFolder.emplace(folderListed, Snapshot::Listed {}).first;
+
+        found->second.numFiles += numFiles;
+        found->second.sumOfModificationTimes += modificationTime;
+    };
 
     // Each file is looked at by its name within the folder listed and makes no juce::File: a folder of thousands of
     // detections is polled every second.
     Platform::walkFolder(folder, { .visit =
                                        [&](const juce::File& entry, bool)
                                    {
-                                       snapshot.sumOfModificationTimes += modificationTimeOf(entry);
+                                       add(entry.getFullPathName().toStdString(), modificationTimeOf(entry), 0);
                                        return Platform::FolderStep::enter;
                                    },
                                    .visitStamped =
                                        [&](std::string_view path, const Platform::FileStamp& stamp)
                                    {
                                        if (ChordSetXml::hasFileExtension(path))
-                                       {
-                                           ++snapshot.numFiles;
-                                           snapshot.sumOfModificationTimes +=
-                                               static_cast<std::uint64_t>(stamp.modifiedNanoseconds);
-                                       }
+                                           add(path, static_cast<std::uint64_t>(stamp.modifiedNanoseconds), 1);
+                                   },
+                                   .unlisted =
+                                       [&](std::string_view path)
+                                   {
+                                       if (!unlisted.add(path) || !before.has_value())
+                                           return;
+
+                                       for (const auto& [listedFolder, listed] : before->byFolder)
+                                           if (listedFolder == path || Platform::isInFolder(listedFolder, path))
+                                               snapshot.byFolder.insert_or_assign(listedFolder, listed);
                                    } });
 
     return snapshot;

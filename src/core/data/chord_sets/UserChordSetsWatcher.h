@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace Orvanta::Core::Data
 {
@@ -30,14 +32,28 @@ public:
 private:
     struct Snapshot
     {
-        int numFiles = 0;
-        std::uint64_t sumOfModificationTimes = 0;
+        /** What the listing of one folder gave. */
+        struct Listed
+        {
+            int numFiles = 0;
+
+            /** Of the chord-set files and the folders in it. */
+            std::uint64_t sumOfModificationTimes = 0;
+
+            bool operator==(const Listed&) const = default;
+        };
+
+        std::uint64_t folderModificationTime = 0;
+
+        /** By the path of each folder below the one watched, and of that one. */
+        std::map<std::string, Listed, std::less<>> byFolder;
 
         bool operator==(const Snapshot&) const = default;
     };
 
-    /** Nothing while the folder is missing. */
-    std::optional<Snapshot> takeSnapshot() const;
+    /** Nothing while the folder is missing. A folder in it that is there but cannot be listed, or whose listing
+        breaks off, is taken as it was in the snapshot before: for want of a descriptor nothing has changed. */
+    std::optional<Snapshot> takeSnapshot(const std::optional<Snapshot>& before) const;
 
     const juce::File folder;
     const std::shared_ptr<const std::function<void()>> callback;

@@ -1,8 +1,11 @@
 #include "ChordSetFixtures.h"
 #include "platform/Files.h"
+#include "support/FilePermissions.h"
 #include "support/FileQueries.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -135,6 +138,111 @@ TEST_F(ChordSetFolders, ReadAgainOnlyTheDetectionsThatCameOrChanged)
     };
 
     EXPECT_EQ(describe(library), describe(ChordSets(userFolder(), detectionFolder(), catalogueOf({}))));
+}
+
+TEST_F(ChordSetFolders, KeepTheDetectionsListedWhileTheirFolderCannotBeListed)
+{
+    const auto kept = detectionFolder().getChildFile("Kept");
+
+    for (const auto* path :
+         { "Detection/05-01_10-00.xml", "Detection/05-01_10-01.xml", "Detection/Kept/05-01_09-00.xml" })
+        put(path);
+
+    reload();
+    const auto listed = library.getDetectionSets();
+    ASSERT_EQ(listed.size(), 3u);
+
+    // For want of descriptors, of rights or of a disk that answers, a folder that is there gives no listing or only the
+    // start of one. A folder that went as it was opened holds nothing.
+    using enum FailingListing::Step;
+    const struct
+    {
+        juce::File folder;
+        FailingListing::Step step;
+        int error;
+        Texts namesWhileFailing;
+    } cases[] {
+        { detectionFolder(), opening, EMFILE, namesOf(listed) },
+        { detectionFolder(), reading, EIO, namesOf(listed) },
+        { kept, opening, EACCES, namesOf(listed) },
+        { kept, reading, EIO, namesOf(listed) },
+        { kept, opening, ENOENT, { "05-01_10-01", "05-01_10-00" } },
+    };
+
+    for (const auto& [folder, step, error, namesWhileFailing] : cases)
+    {
+        SCOPED_TRACE(folder.getFileName() + " " + juce::String(std::strerror(error)));
+        const auto isGone = namesWhileFailing != namesOf(listed);
+
+        {
+            const FailingListing failing(folder, step, error);
+            EXPECT_EQ(library.refreshDetectionFolder(detectionFolder()), isGone);
+            EXPECT_EQ(namesOf(library.getDetectionSets()), namesWhileFailing);
+        }
+
+        // Listed whole again, the folder is what was kept: nothing is read again, unless it went.
+        EXPECT_EQ(library.refreshDetectionFolder(detectionFolder()), isGone);
+        EXPECT_EQ(namesOf(library.getDetectionSets()), namesOf(listed));
+
+        if (!isGone)
+            EXPECT_EQ(library.getDetectionSets(), listed);
+    }
+
+    // What changes beside a folder that cannot be listed is read all the same.
+    {
+        const FailingListing failing(kept, opening, EACCES);
+        put("Detection/05-01_10-03.xml");
+        EXPECT_TRUE(library.refreshDetectionFolder(detectionFolder()));
+        EXPECT_EQ(namesOf(library.getDetectionSets()),
+                  Texts({ "05-01_10-03", "05-01_10-01", "05-01_10-00", "05-01_09-00" }));
+    }
+
+    // A detection saved meanwhile is listed all the same, and read once more when the folder can be listed again.
+    const auto saved = put("Detection/05-01_10-02.xml");
+    const Texts withSaved { "05-01_10-03", "05-01_10-02", "05-01_10-01", "05-01_10-00", "05-01_09-00" };
+
+    {
+        const FailingListing failing(detectionFolder(), opening, EMFILE);
+        library.addWrittenDetectionSet(detectionFolder(), saved, *juce::parseXML(saved));
+        EXPECT_EQ(namesOf(library.getDetectionSets()), withSaved);
+    }
+
+    EXPECT_TRUE(library.refreshDetectionFolder(detectionFolder()));
+    EXPECT_EQ(namesOf(library.getDetectionSets()), withSaved);
+    EXPECT_FALSE(library.refreshDetectionFolder(detectionFolder()));
+
+    // Emptied, it empties the list.
+    ASSERT_TRUE(ChordSets::deleteAllChordSetFiles(detectionFolder()) && kept.deleteRecursively());
+    EXPECT_TRUE(library.refreshDetectionFolder(detectionFolder()));
+    EXPECT_TRUE(library.getDetectionSets().empty());
+}
+
+TEST_F(ChordSetFolders, KeepTheDetectionsOfALinkedFolderWhileTheLinkCannotBeFollowed)
+{
+    // The link is listed before the files beside it, and entered after them.
+    const auto elsewhere = testHome().getChildFile("Elsewhere");
+    put("Detection/05-01_10-00.xml");
+    put("Elsewhere/Kept/05-01_09-00.xml");
+    ASSERT_TRUE(elsewhere.getChildFile("Kept").createSymbolicLink(detectionFolder().getChildFile("0 Kept"), true));
+    reload();
+    const auto listed = library.getDetectionSets();
+    ASSERT_EQ(namesOf(listed), Texts({ "05-01_10-00", "05-01_09-00" }));
+
+    ASSERT_EQ(::chmod(elsewhere.getFullPathName().toRawUTF8(), 0), 0);
+
+    {
+        const FilePermissionsHonoured permissions;
+        EXPECT_FALSE(library.refreshDetectionFolder(detectionFolder()));
+        EXPECT_EQ(namesOf(library.getDetectionSets()), namesOf(listed));
+    }
+
+    ASSERT_EQ(::chmod(elsewhere.getFullPathName().toRawUTF8(), 0755), 0);
+    EXPECT_FALSE(library.refreshDetectionFolder(detectionFolder()));
+
+    // A link whose folder went leads nowhere.
+    ASSERT_TRUE(elsewhere.deleteRecursively());
+    EXPECT_TRUE(library.refreshDetectionFolder(detectionFolder()));
+    EXPECT_EQ(namesOf(library.getDetectionSets()), Texts({ "05-01_10-00" }));
 }
 
 TEST_F(ChordSetFolders, FindADetectionFolderAsItWasReadByOneLookAtEachFile)

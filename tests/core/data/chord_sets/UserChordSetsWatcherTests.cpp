@@ -1,6 +1,10 @@
 #include "ChordSetFixtures.h"
 #include "core/data/chord_sets/UserChordSetsWatcher.h"
+#include "support/FileQueries.h"
 #include "support/MessageLoop.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace Orvanta::Core::Data
 {
@@ -33,6 +37,56 @@ TEST(UserChordSetsWatcher, CallsBackOnceForEachChange)
     EXPECT_EQ(callsAfter(file.deleteFile()), 1);
     EXPECT_EQ(callsAfter(userFolder().deleteRecursively()), 0);
     EXPECT_EQ(callsAfter(userFolder().createDirectory().wasOk()), 1);
+}
+
+TEST(UserChordSetsWatcher, StaysQuietWhileTheFolderCannotBeListed)
+{
+    const auto subfolder = detectionFolder().getChildFile("Kept");
+    ASSERT_TRUE(subfolder.getChildFile("05-01_09-00.xml").create().wasOk());
+    ASSERT_TRUE(detectionFolder().getChildFile("05-01_10-00.xml").create().wasOk());
+
+    int calls = 0;
+    UserChordSetsWatcher watcher(detectionFolder(), [&] { ++calls; });
+
+    const auto callsAfterPolling = [&]
+    {
+        watcher.useTimeSlice();
+        pumpPendingMessages();
+        return std::exchange(calls, 0);
+    };
+
+    using enum FailingListing::Step;
+    const struct
+    {
+        juce::File folder;
+        FailingListing::Step step;
+        int error;
+    } cases[] { { detectionFolder(), opening, EMFILE },
+                { detectionFolder(), reading, EIO },
+                { subfolder, opening, EACCES } };
+
+    for (const auto& [folder, step, error] : cases)
+    {
+        {
+            const FailingListing failing(folder, step, error);
+            EXPECT_EQ(callsAfterPolling(), 0) << folder.getFileName() << " " << std::strerror(error);
+        }
+
+        EXPECT_EQ(callsAfterPolling(), 0) << folder.getFileName() << " " << std::strerror(error);
+    }
+
+    // What changed while the folder could not be listed is told once it can be, and what changed beside it at once.
+    {
+        const FailingListing failing(subfolder, opening, EACCES);
+        const auto anHourAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours(1);
+        ASSERT_TRUE(subfolder.getChildFile("05-01_09-00.xml").setLastModificationTime(anHourAgo));
+        EXPECT_EQ(callsAfterPolling(), 0);
+
+        ASSERT_TRUE(detectionFolder().getChildFile("05-01_10-01.xml").create().wasOk());
+        EXPECT_EQ(callsAfterPolling(), 1);
+    }
+
+    EXPECT_EQ(callsAfterPolling(), 1);
 }
 
 TEST(UserChordSetsWatcher, LetsADroppedFileAppearInTheLibrary)
