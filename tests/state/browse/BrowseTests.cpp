@@ -295,11 +295,21 @@ TEST_F(BrowseRows, KeepTheirClipsWhereTheChoiceGivesTheChordsTheyHold)
         pumpPendingMessages();
         EXPECT_EQ(document.master().getClipUidsSortedByStart(), made);
 
-        // The notes that a rebuild would make are not those the row holds.
-        document.project.setDefaultVelocity(document.project.getDefaultVelocity() / 2.0f);
-        manager.setChordDuration(4.0);
-        pumpPendingMessages();
-        EXPECT_NE(document.master().getClipUidsSortedByStart(), made);
+        // A row that holds a clip more than the chords, or notes other than those a rebuild would make, is made again.
+        const std::function<void()> changes[] {
+            [&] { document.addChord(cMajor, static_cast<double>(made.size()) * bar, bar); },
+            [&] { document.project.setDefaultVelocity(document.project.getDefaultVelocity() / 2.0f); },
+        };
+
+        for (const auto& change : changes)
+        {
+            const auto held = document.master().getClipUidsSortedByStart();
+            change();
+            manager.setChordDuration(4.0);
+            pumpPendingMessages();
+            EXPECT_EQ(chordsInRow().size(), made.size());
+            EXPECT_NE(document.master().getClipUidsSortedByStart(), held);
+        }
     }
 }
 
