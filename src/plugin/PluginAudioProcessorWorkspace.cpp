@@ -24,7 +24,8 @@ void PluginAudioProcessor::createBrowseTrackManagers()
         const BrowseTrackManager::Config config {
             .content = content,
             .chordDuration = getChordDurationInPpq(),
-            .applyColour = [this](Uid rowUid, const auto& colour) { createRows->applyColourSettings(rowUid, colour); },
+            .colouredChords = [this](Uid rowUid, const auto& colour)
+            { return createRows->getColouredChords(rowUid, colour); },
         };
 
         return std::make_unique<BrowseTrackManager>(row.getMasterTrack(), *browse, *parameters, config);

@@ -1,3 +1,6 @@
+#include "analysis/detection/DetectionTrack.h"
+#include "core/data/chord_sets/ChordSets.h"
+#include "core/music_theory/tables/ChordsData.h"
 #include "core/music_theory/tables/ScalesData.h"
 #include "core/parameters/StateIds.h"
 #include "core/sequencer/base/PropertyArchive.h"
@@ -535,6 +538,92 @@ TEST(ProcessorState, ALoadRunsTheChainOfEachClipOnceAndPlaysWhatWasSaved)
         EXPECT_EQ(render(*copy->getMainArrangement()->getTrack(track->getUid())), render(*track));
 
     EXPECT_EQ(copy.play(4 * bar), original.play(4 * bar));
+}
+
+// The Browse page's rows are made from what is chosen, after every load and whenever the chord length is applied, as
+// the first block does. A row that holds those chords already is left as it is: made of new clips each time, it gave a
+// song that nobody had touched new uids, so that its save differed from what was loaded, and a host or the session's
+// keeper took it for changed.
+TEST(ProcessorState, ALoadedSongIsSavedAsItWasLoadedAlsoAfterTheFirstBlock)
+{
+    using Colour = State::ColourSettings;
+    const auto dMajor = Core::MusicTheory::ScalesData::getInstance()->getScale("D Major scale")->getId();
+    const auto chooseSet = [](TestProcessor& processor) {
+        processor->getBrowse().setSelectedChordSet(
+            processor->getChordSetLibrary().getCatalogue().getSets().front()->uuid);
+    };
+    const auto chooseScale = [dMajor](TestProcessor& processor) { processor->getBrowse().setSelectedScale(dMajor); };
+
+    const struct
+    {
+        const char* name;
+        std::function<void(TestProcessor&)> choose;
+    } songs[] {
+        { "nothing chosen", [](TestProcessor&) {} },
+        { "a chord set", chooseSet },
+        { "a scale, and chords on the Detect row",
+          [&](TestProcessor& processor)
+          {
+              chooseScale(processor);
+
+              for (const auto& keys : { cMajor, gMajor })
+                  Core::Analysis::DetectionTrack::appendChord(
+                      *processor->getAnalyseArrangement(),
+                      Core::MusicTheory::ChordsData::getInstance()->identifyChord({ keys.begin(), keys.end() }),
+                      Core::Analysis::DetectionTrack::toTicks(4.0));
+          } },
+        { "a scale in sevenths",
+          [&](TestProcessor& processor)
+          {
+              chooseScale(processor);
+              processor->getCreateArrangementManager()->applyColourSettings(
+                  processor->getScaleChordSetArrangement()->getUid(),
+                  { Colour::Category::Extension, Colour::ExtensionSubcategory::sevenths });
+          } },
+        { "a chord set carried into a scale",
+          [&](TestProcessor& processor)
+          {
+              chooseSet(processor);
+              chooseScale(processor);
+              processor.set(Ids::chordSetLock, 1);
+          } },
+    };
+
+    for (const auto& [name, choose] : songs)
+    {
+        SCOPED_TRACE(name);
+        juce::MemoryBlock song;
+        {
+            TestProcessor original;
+            original.addChords({ cMajor, gMajor });
+            choose(original);
+            original.settle();
+            song = original.save();
+        }
+
+        TestProcessor loaded { RunBy::host, TestProcessor::Start::unprepared };
+        loaded.restore(song);
+        EXPECT_TRUE(loaded.save() == song) << "as loaded";
+
+        loaded.prepare();
+        loaded.settle();
+        const auto saved = loaded.save();
+        EXPECT_TRUE(saved == song) << "after the first block";
+
+        TestProcessor next;
+        next.restore(saved);
+        EXPECT_TRUE(next.save() == song) << "loaded again";
+    }
+
+    // A row that is not what the choice gives, as a song from elsewhere may hold, is made again.
+    TestProcessor original;
+    chooseScale(original);
+    auto& row = *original->getScaleChordSetArrangement();
+    row.deleteClip(row.getMasterTrack()->getClipUidsSortedByStart().back(), ActionContext::unrecorded());
+
+    TestProcessor loaded;
+    loaded.restore(original.save());
+    EXPECT_EQ(loaded->getScaleChordSetArrangement()->getMasterTrack()->getPlacedClips().size(), 7u);
 }
 
 // A save writes the global transforms, which follow the settings that a host automates, after every other transform.

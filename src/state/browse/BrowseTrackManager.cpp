@@ -99,20 +99,65 @@ void BrowseTrackManager::rebuildScaleTrack()
     if (config.content != Content::scale || row == nullptr || scale == nullptr)
         return;
 
-    const UndoManager::ScopedSuspend unrecorded(row->getUndoManager());
-    replaceChords(*row, scale->getTriads(browse.getOctave()));
+    auto chords = scale->getTriads(browse.getOctave());
 
     if (const auto colour = browse.getColourSettings();
-        colour.category != ColourSettings::Category::None && config.applyColour)
-        config.applyColour(row->getArrangement().getUid(), colour);
+        colour.category != ColourSettings::Category::None && config.colouredChords)
+        if (auto coloured = config.colouredChords(row->getArrangement().getUid(), colour))
+            chords = std::move(*coloured);
+
+    const UndoManager::ScopedSuspend unrecorded(row->getUndoManager());
+    replaceChords(*row, chords);
 }
 
 void BrowseTrackManager::replaceChords(Track& row, const ChordList& chords) const
 {
+    // Every load, and the first block after it, makes the rows again from the same choices: new clips would give the
+    // song new uids each time.
+    if (holdsChords(row, chords))
+        return;
+
     clearClips(row);
 
     for (auto index = 0; const auto& chord : chords)
-        createAndAttachClip(row, chord, index++);
+    {
+        if (chord != nullptr)
+            createAndAttachClip(row, chord, index);
+
+        ++index;
+    }
+}
+
+bool BrowseTrackManager::holdsChords(const Track& row, const ChordList& chords) const
+{
+    const auto length = getClipLength();
+    const auto& placed = row.getPlacedClips();
+    auto clip = placed.begin();
+
+    for (auto slot = 0; const auto& chord : chords)
+    {
+        const auto start = slot++ * length;
+
+        if (chord == nullptr)
+            continue;
+
+        if (clip == placed.end() || clip->start != start || clip->length != length || clip->contentOffset != 0.0)
+            return false;
+
+        const auto* sequence = row.getArrangement().getNoteSequence(clip->clipUid);
+
+        if (sequence == nullptr || !sequence->holdsChordFromPitches(chord))
+            return false;
+
+        ++clip;
+    }
+
+    return clip == placed.end();
+}
+
+double BrowseTrackManager::getClipLength() const
+{
+    return config.chordDuration * Core::Sequencer::ticksPerQuarterNote;
 }
 
 void BrowseTrackManager::clearClips(Track& row)
@@ -129,7 +174,7 @@ void BrowseTrackManager::createAndAttachClip(Track& row, const Core::MusicTheory
     if (auto* sequence = arrangement.getNoteSequence(uid))
         sequence->setChordFromPitches(chord, ActionContext::silent());
 
-    const auto length = config.chordDuration * Core::Sequencer::ticksPerQuarterNote;
+    const auto length = getClipLength();
     row.attachClip(uid, index * length, length, ActionContext::unrecorded());
 }
 } // namespace Orvanta::State

@@ -5,6 +5,8 @@
 #include "core/sequencer/base/UidOwner.h"
 #include "state/browse/Browse.h"
 
+#include <optional>
+
 namespace Orvanta::Core::Sequencer
 {
 class Track;
@@ -13,7 +15,8 @@ class Track;
 namespace Orvanta::State
 {
 /** Keeps one row of the Browse page filled with the chords of what is chosen, back to back. While nothing is chosen
-    the row is left as it is.
+    the row is left as it is, and so is a row that holds those chords already: a loaded song keeps its rows' clips,
+    and a save of it that follows no change holds what was loaded.
 
     The row derives from choices that cannot be undone, so its rebuilds stay out of the undo history: undoing one
     would lay old chords over the current ones. Message thread only. */
@@ -30,7 +33,10 @@ public:
         scale     ///< The triads of the chosen scale, coloured.
     };
 
-    using ApplyColour = std::function<void(Core::Sequencer::Uid arrangementUid, const ColourSettings&)>;
+    /** The chords that the colour gives the scale's row in place of its triads; none where it gives none. A null
+        chord is a slot that stays empty. */
+    using ColouredChords = std::function<std::optional<Core::MusicTheory::ChordList>(
+        Core::Sequencer::Uid arrangementUid, const ColourSettings&)>;
 
     struct Config
     {
@@ -39,8 +45,8 @@ public:
         /** In quarter notes. */
         double chordDuration = 4.0;
 
-        /** Re-harmonises the scale's row once it holds the triads. May be empty. */
-        ApplyColour applyColour {};
+        /** Re-harmonises the scale's row. May be empty. */
+        ColouredChords colouredChords {};
     };
 
     /** Fills the track at once. */
@@ -62,6 +68,8 @@ private:
     Core::MusicTheory::ChordList getChordsOfSet() const;
 
     void replaceChords(Track& row, const Core::MusicTheory::ChordList& chords) const;
+    bool holdsChords(const Track& row, const Core::MusicTheory::ChordList& chords) const;
+    double getClipLength() const;
     static void clearClips(Track& row);
     void createAndAttachClip(Track& row, const Core::MusicTheory::ChordPtr& chord, int index) const;
 

@@ -8,6 +8,7 @@
 #include "state/browse/Browse.h"
 #include "state/create/Create.h"
 
+#include <optional>
 #include <span>
 
 namespace Orvanta::Core::Data
@@ -155,6 +156,10 @@ public:
     /** Stores the option for the row, and refills it. */
     void applyColourSettings(Uid arrangementUid, ColourSettings settings);
 
+    /** The chords with which the option refills the row, without refilling it; none where it leaves the row as it
+        is. A null chord is a slot that stays empty. */
+    std::optional<ChordList> getColouredChords(Uid arrangementUid, const ColourSettings& settings) const;
+
     /** These refill any arrangement and store nothing. They return false when they have left it as it was. */
     bool applyExtension(Uid arrangementUid, ColourSettings::ExtensionSubcategory option);
     bool applyInversion(Uid arrangementUid, ColourSettings::InversionSubcategory option);
@@ -260,7 +265,15 @@ private:
 
     void rebuildColoursRow(int index, const ScalePtr& scale);
     bool refillWithColour(Uid arrangementUid, const ColourSettings& settings);
-    bool refillArrangement(Uid arrangementUid, const ChordList& chords);
+    bool refillArrangement(Uid arrangementUid, const std::optional<ChordList>& chords);
+
+    /** The chords of each category's options; none where the option leaves the row as it is. */
+    std::optional<ChordList> getExtensionChords(Uid arrangementUid, ColourSettings::ExtensionSubcategory option) const;
+    std::optional<ChordList> getInversionChords(Uid arrangementUid, ColourSettings::InversionSubcategory option) const;
+    ChordList getVariationChords(Uid arrangementUid, ColourSettings::VariationSubcategory option) const;
+    std::optional<ChordList> getSubstitutionChords(Uid arrangementUid,
+                                                   ColourSettings::SubstitutionSubcategory option) const;
+    std::optional<ChordList> getVoicingChords(Uid arrangementUid, ColourSettings::VoicingSubcategory option) const;
     std::optional<ChordList> findVoicingsSetChords(Uid arrangementUid, const ColourSettings::Subcategory& option) const;
     bool isScaleChordSetArrangement(Uid arrangementUid) const;
 

@@ -118,90 +118,124 @@ void CreateArrangementManager::rebuildColoursRow(int index, const ScalePtr& scal
 
 bool CreateArrangementManager::refillWithColour(Uid arrangementUid, const ColourSettings& settings)
 {
-    const auto applyWith = [&]<typename Option>(bool (CreateArrangementManager::*apply)(Uid, Option))
+    return refillArrangement(arrangementUid, getColouredChords(arrangementUid, settings));
+}
+
+std::optional<ChordList> CreateArrangementManager::getColouredChords(Uid arrangementUid,
+                                                                     const ColourSettings& settings) const
+{
+    const auto chordsWith = [&]<typename Option, typename Chords>(Chords (CreateArrangementManager::*get)(Uid, Option)
+                                                                      const) -> std::optional<ChordList>
     {
-        const auto* option = std::get_if<Option>(&settings.subcategory);
-        return option != nullptr && (this->*apply)(arrangementUid, *option);
+        if (const auto* option = std::get_if<Option>(&settings.subcategory))
+            return (this->*get)(arrangementUid, *option);
+
+        return std::nullopt;
     };
 
     switch (settings.category)
     {
         case Category::Extension:
-            return applyWith(&CreateArrangementManager::applyExtension);
+            return chordsWith(&CreateArrangementManager::getExtensionChords);
         case Category::Voicing:
-            return applyWith(&CreateArrangementManager::applyVoicing);
+            return chordsWith(&CreateArrangementManager::getVoicingChords);
         case Category::Variation:
-            return applyWith(&CreateArrangementManager::applyVariation);
+            return chordsWith(&CreateArrangementManager::getVariationChords);
         case Category::Substitution:
-            return applyWith(&CreateArrangementManager::applySubstitution);
+            return chordsWith(&CreateArrangementManager::getSubstitutionChords);
         case Category::Inversion:
-            return applyWith(&CreateArrangementManager::applyInversion);
+            return chordsWith(&CreateArrangementManager::getInversionChords);
         case Category::None:
             break;
     }
 
-    return false;
+    return std::nullopt;
 }
 
 bool CreateArrangementManager::applyExtension(Uid arrangementUid, Extension option)
+{
+    return refillArrangement(arrangementUid, getExtensionChords(arrangementUid, option));
+}
+
+bool CreateArrangementManager::applyInversion(Uid arrangementUid, Inversion option)
+{
+    return refillArrangement(arrangementUid, getInversionChords(arrangementUid, option));
+}
+
+bool CreateArrangementManager::applyVariation(Uid arrangementUid, Variation option)
+{
+    return refillArrangement(arrangementUid, getVariationChords(arrangementUid, option));
+}
+
+bool CreateArrangementManager::applySubstitution(Uid arrangementUid, Substitution option)
+{
+    return refillArrangement(arrangementUid, getSubstitutionChords(arrangementUid, option));
+}
+
+bool CreateArrangementManager::applyVoicing(Uid arrangementUid, VoicingOption option)
+{
+    return refillArrangement(arrangementUid, getVoicingChords(arrangementUid, option));
+}
+
+std::optional<ChordList> CreateArrangementManager::getExtensionChords(Uid arrangementUid, Extension option) const
 {
     const auto scale = services.browse.getSelectedScale();
     const auto hasFamily = !Utils::getScaleAndModeNames(scale).isEmpty();
 
     if (!hasFamily)
-        return false;
+        return std::nullopt;
 
     auto chords = findVoicingsSetChords(arrangementUid, option);
 
     if (!chords)
         chords = getExtendedChords(scale, option, getTrackOctave(arrangementUid));
 
-    return !chords->empty() && refillArrangement(arrangementUid, *chords);
+    if (chords->empty())
+        return std::nullopt;
+
+    return chords;
 }
 
-bool CreateArrangementManager::applyInversion(Uid arrangementUid, Inversion option)
+std::optional<ChordList> CreateArrangementManager::getInversionChords(Uid arrangementUid, Inversion option) const
 {
     const auto scale = services.browse.getSelectedScale();
 
     if (scale == nullptr)
-        return false;
+        return std::nullopt;
 
-    if (const auto chords = findVoicingsSetChords(arrangementUid, option))
-        return refillArrangement(arrangementUid, *chords);
+    if (auto chords = findVoicingsSetChords(arrangementUid, option))
+        return chords;
 
-    return refillArrangement(arrangementUid, Utils::getInvertedTriads(scale, option, getTrackOctave(arrangementUid)));
+    return Utils::getInvertedTriads(scale, option, getTrackOctave(arrangementUid));
 }
 
-bool CreateArrangementManager::applyVariation(Uid arrangementUid, Variation option)
+ChordList CreateArrangementManager::getVariationChords(Uid arrangementUid, Variation option) const
 {
     const auto degree = static_cast<int>(option);
-    return refillArrangement(arrangementUid, Utils::getChordsOnDegree(services.browse.getSelectedScale(), degree,
-                                                                      getTrackOctave(arrangementUid)));
+    return Utils::getChordsOnDegree(services.browse.getSelectedScale(), degree, getTrackOctave(arrangementUid));
 }
 
-bool CreateArrangementManager::applySubstitution(Uid arrangementUid, Substitution option)
+std::optional<ChordList> CreateArrangementManager::getSubstitutionChords(Uid arrangementUid, Substitution option) const
 {
     const auto scale = services.browse.getSelectedScale();
 
     if (scale == nullptr)
-        return false;
+        return std::nullopt;
 
     const auto generator = std::ranges::find(substitutionGenerators, option, &SubstitutionGenerator::option);
 
     if (generator == substitutionGenerators.end())
-        return refillArrangement(arrangementUid, {});
+        return ChordList {};
 
-    return refillArrangement(arrangementUid, generator->generate(scale, getTrackOctave(arrangementUid)));
+    return generator->generate(scale, getTrackOctave(arrangementUid));
 }
 
-bool CreateArrangementManager::applyVoicing(Uid arrangementUid, VoicingOption option)
+std::optional<ChordList> CreateArrangementManager::getVoicingChords(Uid arrangementUid, VoicingOption option) const
 {
     if (option >= VoicingOption::open1 && option <= VoicingOption::open3)
-        return refillArrangement(arrangementUid, Utils::getOpenVoicingChords(services.browse.getSelectedScale(), option,
-                                                                             getTrackOctave(arrangementUid)));
+        return Utils::getOpenVoicingChords(services.browse.getSelectedScale(), option, getTrackOctave(arrangementUid));
 
-    const auto chords = findVoicingsSetChords(arrangementUid, option);
-    return chords && refillArrangement(arrangementUid, *chords);
+    return findVoicingsSetChords(arrangementUid, option);
 }
 
 std::optional<ChordList>
@@ -219,10 +253,13 @@ CreateArrangementManager::findVoicingsSetChords(Uid arrangementUid, const Colour
         .chords;
 }
 
-bool CreateArrangementManager::refillArrangement(Uid arrangementUid, const ChordList& chords)
+bool CreateArrangementManager::refillArrangement(Uid arrangementUid, const std::optional<ChordList>& chords)
 {
+    if (!chords)
+        return false;
+
     const auto arrangement = services.project.getArrangement(arrangementUid);
-    refillRow(arrangement, chords, Announce::eachClip);
+    refillRow(arrangement, *chords, Announce::eachClip);
     return arrangement != nullptr;
 }
 

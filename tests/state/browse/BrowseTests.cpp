@@ -1,6 +1,7 @@
 #include "state/browse/Browse.h"
 
 #include "core/data/chord_sets/ChordSetFixtures.h"
+#include "core/music_theory/TheoryTesting.h"
 #include "core/parameters/ParameterIds.h"
 #include "core/parameters/PropertyParameters.h"
 #include "state/browse/BrowseTrackManager.h"
@@ -15,6 +16,7 @@ namespace
 {
 using namespace Testing;
 using Content = BrowseTrackManager::Content;
+using Core::MusicTheory::identified;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -194,12 +196,12 @@ TEST_F(BrowseState, RestoresNoChoiceFromDamagedText)
 
 struct BrowseRows : BrowseState
 {
-    BrowseTrackManager manage(Content content, BrowseTrackManager::ApplyColour applyColour = {})
+    BrowseTrackManager manage(Content content, BrowseTrackManager::ColouredChords colouredChords = {})
     {
         return { document.master().weak_from_this(),
                  browse,
                  parameters,
-                 { .content = content, .applyColour = std::move(applyColour) } };
+                 { .content = content, .colouredChords = std::move(colouredChords) } };
     }
 
     std::vector<Keys> chordsInRow(double chordLength = bar) const
@@ -237,30 +239,78 @@ TEST_F(BrowseRows, HoldTheChordSetAndCarryItIntoTheScaleUnderTheLock)
     EXPECT_EQ(chordsInRow().size(), 3u);
 }
 
-TEST_F(BrowseRows, HoldTheTriadsOfTheScaleAndHaveThemColoured)
+TEST_F(BrowseRows, HoldTheTriadsOfTheScaleOrTheChordsOfItsColour)
 {
-    std::vector<std::size_t> rowSizesWhenColoured;
+    std::optional<Core::MusicTheory::ChordList> coloured;
     auto manager = manage(Content::scale,
                           [&](Core::Sequencer::Uid uid, const ColourSettings& colour)
                           {
                               EXPECT_EQ(uid, document.arrangement().getUid());
                               EXPECT_EQ(colour, sevenths);
-                              rowSizesWhenColoured.push_back(chordsInRow().size());
+                              return coloured;
                           });
 
     chooseSet(inC);
     EXPECT_THAT(chordsInRow(), IsEmpty());
 
+    // A colour that gives no chords leaves the triads.
     browse.setColourSettings(sevenths);
     chooseScale("C Major scale");
     EXPECT_EQ(chordsInRow().at(1), (Keys { 50, 53, 57 }));
+
+    // An empty slot stays empty.
+    coloured = { identified({ 48, 52, 55, 59 }), nullptr, identified({ 52, 55, 59, 62 }) };
+    manager.setChordDuration(4.0);
+    pumpPendingMessages();
+    const auto& placed = document.master().getPlacedClips();
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[1].start, 2 * bar);
+    EXPECT_EQ(keysAt(render(document.master()), 2 * bar), (Keys { 52, 55, 59, 62 }));
 
     browse.setColourSettings({});
     browse.setOctave(3);
     manager.setChordDuration(2.0);
     pumpPendingMessages();
     EXPECT_EQ(chordsInRow(2 * beat).at(4), gMajor);
-    EXPECT_THAT(rowSizesWhenColoured, ElementsAre(7u));
+}
+
+// As after a load, and as the first block applies the chord length: the row keeps its clips, and their uids.
+TEST_F(BrowseRows, KeepTheirClipsWhereTheChoiceGivesTheChordsTheyHold)
+{
+    chooseSet(inC);
+    chooseScale("A Minor scale");
+    setLock(true);
+
+    for (const auto content : { Content::chordSet, Content::scale })
+    {
+        std::vector<Core::Sequencer::Uid> made;
+        {
+            const auto first = manage(content);
+            pumpPendingMessages();
+            made = document.master().getClipUidsSortedByStart();
+        }
+
+        auto manager = manage(content);
+        manager.setChordDuration(4.0);
+        pumpPendingMessages();
+        EXPECT_EQ(document.master().getClipUidsSortedByStart(), made);
+
+        // A row that holds a clip more than the chords, or notes other than those a rebuild would make, is made again.
+        const std::function<void()> changes[] {
+            [&] { document.addChord(cMajor, static_cast<double>(made.size()) * bar, bar); },
+            [&] { document.project.setDefaultVelocity(document.project.getDefaultVelocity() / 2.0f); },
+        };
+
+        for (const auto& change : changes)
+        {
+            const auto held = document.master().getClipUidsSortedByStart();
+            change();
+            manager.setChordDuration(4.0);
+            pumpPendingMessages();
+            EXPECT_EQ(chordsInRow().size(), made.size());
+            EXPECT_NE(document.master().getClipUidsSortedByStart(), held);
+        }
+    }
 }
 
 TEST_F(BrowseRows, LeaveNothingToUndo)

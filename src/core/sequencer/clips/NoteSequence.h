@@ -145,6 +145,9 @@ public:
     void setChordFromPitches(const MusicTheory::ChordPtr& source, const ActionContext& context);
     void setChordFrom(const Chord& source, const ActionContext& context);
 
+    /** Whether setChordFromPitches with the chord would give the sequence the notes it holds. */
+    bool holdsChordFromPitches(const MusicTheory::ChordPtr& source) const;
+
     /** The chord of the sequence's own notes. */
     std::shared_ptr<Chord> getChord() const { return chord; }
 

@@ -23,12 +23,17 @@ std::shared_ptr<Chord> inScale(std::shared_ptr<Chord> chord, const MusicTheory::
     chord->setScale(MusicTheory::ScalesData::getInstance()->getScale(scaleId));
     return chord;
 }
+
+std::uint8_t chordVelocityOf(const Project& project)
+{
+    // In float: in double the default of 110/127 comes out just short and is truncated to 109.
+    return static_cast<std::uint8_t>(project.getDefaultVelocity() * float { highestVelocity });
+}
 } // namespace
 
 void NoteSequence::setChord(const std::vector<std::uint8_t>& pitches, const ActionContext& context)
 {
-    // In float: in double the default of 110/127 comes out just short and is truncated to 109.
-    const auto velocity = static_cast<std::uint8_t>(getProject().getDefaultVelocity() * float { highestVelocity });
+    const auto velocity = chordVelocityOf(getProject());
 
     NoteList chordNotes;
     std::set<std::uint8_t> takenKeys;
@@ -49,6 +54,21 @@ void NoteSequence::setChordFromPitches(const MusicTheory::ChordPtr& source, cons
 void NoteSequence::setChordFrom(const Chord& source, const ActionContext& context)
 {
     setChord(source.getMidiPitches(), context);
+}
+
+bool NoteSequence::holdsChordFromPitches(const MusicTheory::ChordPtr& source) const
+{
+    const auto pitches = Chord(source).getMidiPitches();
+    const std::set<std::uint8_t> keys(pitches.begin(), pitches.end());
+    const auto velocity = chordVelocityOf(getProject());
+    std::set<std::uint8_t> heldKeys;
+
+    for (const auto& [uid, note] : notes)
+        if (note->velocity != velocity || note->start != 0.0 || note->length != openEndedLength
+            || !heldKeys.insert(note->key).second)
+            return false;
+
+    return isChord() && heldKeys == keys;
 }
 
 bool NoteSequence::updateChord()
