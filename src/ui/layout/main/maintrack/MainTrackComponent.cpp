@@ -380,6 +380,7 @@ void MainTrackComponent::mouseDrag(const juce::MouseEvent& event)
         auto* viewport = content.getShownViewport();
         const auto mouse = event.getEventRelativeTo(viewport).getPosition();
         viewport->autoScroll(mouse.x, mouse.y, autoScrollBorder, autoScrollSpeed);
+        lassoStart.scrolledBy(*row);
     }
 }
 
