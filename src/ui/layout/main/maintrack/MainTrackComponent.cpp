@@ -218,6 +218,13 @@ void MainTrackComponent::resized()
     caption.setVisible(false);
 }
 
+void MainTrackComponent::visibilityChanged()
+{
+    // Back from the Arrange page, where chords added past the row's end may have let it reach the shared scroll.
+    if (isVisible())
+        content.showSharedScroll();
+}
+
 //======================================================================================================================
 void MainTrackComponent::parameterChanged(const juce::String&, float)
 {

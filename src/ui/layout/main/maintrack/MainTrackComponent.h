@@ -84,6 +84,7 @@ public:
     void mouseUp(const juce::MouseEvent&) override;
     void paintOverChildren(juce::Graphics&) override;
     void resized() override;
+    void visibilityChanged() override;
 
     void findLassoItemsInArea(juce::Array<Cell*>& results, const juce::Rectangle<int>& area) override;
     juce::SelectedItemSet<Cell*>& getLassoSelection() override { return lassoSelection; }
