@@ -291,6 +291,19 @@ TEST_F(ArrangerTest, ALassoRunsFromTheTimeItWasPressedAtWhileTheArrangerZoomsUnd
         if (static_cast<double>(index) * bar<pointerAt&& static_cast<double>(index + 1) * bar> pressedAt)
             expected.push_back(index);
     EXPECT_EQ(selected(), expected) << "the pointer at bar " << pointerAt / bar;
+
+    // The band shows what it takes in: from the time of the press, or the lanes' edge where that lies out of view.
+    auto& lanes = arranger->getSlaveViewport();
+    const auto shown = arranger->getLocalArea(&lanes, lanes.getLocalBounds());
+    const juce::Point pressedNow { juce::roundToInt(arranger->ticksToPixels(pressedAt)), 0 };
+    const auto start =
+        juce::jlimit(shown.getX(), shown.getRight(), arranger->getLocalPoint(&arranger->getSlaveLanes(), pressedNow).x);
+    juce::Rectangle<int> band;
+    for (auto* child : arranger->getChildren())
+        if (dynamic_cast<juce::LassoComponent<Components::ClipComponent*>*>(child) != nullptr)
+            band = child->getBounds();
+    EXPECT_NEAR(band.getX(), std::min(start, pointer.x), 1);
+    EXPECT_NEAR(band.getRight(), std::max(start, pointer.x), 1);
     arranger->mouseUp(event(pointer));
 }
 

@@ -3,6 +3,8 @@
 #include "sync/SyncManager.h"
 #include "ui/layout/main/maintrack/MainTrackFixture.h"
 
+#include <stdexcept>
+
 namespace Orvanta::UI::Layout
 {
 namespace
@@ -84,6 +86,16 @@ struct MainTrackStripTest : MainTrackFixture
                 met.push_back(index);
         }
         return met;
+    }
+
+    /** The strip's lasso, as it is drawn. */
+    juce::Component& shownLasso() const
+    {
+        for (auto* child : strip->getChildren())
+            if (dynamic_cast<juce::LassoComponent<Components::ClipComponent*>*>(child) != nullptr)
+                return *child;
+
+        throw std::logic_error("the strip has no lasso");
     }
 
     /** The lane's last column of pixels that shows, in the strip, halfway up the lane. */
@@ -308,6 +320,13 @@ TEST_F(MainTrackStripTest, ALassoRunsFromTheTimeItWasPressedAtWhileTheRowZoomsUn
         const auto pointerAt = view().pixelsToTicks(lane().getLocalPoint(strip.get(), pointer).x);
         EXPECT_EQ(selectedOf(chords), chordsMetBetween(pressedAt, pointerAt, chords.size(), shortened))
             << name << ", the pointer at bar " << pointerAt / bar;
+
+        // The band shows what it takes in: from the time of the press, or the row's edge where that lies out of view.
+        const auto row = strip->getLocalArea(&view().getViewport(), view().getViewport().getLocalBounds());
+        const auto start = juce::jlimit(row.getX(), row.getRight(), stripPointAt(pressedAt).x);
+        const auto band = shownLasso().getBounds();
+        EXPECT_NEAR(band.getX(), std::min(start, pointer.x), 1) << name;
+        EXPECT_NEAR(band.getRight(), std::max(start, pointer.x), 1) << name;
         lasso.letGo(pointer);
     }
 }
