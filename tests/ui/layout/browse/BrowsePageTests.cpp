@@ -464,6 +464,55 @@ TEST_F(BrowsePage, ALassoDraggedBackPastItsPressAfterTheRowScrolledTakesInOnlyTh
     EXPECT_EQ(selectedOfTheDetectRow(processor, chords), expected);
 }
 
+// Held at the row's left edge, a lasso scrolls the row back under it: its band runs from the pointer to where the press
+// has gone with its chords, not to the place on the page where it was pressed.
+TEST_F(BrowsePage, ALassosBandFollowsItsPressAsTheRowScrollsUnderIt)
+{
+    using Testing::bar;
+    fillTheDetectRow(processor, 256);
+    auto* view = page().getAnalyseTrackView();
+    ASSERT_TRUE(view != nullptr && view->isVisible());
+    auto& viewport = view->getViewport();
+    auto& lane = view->getLane();
+    viewport.setViewPosition(juce::roundToInt(view->ticksToPixels(100 * bar)), 0);
+    Testing::pumpPendingMessages();
+
+    const auto y = lane.getHeight() / 2;
+    const auto pressed =
+        page().getLocalPoint(&lane, juce::Point { juce::roundToInt(view->ticksToPixels(101.5 * bar)), y });
+    const auto event = [&](juce::Point<int> inPage)
+    {
+        return Testing::Ui::eventFor(lane, lane.getLocalPoint(&page(), inPage).toFloat(),
+                                     juce::ModifierKeys::leftButtonModifier,
+                                     lane.getLocalPoint(&page(), pressed).toFloat());
+    };
+    const auto leftEdge = page().getLocalPoint(&viewport, juce::Point { 2, y + 5 });
+    const auto before = viewport.getViewPositionX();
+    page().mouseDown(event(pressed));
+
+    for (int step = 0; step < 8; ++step)
+    {
+        page().mouseDrag(event(leftEdge + juce::Point { step % 2, 0 }));
+        Testing::pumpPendingMessages();
+    }
+
+    ASSERT_LT(viewport.getViewPositionX(), before - 20) << "the row scrolled back";
+    const auto pressNow =
+        page().getLocalPoint(&lane, juce::Point { juce::roundToInt(view->ticksToPixels(101.5 * bar)), y });
+    const auto shown = page().getLocalArea(&viewport, viewport.getLocalBounds());
+
+    // A step draws the band over the row as it finds it, then scrolls the row on.
+    page().mouseDrag(event(leftEdge));
+    juce::Rectangle<int> band;
+    for (auto* child : page().getChildren())
+        if (dynamic_cast<juce::LassoComponent<UI::Components::ClipComponent*>*>(child) != nullptr)
+            band = child->getBounds();
+
+    EXPECT_EQ(band.getX(), leftEdge.x);
+    EXPECT_NEAR(band.getRight(), std::min(pressNow.x, shown.getRight()), 1) << "pressed at " << pressed.x;
+    page().mouseUp(event(leftEdge));
+}
+
 // The row shown can change while a lasso is dragged, as it does when an arrow key chooses a chord set: the lasso ends
 // with the row it was pressed on, and takes in nothing of the other.
 TEST_F(BrowsePage, ALassoEndsWithTheRowItWasPressedOnWhenTheOtherRowShows)
