@@ -11,15 +11,6 @@ LassoStart::Row LassoStart::rowOf(TrackViewComponent& view)
     return { view, view.getViewport() };
 }
 
-LassoStart::Seen LassoStart::see(Row row)
-{
-    const auto* lane = row.viewport.getViewedComponent();
-    return { .viewX = row.viewport.getViewPositionX(),
-             .laneWidth = lane != nullptr ? lane->getWidth() : 0,
-             .barWidth = row.timeline.getBarWidth(),
-             .ticksPerBar = row.timeline.getTicksPerBar() };
-}
-
 void LassoStart::startAt(Row row, float laneX)
 {
     // Nothing lies before the row's start, which has no time: a press there stays as far before it.
@@ -43,13 +34,6 @@ void LassoStart::begin(Row row, const juce::Component& owner, juce::Point<int> p
         return;
 
     startAt(row, lane->getLocalPoint(&owner, pressed.toFloat()).x);
-    seen = see(row);
-}
-
-void LassoStart::scrolledBy(Row row)
-{
-    if (active)
-        seen = see(row);
 }
 
 juce::Rectangle<int> LassoStart::area(Row row, const juce::Component& owner, juce::Rectangle<int> band)
@@ -58,16 +42,6 @@ juce::Rectangle<int> LassoStart::area(Row row, const juce::Component& owner, juc
 
     if (!active || lane == nullptr)
         return band;
-
-    // A row pushed back by its end as it shrank moved under the lasso without the lasso's scrolling it, and a zoom
-    // leaves the time of the press where it is: only the first moves the start, to where it is on the screen.
-    const auto now = see(row);
-    const auto sameScale = now.barWidth == seen.barWidth && now.ticksPerBar == seen.ticksPerBar;
-
-    if (sameScale && now.laneWidth < seen.laneWidth && now.viewX < seen.viewX)
-        startAt(row, startInLane(row) - static_cast<float>(seen.viewX - now.viewX));
-
-    seen = now;
 
     // The band runs from the press to the pointer, on whichever side of the press the pointer is.
     const auto pointerX = band.getX() == pressedAtX ? band.getRight() : band.getX();

@@ -9,9 +9,7 @@ namespace Orvanta::UI::Base
 class TrackViewComponent;
 
 /** Where a lasso over a row of chords was pressed, kept as a time of the row, so that the lasso runs from the chords
-    under its press to the pointer however the row scrolls or zooms under it. A row that its end pushes back as it
-    shrinks has not been scrolled by the lasso: the start keeps its place on the screen through that, so that the lasso
-    takes in no chord that it never passed over. Message thread only. */
+    under its press to the pointer however the row scrolls or zooms under it. Message thread only. */
 class LassoStart final
 {
 public:
@@ -28,9 +26,6 @@ public:
     /** As the lasso is pressed, at this point of the component that owns it. */
     void begin(Row row, const juce::Component& owner, juce::Point<int> pressed);
 
-    /** After the lasso has scrolled the row itself, which carries its start along. */
-    void scrolledBy(Row row);
-
     /** The area of a step of the lasso, in its owner: the area that the lasso's own band spans from its press to the
         pointer, with the start moved to where the press lies now. */
     juce::Rectangle<int> area(Row row, const juce::Component& owner, juce::Rectangle<int> band);
@@ -40,16 +35,6 @@ public:
     juce::Rectangle<int> shownBand(Row row, const juce::Component& owner, juce::Rectangle<int> band) const;
 
 private:
-    /** What the row was like at the lasso's last step. */
-    struct Seen
-    {
-        int viewX = 0;
-        int laneWidth = 0;
-        float barWidth = 0.0f;
-        double ticksPerBar = 0.0;
-    };
-
-    static Seen see(Row row);
     void startAt(Row row, float laneX);
     float startInLane(Row row) const;
 
@@ -57,7 +42,6 @@ private:
     double ticks = 0.0;
     float beforeTheStart = 0.0f;
     int pressedAtX = 0;
-    Seen seen;
     juce::Rectangle<int> lastArea;
     bool active = false;
 };

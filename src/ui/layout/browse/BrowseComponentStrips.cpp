@@ -231,9 +231,6 @@ void BrowseComponent::mouseDrag(const juce::MouseEvent& event)
         const auto mouse = event.getEventRelativeTo(&view->getViewport()).getPosition();
         view->getViewport().autoScroll(mouse.x, mouse.y, autoScrollBorder, autoScrollSpeed);
     }
-
-    if (auto* view = getVisibleTrackView())
-        lassoStart.scrolledBy(Base::LassoStart::rowOf(*view));
 }
 
 void BrowseComponent::mouseUp(const juce::MouseEvent&)

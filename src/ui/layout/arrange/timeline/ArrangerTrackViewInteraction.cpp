@@ -137,7 +137,6 @@ void ArrangerTrackViewComponent::mouseDrag(const juce::MouseEvent& event)
     beginDragAutoRepeat(autoRepeatMs);
     rulerViewport.autoScroll(event.getEventRelativeTo(&rulerViewport).x, event.getEventRelativeTo(&rulerViewport).y,
                              autoScrollBorder, autoScrollSpeed);
-    lassoStart.scrolledBy({ *this, slaveViewport });
 }
 
 void ArrangerTrackViewComponent::mouseUp(const juce::MouseEvent& event)

@@ -387,7 +387,6 @@ void MainTrackComponent::mouseDrag(const juce::MouseEvent& event)
         auto* viewport = content.getShownViewport();
         const auto mouse = event.getEventRelativeTo(viewport).getPosition();
         viewport->autoScroll(mouse.x, mouse.y, autoScrollBorder, autoScrollSpeed);
-        lassoStart.scrolledBy(*row);
     }
 }
 

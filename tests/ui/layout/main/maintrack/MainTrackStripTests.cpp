@@ -331,41 +331,6 @@ TEST_F(MainTrackStripTest, ALassoRunsFromTheTimeItWasPressedAtWhileTheRowZoomsUn
     }
 }
 
-// A row that its end pushes back as it shrinks, as it does when its last chord goes, moves no chord under a lasso that
-// was pressed on the ruler: the lasso still runs from where it was pressed to the pointer, and takes in no chord beyond
-// its press that it never passed over.
-TEST_F(MainTrackStripTest, ARowPushedBackByItsEndUnderALassoLeavesTheLassoWhereItWasPressed)
-{
-    // Two blocks of bars for the last chord, and the row near its end.
-    const auto chords = processor.addChords(std::vector<Testing::Keys>(65, Testing::cMajor));
-    show();
-    auto& viewport = view().getViewport();
-    viewport.setViewPosition(60 * juce::roundToInt(view().getBarWidth()), 0);
-    auto& ruler = content().getRuler();
-    const juce::Point pressed { view().ticksToPixelsRounded(64.75 * bar), ruler.getHeight() / 2 };
-    ASSERT_FALSE(ruler.isInLoopArea(pressed.x));
-    const auto pressedInStrip = strip->getLocalPoint(&ruler, pressed);
-    const auto pointer = stripPointAt(61.5 * bar);
-
-    HeldLasso lasso(*this, ruler, pressed);
-    lasso.dragTo(pointer);
-    ASSERT_THAT(selectedOf(chords), testing::ElementsAre(61, 62, 63, 64));
-
-    const auto before = viewport.getViewPositionX();
-    processor.arrangement().deleteClip(chords[64], ActionContext::userEdit());
-    processor.settle();
-    ASSERT_LT(viewport.getViewPositionX(), before - juce::roundToInt(view().getBarWidth()))
-        << "the row was pushed back";
-
-    lasso.dragTo(pointer);
-    const auto timeAt = [&](juce::Point<int> inStrip)
-    { return view().pixelsToTicks(lane().getLocalPoint(strip.get(), inStrip).x); };
-    EXPECT_EQ(selectedOf(chords), chordsMetBetween(timeAt(pressedInStrip), timeAt(pointer), chords.size() - 1))
-        << "the press now over bar " << timeAt(pressedInStrip) / bar << ", the pointer over bar "
-        << timeAt(pointer) / bar;
-    lasso.letGo(pointer);
-}
-
 TEST_F(MainTrackStripTest, AShiftLassoLetGoBeforeItsLastStepIsHandledStillAddsToTheSelection)
 {
     const auto chords = processor.addChords(std::vector<Testing::Keys>(8, Testing::cMajor));
