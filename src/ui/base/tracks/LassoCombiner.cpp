@@ -134,16 +134,4 @@ void LassoCombiner::setQuietly(CellSet& cells, juce::ChangeListener& listener, c
     cells.dispatchPendingMessages();
     cells.addChangeListener(&listener);
 }
-
-juce::Rectangle<int> LassoCombiner::keptInContent(juce::Rectangle<int> area, int pressedAtX, int scrolledBy)
-{
-    if (scrolledBy == 0)
-        return area;
-
-    // The area runs from where the lasso was pressed to the pointer; the place pressed has moved with the content.
-    const auto pointerX = area.getX() == pressedAtX ? area.getRight() : area.getX();
-    const auto startX = pressedAtX - scrolledBy;
-    return juce::Rectangle<int>::leftTopRightBottom(std::min(startX, pointerX), area.getY(), std::max(startX, pointerX),
-                                                    area.getBottom());
-}
 } // namespace Orvanta::UI::Base

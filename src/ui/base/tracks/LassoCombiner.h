@@ -63,11 +63,6 @@ public:
     /** Makes the lasso's set hold these cells without telling its listener. */
     static void setQuietly(CellSet& cells, juce::ChangeListener& listener, const std::vector<Cell*>& wanted);
 
-    /** The area of a lasso pressed at this x, whose view has scrolled by this many pixels since it began: from the
-        place in the content where it began, which it keeps, to the pointer, on whichever side of it the pointer is
-        now. */
-    static juce::Rectangle<int> keptInContent(juce::Rectangle<int> area, int pressedAtX, int scrolledBy);
-
 private:
     std::set<ClipPtr> combine(std::set<ClipPtr> inArea) const;
 

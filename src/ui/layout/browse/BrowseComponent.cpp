@@ -252,11 +252,18 @@ void BrowseComponent::handleAsyncUpdate()
     if (chordSetComponent != nullptr)
         chordSetComponent->setMode(analyse ? ChordSetComponent::Mode::detection : ChordSetComponent::Mode::chordSet);
 
+    const auto* shownBefore = getVisibleTrackView();
+
     if (chordSetTrackView != nullptr)
         chordSetTrackView->setVisible(!analyse);
 
     if (analyseTrackView != nullptr)
         analyseTrackView->setVisible(analyse);
+
+    // A lasso belongs to the row it was pressed on, as an arrow key that chooses a chord set may change the row under
+    // it: it ends with that row, as a release would end it.
+    if (lassoActive && getVisibleTrackView() != shownBefore)
+        endLasso();
 
     const auto recMode = parameters.getInt(ParameterIds::recordingModes);
     const auto detecting =

@@ -5,6 +5,7 @@
 #include "core/sequencer/base/ScopedObserver.h"
 #include "state/browse/Browse.h"
 #include "ui/base/tracks/LassoCombiner.h"
+#include "ui/base/tracks/LassoStart.h"
 #include "ui/components/buttons/IconButtons.h"
 #include "ui/components/cells/ClipComponent.h"
 #include "ui/utility/ClipSelection.h"
@@ -160,8 +161,7 @@ private:
     /** Cells die with their clips, and the selection changes arrive later: only live cells count. */
     Base::LassoCombiner::FoundCells lassoedCells;
     Base::LassoCombiner lassoCombiner;
-    float lassoStartViewX = 0.0f;
-    int lassoPressedAtX = 0;
+    Base::LassoStart lassoStart;
     bool lassoActive = false;
     /** A key found while a lasso is dragged moves the Detect row once the lasso is let go. */
     bool endOfDetectRowWanted = false;

@@ -192,13 +192,14 @@ void BrowseComponent::mouseDown(const juce::MouseEvent& event)
     if (!event.mods.isLeftButtonDown() || !isLassoPress(event))
         return;
 
+    lassoStart = {};
+
     if (auto* view = getVisibleTrackView())
-        lassoStartViewX = static_cast<float>(view->getViewport().getViewPositionX());
+        lassoStart.begin(Base::LassoStart::rowOf(*view), *this, event.getEventRelativeTo(this).getMouseDownPosition());
 
     // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
     lassoCombiner.begin(clipSelection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
-    lassoPressedAtX = event.getEventRelativeTo(this).getMouseDownX();
     lassoActive = true;
 }
 
@@ -218,6 +219,9 @@ void BrowseComponent::mouseDrag(const juce::MouseEvent& event)
     lassoCombiner.beginStep(event.mods, lassoSelection);
     lasso.dragLasso(event.getEventRelativeTo(this));
     beginDragAutoRepeat(autoRepeatMs);
+
+    if (auto* view = getVisibleTrackView())
+        lasso.setBounds(lassoStart.shownBand(Base::LassoStart::rowOf(*view), *this, lasso.getBounds()));
 
     for (auto* view : { chordSetTrackView.get(), analyseTrackView.get() })
     {
@@ -250,9 +254,7 @@ void BrowseComponent::endLasso()
 void BrowseComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const juce::Rectangle<int>& area)
 {
     auto* shown = getVisibleTrackView();
-    const auto widened = Base::LassoCombiner::keptInContent(
-        area, lassoPressedAtX,
-        shown == nullptr ? 0 : static_cast<int>(shown->getViewport().getViewPositionX() - lassoStartViewX));
+    const auto widened = shown != nullptr ? lassoStart.area(Base::LassoStart::rowOf(*shown), *this, area) : area;
 
     std::set<Base::LassoCombiner::ClipPtr> narrow;
 

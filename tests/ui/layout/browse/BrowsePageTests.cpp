@@ -281,6 +281,17 @@ std::vector<Core::Sequencer::Uid> fillTheDetectRow(Testing::TestProcessor& proce
     return chords;
 }
 
+/** Which of the Detect row's chords are selected, by their places in the row. */
+std::vector<std::size_t> selectedOfTheDetectRow(Testing::TestProcessor& processor,
+                                                const std::vector<Core::Sequencer::Uid>& chords)
+{
+    std::vector<std::size_t> selected;
+    for (std::size_t index = 0; index < chords.size(); ++index)
+        if (processor->getClipSelection().contains(processor->getAnalyseArrangement()->getClip(chords[index])))
+            selected.push_back(index);
+    return selected;
+}
+
 // The row makes the cells of the chords in its view and near it, not one for every chord, and those of the others as
 // they come into view.
 TEST_F(BrowsePage, ALongDetectRowHasCellsForTheChordsInViewAndMakesTheOthersAsTheyComeIntoView)
@@ -407,11 +418,7 @@ TEST_F(BrowsePage, AKeyFoundWhileALassoIsDraggedShowsTheEndOfTheDetectRowOnceItI
         });
     Testing::Ui::drag(page(), at(1.75 * bar, lane.getHeight() / 2), at(3.5 * bar, lane.getHeight() / 2 + 5));
 
-    std::vector<std::size_t> selected;
-    for (std::size_t index = 0; index < chords.size(); ++index)
-        if (processor->getClipSelection().contains(detections.getClip(chords[index])))
-            selected.push_back(index);
-    EXPECT_THAT(selected, testing::ElementsAre(2, 3));
+    EXPECT_THAT(selectedOfTheDetectRow(processor, chords), testing::ElementsAre(2, 3));
     EXPECT_EQ(viewport.getViewPositionX(), lane.getWidth() - viewport.getViewWidth());
 }
 
@@ -454,11 +461,100 @@ TEST_F(BrowsePage, ALassoDraggedBackPastItsPressAfterTheRowScrolledTakesInOnlyTh
          ++index)
         expected.push_back(index);
 
-    std::vector<std::size_t> selected;
-    for (std::size_t index = 0; index < chords.size(); ++index)
-        if (processor->getClipSelection().contains(detections.getClip(chords[index])))
-            selected.push_back(index);
-    EXPECT_EQ(selected, expected);
+    EXPECT_EQ(selectedOfTheDetectRow(processor, chords), expected);
+}
+
+// Held at the row's left edge, a lasso scrolls the row back under it: its band runs from the pointer to where the press
+// has gone with its chords, not to the place on the page where it was pressed.
+TEST_F(BrowsePage, ALassosBandFollowsItsPressAsTheRowScrollsUnderIt)
+{
+    using Testing::bar;
+    fillTheDetectRow(processor, 256);
+    auto* view = page().getAnalyseTrackView();
+    ASSERT_TRUE(view != nullptr && view->isVisible());
+    auto& viewport = view->getViewport();
+    auto& lane = view->getLane();
+    viewport.setViewPosition(juce::roundToInt(view->ticksToPixels(100 * bar)), 0);
+    Testing::pumpPendingMessages();
+
+    const auto y = lane.getHeight() / 2;
+    const auto pressed =
+        page().getLocalPoint(&lane, juce::Point { juce::roundToInt(view->ticksToPixels(101.5 * bar)), y });
+    const auto event = [&](juce::Point<int> inPage)
+    {
+        return Testing::Ui::eventFor(lane, lane.getLocalPoint(&page(), inPage).toFloat(),
+                                     juce::ModifierKeys::leftButtonModifier,
+                                     lane.getLocalPoint(&page(), pressed).toFloat());
+    };
+    const auto leftEdge = page().getLocalPoint(&viewport, juce::Point { 2, y + 5 });
+    const auto before = viewport.getViewPositionX();
+    page().mouseDown(event(pressed));
+
+    for (int step = 0; step < 8; ++step)
+    {
+        page().mouseDrag(event(leftEdge + juce::Point { step % 2, 0 }));
+        Testing::pumpPendingMessages();
+    }
+
+    ASSERT_LT(viewport.getViewPositionX(), before - 20) << "the row scrolled back";
+    const auto pressNow =
+        page().getLocalPoint(&lane, juce::Point { juce::roundToInt(view->ticksToPixels(101.5 * bar)), y });
+    const auto shown = page().getLocalArea(&viewport, viewport.getLocalBounds());
+
+    // A step draws the band over the row as it finds it, then scrolls the row on.
+    page().mouseDrag(event(leftEdge));
+    juce::Rectangle<int> band;
+    for (auto* child : page().getChildren())
+        if (dynamic_cast<juce::LassoComponent<UI::Components::ClipComponent*>*>(child) != nullptr)
+            band = child->getBounds();
+
+    EXPECT_EQ(band.getX(), leftEdge.x);
+    EXPECT_NEAR(band.getRight(), std::min(pressNow.x, shown.getRight()), 1) << "pressed at " << pressed.x;
+    page().mouseUp(event(leftEdge));
+}
+
+// The row shown can change while a lasso is dragged, as it does when an arrow key chooses a chord set: the lasso ends
+// with the row it was pressed on, and takes in nothing of the other.
+TEST_F(BrowsePage, ALassoEndsWithTheRowItWasPressedOnWhenTheOtherRowShows)
+{
+    using Testing::bar;
+    chooseCommonProgression(popProgression);
+    const auto chords = fillTheDetectRow(processor, 256);
+    auto& detections = *processor->getAnalyseArrangement();
+    // A gap to press in, after the hundred and third chord.
+    detections.getMasterTrack()->setClipLength(chords[102], bar / 2, Core::Sequencer::ActionContext::unrecorded());
+    auto* view = page().getAnalyseTrackView();
+    ASSERT_TRUE(view != nullptr && view->isVisible());
+    auto& lane = view->getLane();
+    view->getViewport().setViewPosition(juce::roundToInt(view->ticksToPixels(100 * bar)), 0);
+    Testing::pumpPendingMessages();
+
+    const auto y = lane.getHeight() / 2;
+    const juce::Point pressed { juce::roundToInt(view->ticksToPixels(102.75 * bar)), y };
+    const auto event = [&](juce::Point<int> inPage)
+    {
+        return Testing::Ui::eventFor(lane, lane.getLocalPoint(&page(), inPage).toFloat(),
+                                     juce::ModifierKeys::leftButtonModifier, pressed.toFloat());
+    };
+    page().mouseDown(event(page().getLocalPoint(&lane, pressed)));
+    page().mouseDrag(
+        event(page().getLocalPoint(&lane, juce::Point { juce::roundToInt(view->ticksToPixels(104.5 * bar)), y + 5 })));
+    Testing::pumpPendingMessages();
+    const auto selected = [&] { return selectedOfTheDetectRow(processor, chords); };
+    ASSERT_THAT(selected(), testing::ElementsAre(103, 104));
+
+    processor.set(ParameterIds::sectionATrackType, 0);
+    auto* chordSetView = page().getChordSetTrackView();
+    ASSERT_TRUE(chordSetView != nullptr && chordSetView->isVisible());
+    auto& chordSetLane = chordSetView->getLane();
+    ASSERT_EQ(chordSetLane.getNumClipComponents(), 4);
+    const auto* second = chordSetLane.getClipComponent(1);
+    page().mouseDrag(event(page().getLocalPoint(second, second->getLocalBounds().getCentre())));
+    Testing::pumpPendingMessages();
+
+    EXPECT_THAT(selected(), testing::ElementsAre(103, 104));
+    EXPECT_EQ(processor->getClipSelection().size(), 2u) << "no chord of the chord set";
+    page().mouseUp(event(page().getLocalPoint(second, second->getLocalBounds().getCentre())));
 }
 
 /** The names of the arrangement's chords on its master track, in order and separated by blanks. */

@@ -3,6 +3,7 @@
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "ui/base/tracks/LassoCombiner.h"
+#include "ui/base/tracks/LassoStart.h"
 #include "ui/components/headers/ExtensibleHeader.h"
 #include "ui/components/timeline/PlayheadComponent.h"
 #include "ui/components/timeline/TrackViewTimeline.h"
@@ -215,8 +216,7 @@ private:
     juce::SelectedItemSet<Components::ClipComponent*> lassoSelection;
     /** The lassoed cells as they were found, so that a cell deleted with its clip is skipped, never touched. */
     Base::LassoCombiner::FoundCells lassoedCells;
-    float lassoStartScroll = 0.0f;
-    int lassoPressedAtX = 0;
+    Base::LassoStart lassoStart;
     bool lassoActive = false;
     Base::LassoCombiner lassoCombiner;
     float pinchAccumulator = 0.0f;

@@ -120,9 +120,8 @@ void ArrangerTrackViewComponent::mouseDown(const juce::MouseEvent& event)
             followInLassoChordSpans(clip, true);
     }
 
+    lassoStart.begin({ *this, slaveViewport }, *this, event.getEventRelativeTo(this).getMouseDownPosition());
     lasso.beginLasso(event.getEventRelativeTo(this), this);
-    lassoPressedAtX = event.getEventRelativeTo(this).getMouseDownX();
-    lassoStartScroll = static_cast<float>(slaveViewport.getViewPositionX());
 }
 
 void ArrangerTrackViewComponent::mouseDrag(const juce::MouseEvent& event)
@@ -134,6 +133,7 @@ void ArrangerTrackViewComponent::mouseDrag(const juce::MouseEvent& event)
     lasso.toFront(false);
     lassoCombiner.beginStep(event.mods, lassoSelection);
     lasso.dragLasso(event.getEventRelativeTo(this));
+    lasso.setBounds(lassoStart.shownBand({ *this, slaveViewport }, *this, lasso.getBounds()));
     beginDragAutoRepeat(autoRepeatMs);
     rulerViewport.autoScroll(event.getEventRelativeTo(&rulerViewport).x, event.getEventRelativeTo(&rulerViewport).y,
                              autoScrollBorder, autoScrollSpeed);
@@ -178,8 +178,6 @@ void ArrangerTrackViewComponent::endLasso()
     // Once from the selection as it stands, which the document may have changed under the lasso.
     if (std::exchange(lassoChordSpans, std::nullopt).has_value())
         updateNewSceneHint();
-
-    lassoStartScroll = 0.0f;
 }
 
 void ArrangerTrackViewComponent::mouseMove(const juce::MouseEvent& event)
@@ -218,10 +216,7 @@ void ArrangerTrackViewComponent::mouseExit(const juce::MouseEvent& event)
 void ArrangerTrackViewComponent::findLassoItemsInArea(juce::Array<Components::ClipComponent*>& results,
                                                       const juce::Rectangle<int>& area)
 {
-    // The lasso began where the content was then: it keeps its start in the content while the view scrolls.
-    const auto corrected = Base::LassoCombiner::keptInContent(
-        area, lassoPressedAtX,
-        juce::roundToInt(static_cast<float>(slaveViewport.getViewPositionX()) - lassoStartScroll));
+    const auto corrected = lassoStart.area({ *this, slaveViewport }, *this, area);
 
     std::set<ClipPtr> narrow;
 

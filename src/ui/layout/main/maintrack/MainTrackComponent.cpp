@@ -218,6 +218,13 @@ void MainTrackComponent::resized()
     caption.setVisible(false);
 }
 
+void MainTrackComponent::visibilityChanged()
+{
+    // Back from the Arrange page, where chords added past the row's end may have let it reach the shared scroll.
+    if (isVisible())
+        content.showSharedScroll();
+}
+
 //======================================================================================================================
 void MainTrackComponent::parameterChanged(const juce::String&, float)
 {
@@ -355,10 +362,9 @@ void MainTrackComponent::mouseDown(const juce::MouseEvent& event)
         return;
 
     // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
-    lassoStartViewX = viewport->getViewPositionX();
+    lassoStart.begin(Base::LassoStart::rowOf(*view), *this, event.getEventRelativeTo(this).getMouseDownPosition());
     lassoCombiner.begin(selection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
-    lassoPressedAtX = event.getEventRelativeTo(this).getMouseDownX();
     lassoActive = true;
 }
 
@@ -375,11 +381,19 @@ void MainTrackComponent::mouseDrag(const juce::MouseEvent& event)
     lasso.dragLasso(event.getEventRelativeTo(this));
     beginDragAutoRepeat(autoRepeatMs);
 
-    if (auto* viewport = content.getShownViewport())
+    if (const auto row = lassoRow())
     {
+        lasso.setBounds(lassoStart.shownBand(*row, *this, lasso.getBounds()));
+        auto* viewport = content.getShownViewport();
         const auto mouse = event.getEventRelativeTo(viewport).getPosition();
         viewport->autoScroll(mouse.x, mouse.y, autoScrollBorder, autoScrollSpeed);
     }
+}
+
+std::optional<Base::LassoStart::Row> MainTrackComponent::lassoRow()
+{
+    auto* view = content.getShownTrackView();
+    return view != nullptr ? std::optional(Base::LassoStart::rowOf(*view)) : std::nullopt;
 }
 
 void MainTrackComponent::mouseUp(const juce::MouseEvent& event)
@@ -461,13 +475,12 @@ void MainTrackComponent::onSelectedItemsChanged(const std::shared_ptr<Core::Sequ
 void MainTrackComponent::findLassoItemsInArea(juce::Array<Cell*>& results, const juce::Rectangle<int>& area)
 {
     auto* lane = content.getShownLane();
-    auto* viewport = content.getShownViewport();
+    const auto row = lassoRow();
 
-    if (lane == nullptr || viewport == nullptr)
+    if (lane == nullptr || !row.has_value())
         return;
 
-    const auto widened =
-        Base::LassoCombiner::keptInContent(area, lassoPressedAtX, viewport->getViewPositionX() - lassoStartViewX);
+    const auto widened = lassoStart.area(*row, *this, area);
 
     // The lasso can reach beyond the view, where the clips have no cells yet, and meets a chord too narrow for a cell
     // where it is drawn.

@@ -5,6 +5,7 @@
 #include "playback/transport/Transport.h"
 #include "state/create/Create.h"
 #include "ui/base/tracks/LassoCombiner.h"
+#include "ui/base/tracks/LassoStart.h"
 #include "ui/components/combos/PopUpComboBox.h"
 #include "ui/components/headers/HeaderComponent.h"
 #include "ui/layout/main/maintrack/DragTrackButton.h"
@@ -83,6 +84,7 @@ public:
     void mouseUp(const juce::MouseEvent&) override;
     void paintOverChildren(juce::Graphics&) override;
     void resized() override;
+    void visibilityChanged() override;
 
     void findLassoItemsInArea(juce::Array<Cell*>& results, const juce::Rectangle<int>& area) override;
     juce::SelectedItemSet<Cell*>& getLassoSelection() override { return lassoSelection; }
@@ -102,6 +104,8 @@ private:
     void onSelectedItemsChanged(const std::shared_ptr<Core::Sequencer::Clip>& clip, bool selected) override;
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
     void endLasso();
+    /** The shown row, for the lasso; none while the row has no view. */
+    std::optional<Base::LassoStart::Row> lassoRow();
     /** The pads of the row's last lasso go with the row, unselected. */
     void deselectWhatTheLassoLeft();
     void onVBlank();
@@ -126,8 +130,7 @@ private:
     Core::Sequencer::ScopedObserver<MainTrackComponent, State::Create> createRegistration;
     Components::IconButton menuButton;
     Components::IconButton suggestButton;
-    int lassoStartViewX = 0;
-    int lassoPressedAtX = 0;
+    Base::LassoStart lassoStart;
     double pastePosition = 0.0;
     bool hasPastePosition = false;
     Utility::ClipSelection* const selection;

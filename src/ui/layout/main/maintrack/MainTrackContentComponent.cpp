@@ -118,6 +118,7 @@ MainTrackContentComponent::~MainTrackContentComponent()
 void MainTrackContentComponent::showTrack(int index)
 {
     const auto hasView = index >= 1 && index <= numSketchRows && sketchViews[static_cast<size_t>(index - 1)] != nullptr;
+    const auto sketchWasShown = shownIndex != 0;
     shownIndex = hasView ? index : 0;
 
     sceneContainer.setVisible(shownIndex == 0);
@@ -128,7 +129,20 @@ void MainTrackContentComponent::showTrack(int index)
             sketch->setVisible(shownIndex == k);
 
     resized();
+
+    if (sketchWasShown && shownIndex == 0)
+        showSharedScroll();
+
     placePlayhead();
+}
+
+void MainTrackContentComponent::showSharedScroll()
+{
+    // Only as it comes back: a row in view stays where it stands as its lane grows, as it does for a chord added at
+    // its end, which a move on to the shared scroll would leave out of view.
+    if (showsSharedView)
+        applyParameter(ParameterIds::arrangeMainScrollX,
+                       processor.getParameterManager().getValue(ParameterIds::arrangeMainScrollX));
 }
 
 Base::TrackViewComponent* MainTrackContentComponent::getShownTrackView()

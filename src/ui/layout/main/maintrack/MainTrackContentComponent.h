@@ -42,6 +42,10 @@ public:
     void showTrack(int index);
     int getShownIndex() const { return shownIndex; }
 
+    /** Moves the main track's row to the shared scroll, as near as the row reaches: for a row that comes back into
+        view, which chords added past its end while it was out of view may have let reach further. */
+    void showSharedScroll();
+
     Base::TrackViewComponent* getShownTrackView();
     Base::TrackComponent* getShownLane();
     ViewportWithScrollbar* getShownViewport();

@@ -250,6 +250,63 @@ TEST_F(ArrangerTest, ALassoFromFreeSpaceSelectsTheCellsOfEveryLaneAndAClickClear
     EXPECT_THAT(clipSelection.getItems(), testing::ElementsAre(clip(follower)));
 }
 
+// A lasso pressed in the free space under the lanes runs from the time it was pressed at to the pointer however Ctrl
+// and the wheel zoom the arranger under it, around the pointer.
+TEST_F(ArrangerTest, ALassoRunsFromTheTimeItWasPressedAtWhileTheArrangerZoomsUnderIt)
+{
+    const auto chords = processor.addChords(std::vector<Testing::Keys>(32, Testing::cMajor));
+    open();
+    auto& master = *arranger->getMasterLanes().getLane(0);
+    constexpr auto pressedAt = 4.5 * bar;
+    const auto down = arranger->getLocalPoint(&arranger->getSlaveLanes(), inLane(pressedAt).withY(80));
+    const auto pointerInLane = inLane(6.5 * bar).withY(20);
+    const auto pointer = arranger->getLocalPoint(&master, pointerInLane);
+    const auto event = [&](juce::Point<int> at)
+    { return Testing::Ui::eventFor(*arranger, at.toFloat(), juce::ModifierKeys::leftButtonModifier, down.toFloat()); };
+    const auto selected = [&]
+    {
+        std::vector<std::size_t> indices;
+        for (std::size_t index = 0; index < chords.size(); ++index)
+            if (clipSelection.contains(clip(chords[index])))
+                indices.push_back(index);
+        return indices;
+    };
+
+    arranger->mouseDown(event(down));
+    arranger->mouseDrag(event(pointer));
+    processor.settle();
+    ASSERT_THAT(selected(), testing::ElementsAre(4, 5, 6));
+
+    for (int notch = 0; notch < 20; ++notch)
+        wheel(master, pointerInLane, Testing::Ui::wheelNotch, juce::ModifierKeys::ctrlModifier);
+
+    ASSERT_GT(arranger->getZoom(), 1.3f);
+
+    // The display's auto-repeat steps the lasso where the pointer stands.
+    arranger->mouseDrag(event(pointer));
+    processor.settle();
+    const auto pointerAt = arranger->pixelsToTicks(master.getLocalPoint(arranger.get(), pointer).x);
+    std::vector<std::size_t> expected;
+    for (std::size_t index = 0; index < chords.size(); ++index)
+        if (static_cast<double>(index) * bar<pointerAt&& static_cast<double>(index + 1) * bar> pressedAt)
+            expected.push_back(index);
+    EXPECT_EQ(selected(), expected) << "the pointer at bar " << pointerAt / bar;
+
+    // The band shows what it takes in: from the time of the press, or the lanes' edge where that lies out of view.
+    auto& lanes = arranger->getSlaveViewport();
+    const auto shown = arranger->getLocalArea(&lanes, lanes.getLocalBounds());
+    const juce::Point pressedNow { juce::roundToInt(arranger->ticksToPixels(pressedAt)), 0 };
+    const auto start =
+        juce::jlimit(shown.getX(), shown.getRight(), arranger->getLocalPoint(&arranger->getSlaveLanes(), pressedNow).x);
+    juce::Rectangle<int> band;
+    for (auto* child : arranger->getChildren())
+        if (dynamic_cast<juce::LassoComponent<Components::ClipComponent*>*>(child) != nullptr)
+            band = child->getBounds();
+    EXPECT_NEAR(band.getX(), std::min(start, pointer.x), 1);
+    EXPECT_NEAR(band.getRight(), std::max(start, pointer.x), 1);
+    arranger->mouseUp(event(pointer));
+}
+
 TEST_F(ArrangerTest, ALongSongHasCellsForWhatIsInViewAndMakesTheOthersAsTheyComeIntoView)
 {
     std::vector<Testing::Keys> song;

@@ -3,6 +3,8 @@
 #include "sync/SyncManager.h"
 #include "ui/layout/main/maintrack/MainTrackFixture.h"
 
+#include <stdexcept>
+
 namespace Orvanta::UI::Layout
 {
 namespace
@@ -28,20 +30,72 @@ struct MainTrackStripTest : MainTrackFixture
     /** On the header's background, between the play toggle and the row. */
     const juce::Point<int> lassoStart { 404, 6 };
 
-    /** Presses on the header's background and drags a lasso from there to a point of the strip, a handler at a time,
-        with no release. */
+    /** A lasso pressed on a point of one of the strip's components and moved a handler at a time, as the display's
+        events and the drag's auto-repeat move it, with the messages handled after each step. */
+    class HeldLasso
+    {
+    public:
+        HeldLasso(MainTrackStripTest& test, juce::Component& pressedOn, juce::Point<int> at)
+            : fixture(test), component(pressedOn), down(at.toFloat())
+        {
+            fixture.strip->mouseDown(event(fixture.strip->getLocalPoint(&component, at), held));
+        }
+
+        void dragTo(juce::Point<int> inStrip)
+        {
+            fixture.strip->mouseDrag(event(inStrip, held));
+            fixture.processor.settle();
+        }
+
+        void letGo(juce::Point<int> inStrip)
+        {
+            fixture.strip->mouseUp(event(inStrip, {}));
+            fixture.processor.settle();
+        }
+
+    private:
+        juce::MouseEvent event(juce::Point<int> inStrip, juce::ModifierKeys keys) const
+        {
+            return Testing::Ui::eventFor(component, component.getLocalPoint(fixture.strip.get(), inStrip).toFloat(),
+                                         keys, down);
+        }
+
+        static constexpr auto held = juce::ModifierKeys::leftButtonModifier;
+        MainTrackStripTest& fixture;
+        juce::Component& component;
+        juce::Point<float> down;
+    };
+
+    /** Presses on the header's background and drags a lasso from there to a point of the strip, with no release. */
     void beginLassoTo(juce::Point<int> to)
     {
         auto& background = strip->getHeaderBackground();
-        const auto down = background.getLocalPoint(strip.get(), lassoStart).toFloat();
-        const auto event = [&](juce::Point<int> inStrip)
+        HeldLasso(*this, background, background.getLocalPoint(strip.get(), lassoStart)).dragTo(to);
+    }
+
+    /** The chords of a row of one a bar that a span of time meets; one of them may be half a bar long. */
+    static std::vector<std::size_t> chordsMetBetween(double from, double to, std::size_t numChords,
+                                                     std::optional<std::size_t> halfBarLong = {})
+    {
+        std::vector<std::size_t> met;
+        for (std::size_t index = 0; index < numChords; ++index)
         {
-            return Testing::Ui::eventFor(background, background.getLocalPoint(strip.get(), inStrip).toFloat(),
-                                         juce::ModifierKeys::leftButtonModifier, down);
-        };
-        strip->mouseDown(event(lassoStart));
-        strip->mouseDrag(event(to));
-        processor.settle();
+            const auto start = static_cast<double>(index) * bar;
+            const auto end = start + (index == halfBarLong ? bar / 2 : bar);
+            if (start < std::max(from, to) && end > std::min(from, to))
+                met.push_back(index);
+        }
+        return met;
+    }
+
+    /** The strip's lasso, as it is drawn. */
+    juce::Component& shownLasso() const
+    {
+        for (auto* child : strip->getChildren())
+            if (dynamic_cast<juce::LassoComponent<Components::ClipComponent*>*>(child) != nullptr)
+                return *child;
+
+        throw std::logic_error("the strip has no lasso");
     }
 
     /** The lane's last column of pixels that shows, in the strip, halfway up the lane. */
@@ -223,6 +277,58 @@ TEST_F(MainTrackStripTest, AShiftLassoAddsToTheWholeSelectionAndACtrlLassoToggle
     EXPECT_FALSE(strip->isLassoActive());
     Testing::Ui::drag(*strip, lassoStart, lassoStart.translated(-30, 20));
     EXPECT_TRUE(selection.empty());
+}
+
+// A lasso pressed between two pads runs from the time it was pressed at to the pointer however the row zooms under it:
+// by Ctrl and the wheel, around the pointer, or by the zoom that the arranger shares.
+TEST_F(MainTrackStripTest, ALassoRunsFromTheTimeItWasPressedAtWhileTheRowZoomsUnderIt)
+{
+    const auto chords = processor.addChords(std::vector<Testing::Keys>(32, Testing::cMajor));
+    // A gap to press in, after the fifth chord.
+    constexpr std::size_t shortened = 4;
+    processor.master().setClipLength(chords[shortened], bar / 2, ActionContext::userEdit());
+    constexpr auto pressedAt = 4.75 * bar;
+
+    const struct
+    {
+        int wheelNotches;
+        float sharedZoom;
+    } cases[] { { 15, 0.0f }, { -10, 0.0f }, { 0, 2.0f }, { 0, 0.5f } };
+
+    for (const auto& [notches, sharedZoom] : cases)
+    {
+        const auto name = "notches " + std::to_string(notches) + ", shared zoom " + std::to_string(sharedZoom);
+        processor.set(ParameterIds::arrangeMainZoom, 1.0);
+        processor.set(ParameterIds::arrangeMainScrollX, 0.0);
+        show();
+        const auto pointer = stripPointAt(6.5 * bar).translated(0, 5);
+        HeldLasso lasso(*this, lane(), at(pressedAt));
+        lasso.dragTo(pointer);
+        ASSERT_THAT(selectedOf(chords), testing::ElementsAre(5, 6)) << name;
+
+        for (int notch = 0; notch < std::abs(notches); ++notch)
+            Testing::Ui::wheel(*strip, pointer, notches > 0 ? Testing::Ui::wheelNotch : -Testing::Ui::wheelNotch,
+                               juce::ModifierKeys::ctrlModifier);
+
+        if (notches == 0)
+            processor.set(ParameterIds::arrangeMainZoom, sharedZoom);
+
+        ASSERT_GT(std::abs(view().getZoom() - 1.0f), 0.3f) << name;
+
+        // The display's auto-repeat steps the lasso where the pointer stands.
+        lasso.dragTo(pointer);
+        const auto pointerAt = view().pixelsToTicks(lane().getLocalPoint(strip.get(), pointer).x);
+        EXPECT_EQ(selectedOf(chords), chordsMetBetween(pressedAt, pointerAt, chords.size(), shortened))
+            << name << ", the pointer at bar " << pointerAt / bar;
+
+        // The band shows what it takes in: from the time of the press, or the row's edge where that lies out of view.
+        const auto row = strip->getLocalArea(&view().getViewport(), view().getViewport().getLocalBounds());
+        const auto start = juce::jlimit(row.getX(), row.getRight(), stripPointAt(pressedAt).x);
+        const auto band = shownLasso().getBounds();
+        EXPECT_NEAR(band.getX(), std::min(start, pointer.x), 1) << name;
+        EXPECT_NEAR(band.getRight(), std::max(start, pointer.x), 1) << name;
+        lasso.letGo(pointer);
+    }
 }
 
 TEST_F(MainTrackStripTest, AShiftLassoLetGoBeforeItsLastStepIsHandledStillAddsToTheSelection)

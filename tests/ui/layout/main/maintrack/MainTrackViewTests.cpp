@@ -165,6 +165,51 @@ TEST_F(MainTrackViewTest, AScrollOfTheArrangersBeyondTheRowsEndOutlivesTheRowsLa
     EXPECT_EQ(processor.get(ParameterIds::arrangeMainScrollX), static_cast<float>(end() - 100));
 }
 
+// Chords added past the row's end while it is out of view let it reach an arranger's scroll that lay beyond that end:
+// the row moves on to it as it comes back into view, after the Arrange page or after a sketch row. A chord added with
+// the row in view leaves the row by its new chord.
+TEST_F(MainTrackViewTest, ARowBackInViewMovesOnToTheSharedScrollThatItsLongerLaneNowReaches)
+{
+    processor.addChords(std::vector<Testing::Keys>(64, Testing::cMajor));
+    show();
+    processor.set(ParameterIds::arrangeMainZoom, 4.0);
+    auto& lane = view().getViewport();
+    const auto end = [&] { return lane.getViewedComponent()->getWidth() - lane.getViewWidth(); };
+    processor.set(ParameterIds::arrangeMainScrollX, static_cast<float>(end() + 5000));
+    const auto atEnd = end();
+    ASSERT_EQ(lane.getViewPositionX(), atEnd);
+
+    Testing::Ui::click(view().getAddChordButton());
+    processor.settle();
+    ASSERT_GT(end(), atEnd) << "the chord began another block of bars";
+    EXPECT_EQ(lane.getViewPositionX(), atEnd) << "a chord added in view";
+
+    const struct
+    {
+        const char* awayIn;
+        std::function<void(bool)> show;
+    } cases[] {
+        { "the Arrange page", [&](bool shown) { strip->setVisible(shown); } },
+        { "a sketch row", [&](bool shown) { processor.set(ParameterIds::sectionCTrackSelection, shown ? 0 : 3); } },
+    };
+
+    for (const auto& [awayIn, showTheRow] : cases)
+    {
+        const auto beyond = end() + 5000;
+        processor.set(ParameterIds::arrangeMainScrollX, static_cast<float>(beyond));
+        ASSERT_EQ(lane.getViewPositionX(), end()) << awayIn;
+
+        showTheRow(false);
+        processor.addChords(std::vector<Testing::Keys>(64, Testing::gMajor));
+        processor.settle();
+        ASSERT_GT(end(), beyond) << awayIn;
+        showTheRow(true);
+        EXPECT_EQ(lane.getViewPositionX(), beyond) << "back from " << awayIn;
+        EXPECT_EQ(content().getRulerViewport().getViewPositionX(), beyond) << "back from " << awayIn;
+        EXPECT_EQ(processor.get(ParameterIds::arrangeMainScrollX), static_cast<float>(beyond)) << awayIn;
+    }
+}
+
 TEST_F(MainTrackViewTest, ALongSongHasPadsForTheChordsInViewAndMakesTheOthersAsTheyComeIntoView)
 {
     std::vector<Testing::Keys> song(256, Testing::cMajor);
