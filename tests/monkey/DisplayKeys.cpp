@@ -1,6 +1,7 @@
 #include "DisplayKeys.h"
 
 #include "support/MessageLoop.h"
+#include "support/UiDriver.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,6 +13,12 @@ namespace
 bool isDown(char character)
 {
     return juce::KeyPress::isKeyCurrentlyDown(character);
+}
+
+/** Where the display puts a point of the screen as JUCE gives it. */
+juce::Point<int> onTheDisplay(juce::Point<int> screenPoint)
+{
+    return juce::Desktop::getInstance().getDisplays().logicalToPhysical(screenPoint);
 }
 } // namespace
 
@@ -54,13 +61,45 @@ bool DisplayKeys::press(char character)
     return pumpUntil([character] { return isDown(character); }, std::chrono::seconds(1));
 }
 
-void DisplayKeys::holdButton(bool down)
+void DisplayKeys::drag(juce::Component& component, const std::vector<juce::Point<int>>& path,
+                       juce::ModifierKeys modifiers, const std::function<void(juce::Point<int>)>& beforeEachEvent)
 {
-    if (auto* display = connection->display)
+    auto* display = connection->display;
+    const auto root = display != nullptr ? DefaultRootWindow(display) : 0;
+
+    // Held by this connection, the pointer's events go here and never to the window under it.
+    const auto grabbed = display != nullptr && !path.empty()
+                         && XGrabPointer(display, root, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                         GrabModeAsync, GrabModeAsync, None, None, CurrentTime)
+                                == GrabSuccess;
+    if (!grabbed)
+        return Ui::drag(component, path, modifiers, beforeEachEvent);
+
+    ::Window rootFound = 0, child = 0;
+    int restX = 0, restY = 0, inWindowX = 0, inWindowY = 0;
+    unsigned int buttons = 0;
+    XQueryPointer(display, root, &rootFound, &child, &restX, &restY, &inWindowX, &inWindowY, &buttons);
+
+    // Each call waits until the display has moved the pointer, dropping the events that it sent here.
+    const auto putPointer = [display](juce::Point<int> onDisplay)
     {
-        XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
-        XSync(display, False);
-    }
+        XTestFakeMotionEvent(display, -1, onDisplay.x, onDisplay.y, CurrentTime);
+        XSync(display, True);
+    };
+
+    putPointer(onTheDisplay(component.localPointToGlobal(path.front())));
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    Ui::drag(component, path, modifiers,
+             [&](juce::Point<int> screenPoint)
+             {
+                 putPointer(onTheDisplay(screenPoint));
+                 if (beforeEachEvent)
+                     beforeEachEvent(screenPoint);
+             });
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    putPointer({ restX, restY });
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, True);
 }
 
 void DisplayKeys::releaseAll()

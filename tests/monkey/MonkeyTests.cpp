@@ -405,9 +405,7 @@ private:
             path.push_back(chance(60) ? (path.back() + juce::Point<int>(number(161) - 80, number(61) - 30))
                                       : anyPoint());
         const auto modifiers = chance(25) ? anyModifiers() : juce::ModifierKeys();
-        displayKeys.holdButton(true);
-        Testing::Ui::drag(*editor, path, modifiers);
-        displayKeys.holdButton(false);
+        displayKeys.drag(*editor, path, modifiers);
     }
 
     template <typename Kind>
@@ -469,9 +467,7 @@ private:
         const auto from = pointIn(*pads[static_cast<size_t>(number(static_cast<int>(pads.size())))]);
         const auto to =
             lanes.empty() ? anyPoint() : pointIn(*lanes[static_cast<size_t>(number(static_cast<int>(lanes.size())))]);
-        displayKeys.holdButton(true);
-        Testing::Ui::drag(*editor, std::vector { from, (from + to) / 2, to });
-        displayKeys.holdButton(false);
+        displayKeys.drag(*editor, std::vector { from, (from + to) / 2, to });
     }
 
     void wheel()
