@@ -61,45 +61,72 @@ bool DisplayKeys::press(char character)
     return pumpUntil([character] { return isDown(character); }, std::chrono::seconds(1));
 }
 
+namespace
+{
+/** Holds the display's pointer for this connection and its left button down, from where a drag starts, and lets go
+    of both, with the pointer back where it rested, however the drag ends: a failure or an exception in the middle of
+    one must leave the display as it was for the rest of the program and for the next. */
+class HeldPointer final
+{
+public:
+    HeldPointer(Display* displayToHold, juce::Point<int> startOnDisplay) : display(displayToHold)
+    {
+        ::Window rootFound = 0, child = 0;
+        int inWindowX = 0, inWindowY = 0;
+        unsigned int buttons = 0;
+        XQueryPointer(display, DefaultRootWindow(display), &rootFound, &child, &rest.x, &rest.y, &inWindowX, &inWindowY,
+                      &buttons);
+        moveTo(startOnDisplay);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XSync(display, True);
+    }
+
+    ~HeldPointer()
+    {
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        moveTo(rest);
+        XUngrabPointer(display, CurrentTime);
+        XSync(display, True);
+    }
+
+    HeldPointer(const HeldPointer&) = delete;
+    HeldPointer& operator=(const HeldPointer&) = delete;
+
+    /** Waits until the display has moved the pointer, dropping the events that it sent here. */
+    void moveTo(juce::Point<int> onDisplay)
+    {
+        XTestFakeMotionEvent(display, -1, onDisplay.x, onDisplay.y, CurrentTime);
+        XSync(display, True);
+    }
+
+private:
+    Display* display;
+    juce::Point<int> rest;
+};
+} // namespace
+
 void DisplayKeys::drag(juce::Component& component, const std::vector<juce::Point<int>>& path,
                        juce::ModifierKeys modifiers, const std::function<void(juce::Point<int>)>& beforeEachEvent)
 {
     auto* display = connection->display;
-    const auto root = display != nullptr ? DefaultRootWindow(display) : 0;
 
     // Held by this connection, the pointer's events go here and never to the window under it.
     const auto grabbed = display != nullptr && !path.empty()
-                         && XGrabPointer(display, root, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                                         GrabModeAsync, GrabModeAsync, None, None, CurrentTime)
+                         && XGrabPointer(display, DefaultRootWindow(display), False,
+                                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                                         GrabModeAsync, None, None, CurrentTime)
                                 == GrabSuccess;
     if (!grabbed)
         return Ui::drag(component, path, modifiers, beforeEachEvent);
 
-    ::Window rootFound = 0, child = 0;
-    int restX = 0, restY = 0, inWindowX = 0, inWindowY = 0;
-    unsigned int buttons = 0;
-    XQueryPointer(display, root, &rootFound, &child, &restX, &restY, &inWindowX, &inWindowY, &buttons);
-
-    // Each call waits until the display has moved the pointer, dropping the events that it sent here.
-    const auto putPointer = [display](juce::Point<int> onDisplay)
-    {
-        XTestFakeMotionEvent(display, -1, onDisplay.x, onDisplay.y, CurrentTime);
-        XSync(display, True);
-    };
-
-    putPointer(onTheDisplay(component.localPointToGlobal(path.front())));
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    HeldPointer pointer(display, onTheDisplay(component.localPointToGlobal(path.front())));
     Ui::drag(component, path, modifiers,
              [&](juce::Point<int> screenPoint)
              {
-                 putPointer(onTheDisplay(screenPoint));
+                 pointer.moveTo(onTheDisplay(screenPoint));
                  if (beforeEachEvent)
                      beforeEachEvent(screenPoint);
              });
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    putPointer({ restX, restY });
-    XUngrabPointer(display, CurrentTime);
-    XSync(display, True);
 }
 
 void DisplayKeys::releaseAll()

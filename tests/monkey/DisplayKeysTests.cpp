@@ -14,23 +14,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
 namespace Orvanta
 {
 namespace
 {
 using Page = UI::Layout::MainEditorComponent::Page;
 
-/** Counts the drag events that reach a component, and keeps where on the screen the latest was. */
+/** Keeps where on the screen each drag event that reaches a component was. */
 struct DragWatch final : juce::MouseListener
 {
-    void mouseDrag(const juce::MouseEvent& event) override
-    {
-        ++drags;
-        lastAt = event.getScreenPosition();
-    }
+    void mouseDrag(const juce::MouseEvent& event) override { heard.push_back(event.getScreenPosition()); }
 
-    int drags = 0;
-    juce::Point<int> lastAt;
+    std::vector<juce::Point<int>> heard;
 };
 
 std::vector<int> keysOf(const Core::Sequencer::Clip& clip)
@@ -97,22 +96,60 @@ TEST(DisplayKeys, APadCarriedSlowlyEnoughForItsDragToRepeatIsDroppedWhereItIsLet
     const juce::Component::SafePointer<juce::Component> watched(pad);
     pad->addMouseListener(&watch, false);
     Testing::DisplayKeys hand;
+    std::vector<juce::Point<int>> handWasAt;
+    const auto wasAtHand = [&](juce::Point<int> at)
+    { return std::find(handWasAt.begin(), handWasAt.end(), at) != handWasAt.end(); };
     hand.drag(*editor, { from, letGoAt }, {},
               [&](juce::Point<int> screenPoint)
               {
-                  // A slow hand: at each point while the pad's picture is carried, still until the drag repeats.
-                  if (!layout.isDragAndDropActive())
+                  handWasAt.push_back(screenPoint);
+                  // A slow hand: at each point while the pad's picture is carried, still until the drag repeats there.
+                  // A repeat already on its way may come first, from where the hand was. Once a repeat has failed,
+                  // the others would each wait in vain.
+                  if (!layout.isDragAndDropActive() || testing::Test::HasFatalFailure())
                       return;
-                  const auto before = watch.drags;
-                  ASSERT_TRUE(Testing::pumpUntil([&] { return watch.drags > before; })) << "the drag never repeated";
-                  EXPECT_EQ(watch.lastAt.toString(), screenPoint.toString()) << "the drag repeated away from the hand";
+                  const auto before = watch.heard.size();
+                  ASSERT_TRUE(Testing::pumpUntil(
+                      [&] {
+                          return watch.heard.size() > before
+                                 && (watch.heard.back() == screenPoint || !wasAtHand(watch.heard.back()));
+                      }))
+                      << "the drag never repeated";
+                  ASSERT_EQ(watch.heard.back().toString(), screenPoint.toString())
+                      << "the drag repeated away from the hand";
               });
     if (watched != nullptr)
         watched->removeMouseListener(&watch);
+    EXPECT_EQ(std::count_if(watch.heard.begin(), watch.heard.end(), [&](auto at) { return !wasAtHand(at); }), 0)
+        << "drags where the hand never was";
 
     const auto after = processor.master().getClipUidsSortedByStart();
     ASSERT_EQ(after.size(), chords.size() + 1) << "the pad was dropped";
     EXPECT_EQ(keysOf(*processor.arrangement().getClip(after.back())), padChord);
+}
+
+/* A drag that fails or throws midway leaves the display's button up and its pointer back where it rested, away from
+   every window, for the tests that follow. */
+TEST(DisplayKeys, ADragCutShortLetsGoOfTheDisplaysButtonAndPointer)
+{
+    juce::Component area;
+    area.setSize(300, 200);
+    Testing::TestWindow window(area);
+    const auto rest = juce::Desktop::getMousePosition();
+    Testing::DisplayKeys hand;
+    bool buttonHeld = false;
+
+    EXPECT_THROW(hand.drag(area, { { 20, 20 }, { 250, 150 } }, {},
+                           [&](juce::Point<int>)
+                           {
+                               buttonHeld = juce::ComponentPeer::getCurrentModifiersRealtime().isLeftButtonDown();
+                               throw std::runtime_error("cut short");
+                           }),
+                 std::runtime_error);
+
+    EXPECT_TRUE(buttonHeld);
+    EXPECT_FALSE(juce::ComponentPeer::getCurrentModifiersRealtime().isAnyMouseButtonDown());
+    EXPECT_EQ(juce::Desktop::getMousePosition().toString(), rest.toString());
 }
 } // namespace
 } // namespace Orvanta
