@@ -405,9 +405,7 @@ private:
             path.push_back(chance(60) ? (path.back() + juce::Point<int>(number(161) - 80, number(61) - 30))
                                       : anyPoint());
         const auto modifiers = chance(25) ? anyModifiers() : juce::ModifierKeys();
-        displayKeys.holdButton(true);
-        Testing::Ui::drag(*editor, path, modifiers);
-        displayKeys.holdButton(false);
+        displayKeys.drag(*editor, path, modifiers);
     }
 
     template <typename Kind>
@@ -419,9 +417,7 @@ private:
             if (!component.isVisible())
                 return;
             if (dynamic_cast<Kind*>(&component) != nullptr && component.isShowing()
-                && !editor->getLocalArea(&component, component.getLocalBounds())
-                        .getIntersection(editor->getLocalBounds())
-                        .isEmpty())
+                && !shownPartOf(component).isEmpty())
                 found.push_back(&component);
             for (auto* child : component.getChildren())
                 visit(*child);
@@ -430,10 +426,19 @@ private:
         return found;
     }
 
+    /** What of the component shows in the editor: a lane wider than its view, say, is cut off where the view ends. */
+    juce::Rectangle<int> shownPartOf(juce::Component& component) const
+    {
+        auto area = editor->getLocalArea(&component, component.getLocalBounds());
+        for (auto* parent = component.getParentComponent(); parent != nullptr && parent != editor.get();
+             parent = parent->getParentComponent())
+            area = area.getIntersection(editor->getLocalArea(parent, parent->getLocalBounds()));
+        return area.getIntersection(editor->getLocalBounds());
+    }
+
     juce::Point<int> pointIn(juce::Component& component)
     {
-        const auto area =
-            editor->getLocalArea(&component, component.getLocalBounds()).getIntersection(editor->getLocalBounds());
+        const auto area = shownPartOf(component);
         return { area.getX() + number(area.getWidth()), area.getY() + number(area.getHeight()) };
     }
 
@@ -443,9 +448,7 @@ private:
         if (buttons.empty())
             return click();
         auto& button = *buttons[static_cast<size_t>(number(static_cast<int>(buttons.size())))];
-        Testing::Ui::click(*editor, editor->getLocalArea(&button, button.getLocalBounds())
-                                        .getIntersection(editor->getLocalBounds())
-                                        .getCentre());
+        Testing::Ui::click(*editor, shownPartOf(button).getCentre());
     }
 
     void rightClickPadOrLane()
@@ -469,9 +472,7 @@ private:
         const auto from = pointIn(*pads[static_cast<size_t>(number(static_cast<int>(pads.size())))]);
         const auto to =
             lanes.empty() ? anyPoint() : pointIn(*lanes[static_cast<size_t>(number(static_cast<int>(lanes.size())))]);
-        displayKeys.holdButton(true);
-        Testing::Ui::drag(*editor, std::vector { from, (from + to) / 2, to });
-        displayKeys.holdButton(false);
+        displayKeys.drag(*editor, std::vector { from, (from + to) / 2, to });
     }
 
     void wheel()

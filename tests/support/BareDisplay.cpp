@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #ifdef __linux__
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #endif
 
 namespace Orvanta::Testing
@@ -48,10 +50,42 @@ juce::String displayAllocated()
 }
 } // namespace
 
-void useTheDisplayGiven()
+bool useTheDisplayGiven()
 {
-    if (const auto display = displayAllocated(); display.isNotEmpty())
+    const auto display = displayAllocated();
+    if (display.isNotEmpty())
         setenv("DISPLAY", display.toRawUTF8(), 1);
+    return display.isNotEmpty();
+}
+
+void letGoOfEverythingHeld()
+{
+#ifdef __linux__
+    auto* connection = XOpenDisplay(nullptr);
+    if (connection == nullptr)
+        return;
+
+    ::Window root = 0, child = 0;
+    int x = 0, y = 0, inWindowX = 0, inWindowY = 0;
+    unsigned int held = 0;
+    XQueryPointer(connection, DefaultRootWindow(connection), &root, &child, &x, &y, &inWindowX, &inWindowY, &held);
+    constexpr std::pair<unsigned int, unsigned int> buttons[] {
+        { Button1, Button1Mask }, { Button2, Button2Mask }, { Button3, Button3Mask },
+        { Button4, Button4Mask }, { Button5, Button5Mask },
+    };
+    for (const auto& [button, mask] : buttons)
+        if ((held & mask) != 0)
+            XTestFakeButtonEvent(connection, button, False, CurrentTime);
+
+    char keys[32] {};
+    XQueryKeymap(connection, keys);
+    for (unsigned int code = 0; code < 8 * sizeof(keys); ++code)
+        if ((static_cast<unsigned char>(keys[code / 8]) & (1u << (code % 8))) != 0)
+            XTestFakeKeyEvent(connection, code, False, CurrentTime);
+
+    XSync(connection, False);
+    XCloseDisplay(connection);
+#endif
 }
 
 bool reachDisplayIfNeeded()

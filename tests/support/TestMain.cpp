@@ -55,10 +55,12 @@ int main(int argc, char** argv)
     Orvanta::Testing::setEnvironmentVariable(
         "ASAN_OPTIONS", options.isEmpty() ? ORVANTA_THREAD_LOCALS_OPTION : options + ":" ORVANTA_THREAD_LOCALS_OPTION);
 #endif
-    Orvanta::Testing::useTheDisplayGiven();
+    const auto displayOfTheRun = Orvanta::Testing::useTheDisplayGiven();
     testing::InitGoogleMock(&argc, argv);
     if (!Orvanta::Testing::reachDisplayIfNeeded())
         return EXIT_FAILURE;
+    if (displayOfTheRun)
+        Orvanta::Testing::letGoOfEverythingHeld();
 
     Orvanta::Testing::watchAssertions();
     auto& listeners = testing::UnitTest::GetInstance()->listeners();

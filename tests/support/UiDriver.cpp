@@ -148,15 +148,23 @@ void drag(juce::Component& component, juce::Point<int> from, juce::Point<int> to
     drag(component, std::vector { from, to }, modifiers);
 }
 
-void drag(juce::Component& component, const std::vector<juce::Point<int>>& path, juce::ModifierKeys modifiers)
+void drag(juce::Component& component, const std::vector<juce::Point<int>>& path, juce::ModifierKeys modifiers,
+          const std::function<void(juce::Point<int>)>& beforeEachEvent)
 {
     if (path.empty())
         return;
 
+    const auto sendThere = [&](juce::Point<int> point, juce::ModifierKeys keys, juce::int64 gap)
+    {
+        if (beforeEachEvent)
+            beforeEachEvent(component.localPointToGlobal(point));
+        send(component, point, keys, advance(gap));
+    };
+
     const HeldKeys held(modifiers);
     const auto down = modifiers.withFlags(juce::ModifierKeys::leftButtonModifier);
-    send(component, path.front(), modifiers, advance(separateGesture));
-    send(component, path.front(), down, advance(withinGesture));
+    sendThere(path.front(), modifiers, separateGesture);
+    sendThere(path.front(), down, withinGesture);
     for (size_t leg = 1; leg < path.size(); ++leg)
     {
         const auto from = path[leg - 1];
@@ -166,13 +174,12 @@ void drag(juce::Component& component, const std::vector<juce::Point<int>>& path,
             // As the platform records the keys and the button held, which a lasso checks: an event of the display's
             // own, taken in as the messages are pumped, would otherwise have put in the real pointer's and keyboard's.
             juce::ModifierKeys::currentModifiers = down;
-            const auto point = from + (to - from) * step / dragSteps;
-            send(component, point, down, advance(withinGesture));
+            sendThere(from + (to - from) * step / dragSteps, down, withinGesture);
             pumpPendingMessages();
         }
     }
     juce::ModifierKeys::currentModifiers = modifiers.withoutMouseButtons();
-    send(component, path.back(), modifiers, advance(withinGesture));
+    sendThere(path.back(), modifiers, withinGesture);
     pumpPendingMessages();
 }
 

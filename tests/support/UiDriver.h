@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <vector>
 
 namespace Orvanta::Testing
@@ -37,8 +38,11 @@ void pressToOpenMenu(juce::Component& component);
 /** Presses at one point of the component, moves in steps to the other and lets go there. */
 void drag(juce::Component& component, juce::Point<int> from, juce::Point<int> to, juce::ModifierKeys modifiers = {});
 
-/** As above, through every point of the path in turn. */
-void drag(juce::Component& component, const std::vector<juce::Point<int>>& path, juce::ModifierKeys modifiers = {});
+/** As above, through every point of the path in turn. `beforeEachEvent`, when given, hears the point of the screen of
+    each event, the press and the release among them, just before the window does: a test that holds the display's own
+    button moves the display's pointer there, as the hand that holds the button carries the pointer along. */
+void drag(juce::Component& component, const std::vector<juce::Point<int>>& path, juce::ModifierKeys modifiers = {},
+          const std::function<void(juce::Point<int>)>& beforeEachEvent = {});
 
 /** An event of the main mouse source for the component, at a point of its own, in a gesture pressed at another: to
     call a gesture's handlers one at a time, with messages handled or not in between. */

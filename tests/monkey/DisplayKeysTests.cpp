@@ -1,0 +1,155 @@
+#include "DisplayKeys.h"
+#include "core/parameters/ParameterIds.h"
+#include "core/sequencer/clips/Clip.h"
+#include "core/sequencer/clips/NoteSequence.h"
+#include "support/MessageLoop.h"
+#include "support/TestProcessor.h"
+#include "support/UiDriver.h"
+#include "ui/base/tracks/TrackComponent.h"
+#include "ui/components/cells/ChordComponent.h"
+#include "ui/layout/main/MainEditorComponent.h"
+#include "ui/layout/main/PluginEditor.h"
+#include "ui/layout/main/maintrack/MainTrackComponent.h"
+#include "ui/layout/suggest/SuggestComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace Orvanta
+{
+namespace
+{
+using Page = UI::Layout::MainEditorComponent::Page;
+
+/** Keeps where on the screen each drag event that reaches a component was. */
+struct DragWatch final : juce::MouseListener
+{
+    void mouseDrag(const juce::MouseEvent& event) override { heard.push_back(event.getScreenPosition()); }
+
+    std::vector<juce::Point<int>> heard;
+};
+
+std::vector<int> keysOf(const Core::Sequencer::Clip& clip)
+{
+    std::vector<int> keys;
+    for (const auto& note : clip.getNoteSequence()->getSlaveChordNotes())
+        keys.push_back(note.key);
+    return keys;
+}
+
+/** The first pad within the component that is showing. */
+UI::Components::ChordComponent* firstShownPad(juce::Component& root)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* pad = dynamic_cast<UI::Components::ChordComponent*>(child);
+            pad != nullptr && pad->isShowing() && pad->getWidth() > 0)
+            return pad;
+        if (auto* found = firstShownPad(*child))
+            return found;
+    }
+    return nullptr;
+}
+
+/* A drag held still repeats from where the display's pointer is, for as long as the display's button is down; and a
+   drag that has been over no target for a while and is out of every window is handed over to other programs. A hand
+   that held the button with the pointer resting away from the window had the first repeat carry the pad's picture out
+   there, where it was handed over and lost, so that letting go over the main track dropped nothing. */
+TEST(DisplayKeys, APadCarriedSlowlyEnoughForItsDragToRepeatIsDroppedWhereItIsLetGo)
+{
+    Testing::TestProcessor processor;
+    processor.addChords({ Testing::cMajor, Testing::aMinor, Testing::gMajor, Testing::cMajor });
+    processor.set(ParameterIds::suggestOpen, 1);
+    processor.set(ParameterIds::suggestPage, 1);
+    processor.settle();
+
+    const std::unique_ptr<Plugin::PluginEditor> editor(
+        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+    Testing::TestWindow window(*editor);
+    Testing::pumpPendingMessages();
+    auto& layout = editor->getMainEditor();
+    auto* strip = dynamic_cast<UI::Layout::MainTrackComponent*>(layout.getPage(Page::mainTrack));
+    ASSERT_NE(strip, nullptr);
+    auto& view = strip->getContent().getMainTrackView();
+    auto& lane = view.getLane();
+
+    // The variations of the second chord, as a click on it shows them.
+    const auto chords = processor.master().getClipUidsSortedByStart();
+    auto* second = lane.findCellForClip(processor.arrangement().getClip(chords[1]));
+    ASSERT_NE(second, nullptr);
+    Testing::Ui::click(*second);
+    auto* panel = dynamic_cast<UI::Layout::SuggestComponent*>(layout.getPage(Page::suggest));
+    ASSERT_NE(panel, nullptr);
+    UI::Components::ChordComponent* pad = nullptr;
+    ASSERT_TRUE(Testing::pumpUntil([&] { return (pad = firstShownPad(panel->getVariationsPage())) != nullptr; }));
+    const auto padChord = keysOf(*pad->getClip());
+
+    // Past the last chord and the button that adds one.
+    const auto letGoAt = editor->getLocalPoint(
+        &lane, juce::Point(view.ticksToPixelsRounded(6.5 * Testing::bar), UI::Base::TrackComponent::laneHeight / 2));
+    const auto from = editor->getLocalArea(pad, pad->getLocalBounds()).getCentre();
+
+    DragWatch watch;
+    const juce::Component::SafePointer<juce::Component> watched(pad);
+    pad->addMouseListener(&watch, false);
+    Testing::DisplayKeys hand;
+    std::vector<juce::Point<int>> handWasAt;
+    const auto wasAtHand = [&](juce::Point<int> at)
+    { return std::find(handWasAt.begin(), handWasAt.end(), at) != handWasAt.end(); };
+    hand.drag(*editor, { from, letGoAt }, {},
+              [&](juce::Point<int> screenPoint)
+              {
+                  handWasAt.push_back(screenPoint);
+                  // A slow hand: at each point while the pad's picture is carried, still until the drag repeats there.
+                  // A repeat already on its way may come first, from where the hand was. Once a repeat has failed,
+                  // the others would each wait in vain.
+                  if (!layout.isDragAndDropActive() || testing::Test::HasFatalFailure())
+                      return;
+                  const auto before = watch.heard.size();
+                  ASSERT_TRUE(Testing::pumpUntil(
+                      [&] {
+                          return watch.heard.size() > before
+                                 && (watch.heard.back() == screenPoint || !wasAtHand(watch.heard.back()));
+                      }))
+                      << "the drag never repeated";
+                  ASSERT_EQ(watch.heard.back().toString(), screenPoint.toString())
+                      << "the drag repeated away from the hand";
+              });
+    if (watched != nullptr)
+        watched->removeMouseListener(&watch);
+    EXPECT_EQ(std::count_if(watch.heard.begin(), watch.heard.end(), [&](auto at) { return !wasAtHand(at); }), 0)
+        << "drags where the hand never was";
+
+    const auto after = processor.master().getClipUidsSortedByStart();
+    ASSERT_EQ(after.size(), chords.size() + 1) << "the pad was dropped";
+    EXPECT_EQ(keysOf(*processor.arrangement().getClip(after.back())), padChord);
+}
+
+/* A drag that fails or throws midway leaves the display's button up and its pointer back where it rested, away from
+   every window, for the tests that follow. */
+TEST(DisplayKeys, ADragCutShortLetsGoOfTheDisplaysButtonAndPointer)
+{
+    juce::Component area;
+    area.setSize(300, 200);
+    Testing::TestWindow window(area);
+    const auto rest = juce::Desktop::getMousePosition();
+    Testing::DisplayKeys hand;
+    bool buttonHeld = false;
+
+    EXPECT_THROW(hand.drag(area, { { 20, 20 }, { 250, 150 } }, {},
+                           [&](juce::Point<int>)
+                           {
+                               buttonHeld = juce::ComponentPeer::getCurrentModifiersRealtime().isLeftButtonDown();
+                               throw std::runtime_error("cut short");
+                           }),
+                 std::runtime_error);
+
+    EXPECT_TRUE(buttonHeld);
+    EXPECT_FALSE(juce::ComponentPeer::getCurrentModifiersRealtime().isAnyMouseButtonDown());
+    EXPECT_EQ(juce::Desktop::getMousePosition().toString(), rest.toString());
+}
+} // namespace
+} // namespace Orvanta
