@@ -200,6 +200,7 @@ void BrowseComponent::mouseDown(const juce::MouseEvent& event)
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoPressedAtX = event.getEventRelativeTo(this).getMouseDownX();
     lassoActive = true;
+    lassoCombiner.endWhenPressIsLost(event, *this, [this] { endLasso(); });
 }
 
 void BrowseComponent::mouseDrag(const juce::MouseEvent& event)
