@@ -9,6 +9,61 @@
 
 namespace Orvanta::UI::Base
 {
+/** Tells the owner of a lasso that the component its press went to has been deleted or has left it. Later, from the
+    message loop, since the owner's end of the lasso changes the selection, and whatever took the component away may
+    be in the middle of making the selection's views afresh. */
+class LassoCombiner::PressWatch final : private juce::ComponentListener, private juce::AsyncUpdater
+{
+public:
+    PressWatch(juce::Component* pressedComponent, juce::Component& ownerToUse, std::function<void()> lostToCall)
+        : pressed(pressedComponent),
+          owner(&ownerToUse),
+          lost(std::move(lostToCall)),
+          watchesOwnership(pressed != nullptr && (pressed == owner || owner->isParentOf(pressed)))
+    {
+        if (pressed == nullptr)
+            triggerAsyncUpdate();
+        else
+            pressed->addComponentListener(this);
+    }
+
+    ~PressWatch() override
+    {
+        cancelPendingUpdate();
+
+        if (pressed != nullptr)
+            pressed->removeComponentListener(this);
+    }
+
+private:
+    void componentParentHierarchyChanged(juce::Component&) override
+    {
+        if (watchesOwnership && (owner == nullptr || (pressed != owner && !owner->isParentOf(pressed))))
+            triggerAsyncUpdate();
+    }
+
+    void componentBeingDeleted(juce::Component& component) override
+    {
+        component.removeComponentListener(this);
+        pressed = nullptr;
+        triggerAsyncUpdate();
+    }
+
+    void handleAsyncUpdate() override
+    {
+        // The owner's end of the lasso deletes this watch: what runs is a copy.
+        const auto endLasso = lost;
+
+        if (endLasso)
+            endLasso();
+    }
+
+    juce::Component::SafePointer<juce::Component> pressed;
+    juce::Component::SafePointer<juce::Component> owner;
+    std::function<void()> lost;
+    bool watchesOwnership;
+};
+
 void LassoCombiner::begin(const Utility::ClipSelection* selection, juce::ModifierKeys keys, CellSet& cells,
                           juce::ChangeListener& listener, FoundCells& found)
 {
@@ -26,6 +81,12 @@ void LassoCombiner::begin(const Utility::ClipSelection* selection, juce::Modifie
     stepped = false;
 }
 
+void LassoCombiner::endWhenPressIsLost(const juce::MouseEvent& press, juce::Component& owner,
+                                       std::function<void()> lost)
+{
+    pressWatch = std::make_shared<PressWatch>(press.originalComponent, owner, std::move(lost));
+}
+
 void LassoCombiner::beginStep(juce::ModifierKeys keys, CellSet& cells)
 {
     lassoKeys = keys;
@@ -39,6 +100,7 @@ void LassoCombiner::end()
 {
     selectedAtStart.clear();
     narrowMet.clear();
+    pressWatch.reset();
     lassoKeys = {};
     active = false;
     stepped = false;

@@ -3,6 +3,7 @@
 #include "ui/components/cells/ClipComponent.h"
 #include "ui/utility/ClipSelection.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,6 +31,12 @@ public:
         found without telling its listener, since that is no change of what the user selects. */
     void begin(const Utility::ClipSelection* selection, juce::ModifierKeys keys, CellSet& cells,
                juce::ChangeListener& listener, FoundCells& found);
+
+    /** JUCE sends the rest of a gesture to the component pressed alone, and drops it once that component is deleted or
+        leaves the owner: as a control linked to the selection is when a step of the lasso changes the selection. So
+        that no lasso stays open and on screen with no release to end it, this calls `lost` soon after the component
+        this press went to goes, until the lasso ends. */
+    void endWhenPressIsLost(const juce::MouseEvent& press, juce::Component& owner, std::function<void()> lost);
 
     /** Before each step of the lasso is dragged: its keys decide how it combines. The first step makes the selection
         follow even when the lasso's set stays empty, since a plain lasso over empty space selects nothing. */
@@ -64,11 +71,14 @@ public:
     static void setQuietly(CellSet& cells, juce::ChangeListener& listener, const std::vector<Cell*>& wanted);
 
 private:
+    class PressWatch;
+
     std::set<ClipPtr> combine(std::set<ClipPtr> inArea) const;
 
     std::vector<std::weak_ptr<Core::Sequencer::Clip>> selectedAtStart;
     std::set<ClipPtr> narrowMet;
     juce::ModifierKeys lassoKeys;
+    std::shared_ptr<PressWatch> pressWatch;
     bool active = false;
     bool stepped = false;
 };

@@ -201,6 +201,7 @@ void BrowseComponent::mouseDown(const juce::MouseEvent& event)
     lassoCombiner.begin(clipSelection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoActive = true;
+    lassoCombiner.endWhenPressIsLost(event, *this, [this] { endLasso(); });
 }
 
 void BrowseComponent::mouseDrag(const juce::MouseEvent& event)

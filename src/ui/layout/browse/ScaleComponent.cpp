@@ -387,6 +387,7 @@ void BrowseComponent::ScaleComponent::pressed(const juce::MouseEvent& event)
     lassoCombiner.begin(clipSelection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoActive = true;
+    lassoCombiner.endWhenPressIsLost(event, *this, [this] { endLasso(); });
 }
 
 void BrowseComponent::ScaleComponent::dragged(const juce::MouseEvent& event)

@@ -300,6 +300,7 @@ void CreateComponent::mouseDown(const juce::MouseEvent& event)
     lassoCombiner.begin(clipSelection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoActive = true;
+    lassoCombiner.endWhenPressIsLost(event, *this, [this] { endLasso(); });
 }
 
 void CreateComponent::mouseDrag(const juce::MouseEvent& event)

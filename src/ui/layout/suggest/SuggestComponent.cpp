@@ -344,6 +344,7 @@ void SuggestComponent::mouseDown(const juce::MouseEvent& event)
     lassoCombiner.begin(clipSelection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoActive = true;
+    lassoCombiner.endWhenPressIsLost(event, *this, [this] { endLasso(); });
 }
 
 void SuggestComponent::mouseDrag(const juce::MouseEvent& event)

@@ -43,6 +43,7 @@ void SuggestLane::mouseDown(const juce::MouseEvent& event)
     lassoCombiner.begin(selection, event.mods, lassoSelection, *this, lassoedCells);
     lasso.beginLasso(event.getEventRelativeTo(this), this);
     lassoActive = true;
+    lassoCombiner.endWhenPressIsLost(event, *this, [this] { endLasso(); });
 }
 
 void SuggestLane::mouseDrag(const juce::MouseEvent& event)

@@ -11,12 +11,14 @@
 #include "state/browse/Browse.h"
 #include "state/create/Create.h"
 #include "state/create/CreateArrangementManager.h"
+#include "support/FinishedGestures.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
 #include "support/ShiftLasso.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
 #include "ui/base/tracks/TrackViewComponent.h"
+#include "ui/components/controls/ArrowComboComponent.h"
 #include "ui/layout/browse/panels/LeftMenuComponent.h"
 #include "ui/layout/create/circle/CircleFifthsComponent.h"
 #include "ui/layout/create/colours/ColoursComponent.h"
@@ -235,6 +237,60 @@ TEST_F(CreatePageTest, ALassoFromEmptySpaceSelectsTheCellsOfTheFirstStripItCross
     auto& cell = *keys->getLane().getClipComponent(3);
     Testing::Ui::drag(cell, cell.getLocalBounds().getCentre(), cell.getLocalBounds().getCentre().translated(0, 200));
     EXPECT_EQ(page().getLassoSelection().getNumSelected(), 0);
+}
+
+// JUCE sends the rest of a gesture to the component pressed alone. A lasso pressed on a modifier of the one chord
+// selected, or on one of its arrows, takes the chord out of the selection at its first step, and the modifier goes with
+// it: the lasso ends there, as a release would end it, and a chord dragged next moves as a chord, without a lasso from
+// that press.
+TEST_F(CreatePageTest, ALassoWhosePressedControlGoesWithTheSelectionEndsThere)
+{
+    processor.set(ParameterIds::createMode, 0);
+    auto& circle = *page().getCircleOfFifths();
+    Testing::Ui::click(circle.getWheel().getMajorButton(7));
+    processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::aMinor });
+
+    juce::Component* lasso = nullptr;
+    for (auto* child : page().getChildren())
+        if (dynamic_cast<juce::LassoComponent<CreateComponent::Cell*>*>(child) != nullptr)
+            lasso = child;
+    ASSERT_NE(lasso, nullptr);
+
+    using Control = Components::ArrowComboComponent;
+    const struct
+    {
+        const char* part;
+        juce::Component& (*of)(Control&);
+    } parts[] {
+        { "the number", [](Control& control) -> juce::Component& { return control; } },
+        { "the left arrow", [](Control& control) -> juce::Component& { return control.getLeftArrow(); } },
+        { "the right arrow", [](Control& control) -> juce::Component& { return control.getRightArrow(); } },
+    };
+
+    for (const auto& [part, of] : parts)
+    {
+        processor.set(ParameterIds::createMode, 3);
+        processor.set(ParameterIds::createMode, 0);
+        ASSERT_EQ(selection().size(), 1u);
+        auto* control = circle.getModifierControl(CircleFifthsComponent::Modifier::inversion);
+        ASSERT_NE(control, nullptr);
+        const juce::Component::SafePointer<juce::Component> pressed = &of(*control);
+
+        const Testing::FinishedGestures finished(selection());
+        const auto from = page().getLocalPoint(pressed, pressed->getLocalBounds().getCentre());
+        Testing::Ui::drag(page(), from, from + juce::Point(-30, 40));
+        ASSERT_EQ(pressed, nullptr) << part << " outlived the step, and the release reached the page";
+        EXPECT_FALSE(lasso->isVisible()) << part << ": the lasso stays on screen";
+        EXPECT_EQ(finished.count(), 1) << part;
+
+        auto& cell = *circle.getStrip(Row::circleOfFifths)->getLane().getClipComponent(3);
+        const auto dragged = cell.getClip();
+        const auto centre = cell.getLocalBounds().getCentre();
+        Testing::Ui::drag(cell, centre, centre.translated(-20, 200));
+        EXPECT_EQ(
+            std::count_if(selection().begin(), selection().end(), [&](const auto& clip) { return clip != dragged; }), 0)
+            << part << ": chords that a lasso from the first press crossed are selected";
+    }
 }
 
 // A lasso combines with the selection as it begins, however that was chosen, and its steps are one selection gesture,

@@ -108,6 +108,7 @@ void ArrangerTrackViewComponent::mouseDown(const juce::MouseEvent& event)
     // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
     lassoCombiner.begin(selectedClips, event.mods, lassoSelection, *this, lassoedCells);
     lassoActive = true;
+    lassoCombiner.endWhenPressIsLost(event, *this, [this] { endLasso(); });
 
     // Each step changes some clips of a selection that may hold thousands: the hint follows those alone.
     lassoChordSpans.emplace();

@@ -361,6 +361,8 @@ void MainTrackComponent::mouseDown(const juce::MouseEvent& event)
     if (!event.mods.isLeftButtonDown())
         return;
 
+    lassoCombiner.endWhenPressIsLost(event, *this, [this] { endLasso(); });
+
     // The lasso's set holds the cells in its area alone: the selected clips that it combines with are kept apart.
     lassoStart.begin(Base::LassoStart::rowOf(*view), *this, event.getEventRelativeTo(this).getMouseDownPosition());
     lassoCombiner.begin(selection, event.mods, lassoSelection, *this, lassoedCells);
