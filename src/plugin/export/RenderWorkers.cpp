@@ -56,6 +56,7 @@ std::unique_ptr<RenderWorkers> RenderWorkers::startIfUseful(int numThreads)
 }
 
 RenderWorkers::RenderWorkers(int numThreads, const ThreadStarter& startThread)
+    : shares(static_cast<size_t>(std::max(1, numThreads)))
 {
     threads.reserve(static_cast<size_t>(std::max(0, numThreads - 1)));
 
@@ -63,7 +64,7 @@ RenderWorkers::RenderWorkers(int numThreads, const ThreadStarter& startThread)
     {
         try
         {
-            threads.push_back(startThread([this] { serve(); }));
+            threads.push_back(startThread([this, index] { serve(index); }));
         }
         catch (const std::system_error&)
         {
@@ -71,6 +72,9 @@ RenderWorkers::RenderWorkers(int numThreads, const ThreadStarter& startThread)
             break;
         }
     }
+
+    // The workers read this only once runTasks() has told them of a round, after it was written.
+    numShares = static_cast<int>(threads.size()) + 1;
 }
 
 std::thread RenderWorkers::startStandardThread(std::function<void()> function)
@@ -99,11 +103,16 @@ void RenderWorkers::runTasks(int count, const std::function<void(int)>& taskToRu
     task.store(&taskToRun, std::memory_order_relaxed);
     numUnfinished.store(count, std::memory_order_relaxed);
     const auto thisRound = round.load(std::memory_order_relaxed) + 1;
-    claims.store(claimsOf(thisRound, count), std::memory_order_release);
+
+    for (int share = 0; share < numShares; ++share)
+    {
+        const auto numInShare = share < count ? (count - share + numShares - 1) / numShares : 0;
+        shares[static_cast<size_t>(share)].claims.store(claimsOf(thisRound, numInShare), std::memory_order_release);
+    }
 
     round.store(thisRound, std::memory_order_release);
     round.notify_all();
-    takeTasks();
+    takeTasks(0, thisRound);
 
     for (auto left = numUnfinished.load(std::memory_order_acquire); left != 0;)
         left = awaitChange(numUnfinished, left);
@@ -113,7 +122,7 @@ void RenderWorkers::runTasks(int count, const std::function<void(int)>& taskToRu
         std::rethrow_exception(thrown);
 }
 
-void RenderWorkers::serve()
+void RenderWorkers::serve(int home)
 {
     // Each thread has its own floating-point modes, and the sound must not depend on the thread that made it.
     juce::FloatVectorOperations::disableDenormalisedNumberSupport();
@@ -125,23 +134,36 @@ void RenderWorkers::serve()
         if (isStopping)
             return;
 
-        takeTasks();
+        takeTasks(home, seen);
     }
 }
 
-void RenderWorkers::takeTasks()
+void RenderWorkers::takeTasks(int home, std::uint32_t ofRound)
 {
+    for (int offset = 0; offset < numShares; ++offset)
+        if (!takeShare((home + offset) % numShares, ofRound))
+            return;
+}
+
+bool RenderWorkers::takeShare(int share, std::uint32_t ofRound)
+{
+    auto& claims = shares[static_cast<size_t>(share)].claims;
+
     for (auto state = claims.load(std::memory_order_acquire);;)
     {
+        // A thread that comes late to the next round begins it with its own share, like the others.
+        if (static_cast<std::uint32_t>(state >> roundShift) != ofRound)
+            return false;
+
         const auto next = state & fieldMask;
 
         if (next >= ((state >> countShift) & fieldMask))
-            return;
+            return true;
 
         if (!claims.compare_exchange_weak(state, state + 1, std::memory_order_acq_rel, std::memory_order_acquire))
             continue;
 
-        runTask(static_cast<int>(next));
+        runTask(share + static_cast<int>(next) * numShares);
 
         if (numUnfinished.fetch_sub(1, std::memory_order_acq_rel) == 1)
             numUnfinished.notify_all();
