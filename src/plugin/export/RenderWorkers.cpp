@@ -5,6 +5,10 @@
 #include <chrono>
 #include <system_error>
 
+#if JUCE_INTEL
+#include <immintrin.h>
+#endif
+
 namespace Orvanta::Plugin
 {
 namespace
@@ -16,6 +20,18 @@ constexpr int attemptsBetweenClockReadings = 64;
 constexpr int roundShift = 32;
 constexpr int countShift = 16;
 constexpr std::uint64_t fieldMask = 0xffff;
+
+/** Lets the other thread of this core run while this one waits. A yield to the system costs a call at every turn,
+    and hands the core to any other program that is ready, which may then hold it for a whole time slice while the
+    next block waits. */
+void pauseBriefly()
+{
+#if JUCE_INTEL
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
 
 std::uint64_t claimsOf(std::uint32_t round, int count)
 {
@@ -36,7 +52,7 @@ Value awaitChange(const std::atomic<Value>& value, Value old)
         if (attempt % attemptsBetweenClockReadings == 0 && std::chrono::steady_clock::now() > spinEnd)
             break;
 
-        std::this_thread::yield();
+        pauseBriefly();
     }
 
     value.wait(old, std::memory_order_acquire);
