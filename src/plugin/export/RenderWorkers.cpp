@@ -15,15 +15,16 @@ namespace
 {
 /** Longer than the gap between two blocks of an export, short enough not to keep a core busy for nothing. */
 constexpr auto longestSpin = std::chrono::microseconds(500);
-constexpr int attemptsBetweenClockReadings = 64;
+
+/** Some microseconds of pauses: the clock is read at each turn handed to the system. */
+constexpr int pausesBetweenYields = 64;
 
 constexpr int roundShift = 32;
 constexpr int countShift = 16;
 constexpr std::uint64_t fieldMask = 0xffff;
 
-/** Lets the other thread of this core run while this one waits. A yield to the system costs a call at every turn,
-    and hands the core to any other program that is ready, which may then hold it for a whole time slice while the
-    next block waits. */
+/** Lets the other thread of this core run while this one waits, without a call to the system, which would hand the
+    core to any other program that is ready, perhaps for a whole time slice while the next block waits. */
 void pauseBriefly()
 {
 #if JUCE_INTEL
@@ -38,7 +39,8 @@ std::uint64_t claimsOf(std::uint32_t round, int count)
     return (std::uint64_t { round } << roundShift) | (static_cast<std::uint64_t>(count) << countShift);
 }
 
-/** Spins a while, then sleeps, until the value is no longer `old`. */
+/** Spins a while, then sleeps, until the value is no longer `old`. Now and then it hands its core to the system: where
+    other programs keep every core busy, the thread that would change the value may be waiting for this one's. */
 template <typename Value>
 Value awaitChange(const std::atomic<Value>& value, Value old)
 {
@@ -49,10 +51,12 @@ Value awaitChange(const std::atomic<Value>& value, Value old)
         if (const auto current = value.load(std::memory_order_acquire); current != old)
             return current;
 
-        if (attempt % attemptsBetweenClockReadings == 0 && std::chrono::steady_clock::now() > spinEnd)
+        if (attempt % pausesBetweenYields != 0)
+            pauseBriefly();
+        else if (std::chrono::steady_clock::now() > spinEnd)
             break;
-
-        pauseBriefly();
+        else
+            std::this_thread::yield();
     }
 
     value.wait(old, std::memory_order_acquire);
