@@ -572,6 +572,40 @@ TEST(RenderWorkers, RunEveryTaskAndThrowOnTheCallersThreadWhenTasksThrow)
     EXPECT_EQ(quietRuns, 50);
 }
 
+TEST(RenderWorkers, GiveEachThreadItsOwnTasksRoundAfterRound)
+{
+    constexpr int numThreads = 4;
+    constexpr int numRounds = 50;
+    RenderWorkers workers(numThreads);
+    std::array<std::thread::id, numThreads> firstThreads;
+    std::array<std::thread::id, numThreads> threads;
+    std::atomic<int> arrived = 0;
+
+    // Every task holds its thread until all have begun, so that no thread is free to take another's task.
+    const auto recordAndWait = [&](int index)
+    {
+        threads[static_cast<size_t>(index)] = std::this_thread::get_id();
+        ++arrived;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+
+        while (arrived % numThreads != 0 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+    };
+
+    for (int round = 0; round < numRounds; ++round)
+    {
+        workers.runTasks(numThreads, recordAndWait);
+        ASSERT_EQ(arrived, (round + 1) * numThreads) << "round " << round;
+
+        if (round == 0)
+            firstThreads = threads;
+
+        EXPECT_EQ(threads, firstThreads) << "round " << round;
+    }
+
+    EXPECT_EQ(firstThreads[0], std::this_thread::get_id());
+}
+
 TEST(RenderWorkers, LeaveOneOfTheCoresThatTheExportMayRunOnToTheRest)
 {
     const struct

@@ -5,24 +5,42 @@
 #include <chrono>
 #include <system_error>
 
+#if JUCE_INTEL
+#include <immintrin.h>
+#endif
+
 namespace Orvanta::Plugin
 {
 namespace
 {
 /** Longer than the gap between two blocks of an export, short enough not to keep a core busy for nothing. */
 constexpr auto longestSpin = std::chrono::microseconds(500);
-constexpr int attemptsBetweenClockReadings = 64;
+
+/** Some microseconds of pauses: the clock is read at each turn handed to the system. */
+constexpr int pausesBetweenYields = 64;
 
 constexpr int roundShift = 32;
 constexpr int countShift = 16;
 constexpr std::uint64_t fieldMask = 0xffff;
+
+/** Lets the other thread of this core run while this one waits, without a call to the system, which would hand the
+    core to any other program that is ready, perhaps for a whole time slice while the next block waits. */
+void pauseBriefly()
+{
+#if JUCE_INTEL
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
 
 std::uint64_t claimsOf(std::uint32_t round, int count)
 {
     return (std::uint64_t { round } << roundShift) | (static_cast<std::uint64_t>(count) << countShift);
 }
 
-/** Spins a while, then sleeps, until the value is no longer `old`. */
+/** Spins a while, then sleeps, until the value is no longer `old`. Now and then it hands its core to the system: where
+    other programs keep every core busy, the thread that would change the value may be waiting for this one's. */
 template <typename Value>
 Value awaitChange(const std::atomic<Value>& value, Value old)
 {
@@ -33,10 +51,12 @@ Value awaitChange(const std::atomic<Value>& value, Value old)
         if (const auto current = value.load(std::memory_order_acquire); current != old)
             return current;
 
-        if (attempt % attemptsBetweenClockReadings == 0 && std::chrono::steady_clock::now() > spinEnd)
+        if (attempt % pausesBetweenYields != 0)
+            pauseBriefly();
+        else if (std::chrono::steady_clock::now() > spinEnd)
             break;
-
-        std::this_thread::yield();
+        else
+            std::this_thread::yield();
     }
 
     value.wait(old, std::memory_order_acquire);
@@ -56,6 +76,7 @@ std::unique_ptr<RenderWorkers> RenderWorkers::startIfUseful(int numThreads)
 }
 
 RenderWorkers::RenderWorkers(int numThreads, const ThreadStarter& startThread)
+    : shares(static_cast<size_t>(std::max(1, numThreads)))
 {
     threads.reserve(static_cast<size_t>(std::max(0, numThreads - 1)));
 
@@ -63,7 +84,7 @@ RenderWorkers::RenderWorkers(int numThreads, const ThreadStarter& startThread)
     {
         try
         {
-            threads.push_back(startThread([this] { serve(); }));
+            threads.push_back(startThread([this, index] { serve(index); }));
         }
         catch (const std::system_error&)
         {
@@ -71,6 +92,9 @@ RenderWorkers::RenderWorkers(int numThreads, const ThreadStarter& startThread)
             break;
         }
     }
+
+    // The workers read this only once runTasks() has told them of a round, after it was written.
+    numShares = static_cast<int>(threads.size()) + 1;
 }
 
 std::thread RenderWorkers::startStandardThread(std::function<void()> function)
@@ -99,11 +123,16 @@ void RenderWorkers::runTasks(int count, const std::function<void(int)>& taskToRu
     task.store(&taskToRun, std::memory_order_relaxed);
     numUnfinished.store(count, std::memory_order_relaxed);
     const auto thisRound = round.load(std::memory_order_relaxed) + 1;
-    claims.store(claimsOf(thisRound, count), std::memory_order_release);
+
+    for (int share = 0; share < numShares; ++share)
+    {
+        const auto numInShare = share < count ? (count - share + numShares - 1) / numShares : 0;
+        shares[static_cast<size_t>(share)].claims.store(claimsOf(thisRound, numInShare), std::memory_order_release);
+    }
 
     round.store(thisRound, std::memory_order_release);
     round.notify_all();
-    takeTasks();
+    takeTasks(0, thisRound);
 
     for (auto left = numUnfinished.load(std::memory_order_acquire); left != 0;)
         left = awaitChange(numUnfinished, left);
@@ -113,7 +142,7 @@ void RenderWorkers::runTasks(int count, const std::function<void(int)>& taskToRu
         std::rethrow_exception(thrown);
 }
 
-void RenderWorkers::serve()
+void RenderWorkers::serve(int home)
 {
     // Each thread has its own floating-point modes, and the sound must not depend on the thread that made it.
     juce::FloatVectorOperations::disableDenormalisedNumberSupport();
@@ -125,23 +154,36 @@ void RenderWorkers::serve()
         if (isStopping)
             return;
 
-        takeTasks();
+        takeTasks(home, seen);
     }
 }
 
-void RenderWorkers::takeTasks()
+void RenderWorkers::takeTasks(int home, std::uint32_t ofRound)
 {
+    for (int offset = 0; offset < numShares; ++offset)
+        if (!takeShare((home + offset) % numShares, ofRound))
+            return;
+}
+
+bool RenderWorkers::takeShare(int share, std::uint32_t ofRound)
+{
+    auto& claims = shares[static_cast<size_t>(share)].claims;
+
     for (auto state = claims.load(std::memory_order_acquire);;)
     {
+        // A thread that comes late to the next round begins it with its own share, like the others.
+        if (static_cast<std::uint32_t>(state >> roundShift) != ofRound)
+            return false;
+
         const auto next = state & fieldMask;
 
         if (next >= ((state >> countShift) & fieldMask))
-            return;
+            return true;
 
         if (!claims.compare_exchange_weak(state, state + 1, std::memory_order_acq_rel, std::memory_order_acquire))
             continue;
 
-        runTask(static_cast<int>(next));
+        runTask(share + static_cast<int>(next) * numShares);
 
         if (numUnfinished.fetch_sub(1, std::memory_order_acq_rel) == 1)
             numUnfinished.notify_all();
