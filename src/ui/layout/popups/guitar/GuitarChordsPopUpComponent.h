@@ -33,6 +33,7 @@ public:
     /** Makes the charts anew; forgetting the positions returns every chart to its first shape. */
     void rebuild(bool forgetPositions);
 
+    /** One to a chord clip, in their order: null for one that is not near the view. */
     const std::vector<std::unique_ptr<Components::GuitarChordComponent>>& getCharts() const { return charts; }
     Components::ViewportWithScrollbar& getViewport() { return viewport; }
     juce::Component& getStrip() { return strip; }
@@ -62,6 +63,10 @@ private:
     void mainTrackChanged(bool forgetPositions);
     void observeModel();
     void layOutCharts();
+    /** Makes the charts in view and a view's width on either side, and lets go of the others: a long song has
+        thousands of chords. The shape each was stepped to stays in the positions. */
+    void makeChartsInView();
+    bool isChordClip(Uid clipUid) const;
     std::unique_ptr<Components::GuitarChordComponent> makeChart(Uid clipUid);
 
     Plugin::PluginAudioProcessor& processor;
@@ -69,7 +74,10 @@ private:
     std::optional<Core::Sequencer::ScopedObserver<GuitarChordsPopUpComponent, Arrangement>> arrangementObserver;
     Components::ViewportWithScrollbar viewport { false, true };
     juce::Component strip;
+    std::vector<Uid> chordClips;
     std::vector<std::unique_ptr<Components::GuitarChordComponent>> charts;
+    /** The indices of the charts that may be made. */
+    juce::Range<int> madeCharts;
     std::map<Uid, int> positions;
     bool forgetPositionsWhenShown = false;
 
