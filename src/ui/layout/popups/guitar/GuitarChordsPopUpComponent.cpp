@@ -93,13 +93,34 @@ void GuitarChordsPopUpComponent::observeModel()
 
 void GuitarChordsPopUpComponent::mainTrackChanged(bool forgetPositions)
 {
-    if (isVisible())
-    {
-        rebuild(forgetPositions);
-        return;
-    }
-
     forgetPositionsWhenShown = forgetPositionsWhenShown || forgetPositions;
+
+    if (!isVisible() || std::exchange(rebuildPending, true))
+        return;
+
+    auto& undoManager = processor.getUndoManager();
+    const auto editInProgress = undoManager.isEditInProgress();
+    undoManager.runWhenEditEnds(
+        [safeThis = SafePointer(this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->rebuildIfPending();
+        });
+
+    // An edit can stay open across messages, as a drag does; the charts follow it as it goes.
+    if (editInProgress)
+        juce::MessageManager::callAsync(
+            [safeThis = SafePointer(this)]
+            {
+                if (safeThis != nullptr)
+                    safeThis->rebuildIfPending();
+            });
+}
+
+void GuitarChordsPopUpComponent::rebuildIfPending()
+{
+    if (std::exchange(rebuildPending, false) && isVisible())
+        rebuild(false);
 }
 
 void GuitarChordsPopUpComponent::rebuild(bool forgetPositions)
@@ -112,6 +133,9 @@ void GuitarChordsPopUpComponent::rebuild(bool forgetPositions)
 
     if (std::exchange(forgetPositionsWhenShown, false) || forgetPositions)
         positions.clear();
+
+    rebuildPending = false;
+    ++numRebuilds;
 
     strip.removeAllChildren();
     charts.clear();

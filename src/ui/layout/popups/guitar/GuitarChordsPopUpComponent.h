@@ -38,6 +38,9 @@ public:
     Components::ViewportWithScrollbar& getViewport() { return viewport; }
     juce::Component& getStrip() { return strip; }
 
+    /** How many times the charts were made anew, each of which walks the whole main track. */
+    int getNumRebuilds() const { return numRebuilds; }
+
     void unload() override;
     void load() override;
 
@@ -58,9 +61,10 @@ public:
     void selectedScaleChanged(const State::Browse::ScalePtr&) override;
 
 private:
-    /** Rebuilds now while the pop-up shows, else once it shows: a long detection or a paste adds thousands of chords,
-        each of which is announced. */
+    /** Rebuilds once the edit under way is complete while the pop-up shows, else once it shows: a long detection or a
+        paste adds thousands of chords, each of which is announced. */
     void mainTrackChanged(bool forgetPositions);
+    void rebuildIfPending();
     void observeModel();
     void layOutCharts();
     /** Makes the charts in view and a view's width on either side, and lets go of the others: a long song has
@@ -80,6 +84,8 @@ private:
     juce::Range<int> madeCharts;
     std::map<Uid, int> positions;
     bool forgetPositionsWhenShown = false;
+    bool rebuildPending = false;
+    int numRebuilds = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GuitarChordsPopUpComponent)
 };

@@ -97,6 +97,30 @@ TEST_F(ChordCharts, MakeTheChartsOfALongTrackAsTheyComeIntoView)
     EXPECT_EQ(popUp.getCharts().front()->getPositionIndex(), 1) << "the shape stepped to, kept while out of view";
 }
 
+TEST_F(ChordCharts, AreMadeAnewOnceForAnEditThatAddsOrDeletesManyChords)
+{
+    // Each chord of a paste or of a deleted selection is announced, and each rebuild walks the whole track.
+    constexpr std::size_t numPasted = 40;
+    processor.addChords({ Testing::cMajor });
+    const auto before = popUp.getNumRebuilds();
+    std::vector<Core::Sequencer::Uid> pasted;
+    {
+        const Core::Sequencer::UndoManager::ScopedTransaction paste(processor->getUndoManager(), "Paste");
+        pasted = processor.addChords(std::vector<Testing::Keys>(numPasted, Testing::gMajor));
+        EXPECT_EQ(popUp.getCharts().size(), 1u) << "not before the edit is complete";
+    }
+    EXPECT_EQ(popUp.getNumRebuilds(), before + 1);
+    EXPECT_EQ(popUp.getCharts().size(), numPasted + 1);
+
+    {
+        const Core::Sequencer::UndoManager::ScopedTransaction remove(processor->getUndoManager(), "Delete");
+        for (const auto uid : pasted)
+            processor.master().detachClip(uid, ActionContext::userEdit());
+    }
+    EXPECT_EQ(popUp.getNumRebuilds(), before + 2);
+    EXPECT_EQ(names(), std::vector<std::string> { "Cmaj" });
+}
+
 TEST_F(ChordCharts, ShowAChartForEveryChordOfTheMainTrackInTheOrderOfTheClips)
 {
     const auto uids = processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::aMinor });
