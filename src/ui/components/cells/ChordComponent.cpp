@@ -121,6 +121,11 @@ ChordComponent::ChordComponent(Plugin::PluginAudioProcessor& processorToUse, con
 
     processor.getParameterManager().addListener(ParameterIds::showBassInversion, this);
     readBassInversion();
+
+    // A lane makes the pads of a long song as they come into view, also while the song plays: the transport has told
+    // of its start before this pad was there.
+    if (processor.getTransport().isPlaying())
+        playingStateChanged(true);
 }
 
 ChordComponent::~ChordComponent()

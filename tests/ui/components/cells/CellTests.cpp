@@ -100,6 +100,26 @@ TEST_F(CellTest, PressingAPadPlaysAndLightsItsChordUntilTheRelease)
     EXPECT_TRUE(Testing::pumpUntil([&] { return !pad.isHighlighted(); }));
 }
 
+TEST_F(CellTest, APadMadeWhileTheSongPlaysLightsWhileItsChordPlays)
+{
+    // A lane of a long song makes the pads of its chords as they come into view, after the song has started.
+    const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor });
+    processor->getTransport().setTransportPosition(4.0);
+    processor->getTransport().start();
+    processor.run(beat);
+    show(processor.master());
+    auto& pad = padOf(chords[1]);
+
+    EXPECT_TRUE(Testing::pumpUntil(
+        [&]
+        {
+            processor.run(beat / 8);
+            return pad.isHighlighted() && pad.getPlayProgress() > 0.0f;
+        }));
+    EXPECT_FALSE(padOf(chords[0]).isHighlighted());
+    processor->getTransport().stop();
+}
+
 TEST_F(CellTest, HoveringAPadShowsItsKeysOnTheKeyboard)
 {
     const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor });

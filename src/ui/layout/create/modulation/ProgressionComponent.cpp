@@ -47,7 +47,8 @@ CreateRows::Row rowOf(Plugin::PluginAudioProcessor& processor, Row type)
 CreateRows::StripMaker<Base::TrackViewComponent> progressionStrips(Plugin::PluginAudioProcessor& processor,
                                                                    Utility::ClipSelection* selection)
 {
-    return CreateRows::trackStrips(processor, selection, { .scrollbarMargin = false });
+    return CreateRows::trackStrips(processor, selection,
+                                   { .scrollbarMargin = false, .cells = Base::TrackComponent::Cells::inView });
 }
 } // namespace
 
@@ -78,7 +79,8 @@ ProgressionComponent::ProgressionComponent(Plugin::PluginAudioProcessor& process
     if (auto* main = processor.getMainArrangement())
         if (const auto track = main->getMasterTrack())
         {
-            mainRowStrips[0] = std::make_unique<Base::TrackViewComponent>(processor, track, selection, 0.0f, false);
+            mainRowStrips[0] = std::make_unique<Base::TrackViewComponent>(processor, track, selection, 0.0f, false,
+                                                                          Base::TrackComponent::Cells::inView);
             mainRowStrips[0]->setScrollbarMarginEnabled(false);
             addChildComponent(*mainRowStrips[0]);
         }

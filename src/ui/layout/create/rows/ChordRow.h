@@ -31,6 +31,9 @@ struct StripStyle
     bool barIsChordDuration = true;
     bool scrollbarsOnHover = true;
     bool scrollbarMargin = true;
+    /** A row that follows the whole song, as the main track or its chords moved to another scale, makes the cells of
+        what is in view alone. */
+    Base::TrackComponent::Cells cells = Base::TrackComponent::Cells::all;
 };
 
 /** Builds a strip over a row's master track. */
@@ -44,7 +47,7 @@ StripMaker<Strip> trackStrips(Plugin::PluginAudioProcessor& processor, Utility::
 {
     return [&processor, selection, style](const TrackPtr& track)
     {
-        auto strip = std::make_unique<Strip>(processor, track, selection, 0.0f, style.barIsChordDuration);
+        auto strip = std::make_unique<Strip>(processor, track, selection, 0.0f, style.barIsChordDuration, style.cells);
         strip->setShowScrollbarsOnHover(style.scrollbarsOnHover);
         strip->setScrollbarMarginEnabled(style.scrollbarMargin);
         return strip;

@@ -21,6 +21,7 @@ constexpr int viewportBottomMargin = 6;
 constexpr int chartWidth = 82;
 constexpr int chartHeight = 151;
 constexpr int chartGap = 8;
+constexpr int chartPitch = chartWidth + chartGap;
 constexpr int stripTop = 24;
 
 using Positions = Components::GuitarChordComponent::Positions;
@@ -60,6 +61,7 @@ GuitarChordsPopUpComponent::GuitarChordsPopUpComponent(Plugin::PluginAudioProces
     setTitle("Chord Charts");
 
     viewport.setViewedComponent(&strip, false);
+    viewport.onVisibleAreaChanged = [this](int, int) { makeChartsInView(); };
     addAndMakeVisible(viewport);
 
     processor.getBrowse().addListener(this);
@@ -91,13 +93,34 @@ void GuitarChordsPopUpComponent::observeModel()
 
 void GuitarChordsPopUpComponent::mainTrackChanged(bool forgetPositions)
 {
-    if (isVisible())
-    {
-        rebuild(forgetPositions);
-        return;
-    }
-
     forgetPositionsWhenShown = forgetPositionsWhenShown || forgetPositions;
+
+    if (!isVisible() || std::exchange(rebuildPending, true))
+        return;
+
+    auto& undoManager = processor.getUndoManager();
+    const auto editInProgress = undoManager.isEditInProgress();
+    undoManager.runWhenEditEnds(
+        [safeThis = SafePointer(this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->rebuildIfPending();
+        });
+
+    // An edit can stay open across messages, as a drag does; the charts follow it as it goes.
+    if (editInProgress)
+        juce::MessageManager::callAsync(
+            [safeThis = SafePointer(this)]
+            {
+                if (safeThis != nullptr)
+                    safeThis->rebuildIfPending();
+            });
+}
+
+void GuitarChordsPopUpComponent::rebuildIfPending()
+{
+    if (std::exchange(rebuildPending, false) && isVisible())
+        rebuild(false);
 }
 
 void GuitarChordsPopUpComponent::rebuild(bool forgetPositions)
@@ -111,27 +134,34 @@ void GuitarChordsPopUpComponent::rebuild(bool forgetPositions)
     if (std::exchange(forgetPositionsWhenShown, false) || forgetPositions)
         positions.clear();
 
+    rebuildPending = false;
+    ++numRebuilds;
+
     strip.removeAllChildren();
     charts.clear();
+    chordClips.clear();
+    madeCharts = {};
 
     for (const auto uid : master->getClipUidsSortedByStart())
-    {
-        if (auto chart = makeChart(uid))
-        {
-            strip.addAndMakeVisible(*chart);
-            charts.push_back(std::move(chart));
-        }
-    }
+        if (isChordClip(uid))
+            chordClips.push_back(uid);
 
+    charts.resize(chordClips.size());
     layOutCharts();
+}
+
+bool GuitarChordsPopUpComponent::isChordClip(Uid clipUid) const
+{
+    const auto* sequence = processor.getMainArrangement()->getNoteSequence(clipUid);
+    return sequence != nullptr && sequence->isChord() && sequence->getChord() != nullptr;
 }
 
 std::unique_ptr<Components::GuitarChordComponent> GuitarChordsPopUpComponent::makeChart(Uid clipUid)
 {
-    const auto* sequence = processor.getMainArrangement()->getNoteSequence(clipUid);
-
-    if (sequence == nullptr || !sequence->isChord() || sequence->getChord() == nullptr)
+    if (!isChordClip(clipUid))
         return nullptr;
+
+    const auto* sequence = processor.getMainArrangement()->getNoteSequence(clipUid);
 
     const auto& chord = *sequence->getChord();
     const auto& library = processor.getChordSetLibrary().getGuitarPositions();
@@ -195,10 +225,39 @@ void GuitarChordsPopUpComponent::layOutCharts()
     if (count == 0)
         return;
 
-    strip.setBounds(0, stripTop, count * (chartWidth + chartGap) - chartGap, chartHeight);
+    strip.setBounds(0, stripTop, count * chartPitch - chartGap, chartHeight);
+    makeChartsInView();
+}
 
-    for (int index = 0; index < count; ++index)
-        charts[static_cast<size_t>(index)]->setBounds(index * (chartWidth + chartGap), 0, chartWidth, chartHeight);
+void GuitarChordsPopUpComponent::makeChartsInView()
+{
+    // A view's width on either side, so that a scroll finds its charts made; before the first layout, the pop-up's.
+    const auto view = viewport.getViewArea();
+    const auto margin = std::max(view.getWidth(), popUpWidth);
+    const auto count = static_cast<int>(charts.size());
+    const auto first = std::clamp((view.getX() - margin) / chartPitch, 0, count);
+    const auto last = std::clamp((view.getRight() + margin) / chartPitch + 1, first, count);
+
+    for (auto index = madeCharts.getStart(); index < madeCharts.getEnd(); ++index)
+        if (index < first || index >= last)
+            if (auto& chart = charts[static_cast<size_t>(index)]; chart != nullptr)
+            {
+                strip.removeChildComponent(chart.get());
+                chart.reset();
+            }
+
+    for (auto index = first; index < last; ++index)
+    {
+        auto& chart = charts[static_cast<size_t>(index)];
+
+        if (chart == nullptr && (chart = makeChart(chordClips[static_cast<size_t>(index)])) != nullptr)
+            strip.addAndMakeVisible(*chart);
+
+        if (chart != nullptr)
+            chart->setBounds(index * chartPitch, 0, chartWidth, chartHeight);
+    }
+
+    madeCharts = { first, last };
 }
 
 void GuitarChordsPopUpComponent::onClipAttached(Track&, Uid)

@@ -33,9 +33,13 @@ public:
     /** Makes the charts anew; forgetting the positions returns every chart to its first shape. */
     void rebuild(bool forgetPositions);
 
+    /** One to a chord clip, in their order: null for one that is not near the view. */
     const std::vector<std::unique_ptr<Components::GuitarChordComponent>>& getCharts() const { return charts; }
     Components::ViewportWithScrollbar& getViewport() { return viewport; }
     juce::Component& getStrip() { return strip; }
+
+    /** How many times the charts were made anew, each of which walks the whole main track. */
+    int getNumRebuilds() const { return numRebuilds; }
 
     void unload() override;
     void load() override;
@@ -57,11 +61,16 @@ public:
     void selectedScaleChanged(const State::Browse::ScalePtr&) override;
 
 private:
-    /** Rebuilds now while the pop-up shows, else once it shows: a long detection or a paste adds thousands of chords,
-        each of which is announced. */
+    /** Rebuilds once the edit under way is complete while the pop-up shows, else once it shows: a long detection or a
+        paste adds thousands of chords, each of which is announced. */
     void mainTrackChanged(bool forgetPositions);
+    void rebuildIfPending();
     void observeModel();
     void layOutCharts();
+    /** Makes the charts in view and a view's width on either side, and lets go of the others: a long song has
+        thousands of chords. The shape each was stepped to stays in the positions. */
+    void makeChartsInView();
+    bool isChordClip(Uid clipUid) const;
     std::unique_ptr<Components::GuitarChordComponent> makeChart(Uid clipUid);
 
     Plugin::PluginAudioProcessor& processor;
@@ -69,9 +78,14 @@ private:
     std::optional<Core::Sequencer::ScopedObserver<GuitarChordsPopUpComponent, Arrangement>> arrangementObserver;
     Components::ViewportWithScrollbar viewport { false, true };
     juce::Component strip;
+    std::vector<Uid> chordClips;
     std::vector<std::unique_ptr<Components::GuitarChordComponent>> charts;
+    /** The indices of the charts that may be made. */
+    juce::Range<int> madeCharts;
     std::map<Uid, int> positions;
     bool forgetPositionsWhenShown = false;
+    bool rebuildPending = false;
+    int numRebuilds = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GuitarChordsPopUpComponent)
 };

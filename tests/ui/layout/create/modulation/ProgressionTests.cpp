@@ -120,6 +120,24 @@ TEST_F(ProgressionTest, TheTopRowFollowsTheSectionChoiceAndTheSketchNames)
     EXPECT_EQ(tool.getMainRowLabel().getText(), "Intro");
 }
 
+TEST_F(ProgressionTest, ItsRowsOfTheWholeSongMakeCellsOnlyNearTheirView)
+{
+    // A long song: the top row shows all of it, and the destination row all of it moved to G.
+    constexpr int numChords = 3 + 200;
+    processor.addChords(std::vector<Testing::Keys>(numChords - 3, Testing::cMajor));
+    processor.settle();
+    Testing::Ui::click(tool.getCircle().getMajorButton(gPitchClass));
+    ASSERT_TRUE(Testing::pumpUntil(
+        [this] { return destination().getTrack()->getClipUidsSortedByStart().size() == numChords; }));
+    Testing::pumpPendingMessages();
+
+    for (auto* lane : { &tool.getMainRowStrip(0)->getLane(), &destination() })
+    {
+        EXPECT_GT(lane->getNumClipComponents(), 0);
+        EXPECT_LT(lane->getNumClipComponents(), numChords / 2) << "cells far beyond the view";
+    }
+}
+
 TEST_F(ProgressionTest, ItsPartsSitWhereTheLayoutPutsThemBelowTheContentOffset)
 {
     tool.setContentOffset(52);

@@ -40,7 +40,8 @@ protected:
         std::vector<std::string> shown;
 
         for (const auto& chart : charts.getCharts())
-            shown.push_back(chart->getNameLabel().getText().toStdString());
+            if (chart != nullptr)
+                shown.push_back(chart->getNameLabel().getText().toStdString());
 
         return shown;
     }
@@ -68,6 +69,57 @@ protected:
     GuitarChordsPopUpComponent popUp { *processor };
     std::optional<Testing::TestWindow> window;
 };
+
+TEST_F(ChordCharts, MakeTheChartsOfALongTrackAsTheyComeIntoView)
+{
+    constexpr std::size_t numChords = 300;
+    constexpr long fewerThanMade = 60;
+    processor.addChords(std::vector<Testing::Keys>(numChords, Testing::gMajor));
+    const auto made = [this]
+    {
+        return std::count_if(popUp.getCharts().begin(), popUp.getCharts().end(),
+                             [](auto& chart) { return chart != nullptr; });
+    };
+    ASSERT_EQ(popUp.getCharts().size(), numChords);
+    EXPECT_GT(made(), 0);
+    EXPECT_LT(made(), fewerThanMade);
+    stepTo(*popUp.getCharts().front(), 1);
+
+    auto& viewport = popUp.getViewport();
+    viewport.setViewPosition(popUp.getStrip().getWidth() - viewport.getViewWidth(), 0);
+    ASSERT_NE(popUp.getCharts().back(), nullptr);
+    EXPECT_EQ(popUp.getCharts().back()->getNameLabel().getText(), "Gmaj");
+    EXPECT_TRUE(viewport.getViewArea().contains(popUp.getCharts().back()->getBounds()));
+    EXPECT_LT(made(), fewerThanMade) << "the charts left behind go";
+
+    viewport.setViewPosition(0, 0);
+    ASSERT_NE(popUp.getCharts().front(), nullptr);
+    EXPECT_EQ(popUp.getCharts().front()->getPositionIndex(), 1) << "the shape stepped to, kept while out of view";
+}
+
+TEST_F(ChordCharts, AreMadeAnewOnceForAnEditThatAddsOrDeletesManyChords)
+{
+    // Each chord of a paste or of a deleted selection is announced, and each rebuild walks the whole track.
+    constexpr std::size_t numPasted = 40;
+    processor.addChords({ Testing::cMajor });
+    const auto before = popUp.getNumRebuilds();
+    std::vector<Core::Sequencer::Uid> pasted;
+    {
+        const Core::Sequencer::UndoManager::ScopedTransaction paste(processor->getUndoManager(), "Paste");
+        pasted = processor.addChords(std::vector<Testing::Keys>(numPasted, Testing::gMajor));
+        EXPECT_EQ(popUp.getCharts().size(), 1u) << "not before the edit is complete";
+    }
+    EXPECT_EQ(popUp.getNumRebuilds(), before + 1);
+    EXPECT_EQ(popUp.getCharts().size(), numPasted + 1);
+
+    {
+        const Core::Sequencer::UndoManager::ScopedTransaction remove(processor->getUndoManager(), "Delete");
+        for (const auto uid : pasted)
+            processor.master().detachClip(uid, ActionContext::userEdit());
+    }
+    EXPECT_EQ(popUp.getNumRebuilds(), before + 2);
+    EXPECT_EQ(names(), std::vector<std::string> { "Cmaj" });
+}
 
 TEST_F(ChordCharts, ShowAChartForEveryChordOfTheMainTrackInTheOrderOfTheClips)
 {
