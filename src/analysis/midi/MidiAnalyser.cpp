@@ -104,11 +104,39 @@ std::vector<juce::MidiMessage> getNotesInPlayingOrder(const juce::MidiMessageSeq
 
     return notes;
 }
+
+/** The notes of the file's busiest track in the order played; none when the file cannot be read or has no notes. */
+std::optional<std::vector<juce::MidiMessage>> readNotesInPlayingOrder(const juce::File& file)
+{
+    const auto bytes = Platform::readFileWithin(file, Platform::ReadLimits::midiFile);
+
+    if (!bytes.has_value())
+        return std::nullopt;
+
+    juce::MidiFile midiFile;
+
+    if (juce::MemoryInputStream stream(*bytes, false); !midiFile.readFrom(stream))
+        return std::nullopt;
+
+    const auto* track = findBusiestTrack(midiFile);
+
+    if (track == nullptr)
+        return std::nullopt;
+
+    return getNotesInPlayingOrder(*track);
+}
 } // namespace
 
-MidiAnalyser::MidiAnalyser(Sequencer::UndoManager& undoManagerToUse)
-    : WakingTimer(timerIntervalMs), undoManager(undoManagerToUse)
+MidiAnalyser::MidiAnalyser(Sequencer::UndoManager& undoManagerToUse, ReadLauncher launcher)
+    : WakingTimer(timerIntervalMs), undoManager(undoManagerToUse), launchRead(std::move(launcher))
 {
+}
+
+void MidiAnalyser::launchReadThread(std::function<void()> read)
+{
+    // Without a thread to spare, the file is read here.
+    if (!juce::Thread::launch(read))
+        read();
 }
 
 MidiAnalyser::~MidiAnalyser()
@@ -129,7 +157,7 @@ void MidiAnalyser::setArrangement(const std::shared_ptr<Sequencer::Arrangement>&
 
 void MidiAnalyser::stopFileAnalysis()
 {
-    if (deliversFile)
+    if (isAnalysingFile())
         endFile();
 }
 
@@ -171,6 +199,12 @@ void MidiAnalyser::setRecordingState(bool on)
 
 void MidiAnalyser::timerCallback()
 {
+    if (fileRead != nullptr)
+    {
+        takeReadFile();
+        return;
+    }
+
     if (deliversFile)
     {
         if (filePace.isStepDue())
@@ -350,48 +384,64 @@ void MidiAnalyser::notifyChordDetected(const MusicTheory::ChordPtr& chord)
 
 bool MidiAnalyser::analyseMidiFile(const juce::File& file)
 {
-    // Reading the file takes its share of the first step.
-    const auto began = std::chrono::steady_clock::now();
-
-    if (deliversFile)
+    if (isAnalysingFile())
         return false;
 
+    // Live MIDI stays out from here on: none of it may fall among the file's notes.
     for (int expected = 0; !fileLock.compare_exchange_weak(expected, 1, std::memory_order_acquire); expected = 0)
         std::this_thread::yield();
 
-    if (!startFile(file))
-    {
-        fileLock.store(0, std::memory_order_release);
-        return false;
-    }
-
-    deliverFileStep(began);
-    return true;
-}
-
-bool MidiAnalyser::startFile(const juce::File& file)
-{
     if (recording)
         stopRecording();
 
     clearPendingMidi();
 
-    juce::MidiFile midiFile;
+    // The thread holds what it reads, so that nothing waits for it: an analyser deleted or a file stopped meanwhile
+    // only lets go of its share.
+    const auto read = std::make_shared<FileRead>();
+    fileRead = read;
 
-    const auto bytes = Platform::readFileWithin(file, Platform::ReadLimits::midiFile);
+    launchRead(
+        [read, file]
+        {
+            try
+            {
+                read->notes = readNotesInPlayingOrder(file);
+            }
+            catch (const std::exception&)
+            {
+                // A damaged file can make the reader ask for more memory than there is: it is of no use.
+            }
 
-    if (!bytes.has_value())
-        return false;
+            read->isDone.store(true, std::memory_order_release);
+        });
 
-    if (juce::MemoryInputStream stream(*bytes, false); !midiFile.readFrom(stream))
-        return false;
+    // A step comes at most every budget while the file lasts, the first once its notes are in.
+    setTimerInterval(static_cast<int>(DeliveryPace::budget.count()));
+    wake();
+    return true;
+}
 
-    const auto* track = findBusiestTrack(midiFile);
+void MidiAnalyser::takeReadFile()
+{
+    if (!fileRead->isDone.load(std::memory_order_acquire))
+        return;
 
-    if (track == nullptr)
-        return false;
+    auto notes = std::move(std::exchange(fileRead, nullptr)->notes);
 
-    fileNotes = getNotesInPlayingOrder(*track);
+    if (!notes.has_value())
+    {
+        endFile();
+        return;
+    }
+
+    startFile(std::move(*notes));
+    deliverFileStep(std::chrono::steady_clock::now());
+}
+
+void MidiAnalyser::startFile(std::vector<juce::MidiMessage> notes)
+{
+    fileNotes = std::move(notes);
     nextFileNote = 0;
     deliversFile = true;
     filePace.restart();
@@ -405,17 +455,12 @@ bool MidiAnalyser::startFile(const juce::File& file)
         fileClearing.emplace(arrangement);
 
     fileLastClip = Sequencer::noUid;
-
-    // A step comes at most every budget while the file lasts.
-    setTimerInterval(static_cast<int>(DeliveryPace::budget.count()));
-    wake();
-    return true;
 }
 
 void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBegan)
 {
-    // The row that the file replaces goes first, a long one in steps of its own. A short one goes at once, and a
-    // short file's chords are then all in before analyseMidiFile() returns; its end comes a step later.
+    // The row that the file replaces goes first, a long one in steps of its own. A short one goes at once, and the
+    // file's first chords follow in the same step.
     constexpr std::size_t clipsDeletedAtOnce = 64;
 
     if (const auto arrangement = analysedArrangement.lock(); arrangement != nullptr && fileClearing)
@@ -441,8 +486,17 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
 
         // The rest, which the steps left or which is short enough to go at once, in this step.
         fileClearing.reset();
-        const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
-        DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
+
+        {
+            const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
+            DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
+        }
+
+        if (std::chrono::steady_clock::now() >= chordsAfterClearingUntil)
+        {
+            filePace.waitAfterStep();
+            return;
+        }
     }
 
     // A row that is no longer as the last step left it, as after an undo of the file or an edit of the row, is the
@@ -468,20 +522,25 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
 
     // Counted in chords, which cost the step its time, and played up to the note that writes the last of them. A
     // note that only names a chord costs little, so all of the notes left are an upper bound on the chords; a long
-    // passage that writes none, as a tremolo over a held chord, still ends the step after so many notes a chord.
+    // passage that writes none, as a tremolo over a held chord, still ends the step after so many notes a chord, and
+    // counts them as the chords they stand for.
     filePace.deliver(fileNotes.size() - nextFileNote,
-                     [this](std::size_t count)
+                     [this](std::size_t count, std::chrono::steady_clock::time_point until)
                      {
                          // One edit, whose end the rest of the program answers once.
                          const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
+                         const auto firstChord = numChordsWritten, firstNote = nextFileNote;
                          const auto lastChord = numChordsWritten + count;
                          const auto lastNote = std::min(fileNotes.size(), nextFileNote + count * notesPerChordAtMost);
                          recording = true;
 
-                         while (nextFileNote < lastNote && numChordsWritten < lastChord)
+                         while (nextFileNote < lastNote && numChordsWritten < lastChord
+                                && std::chrono::steady_clock::now() < until)
                              process(fileNotes[nextFileNote++]);
 
                          recording = false;
+                         const auto notesAsChords = (nextFileNote - firstNote) / notesPerChordAtMost;
+                         return std::max(numChordsWritten - firstChord, notesAsChords);
                      });
 
     filePace.waitAfterStep();
@@ -489,6 +548,8 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
 
 void MidiAnalyser::endFile()
 {
+    // A read still running ends unheard.
+    fileRead.reset();
     deliversFile = false;
     fileClearing.reset();
     fileNotes.clear();

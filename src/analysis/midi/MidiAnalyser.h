@@ -12,8 +12,10 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -44,7 +46,10 @@ public:
     static constexpr auto recordingTransactionName = "MidiAnalyser::setRecordingState";
     static constexpr auto fileTransactionName = "MidiAnalyser::processMidiFile";
 
-    explicit MidiAnalyser(Sequencer::UndoManager& undoManager);
+    /** Runs a function on a thread of its own, which ends with it and may outlive the analyser. */
+    using ReadLauncher = std::function<void(std::function<void()>)>;
+
+    explicit MidiAnalyser(Sequencer::UndoManager& undoManager, ReadLauncher launchRead = launchReadThread);
     ~MidiAnalyser() override;
 
     /** Called after a MIDI file has been analysed. */
@@ -64,17 +69,17 @@ public:
     void setChordDurationInPpq(float quarterNotes) { chordDurationPpq = quarterNotes; }
 
     /** Replaces every clip of the arrangement with the chords of the file's busiest track, as one undo step. Ends a
-        take first. False, with the arrangement as it was, when the file cannot be read or has no events, or while
-        another file's chords are still coming in.
+        take first. False while another file is read or its chords are still coming in.
 
-        The old clips go at once, and the chords follow a few at a time, in steps of the message thread that each take
-        about `DeliveryPace::budget` however long the file: a short file's chords are all there before this returns.
-        Its end, which calls onMidiFileAnalysed(), comes in a step of its own after the last chord's. Live MIDI is
-        left out, and a take asked for waits, until then. */
+        The file is read on a thread of its own, so that this returns at once however long the file. A file that
+        cannot be read or has no notes leaves the arrangement as it was, and onMidiFileAnalysed() is not called for it.
+        Otherwise the old clips go, and then the chords follow a few at a time, in steps of the message thread that each
+        take about `DeliveryPace::budget` however long the file. Its end, which calls onMidiFileAnalysed(), comes in a
+        step of its own after the last chord's. Live MIDI is left out, and a take asked for waits, until then. */
     bool analyseMidiFile(const juce::File& file);
 
-    /** Whether the chords of a file are still coming in. */
-    bool isAnalysingFile() const { return deliversFile; }
+    /** Whether a file is being read or its chords are still coming in. */
+    bool isAnalysingFile() const { return deliversFile || fileRead != nullptr; }
 
     /** Whether another's file is being detected onto the row, which then takes no chords of a take. */
     std::function<bool()> isRowTakenByAFile;
@@ -105,7 +110,18 @@ private:
         and the notes that only name one cost a fraction of what writing it does. */
     static constexpr std::size_t notesPerChordAtMost = 16;
 
+    /** What the thread that reads a file hands over: the notes in the order played, or none when the file is of no
+        use. Shared with that thread, which may end after the analyser. */
+    struct FileRead
+    {
+        std::optional<std::vector<juce::MidiMessage>> notes;
+        std::atomic<bool> isDone { false };
+    };
+
+    static void launchReadThread(std::function<void()> read);
+
     void timerCallback() override;
+    void takeReadFile();
     void applyRecordingRequest();
     void stopRecording();
     void processPendingMidi();
@@ -114,11 +130,12 @@ private:
     bool startsNewChord() const;
     void clearPendingMidi();
     void notifyChordDetected(const MusicTheory::ChordPtr& chord);
-    bool startFile(const juce::File& file);
+    void startFile(std::vector<juce::MidiMessage> notes);
     void deliverFileStep(std::chrono::steady_clock::time_point stepBegan);
     void endFile();
 
     Sequencer::UndoManager& undoManager;
+    const ReadLauncher launchRead;
     std::weak_ptr<Sequencer::Arrangement> analysedArrangement;
 
     /** Keeps the audio thread out of the queue while a file is analysed: 1 while held. */
@@ -135,6 +152,9 @@ private:
     bool startNewChord = true;
     std::optional<Sequencer::UndoManager::ResumableTransaction> take;
 
+    /** The file being read, until its notes are taken. */
+    std::shared_ptr<FileRead> fileRead;
+
     /** The notes of the file being delivered, in the order played, and the next to play. */
     std::vector<juce::MidiMessage> fileNotes;
     std::size_t nextFileNote = 0;
@@ -146,7 +166,7 @@ private:
     /** The clip that the file's chords end the row with so far: noUid until the first. */
     Sequencer::Uid fileLastClip = Sequencer::noUid;
     std::size_t numChordsWritten = 0;
-    DeliveryPace filePace;
+    DeliveryPace filePace { DeliveryPace::FirstStep::untilHalfTheBudget };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(MidiAnalyser)
     JUCE_DECLARE_NON_COPYABLE(MidiAnalyser)

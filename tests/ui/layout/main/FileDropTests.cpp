@@ -107,6 +107,9 @@ TEST_F(DroppedFiles, DetectTheChordsOfAMidiFileAndShowTheAnalysis)
     const auto file = writeMidiFile("Take.MID");
     layout.fileDragEnter({ file.getFullPathName() }, 0, 0);
     layout.filesDropped({ file.getFullPathName() }, 0, 0);
+
+    // The file is read away from the message thread, and its chords follow.
+    ASSERT_TRUE(Testing::pumpUntil([&] { return !processor->isDetectingAFile(); }));
     processor.settle();
 
     EXPECT_FALSE(layout.isShowingFileDropOverlay());
