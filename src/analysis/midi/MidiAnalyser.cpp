@@ -105,42 +105,111 @@ std::vector<juce::MidiMessage> getNotesInPlayingOrder(const juce::MidiMessageSeq
     return notes;
 }
 
-/** The notes of the file's busiest track in the order played; none when the file cannot be read or has no notes. */
-std::optional<std::vector<juce::MidiMessage>> readNotesInPlayingOrder(const juce::File& file)
+/** The notes of the file's busiest track in the order played; none when the file cannot be read or has no notes, or
+    once `shouldStop` returns true, which is asked between the stages of the read. */
+std::optional<std::vector<juce::MidiMessage>> readNotesInPlayingOrder(const juce::File& file,
+                                                                      const std::function<bool()>& shouldStop)
 {
+    if (shouldStop())
+        return std::nullopt;
+
     const auto bytes = Platform::readFileWithin(file, Platform::ReadLimits::midiFile);
 
-    if (!bytes.has_value())
+    if (!bytes.has_value() || shouldStop())
         return std::nullopt;
 
     juce::MidiFile midiFile;
 
-    if (juce::MemoryInputStream stream(*bytes, false); !midiFile.readFrom(stream))
+    if (juce::MemoryInputStream stream(*bytes, false); !midiFile.readFrom(stream) || shouldStop())
         return std::nullopt;
 
     const auto* track = findBusiestTrack(midiFile);
 
-    if (track == nullptr)
+    if (track == nullptr || shouldStop())
         return std::nullopt;
 
     return getNotesInPlayingOrder(*track);
 }
+
+constexpr int readStopTimeoutMs = 5000;
+constexpr int untilNotified = -1;
 } // namespace
 
-MidiAnalyser::MidiAnalyser(Sequencer::UndoManager& undoManagerToUse, ReadLauncher launcher)
-    : WakingTimer(timerIntervalMs), undoManager(undoManagerToUse), launchRead(std::move(launcher))
+MidiAnalyser::ReadThread::ReadThread(BeforeRead beforeReadToUse)
+    : juce::Thread("MidiFileReader"), beforeRead(std::move(beforeReadToUse))
 {
 }
 
-void MidiAnalyser::launchReadThread(std::function<void()> read)
+void MidiAnalyser::ReadThread::read(std::shared_ptr<FileRead> asked)
 {
+    {
+        const std::scoped_lock copying(lock);
+
+        if (waiting != nullptr)
+            waiting->isStopped = true;
+
+        waiting = asked;
+    }
+
+    if (isThreadRunning() || startThread())
+    {
+        notify();
+        return;
+    }
+
     // Without a thread to spare, the file is read here.
-    if (!juce::Thread::launch(read))
-        read();
+    perform(*std::exchange(waiting, nullptr));
+}
+
+void MidiAnalyser::ReadThread::run()
+{
+    while (!threadShouldExit())
+    {
+        std::shared_ptr<FileRead> asked;
+
+        {
+            const std::scoped_lock copying(lock);
+            asked = std::exchange(waiting, nullptr);
+        }
+
+        if (asked != nullptr)
+            perform(*asked);
+        else
+            wait(untilNotified);
+    }
+}
+
+void MidiAnalyser::ReadThread::perform(FileRead& asked)
+{
+    const auto shouldStop = [this, &asked] { return threadShouldExit() || asked.isStopped; };
+
+    try
+    {
+        if (beforeRead)
+            beforeRead(shouldStop);
+
+        asked.notes = readNotesInPlayingOrder(asked.file, shouldStop);
+    }
+    catch (const std::exception&)
+    {
+        // A damaged file can make the reader ask for more memory than there is: it is of no use.
+    }
+
+    asked.isDone.store(true, std::memory_order_release);
+}
+
+MidiAnalyser::MidiAnalyser(Sequencer::UndoManager& undoManagerToUse, BeforeRead beforeRead)
+    : WakingTimer(timerIntervalMs), undoManager(undoManagerToUse), readThread(std::move(beforeRead))
+{
 }
 
 MidiAnalyser::~MidiAnalyser()
 {
+    // A read still running lets go of the file at its next stage; the thread must have ended before this code may go.
+    if (fileRead != nullptr)
+        fileRead->isStopped = true;
+
+    readThread.stopThread(readStopTimeoutMs);
     sleep();
     take.reset();
     masterReference.clear();
@@ -396,25 +465,9 @@ bool MidiAnalyser::analyseMidiFile(const juce::File& file)
 
     clearPendingMidi();
 
-    // The thread holds what it reads, so that nothing waits for it: an analyser deleted or a file stopped meanwhile
-    // only lets go of its share.
-    const auto read = std::make_shared<FileRead>();
-    fileRead = read;
-
-    launchRead(
-        [read, file]
-        {
-            try
-            {
-                read->notes = readNotesInPlayingOrder(file);
-            }
-            catch (const std::exception&)
-            {
-                // A damaged file can make the reader ask for more memory than there is: it is of no use.
-            }
-
-            read->isDone.store(true, std::memory_order_release);
-        });
+    // Nothing waits for the read: its notes are taken at a step once they are in.
+    fileRead = std::make_shared<FileRead>(file);
+    readThread.read(fileRead);
 
     // A step comes at most every budget while the file lasts, the first once its notes are in.
     setTimerInterval(static_cast<int>(DeliveryPace::budget.count()));
@@ -548,7 +601,10 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
 
 void MidiAnalyser::endFile()
 {
-    // A read still running ends unheard.
+    // A read still running ends unheard, at its next stage.
+    if (fileRead != nullptr)
+        fileRead->isStopped = true;
+
     fileRead.reset();
     deliversFile = false;
     fileClearing.reset();

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <vector>
@@ -46,10 +47,11 @@ public:
     static constexpr auto recordingTransactionName = "MidiAnalyser::setRecordingState";
     static constexpr auto fileTransactionName = "MidiAnalyser::processMidiFile";
 
-    /** Runs a function on a thread of its own, which ends with it and may outlive the analyser. */
-    using ReadLauncher = std::function<void(std::function<void()>)>;
+    /** Runs on the reading thread before a file is read, and may hold the read back until `shouldStop` returns true.
+        For tests that need a read still running. */
+    using BeforeRead = std::function<void(const std::function<bool()>& shouldStop)>;
 
-    explicit MidiAnalyser(Sequencer::UndoManager& undoManager, ReadLauncher launchRead = launchReadThread);
+    explicit MidiAnalyser(Sequencer::UndoManager& undoManager, BeforeRead beforeRead = {});
     ~MidiAnalyser() override;
 
     /** Called after a MIDI file has been analysed. */
@@ -110,15 +112,35 @@ private:
         and the notes that only name one cost a fraction of what writing it does. */
     static constexpr std::size_t notesPerChordAtMost = 16;
 
-    /** What the thread that reads a file hands over: the notes in the order played, or none when the file is of no
-        use. Shared with that thread, which may end after the analyser. */
+    /** What the reading thread hands over: the notes in the order played, or none when the file is of no use. Shared
+        with that thread, which lets go of a read that is no longer wanted between the stages of reading it. */
     struct FileRead
     {
+        explicit FileRead(const juce::File& fileToRead) : file(fileToRead) {}
+
+        const juce::File file;
         std::optional<std::vector<juce::MidiMessage>> notes;
-        std::atomic<bool> isDone { false };
+        std::atomic<bool> isDone { false }, isStopped { false };
     };
 
-    static void launchReadThread(std::function<void()> read);
+    /** Reads the files asked for, one at a time, and sleeps in between. A member rather than a base, so that it never
+        calls through this object while its destructor runs; the destructor stops it. */
+    class ReadThread final : public juce::Thread
+    {
+    public:
+        explicit ReadThread(BeforeRead beforeReadToUse);
+
+        /** Reads the file after the one being read, if any. A read that waits is replaced, having been stopped. */
+        void read(std::shared_ptr<FileRead> asked);
+
+    private:
+        void run() override;
+        void perform(FileRead& asked);
+
+        const BeforeRead beforeRead;
+        std::mutex lock;
+        std::shared_ptr<FileRead> waiting;
+    };
 
     void timerCallback() override;
     void takeReadFile();
@@ -135,7 +157,6 @@ private:
     void endFile();
 
     Sequencer::UndoManager& undoManager;
-    const ReadLauncher launchRead;
     std::weak_ptr<Sequencer::Arrangement> analysedArrangement;
 
     /** Keeps the audio thread out of the queue while a file is analysed: 1 while held. */
@@ -167,6 +188,8 @@ private:
     Sequencer::Uid fileLastClip = Sequencer::noUid;
     std::size_t numChordsWritten = 0;
     DeliveryPace filePace { DeliveryPace::FirstStep::untilHalfTheBudget };
+
+    ReadThread readThread;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(MidiAnalyser)
     JUCE_DECLARE_NON_COPYABLE(MidiAnalyser)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace juce
@@ -66,23 +67,38 @@ public:
 
     void chordDetected(const MusicTheory::ChordPtr& chord) override { heard.push_back(chord); }
 
-    /** Reads the files asked for so far, which wait until then, here and now. */
-    void readFiles()
+    /** While `holds`, a read waits on its thread before the file is read, until it is let go or stopped. */
+    struct ReadGate
     {
-        for (auto& read : std::exchange(heldReads, {}))
-            read();
-    }
+        std::atomic<bool> holds { false };
+        std::atomic<int> numWaiting { 0 }, numStopped { 0 };
 
-    /** Asks for the file, reads it, and runs the message loop until the first step that changes the row or plays a
-        note, or the end of the file. */
+        void operator()(const std::function<bool()>& shouldStop)
+        {
+            if (!holds)
+                return;
+
+            ++numWaiting;
+
+            while (holds && !shouldStop())
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+
+            if (shouldStop())
+                ++numStopped;
+
+            --numWaiting;
+        }
+    };
+
+    /** Asks for the file and runs the message loop until the first step that changes the row or plays a note, or the
+        end of the file. */
     bool analyseUntilFirstStep(const juce::File& file)
     {
-        if (!analyser.analyseMidiFile(file))
-            return false;
-
         const auto row = recordedChords();
         const auto numHeard = heard.size();
-        readFiles();
+
+        if (!analyser.analyseMidiFile(file))
+            return false;
 
         while (analyser.isAnalysingFile() && recordedChords() == row && heard.size() == numHeard)
             if (!juce::dispatchNextMessageOnSystemQueue(true))
@@ -92,8 +108,8 @@ public:
     }
 
     TestDocument document;
-    std::vector<std::function<void()>> heldReads;
-    MidiAnalyser analyser { document.undoManager, [this](std::function<void()> read) { heldReads.push_back(read); } };
+    ReadGate gate;
+    MidiAnalyser analyser { document.undoManager, [this](const auto& shouldStop) { gate(shouldStop); } };
     MusicTheory::ChordList heard;
 
 private:
@@ -370,14 +386,16 @@ TEST_F(MidiFileDetection, ReadsTheFileAwayFromTheMessageThreadAndLetsGoOfAReadTh
 {
     write({ { { 60, 0, 960 }, { 64, 0, 960 }, { 67, 0, 960 } } });
     auto& analyser = detection.analyser;
+    auto& gate = detection.gate;
+    const auto isReadWaiting = [&] { return gate.numWaiting == 1; };
 
     // The call returns before the file is read, and the row stays as it was while the read takes.
+    gate.holds = true;
     ASSERT_TRUE(analyser.analyseMidiFile(file));
-    EXPECT_EQ(detection.heldReads.size(), 1u);
+    ASSERT_TRUE(pumpUntil(isReadWaiting));
     EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { aMinor });
     EXPECT_TRUE(analyser.isAnalysingFile());
     EXPECT_FALSE(analyser.analyseMidiFile(file)) << "a second file while the first is read";
-    EXPECT_EQ(detection.heldReads.size(), 1u);
 
     const auto runSomePasses = []
     {
@@ -388,31 +406,43 @@ TEST_F(MidiFileDetection, ReadsTheFileAwayFromTheMessageThreadAndLetsGoOfAReadTh
     runSomePasses();
     EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { aMinor });
 
-    detection.readFiles();
+    gate.holds = false;
     ASSERT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }));
     EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { cMajor });
     EXPECT_EQ(numAnalysed, 1);
 
-    // A read stopped, as by the load of a song, or outliving its analyser, ends there and changes nothing.
+    // A read stopped, as by the load of a song, ends at its next stage, unheard, and the next file is read after it.
+    write({ { { 67, 0, 960 }, { 71, 0, 960 }, { 74, 0, 960 } } });
+    gate.holds = true;
     ASSERT_TRUE(analyser.analyseMidiFile(file));
+    ASSERT_TRUE(pumpUntil(isReadWaiting));
     analyser.stopFileAnalysis();
     EXPECT_FALSE(analyser.isAnalysingFile());
-    detection.readFiles();
+    ASSERT_TRUE(pumpUntil([&] { return gate.numWaiting == 0; }));
+    EXPECT_EQ(gate.numStopped, 1);
+    gate.holds = false;
     runSomePasses();
     EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { cMajor });
     EXPECT_EQ(numAnalysed, 1);
 
-    std::vector<std::function<void()>> outliving;
-    {
-        MidiAnalyser gone(detection.document.undoManager,
-                          [&](std::function<void()> read) { outliving.push_back(read); });
-        gone.setArrangement(detection.document.arrangement().shared_from_this());
-        ASSERT_TRUE(gone.analyseMidiFile(file));
-    }
+    ASSERT_TRUE(detection.analyseUntilFirstStep(file));
+    ASSERT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }));
+    EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { gMajor });
+    EXPECT_EQ(numAnalysed, 2);
 
-    ASSERT_EQ(outliving.size(), 1u);
-    outliving.front()();
-    EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { cMajor });
+    // An analyser deleted while its read runs has stopped the read, whose thread runs none of its code after.
+    gate.holds = true;
+    auto gone = std::make_unique<MidiAnalyser>(detection.document.undoManager,
+                                               [&](const auto& shouldStop) { gate(shouldStop); });
+    gone->setArrangement(detection.document.arrangement().shared_from_this());
+    ASSERT_TRUE(gone->analyseMidiFile(file));
+    ASSERT_TRUE(pumpUntil(isReadWaiting));
+    gone.reset();
+    EXPECT_EQ(gate.numWaiting, 0) << "a read still running";
+    EXPECT_EQ(gate.numStopped, 2);
+
+    gate.holds = false;
+    ASSERT_TRUE(pumpUntil([&] { return gate.numWaiting == 0; }));
 }
 
 TEST_F(MidiFileDetection, DeliversALongFileInStepsAndKeepsEveryChordInOrder)
