@@ -44,14 +44,19 @@ const juce::MidiMessageSequence* findBusiestTrack(const juce::MidiFile& midiFile
 
 /** The notes in order of their ticks, the releases of a tick before its presses. A note that ends on the tick where it
     begins would then be pressed after its own release and stay held for ever, so such notes are left out. On one tick a
-    release ends a key held from before if there is one, and otherwise a press of the same tick. */
-std::vector<juce::MidiMessage> getNotesInPlayingOrder(const juce::MidiMessageSequence& track)
+    release ends a key held from before if there is one, and otherwise a press of the same tick. None once `shouldStop`
+    returns true, which is asked at every tick: a long file takes a while. */
+std::optional<std::vector<juce::MidiMessage>> getNotesInPlayingOrder(const juce::MidiMessageSequence& track,
+                                                                     const std::function<bool()>& shouldStop)
 {
     std::array<int, numKeys> numHeld {};
     std::vector<juce::MidiMessage> notes;
 
     for (int start = 0; start < track.getNumEvents();)
     {
+        if (shouldStop())
+            return std::nullopt;
+
         // Whole ticks, in a double: a damaged file may place an event past the range of an int.
         const auto tick = std::trunc(track.getEventTime(start));
         auto end = start;
@@ -106,7 +111,7 @@ std::vector<juce::MidiMessage> getNotesInPlayingOrder(const juce::MidiMessageSeq
 }
 
 /** The notes of the file's busiest track in the order played; none when the file cannot be read or has no notes, or
-    once `shouldStop` returns true, which is asked between the stages of the read. */
+    once `shouldStop` returns true, which is asked between the stages of the read and as the notes are put in order. */
 std::optional<std::vector<juce::MidiMessage>> readNotesInPlayingOrder(const juce::File& file,
                                                                       const std::function<bool()>& shouldStop)
 {
@@ -125,10 +130,10 @@ std::optional<std::vector<juce::MidiMessage>> readNotesInPlayingOrder(const juce
 
     const auto* track = findBusiestTrack(midiFile);
 
-    if (track == nullptr || shouldStop())
+    if (track == nullptr)
         return std::nullopt;
 
-    return getNotesInPlayingOrder(*track);
+    return getNotesInPlayingOrder(*track, shouldStop);
 }
 
 constexpr int readStopTimeoutMs = 5000;
