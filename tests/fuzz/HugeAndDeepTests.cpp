@@ -19,6 +19,7 @@
 #include "pluginmanager/PluginFiles.h"
 #include "pluginmanager/PluginManager.h"
 #include "support/AssertionWatch.h"
+#include "support/MessageLoop.h"
 #include "support/ProcessMemory.h"
 #include "support/TemporaryHome.h"
 #include "support/TestProcessor.h"
@@ -434,8 +435,16 @@ TEST(HugeAndDeepFiles, AreRefusedOrReadForWhatTheyHoldAndKeptAsTheyAre)
               return stream.getMemoryBlock();
           },
           .makeNested = {},
-          .read = [](TestProcessor& processor)
-          { EXPECT_FALSE(processor->getMidiAnalyser().analyseMidiFile(testHome().getChildFile("Hostile.mid"))); },
+          .read =
+              [](TestProcessor& processor)
+          {
+              // Refused once read: nothing of it reaches the row.
+              auto& analyser = processor->getMidiAnalyser();
+              analyser.analyseMidiFile(testHome().getChildFile("Hostile.mid"));
+              ASSERT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }));
+              EXPECT_NE(processor->getUndoManager().getUndoDescription(),
+                        Core::Analysis::MidiAnalyser::fileTransactionName);
+          },
           .expectRefused = expectNothing },
         { .name = "scanner's ignore list",
           .file = pluginmanager::PluginFiles::ignoreList(),

@@ -677,7 +677,9 @@ TEST(ProcessorDetection, AFileThatGivesNoChordsLeavesTheDetection)
     {
         make();
         EXPECT_EQ(detection.analyse(file), progressionNames) << what;
-        EXPECT_FALSE(detection.processor->getMidiAnalyser().analyseMidiFile(file)) << what;
+        auto& midiAnalyser = detection.processor->getMidiAnalyser();
+        EXPECT_TRUE(midiAnalyser.analyseMidiFile(file)) << what;
+        ASSERT_TRUE(pumpUntil([&] { return !midiAnalyser.isAnalysingFile(); })) << what;
         EXPECT_EQ(detection.names(), progressionNames) << what;
     }
 }

@@ -26,6 +26,9 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 480;
 constexpr std::chrono::seconds afterTheKey { 1 };
 
+/** Long enough for a window just shown to have been painted whole, twice as the display asks for it. */
+constexpr std::chrono::milliseconds editorOpening { 500 };
+
 /** Hears the side-chain in real time, block by block. */
 class SideChain
 {
@@ -178,6 +181,11 @@ void detectEachLengthTwice(benchmark::State& state, const WriteFile& writeFile, 
             TestProcessor processor;
             processor.set(ParameterIds::sectionATrackType, 1);
             const ShownEditor shown(*processor);
+
+            // As a musician drops a file on an editor that has been open a while: its opening is timed elsewhere.
+            const auto opened = std::chrono::steady_clock::now() + editorOpening;
+            timeMessageStepsUntil([&] { return std::chrono::steady_clock::now() >= opened; });
+
             figures.measure(
                 minutes, [&] { return detect(processor, shown, file); }, [&] { return numDetectedChords(processor); });
             file.deleteFile();

@@ -247,12 +247,13 @@ void AudioAnalyser::deliverFileChords()
         return;
 
     filePace.deliver(fileChordsToDeliver.size(),
-                     [this](std::size_t count)
+                     [this](std::size_t count, auto)
                      {
                          const auto end = fileChordsToDeliver.begin() + static_cast<std::ptrdiff_t>(count);
                          const MusicTheory::ChordList chords(fileChordsToDeliver.begin(), end);
                          fileChordsToDeliver.erase(fileChordsToDeliver.begin(), end);
                          chordsDetected(std::exchange(nextFileBatch, Batch::laterOfFile), chords);
+                         return count;
                      });
 }
 } // namespace Orvanta::Core

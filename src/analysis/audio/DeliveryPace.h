@@ -14,18 +14,39 @@ namespace Orvanta::Core
 class DeliveryPace final
 {
 public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    /** How the first step of a run, which knows nothing of the pace yet, decides what it hands over. */
+    enum class FirstStep
+    {
+        /** A few, for a delivery that hands over whole what it is given. */
+        aFew,
+
+        /** Until half the budget has passed, for a delivery that can stop once a time has: the rest of the budget is
+            left for what the step's changes set off. */
+        untilHalfTheBudget
+    };
+
     /** What one step aims to take. */
     static constexpr std::chrono::milliseconds budget { 8 };
 
-    bool isStepDue() const { return std::chrono::steady_clock::now() >= nextStepNotBefore; }
+    explicit DeliveryPace(FirstStep first, Clock clockToUse = std::chrono::steady_clock::now)
+        : firstStep(first), clock(std::move(clockToUse))
+    {
+    }
 
-    /** Calls `deliver` with how many of the `waiting` it should hand over, at least one, and learns from the time it
-        took. Nothing when none wait. */
-    void deliver(std::size_t waiting, const std::function<void(std::size_t count)>& deliver);
+    bool isStepDue() const { return clock() >= nextStepNotBefore; }
 
-    /** Begins another run at a first step's count. What the steps of the last run took says nothing of this one's: a
-        count learned at the end of one file would make the next file's first step long. */
-    void restart() { countPerStep = firstCount; }
+    /** Hands over at most `most`, stopping once `until` has passed where it can; returns how many it handed over. */
+    using Deliver = std::function<std::size_t(std::size_t most, std::chrono::steady_clock::time_point until)>;
+
+    /** Calls `deliver` once with how many of the `waiting` it should hand over, at least one, and learns from the time
+        it took. Nothing when none wait. */
+    void deliver(std::size_t waiting, const Deliver& deliver);
+
+    /** Begins another run, whose first step learns the pace afresh. What the steps of the last run took says nothing
+        of this one's: a count learned at the end of one file would make the next file's first step long. */
+    void restart() { countPerStep = 0; }
 
     /** Holds the next step back until a while after the messages posted so far have run. A step posted at once would
         run before them, in the same pass of the message loop, and so would a timer's call that came during that
@@ -38,14 +59,18 @@ private:
         explicit StepEnd(DeliveryPace& owner) : pace(owner) {}
         ~StepEnd() override { cancelPendingUpdate(); }
 
-        void handleAsyncUpdate() override { pace.nextStepNotBefore = std::chrono::steady_clock::now() + budget; }
+        void handleAsyncUpdate() override { pace.nextStepNotBefore = pace.clock() + budget; }
 
         DeliveryPace& pace;
     };
 
-    static constexpr std::size_t firstCount = 16;
+    static constexpr std::size_t firstFewCount = 16;
 
-    std::size_t countPerStep = firstCount;
+    const FirstStep firstStep;
+    Clock clock;
+
+    /** Zero until the first step of a run has learned it. */
+    std::size_t countPerStep = 0;
     std::chrono::steady_clock::time_point nextStepNotBefore {};
     StepEnd stepEnd { *this };
 };

@@ -44,14 +44,19 @@ const juce::MidiMessageSequence* findBusiestTrack(const juce::MidiFile& midiFile
 
 /** The notes in order of their ticks, the releases of a tick before its presses. A note that ends on the tick where it
     begins would then be pressed after its own release and stay held for ever, so such notes are left out. On one tick a
-    release ends a key held from before if there is one, and otherwise a press of the same tick. */
-std::vector<juce::MidiMessage> getNotesInPlayingOrder(const juce::MidiMessageSequence& track)
+    release ends a key held from before if there is one, and otherwise a press of the same tick. None once `shouldStop`
+    returns true, which is asked at every tick: a long file takes a while. */
+std::optional<std::vector<juce::MidiMessage>> getNotesInPlayingOrder(const juce::MidiMessageSequence& track,
+                                                                     const std::function<bool()>& shouldStop)
 {
     std::array<int, numKeys> numHeld {};
     std::vector<juce::MidiMessage> notes;
 
     for (int start = 0; start < track.getNumEvents();)
     {
+        if (shouldStop())
+            return std::nullopt;
+
         // Whole ticks, in a double: a damaged file may place an event past the range of an int.
         const auto tick = std::trunc(track.getEventTime(start));
         auto end = start;
@@ -104,15 +109,112 @@ std::vector<juce::MidiMessage> getNotesInPlayingOrder(const juce::MidiMessageSeq
 
     return notes;
 }
+
+/** The notes of the file's busiest track in the order played; none when the file cannot be read or has no notes, or
+    once `shouldStop` returns true, which is asked between the stages of the read and as the notes are put in order. */
+std::optional<std::vector<juce::MidiMessage>> readNotesInPlayingOrder(const juce::File& file,
+                                                                      const std::function<bool()>& shouldStop)
+{
+    if (shouldStop())
+        return std::nullopt;
+
+    const auto bytes = Platform::readFileWithin(file, Platform::ReadLimits::midiFile);
+
+    if (!bytes.has_value() || shouldStop())
+        return std::nullopt;
+
+    juce::MidiFile midiFile;
+
+    if (juce::MemoryInputStream stream(*bytes, false); !midiFile.readFrom(stream) || shouldStop())
+        return std::nullopt;
+
+    const auto* track = findBusiestTrack(midiFile);
+
+    if (track == nullptr)
+        return std::nullopt;
+
+    return getNotesInPlayingOrder(*track, shouldStop);
+}
+
+constexpr int readStopTimeoutMs = 5000;
+constexpr int untilNotified = -1;
 } // namespace
 
-MidiAnalyser::MidiAnalyser(Sequencer::UndoManager& undoManagerToUse)
-    : WakingTimer(timerIntervalMs), undoManager(undoManagerToUse)
+MidiAnalyser::ReadThread::ReadThread(BeforeRead beforeReadToUse)
+    : juce::Thread("MidiFileReader"), beforeRead(std::move(beforeReadToUse))
+{
+}
+
+void MidiAnalyser::ReadThread::read(std::shared_ptr<FileRead> asked)
+{
+    {
+        const std::scoped_lock copying(lock);
+
+        if (waiting != nullptr)
+            waiting->isStopped = true;
+
+        waiting = asked;
+    }
+
+    if (isThreadRunning() || startThread())
+    {
+        notify();
+        return;
+    }
+
+    // Without a thread to spare, the file is read here.
+    perform(*std::exchange(waiting, nullptr));
+}
+
+void MidiAnalyser::ReadThread::run()
+{
+    while (!threadShouldExit())
+    {
+        std::shared_ptr<FileRead> asked;
+
+        {
+            const std::scoped_lock copying(lock);
+            asked = std::exchange(waiting, nullptr);
+        }
+
+        if (asked != nullptr)
+            perform(*asked);
+        else
+            wait(untilNotified);
+    }
+}
+
+void MidiAnalyser::ReadThread::perform(FileRead& asked)
+{
+    const auto shouldStop = [this, &asked] { return threadShouldExit() || asked.isStopped; };
+
+    try
+    {
+        if (beforeRead)
+            beforeRead(shouldStop);
+
+        asked.notes = readNotesInPlayingOrder(asked.file, shouldStop);
+    }
+    catch (const std::exception&)
+    {
+        // A damaged file can make the reader ask for more memory than there is: it is of no use.
+    }
+
+    asked.isDone.store(true, std::memory_order_release);
+}
+
+MidiAnalyser::MidiAnalyser(Sequencer::UndoManager& undoManagerToUse, BeforeRead beforeRead)
+    : WakingTimer(timerIntervalMs), undoManager(undoManagerToUse), readThread(std::move(beforeRead))
 {
 }
 
 MidiAnalyser::~MidiAnalyser()
 {
+    // A read still running lets go of the file at its next stage; the thread must have ended before this code may go.
+    if (fileRead != nullptr)
+        fileRead->isStopped = true;
+
+    readThread.stopThread(readStopTimeoutMs);
     sleep();
     take.reset();
     masterReference.clear();
@@ -129,7 +231,7 @@ void MidiAnalyser::setArrangement(const std::shared_ptr<Sequencer::Arrangement>&
 
 void MidiAnalyser::stopFileAnalysis()
 {
-    if (deliversFile)
+    if (isAnalysingFile())
         endFile();
 }
 
@@ -171,6 +273,12 @@ void MidiAnalyser::setRecordingState(bool on)
 
 void MidiAnalyser::timerCallback()
 {
+    if (fileRead != nullptr)
+    {
+        takeReadFile();
+        return;
+    }
+
     if (deliversFile)
     {
         if (filePace.isStepDue())
@@ -350,48 +458,48 @@ void MidiAnalyser::notifyChordDetected(const MusicTheory::ChordPtr& chord)
 
 bool MidiAnalyser::analyseMidiFile(const juce::File& file)
 {
-    // Reading the file takes its share of the first step.
-    const auto began = std::chrono::steady_clock::now();
-
-    if (deliversFile)
+    if (isAnalysingFile())
         return false;
 
+    // Live MIDI stays out from here on: none of it may fall among the file's notes.
     for (int expected = 0; !fileLock.compare_exchange_weak(expected, 1, std::memory_order_acquire); expected = 0)
         std::this_thread::yield();
 
-    if (!startFile(file))
-    {
-        fileLock.store(0, std::memory_order_release);
-        return false;
-    }
-
-    deliverFileStep(began);
-    return true;
-}
-
-bool MidiAnalyser::startFile(const juce::File& file)
-{
     if (recording)
         stopRecording();
 
     clearPendingMidi();
 
-    juce::MidiFile midiFile;
+    // Nothing waits for the read: its notes are taken at a step once they are in.
+    fileRead = std::make_shared<FileRead>(file);
+    readThread.read(fileRead);
 
-    const auto bytes = Platform::readFileWithin(file, Platform::ReadLimits::midiFile);
+    // A step comes at most every budget while the file lasts, the first once its notes are in.
+    setTimerInterval(static_cast<int>(DeliveryPace::budget.count()));
+    wake();
+    return true;
+}
 
-    if (!bytes.has_value())
-        return false;
+void MidiAnalyser::takeReadFile()
+{
+    if (!fileRead->isDone.load(std::memory_order_acquire))
+        return;
 
-    if (juce::MemoryInputStream stream(*bytes, false); !midiFile.readFrom(stream))
-        return false;
+    auto notes = std::move(std::exchange(fileRead, nullptr)->notes);
 
-    const auto* track = findBusiestTrack(midiFile);
+    if (!notes.has_value())
+    {
+        endFile();
+        return;
+    }
 
-    if (track == nullptr)
-        return false;
+    startFile(std::move(*notes));
+    deliverFileStep(std::chrono::steady_clock::now());
+}
 
-    fileNotes = getNotesInPlayingOrder(*track);
+void MidiAnalyser::startFile(std::vector<juce::MidiMessage> notes)
+{
+    fileNotes = std::move(notes);
     nextFileNote = 0;
     deliversFile = true;
     filePace.restart();
@@ -405,17 +513,12 @@ bool MidiAnalyser::startFile(const juce::File& file)
         fileClearing.emplace(arrangement);
 
     fileLastClip = Sequencer::noUid;
-
-    // A step comes at most every budget while the file lasts.
-    setTimerInterval(static_cast<int>(DeliveryPace::budget.count()));
-    wake();
-    return true;
 }
 
 void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBegan)
 {
-    // The row that the file replaces goes first, a long one in steps of its own. A short one goes at once, and a
-    // short file's chords are then all in before analyseMidiFile() returns; its end comes a step later.
+    // The row that the file replaces goes first, a long one in steps of its own. A short one goes at once, and the
+    // file's first chords follow in the same step.
     constexpr std::size_t clipsDeletedAtOnce = 64;
 
     if (const auto arrangement = analysedArrangement.lock(); arrangement != nullptr && fileClearing)
@@ -441,8 +544,17 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
 
         // The rest, which the steps left or which is short enough to go at once, in this step.
         fileClearing.reset();
-        const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
-        DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
+
+        {
+            const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
+            DetectionTrack::deleteAllClips(*arrangement, Sequencer::ActionContext::userEdit());
+        }
+
+        if (std::chrono::steady_clock::now() >= chordsAfterClearingUntil)
+        {
+            filePace.waitAfterStep();
+            return;
+        }
     }
 
     // A row that is no longer as the last step left it, as after an undo of the file or an edit of the row, is the
@@ -468,20 +580,25 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
 
     // Counted in chords, which cost the step its time, and played up to the note that writes the last of them. A
     // note that only names a chord costs little, so all of the notes left are an upper bound on the chords; a long
-    // passage that writes none, as a tremolo over a held chord, still ends the step after so many notes a chord.
+    // passage that writes none, as a tremolo over a held chord, still ends the step after so many notes a chord, and
+    // counts them as the chords they stand for.
     filePace.deliver(fileNotes.size() - nextFileNote,
-                     [this](std::size_t count)
+                     [this](std::size_t count, std::chrono::steady_clock::time_point until)
                      {
                          // One edit, whose end the rest of the program answers once.
                          const Sequencer::UndoManager::ResumableTransaction::Scope takesOwnWrites(*take);
+                         const auto firstChord = numChordsWritten, firstNote = nextFileNote;
                          const auto lastChord = numChordsWritten + count;
                          const auto lastNote = std::min(fileNotes.size(), nextFileNote + count * notesPerChordAtMost);
                          recording = true;
 
-                         while (nextFileNote < lastNote && numChordsWritten < lastChord)
+                         while (nextFileNote < lastNote && numChordsWritten < lastChord
+                                && std::chrono::steady_clock::now() < until)
                              process(fileNotes[nextFileNote++]);
 
                          recording = false;
+                         const auto notesAsChords = (nextFileNote - firstNote) / notesPerChordAtMost;
+                         return std::max(numChordsWritten - firstChord, notesAsChords);
                      });
 
     filePace.waitAfterStep();
@@ -489,6 +606,11 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
 
 void MidiAnalyser::endFile()
 {
+    // A read still running ends unheard, at its next stage.
+    if (fileRead != nullptr)
+        fileRead->isStopped = true;
+
+    fileRead.reset();
     deliversFile = false;
     fileClearing.reset();
     fileNotes.clear();

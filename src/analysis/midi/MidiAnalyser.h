@@ -12,8 +12,11 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -44,7 +47,11 @@ public:
     static constexpr auto recordingTransactionName = "MidiAnalyser::setRecordingState";
     static constexpr auto fileTransactionName = "MidiAnalyser::processMidiFile";
 
-    explicit MidiAnalyser(Sequencer::UndoManager& undoManager);
+    /** Runs on the reading thread before a file is read, and may hold the read back until `shouldStop` returns true.
+        For tests that need a read still running. */
+    using BeforeRead = std::function<void(const std::function<bool()>& shouldStop)>;
+
+    explicit MidiAnalyser(Sequencer::UndoManager& undoManager, BeforeRead beforeRead = {});
     ~MidiAnalyser() override;
 
     /** Called after a MIDI file has been analysed. */
@@ -64,17 +71,17 @@ public:
     void setChordDurationInPpq(float quarterNotes) { chordDurationPpq = quarterNotes; }
 
     /** Replaces every clip of the arrangement with the chords of the file's busiest track, as one undo step. Ends a
-        take first. False, with the arrangement as it was, when the file cannot be read or has no events, or while
-        another file's chords are still coming in.
+        take first. False while another file is read or its chords are still coming in.
 
-        The old clips go at once, and the chords follow a few at a time, in steps of the message thread that each take
-        about `DeliveryPace::budget` however long the file: a short file's chords are all there before this returns.
-        Its end, which calls onMidiFileAnalysed(), comes in a step of its own after the last chord's. Live MIDI is
-        left out, and a take asked for waits, until then. */
+        The file is read on a thread of its own, so that this returns at once however long the file. A file that
+        cannot be read or has no notes leaves the arrangement as it was, and onMidiFileAnalysed() is not called for it.
+        Otherwise the old clips go, and then the chords follow a few at a time, in steps of the message thread that each
+        take about `DeliveryPace::budget` however long the file. Its end, which calls onMidiFileAnalysed(), comes in a
+        step of its own after the last chord's. Live MIDI is left out, and a take asked for waits, until then. */
     bool analyseMidiFile(const juce::File& file);
 
-    /** Whether the chords of a file are still coming in. */
-    bool isAnalysingFile() const { return deliversFile; }
+    /** Whether a file is being read or its chords are still coming in. */
+    bool isAnalysingFile() const { return deliversFile || fileRead != nullptr; }
 
     /** Whether another's file is being detected onto the row, which then takes no chords of a take. */
     std::function<bool()> isRowTakenByAFile;
@@ -105,7 +112,38 @@ private:
         and the notes that only name one cost a fraction of what writing it does. */
     static constexpr std::size_t notesPerChordAtMost = 16;
 
+    /** What the reading thread hands over: the notes in the order played, or none when the file is of no use. Shared
+        with that thread, which lets go of a read that is no longer wanted between the stages of reading it. */
+    struct FileRead
+    {
+        explicit FileRead(const juce::File& fileToRead) : file(fileToRead) {}
+
+        const juce::File file;
+        std::optional<std::vector<juce::MidiMessage>> notes;
+        std::atomic<bool> isDone { false }, isStopped { false };
+    };
+
+    /** Reads the files asked for, one at a time, and sleeps in between. A member rather than a base, so that it never
+        calls through this object while its destructor runs; the destructor stops it. */
+    class ReadThread final : public juce::Thread
+    {
+    public:
+        explicit ReadThread(BeforeRead beforeReadToUse);
+
+        /** Reads the file after the one being read, if any. A read that waits is replaced, having been stopped. */
+        void read(std::shared_ptr<FileRead> asked);
+
+    private:
+        void run() override;
+        void perform(FileRead& asked);
+
+        const BeforeRead beforeRead;
+        std::mutex lock;
+        std::shared_ptr<FileRead> waiting;
+    };
+
     void timerCallback() override;
+    void takeReadFile();
     void applyRecordingRequest();
     void stopRecording();
     void processPendingMidi();
@@ -114,7 +152,7 @@ private:
     bool startsNewChord() const;
     void clearPendingMidi();
     void notifyChordDetected(const MusicTheory::ChordPtr& chord);
-    bool startFile(const juce::File& file);
+    void startFile(std::vector<juce::MidiMessage> notes);
     void deliverFileStep(std::chrono::steady_clock::time_point stepBegan);
     void endFile();
 
@@ -135,6 +173,9 @@ private:
     bool startNewChord = true;
     std::optional<Sequencer::UndoManager::ResumableTransaction> take;
 
+    /** The file being read, until its notes are taken. */
+    std::shared_ptr<FileRead> fileRead;
+
     /** The notes of the file being delivered, in the order played, and the next to play. */
     std::vector<juce::MidiMessage> fileNotes;
     std::size_t nextFileNote = 0;
@@ -146,7 +187,9 @@ private:
     /** The clip that the file's chords end the row with so far: noUid until the first. */
     Sequencer::Uid fileLastClip = Sequencer::noUid;
     std::size_t numChordsWritten = 0;
-    DeliveryPace filePace;
+    DeliveryPace filePace { DeliveryPace::FirstStep::untilHalfTheBudget };
+
+    ReadThread readThread;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(MidiAnalyser)
     JUCE_DECLARE_NON_COPYABLE(MidiAnalyser)

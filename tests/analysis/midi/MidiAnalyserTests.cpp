@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace juce
@@ -66,8 +67,49 @@ public:
 
     void chordDetected(const MusicTheory::ChordPtr& chord) override { heard.push_back(chord); }
 
+    /** While `holds`, a read waits on its thread before the file is read, until it is let go or stopped. */
+    struct ReadGate
+    {
+        std::atomic<bool> holds { false };
+        std::atomic<int> numWaiting { 0 }, numStopped { 0 };
+
+        void operator()(const std::function<bool()>& shouldStop)
+        {
+            if (!holds)
+                return;
+
+            ++numWaiting;
+
+            while (holds && !shouldStop())
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+
+            if (shouldStop())
+                ++numStopped;
+
+            --numWaiting;
+        }
+    };
+
+    /** Asks for the file and runs the message loop until the first step that changes the row or plays a note, or the
+        end of the file. */
+    bool analyseUntilFirstStep(const juce::File& file)
+    {
+        const auto row = recordedChords();
+        const auto numHeard = heard.size();
+
+        if (!analyser.analyseMidiFile(file))
+            return false;
+
+        while (analyser.isAnalysingFile() && recordedChords() == row && heard.size() == numHeard)
+            if (!juce::dispatchNextMessageOnSystemQueue(true))
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+
+        return true;
+    }
+
     TestDocument document;
-    MidiAnalyser analyser { document.undoManager };
+    ReadGate gate;
+    MidiAnalyser analyser { document.undoManager, [this](const auto& shouldStop) { gate(shouldStop); } };
     MusicTheory::ChordList heard;
 
 private:
@@ -324,7 +366,7 @@ TEST_F(MidiFileDetection, PlaysTheBusiestTrackAsOneUndoStep)
         const auto before = detection.recordedChords();
         ASSERT_FALSE(before.empty()) << what;
         write(tracks);
-        EXPECT_TRUE(detection.analyser.analyseMidiFile(file)) << what;
+        EXPECT_TRUE(detection.analyseUntilFirstStep(file)) << what;
         EXPECT_EQ(detection.recordedChords(), (std::vector<Keys> { cMajor, second })) << what;
         ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); })) << what;
 
@@ -340,12 +382,75 @@ TEST_F(MidiFileDetection, PlaysTheBusiestTrackAsOneUndoStep)
     EXPECT_EQ(numAnalysed, 4);
 }
 
+TEST_F(MidiFileDetection, ReadsTheFileAwayFromTheMessageThreadAndLetsGoOfAReadThatIsNoLongerWanted)
+{
+    write({ { { 60, 0, 960 }, { 64, 0, 960 }, { 67, 0, 960 } } });
+    auto& analyser = detection.analyser;
+    auto& gate = detection.gate;
+    const auto isReadWaiting = [&] { return gate.numWaiting == 1; };
+
+    // The call returns before the file is read, and the row stays as it was while the read takes.
+    gate.holds = true;
+    ASSERT_TRUE(analyser.analyseMidiFile(file));
+    ASSERT_TRUE(pumpUntil(isReadWaiting));
+    EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { aMinor });
+    EXPECT_TRUE(analyser.isAnalysingFile());
+    EXPECT_FALSE(analyser.analyseMidiFile(file)) << "a second file while the first is read";
+
+    const auto runSomePasses = []
+    {
+        for (int pass = 0; pass < 10; ++pass)
+            juce::dispatchNextMessageOnSystemQueue(true);
+    };
+
+    runSomePasses();
+    EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { aMinor });
+
+    gate.holds = false;
+    ASSERT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }));
+    EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { cMajor });
+    EXPECT_EQ(numAnalysed, 1);
+
+    // A read stopped, as by the load of a song, ends at its next stage, unheard, and the next file is read after it.
+    write({ { { 67, 0, 960 }, { 71, 0, 960 }, { 74, 0, 960 } } });
+    gate.holds = true;
+    ASSERT_TRUE(analyser.analyseMidiFile(file));
+    ASSERT_TRUE(pumpUntil(isReadWaiting));
+    analyser.stopFileAnalysis();
+    EXPECT_FALSE(analyser.isAnalysingFile());
+    ASSERT_TRUE(pumpUntil([&] { return gate.numWaiting == 0; }));
+    EXPECT_EQ(gate.numStopped, 1);
+    gate.holds = false;
+    runSomePasses();
+    EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { cMajor });
+    EXPECT_EQ(numAnalysed, 1);
+
+    ASSERT_TRUE(detection.analyseUntilFirstStep(file));
+    ASSERT_TRUE(pumpUntil([&] { return !analyser.isAnalysingFile(); }));
+    EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { gMajor });
+    EXPECT_EQ(numAnalysed, 2);
+
+    // An analyser deleted while its read runs has stopped the read, whose thread runs none of its code after.
+    gate.holds = true;
+    auto gone = std::make_unique<MidiAnalyser>(detection.document.undoManager,
+                                               [&](const auto& shouldStop) { gate(shouldStop); });
+    gone->setArrangement(detection.document.arrangement().shared_from_this());
+    ASSERT_TRUE(gone->analyseMidiFile(file));
+    ASSERT_TRUE(pumpUntil(isReadWaiting));
+    gone.reset();
+    EXPECT_EQ(gate.numWaiting, 0) << "a read still running";
+    EXPECT_EQ(gate.numStopped, 2);
+
+    gate.holds = false;
+    ASSERT_TRUE(pumpUntil([&] { return gate.numWaiting == 0; }));
+}
+
 TEST_F(MidiFileDetection, DeliversALongFileInStepsAndKeepsEveryChordInOrder)
 {
     // The song of C, G, Am and F a bar each, with each chord's keys struck one after another, so that steps also end
     // inside a chord that is still growing.
     const std::vector<Keys> song { cMajor, gMajor, aMinor, { 65, 69, 72 } };
-    constexpr int numChords = 600;
+    constexpr int numChords = 2000;
     const auto barTicks = static_cast<int>(bar);
     std::vector<Note> notes;
     std::vector<Keys> expected;
@@ -370,11 +475,11 @@ TEST_F(MidiFileDetection, DeliversALongFileInStepsAndKeepsEveryChordInOrder)
         chordsAtTheEnd = detection.recordedChords().size();
     };
 
-    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
+    ASSERT_TRUE(detection.analyseUntilFirstStep(file));
     EXPECT_TRUE(detection.analyser.isAnalysingFile());
     EXPECT_FALSE(detection.analyser.analyseMidiFile(file)) << "a second file while the first comes in";
 
-    EXPECT_LT(detection.recordedChords().size(), numChords / 10u) << "the call itself delivers only the first step";
+    EXPECT_LT(detection.recordedChords().size(), numChords / 2u) << "the first step delivers only a part";
     const auto passes = deliverTheRest();
 
     EXPECT_GE(passes.withNotes, 3) << "the chords come in several steps";
@@ -395,7 +500,7 @@ TEST_F(MidiFileDetection, PlaysALongPassageThatWritesNoNewChordInStepsToo)
 {
     // C major held for the whole file, and a tremolo on its top C: each press and release names a chord, and only the
     // first press writes, by growing the chord.
-    constexpr int numStrokes = 5000, strokeTicks = 4;
+    constexpr int numStrokes = 50000, strokeTicks = 4;
     std::vector<Note> notes { { 60, 0, 2 * numStrokes * strokeTicks + 10 },
                               { 64, 0, 2 * numStrokes * strokeTicks + 10 },
                               { 67, 0, 2 * numStrokes * strokeTicks + 10 } };
@@ -406,8 +511,8 @@ TEST_F(MidiFileDetection, PlaysALongPassageThatWritesNoNewChordInStepsToo)
     write({ notes });
     const auto numNotes = 2 * notes.size();
 
-    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
-    EXPECT_LT(detection.heard.size(), numNotes / 10) << "the call itself plays only the first step";
+    ASSERT_TRUE(detection.analyseUntilFirstStep(file));
+    EXPECT_LT(detection.heard.size(), numNotes / 2) << "the first step plays only a part";
 
     const auto passes = deliverTheRest();
     EXPECT_GE(passes.withNotes, 3);
@@ -426,8 +531,8 @@ TEST_F(MidiFileDetection, ClearsALongRowInStepsOfItsOwnBeforeTheFilesChords)
     // Until the file's first chord, every clip on the row is an old one.
     std::size_t oldClipsBesideTheFirstChord = 0;
 
-    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
-    EXPECT_GT(detection.recordedChords().size(), 1u) << "the call itself deletes only a step's worth of the row";
+    ASSERT_TRUE(detection.analyseUntilFirstStep(file));
+    EXPECT_GT(detection.recordedChords().size(), 1u) << "the first step deletes only a step's worth of the row";
 
     const auto isDone = [&]
     {
@@ -455,7 +560,7 @@ TEST_F(MidiFileDetection, AnUndoWhileALongRowIsClearedEndsTheFileAndKeepsTheRowT
     constexpr int numOld = 3000;
     writeOneChordOverALongRow(numOld);
     detection.document.undoManager.clearUndoHistory();
-    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
+    ASSERT_TRUE(detection.analyseUntilFirstStep(file));
     ASSERT_LT(detection.recordedChords().size(), static_cast<std::size_t>(numOld));
     undoTheFileWhileItComesIn(std::vector<Keys>(numOld, aMinor));
 }
@@ -465,40 +570,9 @@ TEST_F(MidiFileDetection, AnUndoWhileTheChordsComeInEndsTheFileAndLeavesTheRowTh
     // Each chord's keys struck one after another, so that a step can end inside a chord that is still growing.
     write({ alternatingCAndG(600, 10) });
     detection.document.undoManager.clearUndoHistory();
-    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
+    ASSERT_TRUE(detection.analyseUntilFirstStep(file));
     ASSERT_TRUE(pumpUntil([&] { return detection.recordedChords().size() > 20; }));
     undoTheFileWhileItComesIn({ aMinor });
-}
-
-TEST_F(MidiFileDetection, EachFilesFirstStepIsAsSmallAsTheFirstFilesWhateverTheStepsBeforeHandedOver)
-{
-    // Far more chords than the steps need to learn their count.
-    write({ alternatingCAndG(2000, 0) });
-    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
-    const auto firstStep = detection.recordedChords().size();
-
-    // Ended by an undo once a step has handed over other than the first did, more where a step is quick and fewer
-    // where it is slow: a file's end can come anywhere.
-    std::size_t lastSize = firstStep;
-    auto hasLearned = false;
-    const auto hasLearnedOrEnded = [&]
-    {
-        const auto size = detection.recordedChords().size();
-        const auto handedOver = size - std::min(size, lastSize);
-        hasLearned = hasLearned || (handedOver > 0 && handedOver != firstStep);
-        lastSize = size;
-        return hasLearned || !detection.analyser.isAnalysingFile();
-    };
-
-    ASSERT_TRUE(pumpUntil(hasLearnedOrEnded));
-    ASSERT_TRUE(hasLearned);
-    ASSERT_TRUE(detection.analyser.isAnalysingFile());
-    ASSERT_TRUE(detection.document.undoManager.undo());
-    ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); }));
-
-    ASSERT_TRUE(detection.analyser.analyseMidiFile(file));
-    EXPECT_EQ(detection.recordedChords().size(), firstStep);
-    ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); }));
 }
 
 TEST_F(MidiFileDetection, LeavesOutTheNotesOfADamagedFileThatNameNoKey)
@@ -507,7 +581,7 @@ TEST_F(MidiFileDetection, LeavesOutTheNotesOfADamagedFileThatNameNoKey)
     writeBytes({ 0x00, 0x90, 0x3c, 0x64, 0x00, 0x40, 0x64, 0x00, 0x43, 0x64, 0x00, 0x90, 0xbc, 0x64, 0x87, 0x40, 0x80,
                  0x3c, 0x40, 0x00, 0x40, 0x40, 0x00, 0x43, 0x40, 0x00, 0x80, 0xbc, 0x40, 0x00, 0xff, 0x2f, 0x00 });
 
-    EXPECT_TRUE(detection.analyser.analyseMidiFile(file));
+    EXPECT_TRUE(detection.analyseUntilFirstStep(file));
     EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { cMajor });
 }
 
@@ -523,7 +597,7 @@ TEST_F(MidiFileDetection, ReadsAChordPastTheRangeOfAnInt)
                                   0x3c, 0x40, 0x00, 0x40, 0x40, 0x00, 0x43, 0x40, 0x00, 0xff, 0x2f, 0x00 });
     writeBytes(events);
 
-    EXPECT_TRUE(detection.analyser.analyseMidiFile(file));
+    EXPECT_TRUE(detection.analyseUntilFirstStep(file));
     EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { cMajor });
 }
 
@@ -531,8 +605,10 @@ TEST_F(MidiFileDetection, AFileWithoutNotesChangesNothing)
 {
     const auto check = [&](const char* what)
     {
-        EXPECT_FALSE(detection.analyser.analyseMidiFile(file)) << what;
+        EXPECT_TRUE(detection.analyseUntilFirstStep(file)) << what;
+        EXPECT_FALSE(detection.analyser.isAnalysingFile()) << what;
         EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { aMinor }) << what;
+        EXPECT_NE(detection.document.undoManager.getUndoDescription(), MidiAnalyser::fileTransactionName) << what;
         EXPECT_EQ(numAnalysed, 0) << what;
     };
 

@@ -170,6 +170,7 @@ public:
     static juce::File makeTempExportFile(const juce::String& name, const juce::String& extension);
 
     void analyseDroppedFile(const juce::StringArray& files);
+    void hideFileDropOverlay();
     bool isShowingFileDropOverlay() const { return fileDragHover; }
 
     void resized() override;

@@ -59,8 +59,7 @@ void MainEditorComponent::fileDragEnter(const juce::StringArray& files, int, int
 
 void MainEditorComponent::fileDragExit(const juce::StringArray&)
 {
-    fileDragHover = false;
-    repaint();
+    hideFileDropOverlay();
 }
 
 void MainEditorComponent::filesDropped(const juce::StringArray& files, int, int)
@@ -68,10 +67,17 @@ void MainEditorComponent::filesDropped(const juce::StringArray& files, int, int)
     analyseDroppedFile(files);
 }
 
+void MainEditorComponent::hideFileDropOverlay()
+{
+    // The overlay covers the whole editor, whose repaint costs as much as a step of a file's detection: only a shown
+    // one is worth it.
+    if (std::exchange(fileDragHover, false))
+        repaint();
+}
+
 void MainEditorComponent::analyseDroppedFile(const juce::StringArray& files)
 {
-    fileDragHover = false;
-    repaint();
+    hideFileDropOverlay();
 
     if (!isDroppableFile(files))
         return;

@@ -98,6 +98,61 @@ TEST_F(DroppedFiles, ShowTheOverlayOnlyForFilesThatCanBeDropped)
     EXPECT_FALSE(layout.isShowingFileDropOverlay());
 }
 
+TEST_F(DroppedFiles, RepaintTheEditorOnlyToTakeDownAnOverlayThatShows)
+{
+    /** Counts its paints. One in a corner that nothing but a repaint of the whole editor reaches, one that marks the
+        end of a pass of painting. */
+    struct PaintCounter final : juce::Component
+    {
+        void paint(juce::Graphics&) override { ++numPaints; }
+        int numPaints = 0;
+    };
+
+    PaintCounter corner, marker;
+    layout.addAndMakeVisible(corner);
+    layout.addAndMakeVisible(marker);
+    corner.setBounds(layout.getWidth() - 12, layout.getHeight() - 12, 10, 10);
+    marker.setBounds(layout.getWidth() - 24, layout.getHeight() - 12, 10, 10);
+    corner.setInterceptsMouseClicks(false, false);
+    marker.setInterceptsMouseClicks(false, false);
+    layout.addToDesktop(0);
+    layout.setVisible(true);
+
+    // What was asked to repaint before the marker is painted by the time it is.
+    const auto paintPendingRepaints = [&]
+    {
+        const auto before = marker.numPaints;
+        marker.repaint();
+        return Testing::pumpUntil([&] { return marker.numPaints > before; });
+    };
+
+    const juce::StringArray midi { "/music/take.mid" }, other { "/music/take.ogg" };
+    const struct
+    {
+        const char* what;
+        juce::StringArray entered;
+        std::function<void()> end;
+        bool repaints;
+    } cases[] {
+        { "a drag that leaves the overlay", midi, [&] { layout.fileDragExit(midi); }, true },
+        { "a drag of a file it takes none of that leaves", other, [&] { layout.fileDragExit(other); }, false },
+        { "a drop of a file it takes none of", other, [&] { layout.filesDropped(other, 0, 0); }, false },
+    };
+
+    for (const auto& [what, entered, end, repaints] : cases)
+    {
+        layout.fileDragEnter(entered, 0, 0);
+        ASSERT_TRUE(paintPendingRepaints()) << what;
+        const auto before = corner.numPaints;
+        end();
+        ASSERT_TRUE(paintPendingRepaints()) << what;
+        EXPECT_FALSE(layout.isShowingFileDropOverlay()) << what;
+        EXPECT_EQ(corner.numPaints > before, repaints) << what;
+    }
+
+    layout.removeFromDesktop();
+}
+
 TEST_F(DroppedFiles, DetectTheChordsOfAMidiFileAndShowTheAnalysis)
 {
     processor.set(ParameterIds::recordingModes, 1);
@@ -107,6 +162,9 @@ TEST_F(DroppedFiles, DetectTheChordsOfAMidiFileAndShowTheAnalysis)
     const auto file = writeMidiFile("Take.MID");
     layout.fileDragEnter({ file.getFullPathName() }, 0, 0);
     layout.filesDropped({ file.getFullPathName() }, 0, 0);
+
+    // The file is read away from the message thread, and its chords follow.
+    ASSERT_TRUE(Testing::pumpUntil([&] { return !processor->isDetectingAFile(); }));
     processor.settle();
 
     EXPECT_FALSE(layout.isShowingFileDropOverlay());
