@@ -10,6 +10,8 @@
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
+#include "ui/layout/arrange/page/ArrangeComponent.h"
+#include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
 #include "ui/layout/main/MainEditorComponent.h"
 #include "ui/layout/main/PluginEditor.h"
 #include "ui/layout/main/PopUpManager.h"
@@ -171,6 +173,86 @@ TEST_F(MainEditors, LayOutEachPageBeforeItShows)
         EXPECT_FALSE(shown->boundsWhenShown.front().isEmpty()) << static_cast<int>(page);
         EXPECT_EQ(shown->boundsWhenShown.front(), shown->getBounds()) << static_cast<int>(page);
     }
+}
+
+TEST_F(MainEditors, MakeTheArrangePageHiddenSoonAfterTheFirstPicture)
+{
+    processor.set(ParameterIds::mainTabs, 0);
+    ASSERT_EQ(made[static_cast<size_t>(Page::arrange)], 0);
+
+    juce::Image picture(juce::Image::ARGB, layout.getWidth(), layout.getHeight(), true);
+    {
+        juce::Graphics g(picture);
+        layout.paintEntireComponent(g, true);
+    }
+
+    ASSERT_TRUE(Testing::pumpUntil([this] { return layout.getPage(Page::arrange) != nullptr; }));
+    const auto* arrange = fake(layout.getPage(Page::arrange));
+    EXPECT_FALSE(arrange->isVisible());
+    EXPECT_FALSE(arrange->getBounds().isEmpty());
+
+    processor.set(ParameterIds::mainTabs, 2);
+    EXPECT_EQ(made[static_cast<size_t>(Page::arrange)], 1);
+    ASSERT_EQ(arrange->boundsWhenShown.size(), 1u);
+    EXPECT_EQ(arrange->boundsWhenShown.front(), arrange->getBounds());
+}
+
+/** The timeline of the Arrange page of this editor, once it is made. */
+UI::Layout::ArrangerTrackViewComponent* arrangerOf(Plugin::PluginEditor& editor)
+{
+    auto* page = editor.getMainEditor().getPage(Page::arrange);
+    return page != nullptr ? static_cast<UI::Layout::ArrangeComponent*>(page)->getArranger() : nullptr;
+}
+
+void paintOnce(juce::Component& component)
+{
+    juce::Image picture(juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Graphics g(picture);
+    component.paintEntireComponent(g, true);
+}
+
+TEST(ArrangePageMadeAhead, FollowsTheSongChangedBeforeTheTurn)
+{
+    Testing::TestProcessor processor;
+    processor.addChords({ Testing::cMajor, Testing::gMajor });
+    processor.set(ParameterIds::mainTabs, 0);
+    std::unique_ptr<Plugin::PluginEditor> editor(
+        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+    paintOnce(*editor);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return arrangerOf(*editor) != nullptr; }));
+
+    const auto widthBefore = arrangerOf(*editor)->getContentWidth();
+    processor.addChords(std::vector(200, Testing::cMajor));
+    processor.set(ParameterIds::mainTabs, 2);
+    const auto widthAfterTurn = arrangerOf(*editor)->getContentWidth();
+    editor.reset();
+
+    // An editor opened on the page as the song is now shows what the page made ahead must show.
+    const std::unique_ptr<Plugin::PluginEditor> opened(
+        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+    ASSERT_NE(arrangerOf(*opened), nullptr);
+    EXPECT_GT(arrangerOf(*opened)->getContentWidth(), widthBefore);
+    EXPECT_EQ(widthAfterTurn, arrangerOf(*opened)->getContentWidth());
+}
+
+TEST(ArrangePageMadeAhead, IsNotMadeForAnEditorClosedOrBeingRestored)
+{
+    Testing::TestProcessor processor;
+    processor.set(ParameterIds::mainTabs, 0);
+    std::unique_ptr<Plugin::PluginEditor> closed(
+        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+    paintOnce(*closed);
+    closed.reset();
+
+    const std::unique_ptr<Plugin::PluginEditor> restoring(
+        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+    paintOnce(*restoring);
+    restoring->unloadBeforeStateChange();
+
+    const auto waited = juce::Time::getMillisecondCounter() + 4 * MainEditorComponent::arrangeAheadDelayMs;
+    ASSERT_TRUE(Testing::pumpUntil([&] { return juce::Time::getMillisecondCounter() > waited; }));
+    EXPECT_EQ(arrangerOf(*restoring), nullptr);
+    restoring->reloadAfterStateChange();
 }
 
 TEST_F(MainEditors, LetGoOfEveryPageForARestoreAndMakeThemAfresh)
