@@ -456,6 +456,7 @@ void MainEditorComponent::deletePage(Page page)
 void MainEditorComponent::load()
 {
     pagesLoaded = true;
+    arrangeAheadPosted = false;
     handleAsyncUpdate();
     popUpManager.bringPopUpsToFront();
     loadOnboarding();
@@ -659,9 +660,29 @@ void MainEditorComponent::layOutPages(juce::Rectangle<int> area)
             component->setBounds(pageArea);
 }
 
+void MainEditorComponent::makeArrangePageAhead()
+{
+    // The Arrange page takes longer to make than a turn may: it is made hidden a little after the first picture, in a
+    // message of its own, so that the first turn to it only shows it. A turn before then makes it as it shows.
+    if (std::exchange(arrangeAheadPosted, true) || !pagesLoaded || getPage(Page::arrange) != nullptr)
+        return;
+
+    juce::Timer::callAfterDelay(arrangeAheadDelayMs,
+                                [layout = juce::WeakReference<MainEditorComponent>(this)]
+                                {
+                                    if (layout == nullptr || !layout->pagesLoaded
+                                        || layout->getPage(Page::arrange) != nullptr)
+                                        return;
+
+                                    if (layout->ensurePage(Page::arrange) != nullptr)
+                                        layout->layOutPages(layout->getLocalBounds().reduced(1));
+                                });
+}
+
 void MainEditorComponent::paint(juce::Graphics& g)
 {
     static constexpr int headerBandHeight = 59;
+    makeArrangePageAhead();
     g.setColour(Palette::grey1C);
     g.fillRect(2, 2, std::max(0, getWidth() - 4), headerBandHeight);
 }

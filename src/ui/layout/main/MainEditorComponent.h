@@ -117,6 +117,9 @@ public:
     /** How long the header keeps polling after the last sign of activity, in ticks: about a second. */
     static constexpr int lingerTicks = 30;
     static constexpr int tooltipDelayMs = 250;
+    /** How long after the first picture the Arrange page is made while another page shows: after the messages that
+        the opening posted, and before a hand can reach the tab. */
+    static constexpr int arrangeAheadDelayMs = 100;
 
     MainEditorComponent(Plugin::PluginAudioProcessor& processor, PopUpManager& popUpManager,
                         PageTable pages = standardPages());
@@ -246,6 +249,8 @@ private:
     juce::Component* ensurePage(Page page);
     void deletePage(Page page);
     void layOutPages(juce::Rectangle<int> area);
+    /** Posts, once per load, the making of the Arrange page while another page shows. */
+    void makeArrangePageAhead();
     /** Where a clip dragged over the main track's shown lane would land, in quarter notes; none without a valid
         preview. */
     std::optional<double> dropPreviewQuarterNotes() const;
@@ -314,6 +319,7 @@ private:
     int idleTicks = 0;
 
     bool pagesLoaded = false;
+    bool arrangeAheadPosted = false;
     bool firstLoadPending = false;
     bool tutorialPending = false;
     bool onboardingRequested = false;

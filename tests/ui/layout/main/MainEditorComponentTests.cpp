@@ -10,6 +10,12 @@
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
+#include "ui/layout/arrange/mixer/MixersComponent.h"
+#include "ui/layout/arrange/page/ArrangeComponent.h"
+#include "ui/layout/arrange/pianoroll/MIDIEditorComponent.h"
+#include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
+#include "ui/layout/arrange/timeline/TrackContent.h"
+#include "ui/layout/arrange/timeline/TrackHeader.h"
 #include "ui/layout/main/MainEditorComponent.h"
 #include "ui/layout/main/PluginEditor.h"
 #include "ui/layout/main/PopUpManager.h"
@@ -171,6 +177,179 @@ TEST_F(MainEditors, LayOutEachPageBeforeItShows)
         EXPECT_FALSE(shown->boundsWhenShown.front().isEmpty()) << static_cast<int>(page);
         EXPECT_EQ(shown->boundsWhenShown.front(), shown->getBounds()) << static_cast<int>(page);
     }
+}
+
+TEST_F(MainEditors, MakeTheArrangePageHiddenSoonAfterTheFirstPicture)
+{
+    processor.set(ParameterIds::mainTabs, 0);
+    ASSERT_EQ(made[static_cast<size_t>(Page::arrange)], 0);
+
+    juce::Image picture(juce::Image::ARGB, layout.getWidth(), layout.getHeight(), true);
+    {
+        juce::Graphics g(picture);
+        layout.paintEntireComponent(g, true);
+    }
+
+    ASSERT_TRUE(Testing::pumpUntil([this] { return layout.getPage(Page::arrange) != nullptr; }));
+    const auto* arrange = fake(layout.getPage(Page::arrange));
+    EXPECT_FALSE(arrange->isVisible());
+    EXPECT_FALSE(arrange->getBounds().isEmpty());
+
+    processor.set(ParameterIds::mainTabs, 2);
+    EXPECT_EQ(made[static_cast<size_t>(Page::arrange)], 1);
+    ASSERT_EQ(arrange->boundsWhenShown.size(), 1u);
+    EXPECT_EQ(arrange->boundsWhenShown.front(), arrange->getBounds());
+}
+
+/** The timeline of the Arrange page of this editor, once it is made. */
+UI::Layout::ArrangerTrackViewComponent* arrangerOf(Plugin::PluginEditor& editor)
+{
+    auto* page = editor.getMainEditor().getPage(Page::arrange);
+    return page != nullptr ? static_cast<UI::Layout::ArrangeComponent*>(page)->getArranger() : nullptr;
+}
+
+void paintOnce(juce::Component& component)
+{
+    juce::Image picture(juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Graphics g(picture);
+    component.paintEntireComponent(g, true);
+}
+
+TEST(ArrangePageMadeAhead, FollowsTheSongChangedBeforeTheTurn)
+{
+    Testing::TestProcessor processor;
+    processor.addChords({ Testing::cMajor, Testing::gMajor });
+    processor.set(ParameterIds::mainTabs, 0);
+    std::unique_ptr<Plugin::PluginEditor> editor(
+        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+    paintOnce(*editor);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return arrangerOf(*editor) != nullptr; }));
+
+    const auto widthBefore = arrangerOf(*editor)->getContentWidth();
+    processor.addChords(std::vector(200, Testing::cMajor));
+    processor.set(ParameterIds::mainTabs, 2);
+    const auto widthAfterTurn = arrangerOf(*editor)->getContentWidth();
+    editor.reset();
+
+    // An editor opened on the page as the song is now shows what the page made ahead must show.
+    const std::unique_ptr<Plugin::PluginEditor> opened(
+        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+    ASSERT_NE(arrangerOf(*opened), nullptr);
+    EXPECT_GT(arrangerOf(*opened)->getContentWidth(), widthBefore);
+    EXPECT_EQ(widthAfterTurn, arrangerOf(*opened)->getContentWidth());
+}
+
+/** A kind of component on the Arrange page that runs a timer of its own. */
+struct TimedKind
+{
+    const char* name;
+    std::function<std::optional<bool>(juce::Component&)> running;
+};
+
+/** Of a kind, those that keep a timer at all: a track header polls the recorder only for a track one records on. */
+template <typename Kind>
+TimedKind timedKind(
+    const char* name, bool (*keepsATimer)(const Kind&) = [](const Kind&) { return true; })
+{
+    return { name,
+             [keepsATimer](juce::Component& component) -> std::optional<bool>
+             {
+                 if (const auto* kind = dynamic_cast<Kind*>(&component); kind != nullptr && keepsATimer(*kind))
+                     return kind->isTimerRunning();
+
+                 return std::nullopt;
+             } };
+}
+
+struct TimerCounts
+{
+    int found = 0;
+    int showing = 0;
+    int running = 0;
+};
+
+TimerCounts countTimers(juce::Component& root, const TimedKind& kind)
+{
+    TimerCounts counts;
+    std::function<void(juce::Component&)> visit = [&](juce::Component& component)
+    {
+        if (const auto running = kind.running(component))
+        {
+            ++counts.found;
+            counts.showing += component.isShowing() ? 1 : 0;
+            counts.running += *running ? 1 : 0;
+        }
+
+        for (auto* child : component.getChildren())
+            visit(*child);
+    };
+    visit(root);
+    return counts;
+}
+
+TEST(ArrangePageMadeAhead, RunsTimersOnlyInTheViewsThatShow)
+{
+    Testing::TestProcessor processor;
+    processor.addChords({ Testing::cMajor, Testing::gMajor });
+    processor.addTrack({ .isMaster = false, .name = "Bass", .detached = true });
+    processor.settle();
+    processor.set(ParameterIds::mainTabs, 0);
+    const std::unique_ptr<Plugin::PluginEditor> editor(
+        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+    const Testing::TestWindow window(*editor);
+    paintOnce(*editor);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return arrangerOf(*editor) != nullptr; }));
+    auto& page = *editor->getMainEditor().getPage(Page::arrange);
+
+    const std::array kinds { timedKind<UI::Layout::ArrangerTrackViewComponent>("timeline"),
+                             timedKind<UI::Layout::MixersComponent::BusChannel>("bus channel"),
+                             timedKind<UI::Layout::TrackContent>("track content"),
+                             timedKind<UI::Layout::TrackHeader>("track header",
+                                                                [](const UI::Layout::TrackHeader& header)
+                                                                { return header.getTrack()->isDetached(); }),
+                             timedKind<UI::Layout::MIDIEditorComponent>("piano roll") };
+
+    for (const auto& kind : kinds)
+    {
+        const auto counts = countTimers(page, kind);
+        ASSERT_GT(counts.found, 0) << kind.name;
+        EXPECT_EQ(counts.running, 0) << kind.name << " while the page is hidden";
+    }
+
+    // The piano roll shares its place with the mixer: it shows, and ticks, only when it is chosen.
+    processor.set(ParameterIds::mainTabs, 2);
+
+    for (const auto& kind : kinds)
+    {
+        const auto counts = countTimers(page, kind);
+        EXPECT_EQ(counts.running, counts.showing) << kind.name << " of " << counts.found;
+    }
+
+    EXPECT_GT(countTimers(page, kinds.front()).running, 0);
+    processor.set(ParameterIds::mainTabs, 0);
+
+    for (const auto& kind : kinds)
+        EXPECT_EQ(countTimers(page, kind).running, 0) << kind.name << " after a turn away";
+}
+
+TEST(ArrangePageMadeAhead, IsNotMadeForAnEditorClosedOrBeingRestored)
+{
+    Testing::TestProcessor processor;
+    processor.set(ParameterIds::mainTabs, 0);
+    std::unique_ptr<Plugin::PluginEditor> closed(
+        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+    paintOnce(*closed);
+    closed.reset();
+
+    const std::unique_ptr<Plugin::PluginEditor> restoring(
+        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+    paintOnce(*restoring);
+    restoring->unloadBeforeStateChange();
+
+    const auto waited = juce::Time::getMillisecondCounter() + 4 * MainEditorComponent::arrangeAheadDelayMs;
+    ASSERT_TRUE(Testing::pumpUntil([&] { return juce::Time::getMillisecondCounter() > waited; }));
+    EXPECT_EQ(arrangerOf(*restoring), nullptr);
+    restoring->reloadAfterStateChange();
 }
 
 TEST_F(MainEditors, LetGoOfEveryPageForARestoreAndMakeThemAfresh)

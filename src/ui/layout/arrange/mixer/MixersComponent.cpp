@@ -44,7 +44,7 @@ MixersComponent::BusChannel::BusChannel(Plugin::PluginAudioProcessor& processor,
 
     fader().peakSource = [&engine] { return engine.getMaxLevel(); };
     timerCallback();
-    startTimer(peakIntervalMs);
+    timerWhileShowing.emplace(static_cast<juce::Component&>(*this), static_cast<juce::Timer&>(*this), peakIntervalMs);
 }
 
 MixersComponent::BusChannel::~BusChannel()

@@ -4,6 +4,7 @@
 #include "core/sequencer/arrangement/Track.h"
 #include "core/sequencer/base/ScopedObserver.h"
 #include "playback/engines/PlaybackEngine.h"
+#include "ui/base/TimerWhileShowing.h"
 #include "ui/components/buttons/IconButtons.h"
 #include "ui/utility/SelectedItem.h"
 #include "ui/utility/selectable/SyncedSelectable.h"
@@ -154,6 +155,8 @@ public:
     class BusChannel final : public Channel, private juce::Timer
     {
     public:
+        using juce::Timer::isTimerRunning;
+
         BusChannel(Plugin::PluginAudioProcessor& processor, Playback::PlaybackEngine& engine);
         ~BusChannel() override;
 
@@ -171,6 +174,8 @@ public:
     private:
         juce::Label peakLabel;
         float lastShownPeak = -1.0f;
+
+        std::optional<Base::TimerWhileShowing> timerWhileShowing;
     };
 
     MixersComponent(Plugin::PluginAudioProcessor& processor, TrackSelection* trackSelection);

@@ -418,7 +418,7 @@ MIDIEditorComponent::MIDIEditorComponent(Plugin::PluginAudioProcessor& owner, Ut
     updateObservedTrack();
     clipsContent.updateClips();
     fitWhenSized = !clipsContent.getVisibleGrids().empty();
-    startTimer(timerMs);
+    timerWhileShowing.emplace(static_cast<juce::Component&>(*this), static_cast<juce::Timer&>(*this), timerMs);
 }
 
 MIDIEditorComponent::~MIDIEditorComponent()

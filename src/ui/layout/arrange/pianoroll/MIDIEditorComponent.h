@@ -3,6 +3,7 @@
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Track.h"
 #include "core/sequencer/base/PolledAsyncUpdater.h"
+#include "ui/base/TimerWhileShowing.h"
 #include "ui/components/scrolling/ViewportWithScrollbar.h"
 #include "ui/components/timeline/PlayheadComponent.h"
 #include "ui/layout/arrange/pianoroll/MIDIKeysComponent.h"
@@ -27,6 +28,8 @@ class MIDIEditorComponent final : public juce::Component,
                                   private juce::AsyncUpdater
 {
 public:
+    using juce::Timer::isTimerRunning;
+
     using Clip = Core::Sequencer::Clip;
     using Track = Core::Sequencer::Track;
 
@@ -222,5 +225,7 @@ private:
     ChordNotesSwitch chordNotesSwitch { clipsContent };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MIDIEditorComponent)
+
+    std::optional<Base::TimerWhileShowing> timerWhileShowing;
 };
 } // namespace Orvanta::UI::Layout

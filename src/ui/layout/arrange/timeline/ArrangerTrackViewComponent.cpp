@@ -118,7 +118,7 @@ ArrangerTrackViewComponent::ArrangerTrackViewComponent(Plugin::PluginAudioProces
     addChildComponent(playhead);
     addChildComponent(lasso);
 
-    startTimerHz(timerHz);
+    timerWhileShowing.emplace(static_cast<juce::Component&>(*this), static_cast<juce::Timer&>(*this), 1000 / timerHz);
 
     for (auto* pane : std::initializer_list<juce::Component*> { masterHeader.get(), &masterViewport,
                                                                 &slaveHeaderViewport, &slaveViewport })

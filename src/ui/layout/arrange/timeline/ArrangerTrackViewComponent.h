@@ -2,6 +2,7 @@
 
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/base/PolledAsyncUpdater.h"
+#include "ui/base/TimerWhileShowing.h"
 #include "ui/base/tracks/LassoCombiner.h"
 #include "ui/base/tracks/LassoStart.h"
 #include "ui/components/headers/ExtensibleHeader.h"
@@ -39,6 +40,8 @@ class ArrangerTrackViewComponent final : public Utility::ITimeline,
                                          public virtual juce::Component
 {
 public:
+    using juce::Timer::isTimerRunning;
+
     using Track = Core::Sequencer::Track;
     using TrackPtr = std::shared_ptr<Track>;
     using Clip = Core::Sequencer::Clip;
@@ -243,5 +246,7 @@ private:
     bool pastePositionValid = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(ArrangerTrackViewComponent)
+
+    std::optional<Base::TimerWhileShowing> timerWhileShowing;
 };
 } // namespace Orvanta::UI::Layout

@@ -38,7 +38,7 @@ TrackContent::TrackContent(Plugin::PluginAudioProcessor& processorToUse, const T
     if (clipHover != nullptr)
         clipHoverRegistration.emplace(*this, *clipHover);
 
-    startTimer(previewRefreshMs);
+    timerWhileShowing.emplace(static_cast<juce::Component&>(*this), static_cast<juce::Timer&>(*this), previewRefreshMs);
 }
 
 TrackContent::~TrackContent()

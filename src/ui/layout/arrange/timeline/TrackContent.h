@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/base/TimerWhileShowing.h"
 #include "ui/base/tracks/TrackComponent.h"
 #include "ui/utility/selectable/SyncedHoverable.h"
 #include "ui/utility/selectable/SyncedSelectable.h"
@@ -17,6 +18,8 @@ class TrackContent final : public Base::TrackComponent,
                            private juce::Timer
 {
 public:
+    using juce::Timer::isTimerRunning;
+
     using TrackPtr = std::shared_ptr<Track>;
     using ClipHover = Utility::HoveredItem<ClipPtr>;
 
@@ -73,5 +76,7 @@ private:
     std::vector<PreviewNote> previewNotes;
     int previewLowest = 0;
     int previewHighest = 0;
+
+    std::optional<Base::TimerWhileShowing> timerWhileShowing;
 };
 } // namespace Orvanta::UI::Layout

@@ -115,7 +115,8 @@ TrackHeader::TrackHeader(Plugin::PluginAudioProcessor& processorToUse, const Tra
             startPlaybackPrompt.onClick = [this] { processor.startPlayback(); };
             promptBlink = std::make_unique<Components::BlinkAnimator>(&startPlaybackPrompt, blinkDimAlpha);
 
-            startTimer(recorderPollMs);
+            timerWhileShowing.emplace(static_cast<juce::Component&>(*this), static_cast<juce::Timer&>(*this),
+                                      recorderPollMs);
         }
     }
 

@@ -3,6 +3,7 @@
 #include "core/parameters/controls/ButtonAttachment.h"
 #include "core/sequencer/arrangement/Track.h"
 #include "playback/transport/Transport.h"
+#include "ui/base/TimerWhileShowing.h"
 #include "ui/components/buttons/IconButtons.h"
 #include "ui/components/cells/ClipComponent.h"
 #include "ui/components/controls/LinkToggle.h"
@@ -29,6 +30,8 @@ class TrackHeader final : public Utility::SyncedSelectable<std::shared_ptr<Core:
                           public juce::SettableTooltipClient
 {
 public:
+    using juce::Timer::isTimerRunning;
+
     using Track = Core::Sequencer::Track;
     using TrackPtr = std::shared_ptr<Track>;
     using Uid = Core::Sequencer::Uid;
@@ -134,5 +137,7 @@ private:
     std::unique_ptr<Components::BlinkAnimator> promptBlink;
 
     juce::Component::SafePointer<TrackHeader> self { this };
+
+    std::optional<Base::TimerWhileShowing> timerWhileShowing;
 };
 } // namespace Orvanta::UI::Layout
