@@ -73,7 +73,7 @@ void SceneHeaderList::removeSceneHeader(Uid sceneUid)
         }
 
         removeChildComponent(it->second.get());
-        juce::MessageManager::callAsync([doomed = std::shared_ptr<Header>(std::move(it->second))] {});
+        removedHeaders.add(std::move(it->second));
         it = headers.erase(it);
     }
 

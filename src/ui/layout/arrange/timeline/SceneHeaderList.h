@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sequencer/arrangement/Arrangement.h"
+#include "ui/base/DeletedLater.h"
 #include "ui/layout/arrange/timeline/SceneHeaderComponent.h"
 
 namespace Orvanta::UI::Layout
@@ -54,5 +55,6 @@ private:
     Header::SceneSelection* const selection;
     std::vector<std::unique_ptr<Header>> ghosts;
     int editMode = 0;
+    Base::DeletedLater<Header> removedHeaders;
 };
 } // namespace Orvanta::UI::Layout

@@ -69,7 +69,7 @@ void TrackContentList::setTracks(const std::list<TrackPtr>& tracks)
     for (auto& [uid, lane] : updated)
     {
         removeChildComponent(lane.get());
-        juce::MessageManager::callAsync([doomed = std::shared_ptr<TrackContent>(std::move(lane))] {});
+        removedLanes.add(std::move(lane));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/base/DeletedLater.h"
 #include "ui/layout/arrange/timeline/TrackContent.h"
 
 #include <list>
@@ -53,5 +54,6 @@ private:
     Utility::HoveredItem<std::shared_ptr<Core::Sequencer::Clip>> clipHover;
     int editMode = 0;
     std::optional<juce::Colour> background;
+    Base::DeletedLater<TrackContent> removedLanes;
 };
 } // namespace Orvanta::UI::Layout

@@ -1199,3 +1199,44 @@ TEST_F(ArrangerTest, TheTrackMenuOfALanePastesWhereItWasPressed)
 }
 } // namespace
 } // namespace Orvanta::UI::Layout
+
+namespace Orvanta::UI::Layout
+{
+namespace
+{
+using LanesOfTracks = ArrangeFixture;
+
+TEST_F(LanesOfTracks, DeleteTheLaneOfATrackTakenOutAtTheNextTurnOfTheLoopOrWithTheirList)
+{
+    const auto bass = addUserTrack("Bass");
+    TestTimeline timeline(*processor);
+
+    for (const auto listGoesFirst : { false, true })
+    {
+        SCOPED_TRACE(listGoesFirst ? "the list goes first" : "the loop turns first");
+        juce::Component::SafePointer<TrackContent> removed;
+
+        {
+            TrackContentList list(*processor, { master(), bass }, &timeline, &trackSelection, &clipSelection,
+                                  &trackHover);
+            removed = list.findLane(bass->getUid());
+            ASSERT_NE(removed.getComponent(), nullptr);
+
+            // The lane may be the one whose handler takes its track out: it outlives that call.
+            list.setTracks({ master() });
+            EXPECT_NE(removed.getComponent(), nullptr);
+            EXPECT_EQ(removed->getParentComponent(), nullptr);
+
+            if (!listGoesFirst)
+            {
+                Testing::pumpPendingMessages();
+                EXPECT_EQ(removed.getComponent(), nullptr);
+            }
+        }
+
+        // A message left to delete it would run after the editor, and perhaps the processor, had gone.
+        EXPECT_EQ(removed.getComponent(), nullptr);
+    }
+}
+} // namespace
+} // namespace Orvanta::UI::Layout
