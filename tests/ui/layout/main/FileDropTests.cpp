@@ -118,6 +118,21 @@ TEST_F(DroppedFiles, RepaintTheEditorOnlyToTakeDownAnOverlayThatShows)
     layout.addToDesktop(0);
     layout.setVisible(true);
 
+    // A window just shown is painted whole again once the display has shown it, some tens of milliseconds on: the
+    // cases begin once its corner has gone unpainted for a while.
+    auto cornerPaintsSeen = -1;
+    auto quietSince = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Testing::pumpUntil(
+        [&]
+        {
+            const auto now = std::chrono::steady_clock::now();
+
+            if (std::exchange(cornerPaintsSeen, corner.numPaints) != corner.numPaints)
+                quietSince = now;
+
+            return corner.numPaints > 0 && now - quietSince > std::chrono::milliseconds(300);
+        }));
+
     // What was asked to repaint before the marker is painted by the time it is.
     const auto paintPendingRepaints = [&]
     {
