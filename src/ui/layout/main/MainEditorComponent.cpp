@@ -667,16 +667,18 @@ void MainEditorComponent::makeArrangePageAhead()
     if (std::exchange(arrangeAheadPosted, true) || !pagesLoaded || getPage(Page::arrange) != nullptr)
         return;
 
-    juce::Timer::callAfterDelay(arrangeAheadDelayMs,
-                                [layout = juce::WeakReference<MainEditorComponent>(this)]
-                                {
-                                    if (layout == nullptr || !layout->pagesLoaded
-                                        || layout->getPage(Page::arrange) != nullptr)
-                                        return;
+    arrangeAhead.startTimer(arrangeAheadDelayMs);
+}
 
-                                    if (layout->ensurePage(Page::arrange) != nullptr)
-                                        layout->layOutPages(layout->getLocalBounds().reduced(1));
-                                });
+void MainEditorComponent::ArrangeAhead::timerCallback()
+{
+    stopTimer();
+
+    if (!layout.pagesLoaded || layout.getPage(Page::arrange) != nullptr)
+        return;
+
+    if (layout.ensurePage(Page::arrange) != nullptr)
+        layout.layOutPages(layout.getLocalBounds().reduced(1));
 }
 
 void MainEditorComponent::paint(juce::Graphics& g)

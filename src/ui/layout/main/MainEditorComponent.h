@@ -318,8 +318,19 @@ private:
     ActivityListener activityListener { *this };
     int idleTicks = 0;
 
+    /** Makes the Arrange page ahead once its delay has passed. A member, so that it goes with the editor: a timer left
+        behind would run in a library that the host may have unloaded. */
+    struct ArrangeAhead final : juce::Timer
+    {
+        explicit ArrangeAhead(MainEditorComponent& owner) : layout(owner) {}
+        ~ArrangeAhead() override { stopTimer(); }
+        void timerCallback() override;
+        MainEditorComponent& layout;
+    };
+
     bool pagesLoaded = false;
     bool arrangeAheadPosted = false;
+    ArrangeAhead arrangeAhead { *this };
     bool firstLoadPending = false;
     bool tutorialPending = false;
     bool onboardingRequested = false;
