@@ -153,7 +153,7 @@ private:
     /** The file's chords that the analysis has found and the subclass not yet been given, oldest first. */
     std::deque<MusicTheory::ChordPtr> fileChordsToDeliver;
 
-    DeliveryPace filePace { DeliveryPace::FirstStep::aFew };
+    DeliveryPace filePace;
 
     AnalysisThread thread { *this };
 };

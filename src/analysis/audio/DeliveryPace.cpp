@@ -17,9 +17,8 @@ void DeliveryPace::deliver(std::size_t waiting, const Deliver& deliverSome)
 
     const auto start = clock();
     const auto isFirst = countPerStep == 0;
-    const auto isTimed = isFirst && firstStep == FirstStep::untilHalfTheBudget;
-    const auto most = isTimed ? waiting : std::min(isFirst ? firstFewCount : countPerStep, waiting);
-    const auto until = isTimed ? start + budget / 2 : std::chrono::steady_clock::time_point::max();
+    const auto most = std::min(isFirst ? firstFewCount : countPerStep, waiting);
+    const auto until = isFirst ? start + budget / 2 : std::chrono::steady_clock::time_point::max();
 
     const auto handedOver = std::max(deliverSome(most, until), std::size_t { 1 });
     const Seconds took = clock() - start;

@@ -16,24 +16,10 @@ class DeliveryPace final
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    /** How the first step of a run, which knows nothing of the pace yet, decides what it hands over. */
-    enum class FirstStep
-    {
-        /** A few, for a delivery that hands over whole what it is given. */
-        aFew,
-
-        /** Until half the budget has passed, for a delivery that can stop once a time has: the rest of the budget is
-            left for what the step's changes set off. */
-        untilHalfTheBudget
-    };
-
     /** What one step aims to take. */
     static constexpr std::chrono::milliseconds budget { 8 };
 
-    explicit DeliveryPace(FirstStep first, Clock clockToUse = std::chrono::steady_clock::now)
-        : firstStep(first), clock(std::move(clockToUse))
-    {
-    }
+    explicit DeliveryPace(Clock clockToUse = std::chrono::steady_clock::now) : clock(std::move(clockToUse)) {}
 
     bool isStepDue() const { return clock() >= nextStepNotBefore; }
 
@@ -41,7 +27,9 @@ public:
     using Deliver = std::function<std::size_t(std::size_t most, std::chrono::steady_clock::time_point until)>;
 
     /** Calls `deliver` once with how many of the `waiting` it should hand over, at least one, and learns from the time
-        it took. Nothing when none wait. */
+        it took. Nothing when none wait. The first step of a run, which knows nothing of the pace yet, asks for a few,
+        and for a delivery that can stop in time, until half the budget has passed, leaving the rest for what the
+        step's changes set off. */
     void deliver(std::size_t waiting, const Deliver& deliver);
 
     /** Begins another run, whose first step learns the pace afresh. What the steps of the last run took says nothing
@@ -66,7 +54,6 @@ private:
 
     static constexpr std::size_t firstFewCount = 16;
 
-    const FirstStep firstStep;
     Clock clock;
 
     /** Zero until the first step of a run has learned it. */

@@ -187,7 +187,7 @@ private:
     /** The clip that the file's chords end the row with so far: noUid until the first. */
     Sequencer::Uid fileLastClip = Sequencer::noUid;
     std::size_t numChordsWritten = 0;
-    DeliveryPace filePace { DeliveryPace::FirstStep::untilHalfTheBudget };
+    DeliveryPace filePace;
 
     ReadThread readThread;
 

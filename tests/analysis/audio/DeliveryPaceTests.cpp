@@ -8,21 +8,25 @@ namespace
 {
 using namespace std::chrono_literals;
 
-TEST(DeliveryPace, AFirstStepThatCanStopInTimeHandsOverWhatHalfTheBudgetHoldsAndLaterStepsWhatTheWholeHolds)
+TEST(DeliveryPace, AFirstStepHandsOverAFewOrWhatHalfTheBudgetHoldsAndLaterStepsLearnWhatTheWholeHolds)
 {
     const struct
     {
         const char* what;
         std::chrono::microseconds perChord;
+        bool stopsInTime;
+        std::size_t first, second;
     } cases[] {
-        { "quick chords", 50us },
-        { "slow chords", 1000us },
+        // The second step at most doubles the first, so that one quick step does not make the next a long one.
+        { "quick chords", 50us, true, 16, 32 },
+        { "slow chords", 1000us, true, 4, 8 },
+        { "slow chords handed over whole", 1000us, false, 16, 8 },
     };
 
-    for (const auto& [what, perChord] : cases)
+    for (const auto& [what, perChord, stopsInTime, first, second] : cases)
     {
         std::chrono::steady_clock::time_point now {};
-        DeliveryPace pace(DeliveryPace::FirstStep::untilHalfTheBudget, [&] { return now; });
+        DeliveryPace pace([&] { return now; });
         std::size_t waiting = 100000;
 
         const auto step = [&]
@@ -31,7 +35,7 @@ TEST(DeliveryPace, AFirstStepThatCanStopInTimeHandsOverWhatHalfTheBudgetHoldsAnd
             pace.deliver(waiting,
                          [&](std::size_t most, std::chrono::steady_clock::time_point until)
                          {
-                             for (; handedOver < most && now < until; ++handedOver)
+                             for (; handedOver < most && (!stopsInTime || now < until); ++handedOver)
                                  now += perChord;
 
                              waiting -= handedOver;
@@ -44,8 +48,8 @@ TEST(DeliveryPace, AFirstStepThatCanStopInTimeHandsOverWhatHalfTheBudgetHoldsAnd
         {
             // Another run learns afresh, whatever the last one's steps handed over.
             pace.restart();
-            EXPECT_EQ(step(), static_cast<std::size_t>(DeliveryPace::budget / 2 / perChord)) << what;
-            EXPECT_EQ(step(), static_cast<std::size_t>(DeliveryPace::budget / perChord)) << what;
+            EXPECT_EQ(step(), first) << what;
+            EXPECT_EQ(step(), second) << what;
             step();
         }
     }
