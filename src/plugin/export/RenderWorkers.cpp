@@ -7,6 +7,8 @@
 
 #if JUCE_INTEL
 #include <immintrin.h>
+#elif JUCE_ARM && JUCE_MSVC
+#include <intrin.h>
 #endif
 
 namespace Orvanta::Plugin
@@ -24,13 +26,16 @@ constexpr int countShift = 16;
 constexpr std::uint64_t fieldMask = 0xffff;
 
 /** Lets the other thread of this core run while this one waits, without a call to the system, which would hand the
-    core to any other program that is ready, perhaps for a whole time slice while the next block waits. */
+    core to any other program that is ready, perhaps for a whole time slice while the next block waits. Where the
+    processor has no such hint, the turn of the loop is the pause. */
 void pauseBriefly()
 {
 #if JUCE_INTEL
     _mm_pause();
-#else
-    std::this_thread::yield();
+#elif JUCE_ARM && JUCE_MSVC
+    __yield();
+#elif JUCE_ARM
+    __asm__ __volatile__("yield");
 #endif
 }
 
