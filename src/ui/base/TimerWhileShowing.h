@@ -6,7 +6,8 @@ namespace Orvanta::UI::Base
 {
 /** Runs a component's timer only while the component shows on screen, so that views made ahead of time or left on
     a hidden page cost nothing. Each time the component comes to show, the timer ticks at once, so that what it
-    keeps up to date is as it would have been had it ticked all along. Message thread only. */
+    keeps up to date is as it would have been had it ticked all along. It alone starts and stops the timer: made last,
+    once what the ticks read is there, it goes first and stops the timer as it goes. Message thread only. */
 class TimerWhileShowing final : private juce::ComponentMovementWatcher
 {
 public:

@@ -122,10 +122,13 @@ ChordComponent::ChordComponent(Plugin::PluginAudioProcessor& processorToUse, con
     processor.getParameterManager().addListener(ParameterIds::showBassInversion, this);
     readBassInversion();
 
-    // A lane makes the pads of a long song as they come into view, also while the song plays: the transport has told
-    // of its start before this pad was there.
+    // A lane makes the pads of a long song as they come into view, also while the song, or a preview of the lane's
+    // track, plays: the transport and the live engine told of their start before this pad was there.
     if (processor.getTransport().isPlaying())
         playingStateChanged(true);
+
+    if (const auto live = processor.getLivePlaybackEngine().getPlaybackState(); live.arrangementUid != noUid)
+        livePlaybackChanged(live.arrangementUid, live.trackUid, live.isTrackPreview ? noUid : live.clipUid, live.state);
 }
 
 ChordComponent::~ChordComponent()

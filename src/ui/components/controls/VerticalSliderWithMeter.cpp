@@ -10,8 +10,6 @@ namespace
 {
 namespace Palette = Style::Palette;
 
-constexpr int meterTimerId = 1;
-constexpr int meterIntervalMs = 33;
 constexpr float captionTimeoutMs = 500.0f;
 constexpr int maximumTextLength = 100;
 constexpr float fineDragFactor = 3.0f;
@@ -92,12 +90,10 @@ VerticalSliderWithMeter::VerticalSliderWithMeter(std::shared_ptr<Core::Parameter
     setLookAndFeel(&lookAndFeel);
     setOpaque(true);
     setPaintingIsUnclipped(true);
-    MultiTimer::startTimer(meterTimerId, meterIntervalMs);
 }
 
 VerticalSliderWithMeter::~VerticalSliderWithMeter()
 {
-    MultiTimer::stopTimer(meterTimerId);
     sliderAttachment.reset();
     setLookAndFeel(nullptr);
 }
@@ -204,11 +200,8 @@ void VerticalSliderWithMeter::valueTextEntered(const juce::String& text)
     beginShowingValue();
 }
 
-void VerticalSliderWithMeter::timerCallback(int timerId)
+void VerticalSliderWithMeter::readLevels()
 {
-    if (timerId != meterTimerId)
-        return;
-
     auto left = leftLevel;
     auto right = rightLevel;
     auto newPeak = peak;

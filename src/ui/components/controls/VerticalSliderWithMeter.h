@@ -2,6 +2,7 @@
 
 #include "core/parameters/controls/SliderAttachment.h"
 #include "ui/base/ControlAttachedLabelEmitter.h"
+#include "ui/base/TimerWhileShowing.h"
 #include "ui/components/drag/ContinuousDrag.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,10 +11,9 @@ namespace Orvanta::UI::Components
 {
 /** The volume fader of a mixer channel: a vertical slider whose track is a stereo level meter with a peak line and
     whose thumb is a picture. Shift gives a finer drag; the caption shows the value while the pointer is on it. The
-    owner supplies the levels. Message thread only, and so are the level callables. */
-class VerticalSliderWithMeter final : public juce::Slider,
-                                      public Utility::ControlAttachedLabelEmitter,
-                                      public juce::MultiTimer
+    owner supplies the levels, which the meter reads only while it shows. Message thread only, and so are the level
+    callables. */
+class VerticalSliderWithMeter final : public juce::Slider, public Utility::ControlAttachedLabelEmitter
 {
 public:
     VerticalSliderWithMeter(std::shared_ptr<Core::Parameters::IAttachment> attachment, const juce::String& name);
@@ -44,7 +44,8 @@ public:
     void timerCallback() override;
 
     /** The meter's tick: reads the levels and repaints when one changed. */
-    void timerCallback(int timerId) override;
+    void readLevels();
+    bool isMeterRunning() const { return meterTimer.isTimerRunning(); }
 
     void valueTextEntered(const juce::String& text) override;
 
@@ -80,5 +81,16 @@ private:
     juce::Rectangle<float> rightBar;
     juce::Rectangle<float> meter;
     juce::ColourGradient meterGradient;
+
+    static constexpr int meterIntervalMs = 33;
+
+    struct MeterTimer final : juce::Timer
+    {
+        explicit MeterTimer(VerticalSliderWithMeter& owner) : fader(owner) {}
+        void timerCallback() override { fader.readLevels(); }
+        VerticalSliderWithMeter& fader;
+    };
+    MeterTimer meterTimer { *this };
+    Base::TimerWhileShowing meterWhileShowing { *this, meterTimer, meterIntervalMs };
 };
 } // namespace Orvanta::UI::Components

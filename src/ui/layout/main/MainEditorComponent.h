@@ -323,7 +323,6 @@ private:
     struct ArrangeAhead final : juce::Timer
     {
         explicit ArrangeAhead(MainEditorComponent& owner) : layout(owner) {}
-        ~ArrangeAhead() override { stopTimer(); }
         void timerCallback() override;
         MainEditorComponent& layout;
     };

@@ -100,24 +100,60 @@ TEST_F(CellTest, PressingAPadPlaysAndLightsItsChordUntilTheRelease)
     EXPECT_TRUE(Testing::pumpUntil([&] { return !pad.isHighlighted(); }));
 }
 
-TEST_F(CellTest, APadMadeWhileTheSongPlaysLightsWhileItsChordPlays)
+TEST_F(CellTest, APadMadeWhileItsChordPlaysLightsAsItPlays)
 {
-    // A lane of a long song makes the pads of its chords as they come into view, after the song has started.
+    // A lane of a long song makes the pads of its chords as they come into view, after the song, or a preview of the
+    // lane's track, has started.
     const auto chords = processor.addChords({ Testing::cMajor, Testing::gMajor });
-    processor->getTransport().setTransportPosition(4.0);
-    processor->getTransport().start();
-    processor.run(beat);
-    show(processor.master());
-    auto& pad = padOf(chords[1]);
+    auto& transport = processor->getTransport();
+    auto& live = processor->getLivePlaybackEngine();
+    const auto arrangementUid = processor.arrangement().getUid();
 
-    EXPECT_TRUE(Testing::pumpUntil(
-        [&]
-        {
-            processor.run(beat / 8);
-            return pad.isHighlighted() && pad.getPlayProgress() > 0.0f;
-        }));
-    EXPECT_FALSE(padOf(chords[0]).isHighlighted());
-    processor->getTransport().stop();
+    const struct
+    {
+        const char* name;
+        std::function<void()> start;
+        std::function<bool()> started;
+        std::function<void()> stop;
+        Uid lit;
+        Uid unlit;
+    } cases[] {
+        { "the song from its second chord",
+          [&]
+          {
+              transport.setTransportPosition(4.0);
+              transport.start();
+          },
+          [&] { return transport.isPlaying(); }, [&] { transport.stop(); }, chords[1], chords[0] },
+        { "a preview of the track", [&] { live.playTrack(arrangementUid, processor.master().getUid()); },
+          [&] { return live.getPlaybackState().isTrackPreview; }, [&] { live.stopPreview(arrangementUid, noUid); },
+          chords[0], chords[1] },
+    };
+
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        each.start();
+        ASSERT_TRUE(Testing::pumpUntil(
+            [&]
+            {
+                processor.run(beat / 8);
+                return each.started();
+            }));
+        show(processor.master());
+        auto& pad = padOf(each.lit);
+
+        EXPECT_TRUE(Testing::pumpUntil(
+            [&]
+            {
+                processor.run(beat / 8);
+                return pad.isHighlighted() && pad.getPlayProgress() > 0.0f;
+            }));
+        EXPECT_EQ(padOf(each.unlit).getPlayProgress(), 0.0f);
+        each.stop();
+        processor.run(beat);
+        Testing::pumpPendingMessages();
+    }
 }
 
 TEST_F(CellTest, HoveringAPadShowsItsKeysOnTheKeyboard)

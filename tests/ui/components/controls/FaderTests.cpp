@@ -100,7 +100,7 @@ TEST(Fader, DrawsThePeakLineOnlyAboveMinusSixtyDecibels)
         f.fader.resized();
         f.fader.levelSource = [](int) { return 0.0f; };
         f.fader.peakSource = [peak = peak] { return peak; };
-        f.fader.timerCallback(1);
+        f.fader.readLevels();
 
         EXPECT_EQ(laneHasColour(f.paint()), drawn) << peak;
     }

@@ -105,7 +105,7 @@ TEST(WidgetGallery, DrawsEveryWidgetInEachState)
     quiet.levelSource = [](int channel) { return channel == 0 ? 0.05f : 0.03f; };
     loud.levelSource = [](int channel) { return channel == 0 ? 1.4f : 0.9f; };
     loud.peakSource = [] { return 1.6f; };
-    loud.timerCallback(1);
+    loud.readLevels();
     off.setEnabled(false);
 
     TextPillButton pill("Add to Sketch"), customPill("Apply"), pressedPill("Apply");

@@ -10,6 +10,7 @@
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
+#include "ui/components/controls/VerticalSliderWithMeter.h"
 #include "ui/layout/arrange/mixer/MixersComponent.h"
 #include "ui/layout/arrange/page/ArrangeComponent.h"
 #include "ui/layout/arrange/pianoroll/MIDIEditorComponent.h"
@@ -249,13 +250,14 @@ struct TimedKind
 /** Of a kind, those that keep a timer at all: a track header polls the recorder only for a track one records on. */
 template <typename Kind>
 TimedKind timedKind(
-    const char* name, bool (*keepsATimer)(const Kind&) = [](const Kind&) { return true; })
+    const char* name, bool (*keepsATimer)(const Kind&) = [](const Kind&) { return true; },
+    bool (*running)(const Kind&) = [](const Kind& kind) { return kind.isTimerRunning(); })
 {
     return { name,
-             [keepsATimer](juce::Component& component) -> std::optional<bool>
+             [keepsATimer, running](juce::Component& component) -> std::optional<bool>
              {
                  if (const auto* kind = dynamic_cast<Kind*>(&component); kind != nullptr && keepsATimer(*kind))
-                     return kind->isTimerRunning();
+                     return running(*kind);
 
                  return std::nullopt;
              } };
@@ -301,13 +303,17 @@ TEST(ArrangePageMadeAhead, RunsTimersOnlyInTheViewsThatShow)
     ASSERT_TRUE(Testing::pumpUntil([&] { return arrangerOf(*editor) != nullptr; }));
     auto& page = *editor->getMainEditor().getPage(Page::arrange);
 
-    const std::array kinds { timedKind<UI::Layout::ArrangerTrackViewComponent>("timeline"),
-                             timedKind<UI::Layout::MixersComponent::BusChannel>("bus channel"),
-                             timedKind<UI::Layout::TrackContent>("track content"),
-                             timedKind<UI::Layout::TrackHeader>("track header",
-                                                                [](const UI::Layout::TrackHeader& header)
-                                                                { return header.getTrack()->isDetached(); }),
-                             timedKind<UI::Layout::MIDIEditorComponent>("piano roll") };
+    const std::array kinds {
+        timedKind<UI::Layout::ArrangerTrackViewComponent>("timeline"),
+        timedKind<UI::Layout::MixersComponent::BusChannel>("bus channel"),
+        timedKind<UI::Components::VerticalSliderWithMeter>(
+            "fader's meter", [](const UI::Components::VerticalSliderWithMeter&) { return true; },
+            [](const UI::Components::VerticalSliderWithMeter& fader) { return fader.isMeterRunning(); }),
+        timedKind<UI::Layout::TrackContent>("track content"),
+        timedKind<UI::Layout::TrackHeader>("track header", [](const UI::Layout::TrackHeader& header)
+                                           { return header.getTrack()->isDetached(); }),
+        timedKind<UI::Layout::MIDIEditorComponent>("piano roll")
+    };
 
     for (const auto& kind : kinds)
     {
@@ -316,16 +322,24 @@ TEST(ArrangePageMadeAhead, RunsTimersOnlyInTheViewsThatShow)
         EXPECT_EQ(counts.running, 0) << kind.name << " while the page is hidden";
     }
 
-    // The piano roll shares its place with the mixer: it shows, and ticks, only when it is chosen.
+    // The piano roll shares its place with the mixer: each shows, and ticks, only when it is chosen.
     processor.set(ParameterIds::mainTabs, 2);
 
-    for (const auto& kind : kinds)
+    for (const auto mixerChosen : { false, true })
     {
-        const auto counts = countTimers(page, kind);
-        EXPECT_EQ(counts.running, counts.showing) << kind.name << " of " << counts.found;
+        processor.set(ParameterIds::arrangeEditMode, mixerChosen ? 1 : 0);
+        Testing::pumpPendingMessages();
+
+        for (const auto& kind : kinds)
+        {
+            const auto counts = countTimers(page, kind);
+            EXPECT_EQ(counts.running, counts.showing)
+                << kind.name << " of " << counts.found << (mixerChosen ? " by the mixer" : " by the piano roll");
+        }
     }
 
     EXPECT_GT(countTimers(page, kinds.front()).running, 0);
+    EXPECT_GT(countTimers(page, kinds[2]).running, 0) << "the faders' meters of the mixer chosen";
     processor.set(ParameterIds::mainTabs, 0);
 
     for (const auto& kind : kinds)

@@ -43,13 +43,7 @@ MixersComponent::BusChannel::BusChannel(Plugin::PluginAudioProcessor& processor,
     addAndMakeVisible(peakLabel);
 
     fader().peakSource = [&engine] { return engine.getMaxLevel(); };
-    timerCallback();
     timerWhileShowing.emplace(static_cast<juce::Component&>(*this), static_cast<juce::Timer&>(*this), peakIntervalMs);
-}
-
-MixersComponent::BusChannel::~BusChannel()
-{
-    stopTimer();
 }
 
 juce::String MixersComponent::BusChannel::peakText(float level)

@@ -158,7 +158,6 @@ public:
         using juce::Timer::isTimerRunning;
 
         BusChannel(Plugin::PluginAudioProcessor& processor, Playback::PlaybackEngine& engine);
-        ~BusChannel() override;
 
         juce::Label& getPeakLabel() { return peakLabel; }
 

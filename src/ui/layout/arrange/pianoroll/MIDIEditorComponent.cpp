@@ -423,7 +423,6 @@ MIDIEditorComponent::MIDIEditorComponent(Plugin::PluginAudioProcessor& owner, Ut
 
 MIDIEditorComponent::~MIDIEditorComponent()
 {
-    stopTimer();
     gridViewport.removeMouseListener(this);
     processor.getParameterManager().removeListener(ParameterIds::displayChordNotes, this);
 }

@@ -150,7 +150,6 @@ ArrangerTrackViewComponent::~ArrangerTrackViewComponent()
     auto& parameters = processor.getParameterManager();
     parameters.removeListener(ParameterIds::arrangeMainZoom, this);
     parameters.removeListener(ParameterIds::arrangeMainScrollX, this);
-    stopTimer();
     lassoSelection.removeChangeListener(this);
 
     for (auto* pane : std::initializer_list<juce::Component*> { &sceneViewport, &rulerViewport, masterHeader.get(),

@@ -43,7 +43,6 @@ TrackContent::TrackContent(Plugin::PluginAudioProcessor& processorToUse, const T
 
 TrackContent::~TrackContent()
 {
-    stopTimer();
     clipHoverRegistration.reset();
     clipSelectionRegistration.reset();
 }

@@ -148,8 +148,6 @@ TrackHeader::TrackHeader(Plugin::PluginAudioProcessor& processorToUse, const Tra
 
 TrackHeader::~TrackHeader()
 {
-    stopTimer();
-
     for (auto* child : getListenedChildren())
         child->removeMouseListener(this);
 }

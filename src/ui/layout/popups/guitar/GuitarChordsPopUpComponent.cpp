@@ -98,23 +98,18 @@ void GuitarChordsPopUpComponent::mainTrackChanged(bool forgetPositions)
     if (!isVisible() || std::exchange(rebuildPending, true))
         return;
 
+    const auto rebuildIfStillPending = [safeThis = SafePointer(this)]
+    {
+        if (safeThis != nullptr)
+            safeThis->rebuildIfPending();
+    };
     auto& undoManager = processor.getUndoManager();
     const auto editInProgress = undoManager.isEditInProgress();
-    undoManager.runWhenEditEnds(
-        [safeThis = SafePointer(this)]
-        {
-            if (safeThis != nullptr)
-                safeThis->rebuildIfPending();
-        });
+    undoManager.runWhenEditEnds(rebuildIfStillPending);
 
     // An edit can stay open across messages, as a drag does; the charts follow it as it goes.
     if (editInProgress)
-        juce::MessageManager::callAsync(
-            [safeThis = SafePointer(this)]
-            {
-                if (safeThis != nullptr)
-                    safeThis->rebuildIfPending();
-            });
+        juce::MessageManager::callAsync(rebuildIfStillPending);
 }
 
 void GuitarChordsPopUpComponent::rebuildIfPending()

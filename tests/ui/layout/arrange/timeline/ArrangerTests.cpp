@@ -8,6 +8,8 @@
 #include "support/FinishedGestures.h"
 #include "ui/components/cells/ChordComponent.h"
 #include "ui/layout/arrange/timeline/ArrangerTrackViewComponent.h"
+#include "ui/layout/arrange/timeline/SceneHeaderList.h"
+#include "ui/layout/arrange/timeline/TrackContentList.h"
 #include "ui/style/Palette.h"
 #include "ui/utility/timeline/WheelZoom.h"
 
@@ -1204,39 +1206,66 @@ namespace Orvanta::UI::Layout
 {
 namespace
 {
-using LanesOfTracks = ArrangeFixture;
+using ListsOfTheArranger = ArrangeFixture;
 
-TEST_F(LanesOfTracks, DeleteTheLaneOfATrackTakenOutAtTheNextTurnOfTheLoopOrWithTheirList)
+/** A list of the arranger, and what it has just taken out of it. */
+struct TakenOut
+{
+    std::unique_ptr<juce::Component> list;
+    juce::Component::SafePointer<juce::Component> item;
+};
+
+TEST_F(ListsOfTheArranger, DeleteWhatTheyTakeOutAtTheNextTurnOfTheLoopOrWithTheList)
 {
     const auto bass = addUserTrack("Bass");
+    const auto scene = arrangement().createScene(0, bar, {}, ActionContext::userEdit());
     TestTimeline timeline(*processor);
 
-    for (const auto listGoesFirst : { false, true })
+    const struct
     {
-        SCOPED_TRACE(listGoesFirst ? "the list goes first" : "the loop turns first");
-        juce::Component::SafePointer<TrackContent> removed;
+        const char* name;
+        std::function<TakenOut()> takeOut;
+    } cases[] {
+        { "the lane of a track taken out",
+          [&]
+          {
+              auto lanes = std::make_unique<TrackContentList>(*processor, std::list { master(), bass }, &timeline,
+                                                              &trackSelection, &clipSelection, &trackHover);
+              const juce::Component::SafePointer<juce::Component> lane = lanes->findLane(bass->getUid());
+              lanes->setTracks({ master() });
+              return TakenOut { std::move(lanes), lane };
+          } },
+        { "the header of a scene taken out",
+          [&]
+          {
+              auto headers = std::make_unique<SceneHeaderList>(*processor, &timeline, &sceneSelection);
+              headers->addOrUpdateSceneHeader(scene, arrangement().getScenes(), true);
+              const juce::Component::SafePointer<juce::Component> header = headers->findHeader(scene);
+              headers->removeSceneHeader(scene);
+              return TakenOut { std::move(headers), header };
+          } },
+    };
 
+    for (const auto& [name, takeOut] : cases)
+        for (const auto listGoesFirst : { false, true })
         {
-            TrackContentList list(*processor, { master(), bass }, &timeline, &trackSelection, &clipSelection,
-                                  &trackHover);
-            removed = list.findLane(bass->getUid());
-            ASSERT_NE(removed.getComponent(), nullptr);
+            SCOPED_TRACE(std::string(name) + (listGoesFirst ? ", the list goes first" : ", the loop turns first"));
+            auto [list, item] = takeOut();
 
-            // The lane may be the one whose handler takes its track out: it outlives that call.
-            list.setTracks({ master() });
-            EXPECT_NE(removed.getComponent(), nullptr);
-            EXPECT_EQ(removed->getParentComponent(), nullptr);
+            // It may be the one whose handler took it out: it outlives that call.
+            ASSERT_NE(item.getComponent(), nullptr);
+            EXPECT_EQ(item->getParentComponent(), nullptr);
 
             if (!listGoesFirst)
             {
                 Testing::pumpPendingMessages();
-                EXPECT_EQ(removed.getComponent(), nullptr);
+                EXPECT_EQ(item.getComponent(), nullptr);
             }
-        }
 
-        // A message left to delete it would run after the editor, and perhaps the processor, had gone.
-        EXPECT_EQ(removed.getComponent(), nullptr);
-    }
+            // A message left to delete it would run after the editor, and perhaps the processor, had gone.
+            list.reset();
+            EXPECT_EQ(item.getComponent(), nullptr);
+        }
 }
 } // namespace
 } // namespace Orvanta::UI::Layout
