@@ -128,6 +128,52 @@ TEST(DisplayKeys, APadCarriedSlowlyEnoughForItsDragToRepeatIsDroppedWhereItIsLet
     EXPECT_EQ(keysOf(*processor.arrangement().getClip(after.back())), padChord);
 }
 
+/* The editor's keys are taken only once the prompt in the window has been answered: Ctrl+Z pressed while "Load
+   Preset?" waited undid the edit that the prompt was asking about, behind it, and Space started playback. */
+TEST(DisplayKeys, TheEditorsKeysDoNothingWhileAPromptInTheWindowWaitsForItsAnswer)
+{
+    Testing::TestProcessor processor;
+    const std::unique_ptr<Plugin::PluginEditor> editor(
+        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+    Testing::TestWindow window(*editor);
+    Testing::pumpPendingMessages();
+    processor.addChords({ Testing::cMajor, Testing::aMinor });
+    const auto numChords = [&] { return processor.master().getClipUidsSortedByStart().size(); };
+    ASSERT_EQ(numChords(), 2u);
+
+    bool loaded = false;
+    processor->getPresetManager().onConfirmLoad([&] { loaded = true; });
+    juce::AlertWindow* prompt = nullptr;
+    ASSERT_TRUE(Testing::pumpUntil([&] { return (prompt = Testing::Ui::openModal()) != nullptr; }));
+
+    Testing::DisplayKeys hand;
+    ASSERT_TRUE(hand.press('z'));
+    const juce::KeyPress ctrlZ('z', juce::ModifierKeys::ctrlModifier, 0);
+    const auto pressCtrlZ = [&](juce::Component& in)
+    {
+        juce::ModifierKeys::currentModifiers = ctrlZ.getModifiers();
+        in.getPeer()->handleKeyPress(ctrlZ);
+        juce::ModifierKeys::currentModifiers = {};
+        Testing::pumpPendingMessages();
+    };
+
+    pressCtrlZ(*prompt);
+    EXPECT_EQ(numChords(), 2u) << "undone behind the prompt";
+    prompt->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::spaceKey));
+    processor.settle();
+    EXPECT_FALSE(processor->getTransport().isPlaying()) << "started behind the prompt";
+
+    ASSERT_TRUE(Testing::Ui::chooseAnswer(*prompt, 0));
+    ASSERT_TRUE(Testing::pumpUntil([] { return Testing::Ui::openModal() == nullptr; }));
+    EXPECT_FALSE(loaded);
+
+    // Answered, the prompt holds the keys no longer: with the window's focus back in the editor, they undo.
+    Testing::Ui::click(editor->getMainEditor(), juce::Point(1, 1));
+    pressCtrlZ(*editor);
+    EXPECT_LT(numChords(), 2u);
+    hand.releaseAll();
+}
+
 /* A drag that fails or throws midway leaves the display's button up and its pointer back where it rested, away from
    every window, for the tests that follow. */
 TEST(DisplayKeys, ADragCutShortLetsGoOfTheDisplaysButtonAndPointer)

@@ -748,7 +748,8 @@ bool MainEditorComponent::keyPressed(const juce::KeyPress& key)
 {
     wakePollers();
 
-    if (!processor.isStandalone())
+    // Keys that a prompt in front of the layout leaves unused reach the layout too: they must not act behind it.
+    if (!processor.isStandalone() || isCurrentlyBlockedByAnotherModalComponent())
         return false;
 
     if (key.getKeyCode() == juce::KeyPress::spaceKey)

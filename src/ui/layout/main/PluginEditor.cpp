@@ -244,6 +244,11 @@ void PluginEditor::fitToDisplay()
 bool PluginEditor::keyPressed(const juce::KeyPress& key, juce::Component*)
 {
     juce::ignoreUnused(key);
+
+    // A prompt in front of the window is answered first: what it asks about must not change behind it.
+    if (isCurrentlyBlockedByAnotherModalComponent())
+        return false;
+
     const auto modifiers = juce::ModifierKeys::getCurrentModifiers();
 
     if (!modifiers.isCtrlDown() || !juce::KeyPress::isKeyCurrentlyDown('Z'))
