@@ -575,6 +575,8 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
         if (onMidiFileAnalysed)
             onMidiFileAnalysed();
 
+        // The save that the end began is a step's worth, which the next piece of long work waits for.
+        filePace.waitAfterStep();
         return;
     }
 
