@@ -1,3 +1,4 @@
+#include "support/Target.h"
 #include "support/TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
@@ -14,5 +15,5 @@ int main(int argc, char** argv)
     const juce::ScopedJuceInitialiser_GUI framework;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return Orvanta::Testing::hasAnyCaseFailed() ? 1 : 0;
 }

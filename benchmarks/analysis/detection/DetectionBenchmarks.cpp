@@ -1,3 +1,5 @@
+#include "analysis/audio/AnalysisEngine.h"
+#include "analysis/audio/FileAnalysis.h"
 #include "analysis/audio/TestAudio.h"
 #include "analysis/detection/AudioAnalyser.h"
 #include "analysis/detection/DetectionChordSetManager.h"
@@ -76,11 +78,15 @@ void inRealTime(benchmark::internal::Benchmark* live)
     live->Iterations(3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 }
 
+/** A bar a chord, at 96 beats a minute in the recording and 120 in the MIDI file. */
+constexpr int barsPerMinuteOfTheRecording = 24;
+constexpr int chordsPerMinuteOfTheMidiFile = 30;
+
 /** A recording of the song of C, G, Am and F, a bar each at 96 beats a minute, that lasts so many minutes. */
 juce::File recordSong(int minutes)
 {
     constexpr double songSampleRate = 44100.0;
-    constexpr double secondsPerBar = 2.5;
+    constexpr double secondsPerBar = 60.0 / barsPerMinuteOfTheRecording;
     constexpr int secondsPerRound = 10;
     const std::vector<int> bars[] { { 48, 60, 64, 67 }, { 55, 67, 71, 74 }, { 45, 57, 60, 64 }, { 53, 65, 69, 72 } };
 
@@ -117,6 +123,16 @@ MessageSteps timedUntilTheKey(TestProcessor& processor, const Analyser& analyser
     return timeMessageStepsUntil(hasSettled);
 }
 
+/** The chords that the analysis finds in the recording, all of which its detection must write: more than its bars,
+    as the analysis hears the changes between them too. */
+double numChordsOfTheRecording(const juce::File& file)
+{
+    using namespace Core::AudioAnalysis;
+    AnalysisEngine engine(SilenceGate::Threshold::adaptive);
+    analyseFile(file, engine, [] { return false; });
+    return static_cast<double>(engine.drainChords().size());
+}
+
 /** One detection of the file, as the folder button of the Detect panel starts it. */
 MessageSteps detectTimed(TestProcessor& processor, const juce::File& file)
 {
@@ -132,22 +148,38 @@ MessageSteps detectTimed(TestProcessor& processor, const juce::File& file)
 struct TwoDetections
 {
     template <typename Detect, typename CountChords>
-    void measure(int minutes, const Detect& detect, const CountChords& numChords)
+    void measure(int minutes, double chordsOfTheFile, const Detect& detect, const CountChords& numChords)
     {
         const auto size = std::to_string(minutes) + "min";
         const auto first = detect();
         longest.push_back({ size, first.longest.count() });
         busy.push_back({ size, first.total.count() });
         chords.push_back({ size, numChords() });
+        checkRow(size, chordsOfTheFile, chords.back().value);
 
         const auto again = detect();
         longestAgain.push_back({ size, again.longest.count() });
         busyAgain.push_back({ size, again.total.count() });
         chordsAgain.push_back({ size, numChords() });
+        checkRow(size + " again", chordsOfTheFile, chordsAgain.back().value);
+    }
+
+    /** Notes a row that does not hold every chord of its file, or holds more: a figure of a detection that lost chords
+        says nothing. */
+    void checkRow(const std::string& detection, double expected, double onTheRow)
+    {
+        if (onTheRow == expected)
+            return;
+
+        wrongRows += detection + ": " + std::to_string(static_cast<long>(onTheRow)) + " chords on the row of the "
+                     + std::to_string(static_cast<long>(expected)) + " in the file; ";
     }
 
     void report(benchmark::State& state) const
     {
+        if (!wrongRows.empty())
+            failCase(state, wrongRows);
+
         reportFigureAtSizes(state, "longest_step_ms", longest);
         reportFigureAtSizes(state, "busy_ms", busy);
         reportFigureAtSizes(state, "chords", chords);
@@ -159,6 +191,7 @@ struct TwoDetections
     }
 
     std::vector<AtSize> longest, busy, chords, longestAgain, busyAgain, chordsAgain;
+    std::string wrongRows;
 };
 
 /** The chords on the Detect row. */
@@ -167,10 +200,11 @@ double numDetectedChords(TestProcessor& processor)
     return static_cast<double>(processor->getAnalyseArrangement()->getMasterTrack()->getPlacedClips().size());
 }
 
-/** A file of each length, which `writeFile` makes, detected twice as `detect` asks for it, while the Browse page shows
-    the Detect row. */
-template <typename WriteFile, typename Detect>
-void detectEachLengthTwice(benchmark::State& state, const WriteFile& writeFile, const Detect& detect)
+/** A file of each length, which `writeFile` makes and whose chords `countChords` gives, detected twice as `detect`
+    asks for it, while the Browse page shows the Detect row. */
+template <typename WriteFile, typename CountChords, typename Detect>
+void detectEachLengthTwice(benchmark::State& state, const WriteFile& writeFile, const CountChords& countChords,
+                           const Detect& detect)
 {
     TwoDetections figures;
 
@@ -187,7 +221,8 @@ void detectEachLengthTwice(benchmark::State& state, const WriteFile& writeFile, 
             timeMessageStepsUntil([&] { return std::chrono::steady_clock::now() >= opened; });
 
             figures.measure(
-                minutes, [&] { return detect(processor, shown, file); }, [&] { return numDetectedChords(processor); });
+                minutes, countChords(file, minutes), [&] { return detect(processor, shown, file); },
+                [&] { return numDetectedChords(processor); });
             file.deleteFile();
         }
 
@@ -197,9 +232,10 @@ void detectEachLengthTwice(benchmark::State& state, const WriteFile& writeFile, 
 /** A long recording detected from its file, until its chords are in, saved and have given the key; then again. */
 void BigSongDetectFromAudioFile(benchmark::State& state)
 {
-    detectEachLengthTwice(state, recordSong,
-                          [](TestProcessor& processor, const ShownEditor&, const juce::File& file)
-                          { return detectTimed(processor, file); });
+    detectEachLengthTwice(
+        state, recordSong, [](const juce::File& file, int) { return numChordsOfTheRecording(file); },
+        [](TestProcessor& processor, const ShownEditor&, const juce::File& file)
+        { return detectTimed(processor, file); });
 }
 
 /** A MIDI file of the song of C, G, Am and F, a bar each at 120 beats a minute, that lasts so many minutes. */
@@ -207,12 +243,11 @@ juce::File writeSong(int minutes)
 {
     constexpr int ticksPerBeat = 960;
     constexpr int ticksPerBar = 4 * ticksPerBeat;
-    constexpr int barsPerMinute = 30;
     const std::vector<int> bars[] { { 48, 60, 64, 67 }, { 55, 67, 71, 74 }, { 45, 57, 60, 64 }, { 53, 65, 69, 72 } };
 
     juce::MidiMessageSequence notes;
 
-    for (int index = 0; index < minutes * barsPerMinute; ++index)
+    for (int index = 0; index < minutes * chordsPerMinuteOfTheMidiFile; ++index)
     {
         const auto start = index * ticksPerBar;
 
@@ -238,7 +273,7 @@ juce::File writeSong(int minutes)
 void BigSongDetectFromMidiFile(benchmark::State& state)
 {
     detectEachLengthTwice(
-        state, writeSong,
+        state, writeSong, [](const juce::File&, int minutes) { return minutes * chordsPerMinuteOfTheMidiFile; },
         [](TestProcessor& processor, const ShownEditor& shown, const juce::File& file)
         {
             // Dropped in a step of the message loop, as a user's drop comes.

@@ -210,6 +210,9 @@ void AudioAnalyser::deliverChords()
     {
         fileState = FileState::idle;
         analysisFinished();
+
+        // The save that the end began is a step's worth, which the next piece of long work waits for.
+        filePace.waitAfterStep();
     }
 
     const auto liveChords = liveEngine->drainChords();

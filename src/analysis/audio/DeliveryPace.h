@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sequencer/base/StepTurn.h"
+
 #include <juce_events/juce_events.h>
 
 #include <chrono>
@@ -21,7 +23,8 @@ public:
 
     explicit DeliveryPace(Clock clockToUse = std::chrono::steady_clock::now) : clock(std::move(clockToUse)) {}
 
-    bool isStepDue() const { return clock() >= nextStepNotBefore; }
+    /** Also once the step of another piece of long work, which has taken the message thread's turn, lets it go. */
+    bool isStepDue() const { return clock() >= nextStepNotBefore && StepTurn::isFree(); }
 
     /** Hands over at most `most`, stopping once `until` has passed where it can; returns how many it handed over. */
     using Deliver = std::function<std::size_t(std::size_t most, std::chrono::steady_clock::time_point until)>;
@@ -36,9 +39,9 @@ public:
         of this one's: a count learned at the end of one file would make the next file's first step long. */
     void restart() { countPerStep = 0; }
 
-    /** Holds the next step back until a while after the messages posted so far have run. A step posted at once would
-        run before them, in the same pass of the message loop, and so would a timer's call that came during that
-        pass. */
+    /** Holds the next step back until a while after the messages posted so far have run, and so the steps of the
+        program's other long work. A step posted at once would run before them, in the same pass of the message loop,
+        and so would a timer's call that came during that pass. */
     void waitAfterStep();
 
 private:

@@ -84,6 +84,7 @@ DetectionChordSetManager::~DetectionChordSetManager()
     }
 
     cancelPendingUpdate();
+    listing.cancel();
     forgetDetection();
     masterReference.clear();
 }
@@ -449,6 +450,18 @@ void DetectionChordSetManager::parameterChanged(const juce::String& id, float va
 
 void DetectionChordSetManager::handleAsyncUpdate()
 {
+    // Listing a long set, and the Browse page's answer to it, are a step's worth: in a step of their own, which waits
+    // its turn after the program's other long work.
+    if (backgroundSave && !isWritingInBackground())
+        listing.schedule();
+
+    // A take that ends while a file's chords come in is the file's, which keeps them once they are all there.
+    if (saveRequested.exchange(false) && !(services.isDetectingAFile && services.isDetectingAFile()))
+        saveCurrentDetectionInBackground();
+}
+
+void DetectionChordSetManager::listWrittenSave()
+{
     if (backgroundSave && !isWritingInBackground())
     {
         // A save that failed leaves the track pending and kept: what waited for it goes no further.
@@ -462,9 +475,5 @@ void DetectionChordSetManager::handleAsyncUpdate()
         else if (afterBackgroundSave != nullptr && !isWritingInBackground())
             runWorkAfterSaveSoon();
     }
-
-    // A take that ends while a file's chords come in is the file's, which keeps them once they are all there.
-    if (saveRequested.exchange(false) && !(services.isDetectingAFile && services.isDetectingAFile()))
-        saveCurrentDetectionInBackground();
 }
 } // namespace Orvanta::Plugin

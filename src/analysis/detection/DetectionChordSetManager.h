@@ -3,6 +3,7 @@
 #include "core/data/chord_sets/ChordSet.h"
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Arrangement.h"
+#include "core/sequencer/base/PacedSteps.h"
 #include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
 
@@ -145,9 +146,13 @@ private:
     /** Whether a save in the background is still being written. */
     bool isWritingInBackground() const;
 
+    /** Lists the set whose file the save in the background has written, and runs what waited for it. */
+    void listWrittenSave();
+
     /** Runs what waited for the save in the background, in a step of its own; unless a load lets go of it first. */
     void runWorkAfterSaveSoon();
     static constexpr int workAfterSaveDelayMs = 8;
+    static constexpr std::chrono::milliseconds listingPause { workAfterSaveDelayMs };
 
     struct Written
     {
@@ -184,6 +189,7 @@ private:
     bool savesAgainAfterWrite = false;
     std::function<void()> afterBackgroundSave;
     std::atomic<double> chordDuration { 4.0 };
+    Core::PacedSteps listing { listingPause, [this] { listWrittenSave(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(DetectionChordSetManager)
     JUCE_DECLARE_NON_COPYABLE(DetectionChordSetManager)

@@ -341,10 +341,17 @@ void MidiAnalyser::process(const juce::MidiMessage& message)
     else if (message.isAllNotesOff())
         heldNotes.clear();
 
+    // The name shown is that of the keys the user holds: a file's notes, which come in far faster than they were
+    // played, only write their chords.
+    const auto namesTheKeys = !deliversFile;
+
     if (heldNotes.empty())
     {
         startNewChord = true;
-        notifyChordDetected(nullptr);
+
+        if (namesTheKeys)
+            notifyChordDetected(nullptr);
+
         return;
     }
 
@@ -352,7 +359,9 @@ void MidiAnalyser::process(const juce::MidiMessage& message)
         return;
 
     const auto chord = MusicTheory::ChordsData::getInstance()->identifyChord({ heldNotes.begin(), heldNotes.end() });
-    notifyChordDetected(chord);
+
+    if (namesTheKeys)
+        notifyChordDetected(chord);
 
     // A release is named but never written.
     if (isPress)
@@ -575,6 +584,8 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
         if (onMidiFileAnalysed)
             onMidiFileAnalysed();
 
+        // The save that the end began is a step's worth, which the next piece of long work waits for.
+        filePace.waitAfterStep();
         return;
     }
 

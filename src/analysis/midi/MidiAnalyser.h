@@ -39,7 +39,7 @@ public:
     class Observer : public Sequencer::IObserver
     {
     public:
-        /** Null when no key is held. Message thread. */
+        /** The chord of the keys held, null when none is. A file's notes are not named. Message thread. */
         virtual void chordDetected(const MusicTheory::ChordPtr& chord) = 0;
     };
 
@@ -82,6 +82,9 @@ public:
 
     /** Whether a file is being read or its chords are still coming in. */
     bool isAnalysingFile() const { return deliversFile || fileRead != nullptr; }
+
+    /** How many of the notes of the file coming in have been played so far; none once it has ended. */
+    std::size_t getNumFileNotesPlayed() const { return nextFileNote; }
 
     /** Whether another's file is being detected onto the row, which then takes no chords of a take. */
     std::function<bool()> isRowTakenByAFile;

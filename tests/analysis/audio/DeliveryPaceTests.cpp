@@ -1,6 +1,15 @@
 #include "analysis/audio/DeliveryPace.h"
+#include "core/sequencer/base/PacedSteps.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}
 
 namespace Orvanta::Core
 {
@@ -52,6 +61,104 @@ TEST(DeliveryPace, AFirstStepHandsOverAFewOrWhatHalfTheBudgetHoldsAndLaterStepsL
             EXPECT_EQ(step(), second) << what;
             step();
         }
+    }
+}
+/** A long piece of work done in steps, either as a delivery is, by a timer that asks its pace, or by paced steps. Each
+    step notes the pass of the message loop that it ran in. */
+class PieceOfWork final : private juce::Timer
+{
+public:
+    enum class Kind
+    {
+        delivery,
+        pacedSteps
+    };
+
+    PieceOfWork(Kind kindToUse, const int& passToNote, std::vector<int>& passesToNoteIn)
+        : kind(kindToUse), pass(passToNote), passes(passesToNoteIn)
+    {
+    }
+
+    ~PieceOfWork() override { stopTimer(); }
+
+    void start()
+    {
+        if (kind == Kind::delivery)
+            startTimer(pollMs);
+        else
+            steps.schedule();
+    }
+
+    bool isDone() const { return stepsLeft == 0; }
+
+private:
+    static constexpr int pollMs = 1;
+
+    void timerCallback() override
+    {
+        if (!pace.isStepDue())
+            return;
+
+        pace.deliver(1, [this](std::size_t, auto) { return step(); });
+        pace.waitAfterStep();
+
+        if (isDone())
+            stopTimer();
+    }
+
+    std::size_t step()
+    {
+        passes.push_back(pass);
+        --stepsLeft;
+
+        if (kind == Kind::pacedSteps && !isDone())
+            steps.schedule();
+
+        return 1;
+    }
+
+    Kind kind;
+    const int& pass;
+    std::vector<int>& passes;
+    int stepsLeft = 20;
+    DeliveryPace pace;
+    PacedSteps steps { DeliveryPace::budget, [this] { step(); } };
+};
+
+TEST(DeliveryPace, StepsOfTwoPiecesOfWorkThatComeDueTogetherNeverShareAPassOfTheMessageLoop)
+{
+    using Kind = PieceOfWork::Kind;
+
+    const struct
+    {
+        const char* what;
+        Kind first, second;
+    } cases[] {
+        { "two run in paced steps", Kind::pacedSteps, Kind::pacedSteps },
+        { "a delivery and another's paced steps", Kind::delivery, Kind::pacedSteps },
+        { "two deliveries", Kind::delivery, Kind::delivery },
+    };
+
+    for (const auto& [what, firstKind, secondKind] : cases)
+    {
+        // One pass of JUCE's loop runs every message posted before it ends.
+        int pass = 0;
+        std::vector<int> passes;
+        PieceOfWork first(firstKind, pass, passes), second(secondKind, pass, passes);
+        first.start();
+        second.start();
+
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+
+        while (!(first.isDone() && second.isDone()) && std::chrono::steady_clock::now() < giveUp)
+            if (juce::dispatchNextMessageOnSystemQueue(true))
+                ++pass;
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+
+        ASSERT_TRUE(first.isDone() && second.isDone()) << what;
+        const auto shared = std::ranges::adjacent_find(passes);
+        EXPECT_EQ(shared, passes.end()) << what << ": two steps in pass " << (shared != passes.end() ? *shared : -1);
     }
 }
 } // namespace

@@ -2,14 +2,21 @@
 
 #include "core/data/chord_sets/ChordSetXml.h"
 #include "core/data/chord_sets/ChordSets.h"
+#include "core/sequencer/base/PacedSteps.h"
 #include "plugin/DataFolders.h"
 #include "support/FullDisk.h"
 #include "support/MessageLoop.h"
 
 #include <future>
 #include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}
 
 namespace Orvanta::Plugin
 {
@@ -182,6 +189,48 @@ TEST_F(BackgroundSaves, WriteTheFileWhileTheProgramGoesOnAndListTheSetOnceItIsWr
     ASSERT_NE(lastSaved(), nullptr);
     EXPECT_EQ(lastSaved()->voicings.size(), 2u);
     EXPECT_TRUE(lastSaved()->file.existsAsFile());
+}
+
+TEST_F(BackgroundSaves, TheSetIsListedInAPassOfTheMessageLoopOfItsOwn)
+{
+    // The file is written during a step of other long work, as a step of the key search that the same file's end set
+    // off: the listing, and the Browse list that answers it, would add their time to that step's pass.
+    const auto own = makeManagerHeldAroundTheWrite();
+    int pass = 0, passOfStep = -1;
+    Core::PacedSteps otherWork { std::chrono::milliseconds(8), [&]
+                                 {
+                                     passOfStep = pass;
+                                     write.set_value();
+                                     release.set_value();
+                                     written.get_future().wait();
+
+                                     // Until the writer's thread has said that the file is written.
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                 } };
+
+    detect({ cMajor, gMajor });
+    own->saveCurrentDetectionInBackground();
+    otherWork.schedule();
+
+    std::optional<int> passOfListing;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+
+    while (!passOfListing && std::chrono::steady_clock::now() < giveUp)
+    {
+        const auto dispatched = juce::dispatchNextMessageOnSystemQueue(true);
+
+        if (!saved.empty())
+            passOfListing = pass;
+
+        if (dispatched)
+            ++pass;
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+
+    ASSERT_TRUE(passOfListing.has_value());
+    EXPECT_GT(*passOfListing, passOfStep);
+    EXPECT_NE(lastSaved(), nullptr);
 }
 
 TEST_F(BackgroundSaves, WhatFollowsASaveBeingWrittenWaitsForItWithoutHoldingUpTheProgram)

@@ -95,12 +95,11 @@ public:
     bool analyseUntilFirstStep(const juce::File& file)
     {
         const auto row = recordedChords();
-        const auto numHeard = heard.size();
 
         if (!analyser.analyseMidiFile(file))
             return false;
 
-        while (analyser.isAnalysingFile() && recordedChords() == row && heard.size() == numHeard)
+        while (analyser.isAnalysingFile() && recordedChords() == row && analyser.getNumFileNotesPlayed() == 0)
             if (!juce::dispatchNextMessageOnSystemQueue(true))
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
 
@@ -298,27 +297,29 @@ protected:
         EXPECT_EQ(numAnalysed, 0) << "nothing of the file is kept";
     }
 
-    /** What the passes of the message loop did until the file ended: every note is named once, so that the names
-        heard count the notes played. */
+    /** What the passes of the message loop did until the file ended. */
     struct Passes
     {
-        std::size_t mostNotesInAPass = 0;
+        std::size_t mostNotesInAPass = 0, notesPlayed = 0;
         int withNotes = 0, ofLastNote = 0, ofEnd = 0;
     };
 
     Passes deliverTheRest()
     {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        Passes passes;
+        const auto& analyser = detection.analyser;
+        Passes passes { .notesPlayed = analyser.getNumFileNotesPlayed() };
 
-        for (int pass = 1; detection.analyser.isAnalysingFile() && std::chrono::steady_clock::now() < giveUp; ++pass)
+        for (int pass = 1; analyser.isAnalysingFile() && std::chrono::steady_clock::now() < giveUp; ++pass)
         {
-            const auto before = detection.heard.size();
+            const auto before = analyser.getNumFileNotesPlayed();
 
             if (!juce::dispatchNextMessageOnSystemQueue(true))
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
 
-            const auto played = detection.heard.size() - before;
+            // The end, which forgets the file's notes, plays none.
+            const auto played = analyser.isAnalysingFile() ? analyser.getNumFileNotesPlayed() - before : 0;
+            passes.notesPlayed += played;
             passes.mostNotesInAPass = std::max(passes.mostNotesInAPass, played);
 
             if (played > 0)
@@ -475,6 +476,7 @@ TEST_F(MidiFileDetection, DeliversALongFileInStepsAndKeepsEveryChordInOrder)
         chordsAtTheEnd = detection.recordedChords().size();
     };
 
+    const auto namedBefore = detection.heard.size();
     ASSERT_TRUE(detection.analyseUntilFirstStep(file));
     EXPECT_TRUE(detection.analyser.isAnalysingFile());
     EXPECT_FALSE(detection.analyser.analyseMidiFile(file)) << "a second file while the first comes in";
@@ -489,6 +491,11 @@ TEST_F(MidiFileDetection, DeliversALongFileInStepsAndKeepsEveryChordInOrder)
     EXPECT_EQ(detection.recordedChords(), expected);
     EXPECT_EQ(numAnalysed, 1);
     EXPECT_EQ(chordsAtTheEnd, static_cast<std::size_t>(numChords));
+
+    // The chord named is that of the keys held, which the notes of a file coming in would replace step by step.
+    EXPECT_EQ(detection.heard.size(), namedBefore) << "the file's notes are not named";
+    detection.play({ on(60), off(60) });
+    EXPECT_EQ(detection.heard.back(), nullptr) << "the keys are named again after the file";
 
     auto& history = detection.document.undoManager;
     EXPECT_EQ(history.getUndoDescription(), MidiAnalyser::fileTransactionName);
@@ -512,12 +519,12 @@ TEST_F(MidiFileDetection, PlaysALongPassageThatWritesNoNewChordInStepsToo)
     const auto numNotes = 2 * notes.size();
 
     ASSERT_TRUE(detection.analyseUntilFirstStep(file));
-    EXPECT_LT(detection.heard.size(), numNotes / 2) << "the first step plays only a part";
+    EXPECT_LT(detection.analyser.getNumFileNotesPlayed(), numNotes / 2) << "the first step plays only a part";
 
     const auto passes = deliverTheRest();
     EXPECT_GE(passes.withNotes, 3);
     EXPECT_LT(passes.mostNotesInAPass, numNotes / 2);
-    EXPECT_EQ(detection.heard.size(), numNotes) << "every note played";
+    EXPECT_EQ(passes.notesPlayed, numNotes) << "every note played";
     EXPECT_EQ(detection.recordedChords().size(), 1u);
     EXPECT_EQ(numAnalysed, 1);
 }

@@ -1,5 +1,7 @@
 #include "core/sequencer/base/PacedSteps.h"
 
+#include "core/sequencer/base/StepTurn.h"
+
 namespace Orvanta::Core
 {
 namespace
@@ -38,11 +40,13 @@ void PacedSteps::cancel()
 
 void PacedSteps::timerCallback()
 {
-    if (std::chrono::steady_clock::now() < due)
+    // Also after the step of another piece of work that ran meanwhile, which would otherwise share the pass.
+    if (std::chrono::steady_clock::now() < due || !StepTurn::isFree())
         return;
 
     stopTimer();
     scheduled = false;
+    StepTurn::take(pause);
     step();
 }
 } // namespace Orvanta::Core

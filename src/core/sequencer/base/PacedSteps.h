@@ -11,7 +11,8 @@ namespace Orvanta::Core
     comes `pause` after the messages that were waiting when it was asked for have run. JUCE's message loop on Linux runs
     every message that is posted while it runs in one pass, before it reads the user's input, and a timer's call that
     comes due during that pass joins it; a step asked for at once, or after a pause counted from its asking, could so
-    run in one pass with the work that it was meant to let through. Message thread only. */
+    run in one pass with the work that it was meant to let through. Its steps take the turn that the program's long
+    pieces of work share (StepTurn), so that they never run in one pass with another's. Message thread only. */
 class PacedSteps final : private juce::Timer
 {
 public:

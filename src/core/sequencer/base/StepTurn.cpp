@@ -1,0 +1,75 @@
+#include "core/sequencer/base/StepTurn.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdint>
+
+namespace Orvanta::Core::StepTurn
+{
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+/** A notice that comes this soon after the last one found no other message between them: the pass has run dry. */
+constexpr std::chrono::microseconds nothingBetween { 500 };
+
+/** How often a notice looks behind the messages that came after it, so that a loop that never runs dry still frees
+    the turn. */
+constexpr int mostLooks = 64;
+
+struct Turn
+{
+    Clock::time_point freeFrom {};
+
+    /** Counts the steps, so that only the last one's notices free the turn. */
+    std::uint64_t numTaken = 0;
+};
+
+Turn& turn()
+{
+    static Turn shared;
+    return shared;
+}
+
+void free(Clock::time_point now, std::chrono::milliseconds pause)
+{
+    turn().freeFrom = now + pause;
+}
+
+/** Posts a notice behind the messages waiting now. Where others ran before it, as the views that answer a step's
+    changes and the timers that came due meanwhile, the pass goes on, and it looks again behind them. */
+void freeOnceThePassEnds(std::uint64_t step, std::chrono::milliseconds pause, Clock::time_point lastLook, int looks)
+{
+    const auto posted = juce::MessageManager::callAsync(
+        [=]
+        {
+            if (turn().numTaken != step)
+                return;
+
+            const auto now = Clock::now();
+
+            if ((looks == 0 || now - lastLook > nothingBetween) && looks < mostLooks)
+                freeOnceThePassEnds(step, pause, now, looks + 1);
+            else
+                free(now, pause);
+        });
+
+    if (!posted)
+        free(Clock::now(), pause);
+}
+} // namespace
+
+bool isFree()
+{
+    return Clock::now() >= turn().freeFrom;
+}
+
+void take(std::chrono::milliseconds pause)
+{
+    auto& taken = turn();
+    taken.freeFrom = Clock::time_point::max();
+
+    // The step runs after this, and its first notice comes before what the step posts: that one always looks again.
+    freeOnceThePassEnds(++taken.numTaken, pause, Clock::now(), 0);
+}
+} // namespace Orvanta::Core::StepTurn
