@@ -5,6 +5,7 @@
 #include "support/Target.h"
 #include "support/UiDriver.h"
 #include "ui/base/tracks/TrackViewComponent.h"
+#include "ui/layout/main/MidiDragExport.h"
 
 #include <chrono>
 
@@ -148,7 +149,37 @@ void dragTheWholeSelectedMainTrack(benchmark::State& state)
     setTarget(state, "a step under 10 ms and the same at every size");
 }
 
+/** The MIDI file that a drag of the whole main track would leave out of the window, made as the drag begins. */
+void renderTheDraggedMainTrackForADragOut(benchmark::State& state)
+{
+    struct Rendering
+    {
+        double render_ms = 0.0;
+    };
+
+    const FiguresAtSizes<Rendering> figures(
+        state, { 1024, 2048, 4096 },
+        [](int chords)
+        {
+            TestProcessor processor;
+            buildBigSong(processor, chords, 1);
+            std::vector<Layout::MidiDragExport::Entry> entries;
+
+            for (const auto& placed : processor.master().getPlacedClips())
+                entries.push_back({ processor.arrangement().getUid(), processor.master().getUid(), placed.clipUid });
+
+            const auto start = std::chrono::steady_clock::now();
+            const auto midi = Layout::MidiDragExport::render(processor->getProject(), entries);
+            benchmark::DoNotOptimize(midi.getNumTracks());
+            return Rendering { millisecondsSince(start) };
+        });
+
+    figures.report("render_ms", &Rendering::render_ms);
+    setTarget(state, "grows with the chords and no faster");
+}
+
 BENCHMARK(pressAndDragALongClip)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(dragTheWholeSelectedMainTrack)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(renderTheDraggedMainTrackForADragOut)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 } // namespace Orvanta::UI::Components
