@@ -205,7 +205,13 @@ private:
     void restorePlacement(Track& shown, Uid uid, const Placement& recorded);
 
     // The drop side.
-    DropPlan computeDropPlan(const ClipPtr& firstClip, float dropX, float snappedX) const;
+    /** What a drop plan takes from the dragged clips alone, found once for each set of them: the preview is drawn at
+        every step of a drag, and a drag of a long song's chords carries thousands. The drop finds it anew. */
+    struct DraggedFacts;
+    std::shared_ptr<const DraggedFacts> findDraggedFacts(const std::vector<ClipPtr>& clips) const;
+
+    DropPlan computeDropPlan(const ClipPtr& firstClip, float dropX, float snappedX,
+                             const DraggedFacts* facts = nullptr) const;
     bool isDropValid(const DropPlan& plan) const;
     bool usesChordDurationPlacement(const DropPlan& plan) const;
     bool isStartOccupied(double tick) const;
@@ -250,6 +256,7 @@ private:
     juce::Point<float> snappedDropPoint;
     std::weak_ptr<Clip> draggedFirstClip;
     std::vector<std::weak_ptr<Clip>> draggedClips;
+    mutable std::shared_ptr<const DraggedFacts> draggedFacts;
     bool edgeDragging = false;
     bool edgeIsLeft = false;
     float edgeDragStartX = 0.0f;

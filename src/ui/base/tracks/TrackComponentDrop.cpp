@@ -79,6 +79,50 @@ struct TrackComponent::DropPlan
     std::shared_ptr<Track> laneTrack;
 };
 
+struct TrackComponent::DraggedFacts
+{
+    std::vector<Clip*> clips;
+    bool singleArrangement = false;
+    bool singleSourceTrack = false;
+    std::shared_ptr<Track> sourceTrack;
+
+    /** Where the dragged clips lie now, in order of start. */
+    std::vector<ClipPlacement> placements;
+};
+
+std::shared_ptr<const TrackComponent::DraggedFacts>
+TrackComponent::findDraggedFacts(const std::vector<ClipPtr>& clips) const
+{
+    const auto same = draggedFacts != nullptr
+                      && std::ranges::equal(draggedFacts->clips, clips, {}, {}, [](const auto& c) { return c.get(); });
+
+    if (same || clips.empty())
+        return same ? draggedFacts : nullptr;
+
+    auto facts = std::make_shared<DraggedFacts>();
+    const auto& front = *clips.front();
+
+    for (const auto& clip : clips)
+    {
+        facts->clips.push_back(clip.get());
+
+        if (auto placement = placementOf(clip))
+            facts->placements.push_back(std::move(*placement));
+    }
+
+    facts->singleArrangement = std::ranges::all_of(clips, [&front](const auto& clip)
+                                                   { return &clip->getArrangement() == &front.getArrangement(); });
+    facts->singleSourceTrack =
+        std::ranges::all_of(clips, [&front](const auto& clip) { return onSameTrack(*clip, front); });
+
+    if (facts->singleSourceTrack)
+        facts->sourceTrack = trackOf(front);
+
+    std::ranges::stable_sort(facts->placements, {}, &ClipPlacement::start);
+    draggedFacts = facts;
+    return facts;
+}
+
 //======================================================================================================================
 bool TrackComponent::isInterestedInClip(const ClipPtr& clip)
 {
@@ -111,6 +155,7 @@ bool TrackComponent::isInterestedInDragSource(const SourceDetails& details)
 void TrackComponent::clipDragEnter(const ClipPtr&, juce::Point<int>, juce::Point<float>)
 {
     dragOver = true;
+    draggedFacts.reset();
     wakePollers();
     repaint();
 }
@@ -118,6 +163,7 @@ void TrackComponent::clipDragEnter(const ClipPtr&, juce::Point<int>, juce::Point
 void TrackComponent::clipDragExit(const ClipPtr&, juce::Point<int>, juce::Point<float>)
 {
     dragOver = false;
+    draggedFacts.reset();
     wakePollers();
     repaint();
 }
@@ -178,7 +224,8 @@ bool TrackComponent::aimsAtCell(const Cell& cell, float dropX, float snappedX) c
     return std::abs(dropX - centre) <= std::abs(dropX - snappedX);
 }
 
-TrackComponent::DropPlan TrackComponent::computeDropPlan(const ClipPtr& firstClip, float dropX, float snappedX) const
+TrackComponent::DropPlan TrackComponent::computeDropPlan(const ClipPtr& firstClip, float dropX, float snappedX,
+                                                         const DraggedFacts* facts) const
 {
     DropPlan plan;
     plan.firstClip = firstClip;
@@ -200,14 +247,25 @@ TrackComponent::DropPlan TrackComponent::computeDropPlan(const ClipPtr& firstCli
     plan.cellUnderDrop = cellAtPixel(dropX);
 
     const auto& front = *plan.clips.front();
-    plan.singleArrangement = std::ranges::all_of(plan.clips, [&front](const auto& clip)
-                                                 { return &clip->getArrangement() == &front.getArrangement(); });
-    plan.singleSourceTrack =
-        std::ranges::all_of(plan.clips, [&front](const auto& clip) { return onSameTrack(*clip, front); });
-    plan.sameArrangement = plan.singleArrangement && &front.getArrangement() == &plan.laneTrack->getArrangement();
 
-    if (plan.singleSourceTrack)
-        plan.sourceTrack = trackOf(front);
+    if (facts != nullptr)
+    {
+        plan.singleArrangement = facts->singleArrangement;
+        plan.singleSourceTrack = facts->singleSourceTrack;
+        plan.sourceTrack = facts->sourceTrack;
+    }
+    else
+    {
+        plan.singleArrangement = std::ranges::all_of(plan.clips, [&front](const auto& clip)
+                                                     { return &clip->getArrangement() == &front.getArrangement(); });
+        plan.singleSourceTrack =
+            std::ranges::all_of(plan.clips, [&front](const auto& clip) { return onSameTrack(*clip, front); });
+
+        if (plan.singleSourceTrack)
+            plan.sourceTrack = trackOf(front);
+    }
+
+    plan.sameArrangement = plan.singleArrangement && &front.getArrangement() == &plan.laneTrack->getArrangement();
 
     plan.withinThisTrack = plan.sameArrangement && plan.singleSourceTrack && plan.sourceTrack == plan.laneTrack;
     plan.copy = juce::ModifierKeys::currentModifiers.isAltDown() || !plan.sameArrangement;
@@ -328,6 +386,7 @@ void TrackComponent::clipDropped(const ClipPtr& firstClip, juce::Point<int>, juc
     }
 
     dragOver = false;
+    draggedFacts.reset();
     repaint();
 }
 
@@ -509,7 +568,14 @@ void TrackComponent::moveOrCopyClips(const DropPlan& plan, double tick)
 //======================================================================================================================
 void TrackComponent::drawDropPreview(juce::Graphics& g)
 {
-    const auto plan = computeDropPlan(draggedFirstClip.lock(), dropPoint.x, snappedDropPoint.x);
+    std::vector<ClipPtr> clips;
+
+    for (const auto& weak : draggedClips)
+        if (auto clip = weak.lock())
+            clips.push_back(std::move(clip));
+
+    const auto facts = findDraggedFacts(clips);
+    const auto plan = computeDropPlan(draggedFirstClip.lock(), dropPoint.x, snappedDropPoint.x, facts.get());
 
     if (!isDropValid(plan) || timeline == nullptr)
         return;
@@ -542,26 +608,24 @@ void TrackComponent::drawDropPreview(juce::Graphics& g)
             break;
     }
 
-    std::vector<ClipPlacement> ghosts;
+    std::vector<const ClipPlacement*> ghosts;
 
-    for (const auto& clip : plan.clips)
-        if (auto placement = placementOf(clip);
-            placement && (!plan.multiTrackMove || placement->track == plan.laneTrack))
-            ghosts.push_back(std::move(*placement));
+    if (facts != nullptr)
+        for (const auto& placement : facts->placements)
+            if (!plan.multiTrackMove || placement.track == plan.laneTrack)
+                ghosts.push_back(&placement);
 
     if (ghosts.empty())
         return;
-
-    std::ranges::stable_sort(ghosts, {}, &ClipPlacement::start);
     const auto chordDuration = processor.getChordDurationInPpq() * 960.0;
     const auto chordDurationPlacement = usesChordDurationPlacement(plan);
-    const auto firstStart = ghosts.front().start;
+    const auto firstStart = ghosts.front()->start;
     std::vector<juce::Rectangle<float>> rectangles;
     auto previousEnd = 0.0;
 
     for (std::size_t index = 0; index < ghosts.size(); ++index)
     {
-        const auto& ghost = ghosts[index];
+        const auto& ghost = *ghosts[index];
         const auto offset = chordDurationPlacement ? chordDuration * (double)index : ghost.start - firstStart;
         const auto length = chordDurationPlacement ? chordDuration : ghost.length;
 
@@ -576,8 +640,11 @@ void TrackComponent::drawDropPreview(juce::Graphics& g)
     const juce::Graphics::ScopedSaveState saved(g);
     g.setOpacity(0.5f);
 
+    const auto shown = g.getClipBounds().toFloat();
+
     for (const auto& rectangle : rectangles)
-        g.drawRoundedRectangle(rectangle.reduced(1.0f), previewCorner, 1.0f);
+        if (rectangle.intersects(shown))
+            g.drawRoundedRectangle(rectangle.reduced(1.0f), previewCorner, 1.0f);
 }
 
 //======================================================================================================================

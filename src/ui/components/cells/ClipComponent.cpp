@@ -29,7 +29,7 @@ constexpr float dragImageAlpha = 0.7f;
 /** A release after a drag this long is no click, and toggles no mute. */
 constexpr int longestMuteClick = 25;
 
-/** A press this far into a running drag only updates the image. */
+/** A press this far into a running drag starts no preview. */
 constexpr int stillDraggingDistance = 24;
 
 constexpr int resizerWidth = 5;
@@ -47,6 +47,25 @@ juce::Image translucentCopy(juce::Image image)
     image = image.convertedToFormat(juce::Image::ARGB);
     image.multiplyAllAlphas(dragImageAlpha);
     return image;
+}
+
+/** The part of the component that its parents leave showing, in its own coordinates. */
+juce::Rectangle<int> shownPartOf(const juce::Component& component)
+{
+    auto area = component.getLocalBounds();
+
+    for (auto* parent = component.getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+        area = area.getIntersection(component.getLocalArea(parent, parent->getLocalBounds()));
+
+    return area;
+}
+
+/** What a drag image of the component takes in: the part in view, and as much again on either side, so that the
+    image stays whole as it is carried across the view. A clip over a long song is far wider than any view of it. */
+juce::Rectangle<int> pictureAreaOf(const juce::Component& component)
+{
+    const auto shown = shownPartOf(component);
+    return shown.expanded(shown.getWidth(), 0).getIntersection(component.getLocalBounds());
 }
 
 /** Deletes the clips and closes the gaps of the detection track. Takes everything it needs by value, because the
@@ -379,13 +398,17 @@ void ClipComponent::mouseDown(const juce::MouseEvent& event)
     if (isDragging && event.getDistanceFromDragStart() > stillDraggingDistance)
         return;
 
-    // The sound comes first: the snapshot below takes a moment, and a pad is played far more often than dragged.
+    // The picture of a drag is made when one begins: a pad is played far more often than dragged.
     if (shown != nullptr)
         heldPreview.start(shown->getArrangement().getUid(), shown->getUid());
+}
 
-    const auto bounds = getLocalBounds();
-    const auto area = juce::Rectangle<int>(bounds.getX(), bounds.getY(), bounds.getWidth(), rowHeight);
+void ClipComponent::takePictureOfCell()
+{
+    const auto area = pictureAreaOf(*this).withHeight(rowHeight);
     dragImage = juce::ScaledImage(translucentCopy(createComponentSnapshot(area, true, snapshotScale)), snapshotScale);
+    dragImageOffset = -area.getPosition().toFloat();
+    dragPictureStart = {};
 }
 
 void ClipComponent::beginDrag()
@@ -396,10 +419,14 @@ void ClipComponent::beginDrag()
 
     const auto shown = getClip();
     auto* track = findTrack();
-    auto* lane = dynamic_cast<Utility::ClipDropTarget*>(getParentComponent());
+    auto* parent = getParentComponent();
+    auto* lane = dynamic_cast<Utility::ClipDropTarget*>(parent);
 
     if (shown == nullptr || track == nullptr || lane == nullptr || lane->getTimeline() == nullptr)
+    {
+        takePictureOfCell();
         return;
+    }
 
     auto clips = selection != nullptr ? selection->getItems() : std::set<ClipPtr> {};
     clips.insert(shown);
@@ -407,14 +434,24 @@ void ClipComponent::beginDrag()
     const auto& arrangement = shown->getArrangement();
     const auto isSuggestion = &arrangement == processor.getSuggestArrangement().get()
                               || &arrangement == processor.getVariationsArrangement().get();
-    const Utility::ClipSelectionComponent image(processor, lane->getTimeline(), track->shared_from_this(), clips,
-                                                rowHeight, !isSuggestion);
+    Utility::ClipSelectionComponent picture(processor, lane->getTimeline(), track->shared_from_this(), clips, rowHeight,
+                                            !isSuggestion);
 
-    if (image.getWidth() != 0 && image.getHeight() != 0)
+    if (picture.getWidth() == 0 || picture.getHeight() == 0)
     {
-        dragImage = juce::ScaledImage(translucentCopy(image.createSnapshot()), 1.0);
-        dragImageOffset = image.getCellPosition(shown);
+        takePictureOfCell();
+        return;
     }
+
+    // The selection's picture lies with this cell where the cell lies in the lane; of it, the part that the lane
+    // shows is taken, with as much again on either side, over all of the selection's rows.
+    const auto cellInPicture = picture.getCellPosition(shown);
+    const auto pictureOrigin = getPosition() - cellInPicture.roundToInt();
+    const auto inLane = pictureAreaOf(*parent) - pictureOrigin;
+    const auto area = inLane.withY(0).withHeight(picture.getHeight());
+    dragImage = juce::ScaledImage(translucentCopy(picture.createSnapshot(area)), 1.0);
+    dragImageOffset = cellInPicture - area.getPosition().toFloat();
+    dragPictureStart = cellInPicture;
 }
 
 void ClipComponent::mouseDrag(const juce::MouseEvent& event)
@@ -445,16 +482,26 @@ void ClipComponent::mouseDrag(const juce::MouseEvent& event)
                 -(static_cast<int>(event.mouseDownPosition.x) + static_cast<int>(dragImageOffset.x)),
                 -static_cast<int>(event.mouseDownPosition.y) - static_cast<int>(dragImageOffset.y)
             };
+            // The targets place the dragged clips by the left edge of the whole selection, wherever the image begins.
+            const auto pictureStart =
+                -(static_cast<int>(event.mouseDownPosition.x) + static_cast<int>(dragPictureStart.x));
             const auto selected = selection != nullptr ? selection->getItems() : std::set<ClipPtr> {};
-            Utility::DraggedItemInfo::startClipDrag(shown, selected, *this, offset, dragImage, false);
+            Utility::DraggedItemInfo::startClipDrag(shown, selected, *this, offset, dragImage, false,
+                                                    static_cast<float>(pictureStart));
         }
 
         if (!keepVisibleWhileDragging)
         {
-            // A move hides the dragged cells; Alt makes it a copy, which leaves them.
+            // A move hides the dragged cells; Alt makes it a copy, which leaves them. The lane hides the cells that
+            // it makes meanwhile, so that only a change of the key has the selection's cells looked for.
             const auto copying = juce::ModifierKeys::currentModifiers.isAltDown();
-            setVisible(copying);
-            setSelectedCellsVisible(copying);
+
+            if (std::exchange(draggedCellsShown, copying) != copying || !dragCellsSet)
+            {
+                dragCellsSet = true;
+                setVisible(copying);
+                setSelectedCellsVisible(copying);
+            }
         }
     }
 
@@ -506,7 +553,9 @@ void ClipComponent::mouseUp(const juce::MouseEvent& event)
     if (alsoShown)
         processor.getLivePlaybackEngine().stopPreview(shown->getArrangement().getUid(), shown->getUid());
 
-    isDragging = dragStarted = false;
+    isDragging = dragStarted = dragCellsSet = false;
+    dragImage = {};
+    dragImageOffset = dragPictureStart = {};
     setVisible(true);
     setSelectedCellsVisible(true);
 }

@@ -128,11 +128,18 @@ private:
     void renderNotesShownIn(juce::Rectangle<int> area);
     void layoutNotes();
     void beginDrag();
+
+    /** The fallback image of a drag: the part of this cell in view. */
+    void takePictureOfCell();
     void toggleMuteOfSelection();
     bool isMuteGesture() const;
 
+    /** Made when a drag begins, of the part in view, and let go at the release. */
     juce::ScaledImage dragImage;
+
+    /** Where this cell lies in the image, and in the picture of the whole selection of which the image shows part. */
     juce::Point<float> dragImageOffset;
+    juce::Point<float> dragPictureStart;
     // The edges move nothing themselves: the lane turns their drags into new lengths, and the cell follows the clip.
     juce::Component edgeTarget;
     EdgeResizer leftResizer { &edgeTarget, nullptr, juce::ResizableEdgeComponent::leftEdge };
@@ -147,6 +154,10 @@ private:
     std::optional<juce::Range<int>> keyRange;
     bool isDragging = false;
     bool dragStarted = false;
+
+    /** Whether the dragged cells were last shown or hidden, and whether they have been during this drag. */
+    bool draggedCellsShown = true;
+    bool dragCellsSet = false;
     bool isDetached = false;
 
     /** What a press started: a lane that is made again under a held press takes the cell away before the release. */

@@ -30,7 +30,15 @@ ClipSelectionComponent::ClipSelectionComponent(Plugin::PluginAudioProcessor& pro
     : processor(processorToUse), timeline(timelineToUse), track(std::move(trackToHold)), clips(clipsToShow)
 {
     for (const auto& clip : clips)
-        createCell(clip);
+    {
+        if (clip == nullptr)
+            continue;
+
+        const auto own = trackOf(*clip);
+        const auto start = own != nullptr ? own->getClipStart(clip->getUid()) : 0.0;
+        const auto length = own != nullptr ? own->getClipLength(clip->getUid()) : 0.0;
+        records.push_back({ .start = start, .length = length, .clip = clip });
+    }
 
     std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
 
@@ -40,25 +48,19 @@ ClipSelectionComponent::ClipSelectionComponent(Plugin::PluginAudioProcessor& pro
 
 ClipSelectionComponent::~ClipSelectionComponent() = default;
 
-void ClipSelectionComponent::createCell(const ClipPtr& clip)
+void ClipSelectionComponent::createCell(Record& record)
 {
-    if (clip == nullptr)
-        return;
-
     std::unique_ptr<Components::ClipComponent> cell;
 
-    if (isChordOnMasterTrack(*clip))
-        cell = std::make_unique<Components::ChordComponent>(processor, clip, nullptr, nullptr, true);
+    if (isChordOnMasterTrack(*record.clip))
+        cell = std::make_unique<Components::ChordComponent>(processor, record.clip, nullptr, nullptr, true);
     else
-        cell = std::make_unique<Components::ClipComponent>(processor, clip, nullptr, nullptr, true);
+        cell = std::make_unique<Components::ClipComponent>(processor, record.clip, nullptr, nullptr, true);
 
-    const auto own = trackOf(*clip);
-    const auto start = own != nullptr ? own->getClipStart(clip->getUid()) : 0.0;
-    const auto length = own != nullptr ? own->getClipLength(clip->getUid()) : 0.0;
-
+    cell->setFloatBounds(record.bounds);
     addAndMakeVisible(*cell);
-    records.push_back({ start, cell.get(), length, clip });
     cells.push_back(std::move(cell));
+    record.hasCell = true;
 }
 
 void ClipSelectionComponent::layOut(int rowHeight, bool keepTimePositions)
@@ -78,21 +80,21 @@ void ClipSelectionComponent::layOut(int rowHeight, bool keepTimePositions)
         return 0;
     };
 
-    auto minRow = std::numeric_limits<int>::max();
-    auto maxRow = 0;
+    std::vector<int> rows;
+    rows.reserve(records.size());
 
     for (const auto& record : records)
-    {
-        minRow = std::min(minRow, rowOf(*record.clip));
-        maxRow = std::max(maxRow, rowOf(*record.clip));
-    }
+        rows.push_back(rowOf(*record.clip));
 
+    const auto minRow = std::ranges::min(rows);
+    const auto maxRow = std::max(0, std::ranges::max(rows));
     const auto firstStart = records.front().start;
     auto running = 0.0;
     auto end = firstStart;
 
-    for (const auto& record : records)
+    for (std::size_t index = 0; index < records.size(); ++index)
     {
+        auto& record = records[index];
         const auto width = timeline->ticksToPixels(record.length);
         float x = 0.0f;
 
@@ -106,10 +108,10 @@ void ClipSelectionComponent::layOut(int rowHeight, bool keepTimePositions)
             running += record.length;
         }
 
-        const auto y = static_cast<float>(rowHeight * (rowOf(*record.clip) - minRow));
+        const auto y = static_cast<float>(rowHeight * (rows[index] - minRow));
         positions[record.clip] = { x, y };
-        record.cell->setFloatBounds(
-            { x + 1.0f, y + 1.0f, std::max(width - 2.0f, 0.0f), std::max(static_cast<float>(rowHeight) - 2.0f, 0.0f) });
+        record.bounds = { x + 1.0f, y + 1.0f, std::max(width - 2.0f, 0.0f),
+                          std::max(static_cast<float>(rowHeight) - 2.0f, 0.0f) };
         end = std::max(end, record.start + record.length);
     }
 
@@ -123,11 +125,18 @@ juce::Point<float> ClipSelectionComponent::getCellPosition(const ClipPtr& clip) 
     return found != positions.end() ? found->second : juce::Point<float>();
 }
 
-juce::Image ClipSelectionComponent::createSnapshot() const
+juce::Image ClipSelectionComponent::createSnapshot(std::optional<juce::Rectangle<int>> area)
 {
-    juce::Image image(juce::Image::ARGB, std::max(getWidth(), 1), std::max(getHeight(), 1), true);
+    const auto shown = area.value_or(getLocalBounds()).getIntersection(getLocalBounds());
+
+    for (auto& record : records)
+        if (!record.hasCell && record.bounds.intersects(shown.toFloat()))
+            createCell(record);
+
+    juce::Image image(juce::Image::ARGB, std::max(shown.getWidth(), 1), std::max(shown.getHeight(), 1), true);
     juce::Graphics g(image);
-    const_cast<ClipSelectionComponent*>(this)->paintEntireComponent(g, true);
+    g.setOrigin(-shown.getPosition());
+    paintEntireComponent(g, true);
     return image;
 }
 } // namespace Orvanta::UI::Utility

@@ -5,6 +5,7 @@
 #include "core/sequencer/arrangement/Track.h"
 #include "core/sequencer/clips/Clip.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -71,14 +72,24 @@ juce::MidiFile MidiDragExport::render(const Core::Sequencer::Project& project, c
 
     for (const auto& [track, clips] : clipsByTrack)
     {
-        juce::MidiMessageSequence sequence;
+        // Sorted once, stably, as JUCE would sort after each clip: that costs the square of a long selection's notes.
+        std::vector<juce::MidiMessage> messages;
 
         for (const auto& placed : clips)
         {
             juce::MidiMessageSequence own;
             placed.clip->renderToMidiSequence(own, ownVelocities, 0.0, noLimit);
-            sequence.addSequence(own, placed.start - earliest);
+
+            for (const auto* event : own)
+                messages.push_back(
+                    event->message.withTimeStamp(event->message.getTimeStamp() + placed.start - earliest));
         }
+
+        std::ranges::stable_sort(messages, {}, &juce::MidiMessage::getTimeStamp);
+        juce::MidiMessageSequence sequence;
+
+        for (const auto& message : messages)
+            sequence.addEvent(message);
 
         shortenNotes(sequence);
         midi.addTrack(sequence);

@@ -46,17 +46,71 @@ juce::ValueTree readTree(const juce::var& description)
     return juce::ValueTree::readFromData(bytes->getData(), bytes->getSize());
 }
 
-/** The property's array, or none when the description is of another type or malformed at the top. */
-const juce::Array<juce::var>* readData(const juce::var& description, const juce::Identifier& type,
+/** The property's array, or none when the tree is of another type or malformed at the top. */
+const juce::Array<juce::var>* readData(const juce::ValueTree& tree, const juce::Identifier& type,
                                        const juce::Identifier& property, juce::var& holder)
 {
-    const auto tree = readTree(description);
-
     if (!tree.isValid() || tree.getType() != type)
         return nullptr;
 
     holder = tree.getProperty(property);
     return holder.getArray();
+}
+
+/** The empty info for anything malformed. */
+DraggedItemInfo decodeItemInfo(const juce::ValueTree& tree)
+{
+    juce::var holder;
+    const auto* data = readData(tree, itemInfoType, itemInfoProperty, holder);
+
+    if (data == nullptr || data->isEmpty() || !(*data)[0].isArray())
+        return {};
+
+    DraggedItemInfo info;
+
+    for (const auto& entry : *(*data)[0].getArray())
+    {
+        const auto* ids = entry.getArray();
+
+        if (ids == nullptr || ids->size() < 3)
+            return {};
+
+        info.entries.push_back({ uidOf((*ids)[0]), uidOf((*ids)[1]), uidOf((*ids)[2]) });
+    }
+
+    info.isTrackDrag = static_cast<bool>((*data)[1]);
+    info.mouseOffsetX = static_cast<float>(static_cast<double>((*data)[2]));
+    return info;
+}
+
+/** The description of a clip drag that was read last, and what it said. Every target under the pointer reads the
+    description at every step of the drag, and a drag of a long song's chords lists thousands of them. */
+struct LastItemDescription
+{
+    std::vector<char> bytes;
+    bool isItemInfo = false;
+    DraggedItemInfo info;
+};
+
+const LastItemDescription* readItemDescription(const juce::var& description)
+{
+    const auto* bytes = description.getBinaryData();
+
+    if (bytes == nullptr)
+        return nullptr;
+
+    thread_local LastItemDescription last;
+    const auto* data = static_cast<const char*>(bytes->getData());
+
+    if (!std::equal(last.bytes.begin(), last.bytes.end(), data, data + bytes->getSize()))
+    {
+        const auto tree = juce::ValueTree::readFromData(data, bytes->getSize());
+        last.bytes.assign(data, data + bytes->getSize());
+        last.isItemInfo = tree.isValid() && tree.getType() == itemInfoType;
+        last.info = decodeItemInfo(tree);
+    }
+
+    return &last;
 }
 
 juce::DragAndDropContainer* findContainer(juce::Component& source)
@@ -105,38 +159,20 @@ juce::var DraggedItemInfo::toVar() const
 
 bool DraggedItemInfo::isDraggedItemInfo(const juce::var& description)
 {
-    const auto tree = readTree(description);
-    return tree.isValid() && tree.getType() == itemInfoType;
+    const auto* read = readItemDescription(description);
+    return read != nullptr && read->isItemInfo;
 }
 
 DraggedItemInfo DraggedItemInfo::fromVar(const juce::var& description)
 {
-    juce::var holder;
-    const auto* data = readData(description, itemInfoType, itemInfoProperty, holder);
-
-    if (data == nullptr || data->isEmpty() || !(*data)[0].isArray())
-        return {};
-
-    DraggedItemInfo info;
-
-    for (const auto& entry : *(*data)[0].getArray())
-    {
-        const auto* ids = entry.getArray();
-
-        if (ids == nullptr || ids->size() < 3)
-            return {};
-
-        info.entries.push_back({ uidOf((*ids)[0]), uidOf((*ids)[1]), uidOf((*ids)[2]) });
-    }
-
-    info.isTrackDrag = static_cast<bool>((*data)[1]);
-    info.mouseOffsetX = static_cast<float>(static_cast<double>((*data)[2]));
-    return info;
+    const auto* read = readItemDescription(description);
+    return read != nullptr ? read->info : DraggedItemInfo {};
 }
 
 void DraggedItemInfo::startClipDrag(const ClipPtr& clipUnderMouse, const std::set<ClipPtr>& selectedClips,
                                     juce::Component& source, std::optional<juce::Point<int>> imageOffset,
-                                    const juce::ScaledImage& dragImage, bool trackDrag)
+                                    const juce::ScaledImage& dragImage, bool trackDrag,
+                                    std::optional<float> mouseOffset)
 {
     auto* container = findContainer(source);
 
@@ -144,7 +180,8 @@ void DraggedItemInfo::startClipDrag(const ClipPtr& clipUnderMouse, const std::se
         return;
 
     const auto offset = imageOffset.value_or(juce::Point<int>());
-    const DraggedItemInfo info(clipUnderMouse, selectedClips, static_cast<float>(offset.x), trackDrag);
+    const DraggedItemInfo info(clipUnderMouse, selectedClips, mouseOffset.value_or(static_cast<float>(offset.x)),
+                               trackDrag);
     container->startDragging(info.toVar(), &source, dragImage, false, imageOffset ? &*imageOffset : nullptr);
 }
 
@@ -168,7 +205,7 @@ bool DraggedTrackInfo::isDraggedTrackInfo(const juce::var& description)
 DraggedTrackInfo DraggedTrackInfo::fromVar(const juce::var& description)
 {
     juce::var holder;
-    const auto* data = readData(description, trackInfoType, trackInfoProperty, holder);
+    const auto* data = readData(readTree(description), trackInfoType, trackInfoProperty, holder);
 
     if (data == nullptr || data->isEmpty() || !(*data)[0].isArray())
         return {};

@@ -47,10 +47,13 @@ struct DraggedItemInfo
     /** The empty info for anything malformed. */
     static DraggedItemInfo fromVar(const juce::var& description);
 
-    /** Starts the drag on the container above the source; without one nothing happens. */
+    /** Starts the drag on the container above the source; without one nothing happens. The targets hear where the
+        image's left edge lies from the mouse, unless `mouseOffset` names another place: that of the left edge of the
+        whole selection, when the image shows only the part of it in view. */
     static void startClipDrag(const ClipPtr& clipUnderMouse, const std::set<ClipPtr>& selectedClips,
                               juce::Component& source, std::optional<juce::Point<int>> imageOffset,
-                              const juce::ScaledImage& dragImage, bool trackDrag);
+                              const juce::ScaledImage& dragImage, bool trackDrag,
+                              std::optional<float> mouseOffset = {});
 
     /** Horizontal offset of the drag image's left edge from the mouse, usually negative. */
     float mouseOffsetX = 0.0f;

@@ -295,13 +295,99 @@ TEST_F(CellTest, ACellDragCarriesAPictureOfTheWholeSelectionAndShowsTheCellsAgai
     selection.addItem(clip(first), Utility::SelectionGesture::continues);
     selection.addItem(clip(second), Utility::SelectionGesture::finished);
 
-    Testing::Ui::drag(lane(), at(bar / 2), at(bar / 2) + juce::Point<int>(0, 30));
+    auto pictureWidth = 0;
+    const std::vector path { at(bar / 2), at(bar / 2) + juce::Point<int>(0, 15),
+                             at(bar / 2) + juce::Point<int>(0, 30) };
+    Testing::Ui::drag(lane(), path, {},
+                      [&](juce::Point<int>)
+                      { pictureWidth = std::max(pictureWidth, cellOf(first)->getDragImage().getImage().getWidth()); });
 
     // From the first clip's start to the second's end, at the strip's scale.
-    EXPECT_EQ(cellOf(first)->getDragImage().getImage().getWidth(), 240);
+    EXPECT_EQ(pictureWidth, 240);
     EXPECT_TRUE(cellOf(first)->isVisible());
     EXPECT_TRUE(cellOf(second)->isVisible());
     EXPECT_EQ(selection.size(), 2u) << "a drag keeps the selection";
+}
+
+TEST_F(CellTest, ALongClipHasAPictureOnlyWhileDraggedAndOfNoMoreThanTheViewShows)
+{
+    constexpr int bars = 256;
+    auto& track = processor.addTrack();
+    const auto motion = processor.addFollower(track, 0.0, bars * bar);
+    processor.attach<Arpeggio::Transform>(motion, Arpeggio::PatternType::up);
+    processor.addChords(std::vector<Testing::Keys>(bars, Testing::cMajor));
+    show(track);
+    const auto pictureWidth = [this, motion]
+    {
+        return cellOf(motion)->getDragImage().getImage().isValid()
+                   ? cellOf(motion)->getDragImage().getScaledBounds().getWidth()
+                   : 0.0f;
+    };
+
+    Testing::Ui::click(lane(), at(bar));
+    EXPECT_EQ(pictureWidth(), 0.0) << "a press makes no picture";
+
+    // The view shows ten of the clip's bars: the picture holds those and as much again on either side, at most.
+    auto widest = 0.0;
+    const std::vector path { at(bar), at(bar) + juce::Point(30, 0), at(bar) + juce::Point(60, 0) };
+    Testing::Ui::drag(lane(), path, {}, [&](juce::Point<int>) { widest = std::max(widest, pictureWidth()); });
+    EXPECT_GT(widest, 0.0);
+    EXPECT_LE(widest, 3.0 * width);
+    EXPECT_EQ(pictureWidth(), 0.0) << "the release lets the picture go";
+}
+
+TEST_F(CellTest, APictureOfPartOfASelectionIsMadeOfTheClipsInThatPartAlone)
+{
+    const auto chords = processor.addChords(std::vector<Testing::Keys>(200, Testing::cMajor));
+    show(processor.master());
+    std::set<std::shared_ptr<Clip>> all;
+
+    for (const auto uid : chords)
+        all.insert(clip(uid));
+
+    Utility::ClipSelectionComponent picture(*processor, view.get(), processor.master().shared_from_this(), all, 52,
+                                            true);
+    ASSERT_EQ(picture.getWidth(), 200 * 80);
+
+    // Bars 10 to 20 of the 200.
+    const auto image = picture.createSnapshot(juce::Rectangle<int>(800, 0, 800, 52));
+    EXPECT_EQ(image.getWidth(), 800);
+    EXPECT_LE(picture.getNumCells(), 12) << "the ten chords in the part, and those at its edges";
+    EXPECT_GT(image.getPixelAt(40, 26).getAlpha(), 0) << "the chords of the part are drawn";
+}
+
+TEST_F(CellTest, ASelectionDraggedFromAViewOfPartOfItLandsWholeWhereItWasCarried)
+{
+    // Forty bars of chords, all selected, seen from bar 20 in a view of ten: most of the selection is out of its
+    // picture, yet it moves as one.
+    const auto chords = processor.addChords(std::vector<Testing::Keys>(40, Testing::cMajor));
+
+    for (const auto uid : chords)
+        selection.addItem(clip(uid), Utility::SelectionGesture::continues);
+
+    selection.finishSelectionGesture();
+
+    struct DragHost final : juce::Component, juce::DragAndDropContainer
+    {
+    } host;
+
+    window.reset();
+    view = std::make_unique<Base::TrackViewComponent>(*processor, processor.master().shared_from_this(), &selection,
+                                                      0.0f, false);
+    view->setShowScrollbarsOnHover(false);
+    view->setSize(width, TrackComponent::laneHeight);
+    host.setSize(width, TrackComponent::laneHeight);
+    host.addAndMakeVisible(*view);
+    const Testing::TestWindow hostWindow(host);
+    view->getViewport().setViewPosition(20 * 80, 0);
+
+    const auto grab = view->getLocalArea(cellOf(chords[24]), cellOf(chords[24])->getLocalBounds()).getCentre();
+    Testing::Ui::drag(*view, grab, grab + juce::Point(2 * 80, 0));
+
+    for (std::size_t index = 0; index < chords.size(); ++index)
+        EXPECT_EQ(processor.master().getClipStart(chords[index]), static_cast<double>(index + 2) * bar) << index;
+
+    view.reset();
 }
 
 TEST_F(CellTest, AClipSeenWholeAndThenCloserWritesTheNotesOfTheCloserViewAgain)

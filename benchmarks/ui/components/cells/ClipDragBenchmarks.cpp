@@ -1,0 +1,185 @@
+#include "core/sequencer/arrangement/Arrangement.h"
+#include "support/BareDisplay.h"
+#include "support/BigSong.h"
+#include "support/FiguresAtSizes.h"
+#include "support/Target.h"
+#include "support/UiDriver.h"
+#include "ui/base/tracks/TrackViewComponent.h"
+#include "ui/layout/main/MidiDragExport.h"
+
+#include <chrono>
+
+namespace Orvanta::UI::Components
+{
+namespace
+{
+using namespace Testing;
+using Base::TrackComponent;
+using Base::TrackViewComponent;
+
+constexpr int stripWidth = 1292;
+
+/** A strip of one track in a window that carries drags, as the editor is, at 80 pixels to the bar. */
+struct DragHost final : juce::Component, juce::DragAndDropContainer
+{
+    DragHost(TestProcessor& processor, Core::Sequencer::Track& track)
+        : view(*processor, track.shared_from_this(), &processor->getClipSelection(), 0.0f, false)
+    {
+        prepareBareDisplay();
+        view.setShowScrollbarsOnHover(false);
+        setSize(stripWidth, TrackComponent::laneHeight);
+        view.setBounds(getLocalBounds());
+        addAndMakeVisible(view);
+        window.emplace(*this);
+    }
+
+    ClipComponent& firstCell() { return *view.getLane().getClipComponent(0); }
+
+    TrackViewComponent view;
+    std::optional<TestWindow> window;
+};
+
+double megabytesOf(const juce::ScaledImage& picture)
+{
+    const auto& image = picture.getImage();
+    return image.isValid() ? image.getWidth() * image.getHeight() * 4.0 / (1024.0 * 1024.0) : 0.0;
+}
+
+struct Figures
+{
+    double click_ms = 0.0;
+    double held_after_click_mb = 0.0;
+    double picture_mb = 0.0;
+    double step_ms = 0.0;
+};
+
+juce::Point<int> grabPoint(DragHost& host)
+{
+    auto& cell = host.firstCell();
+    return host.view.getLocalArea(&cell, cell.getLocalBounds()).getCentre().withX(40);
+}
+
+/** A click on the first cell: what it costs, and what picture the cell keeps afterwards. */
+void clickOnce(DragHost& host, Figures& figures)
+{
+    const auto start = std::chrono::steady_clock::now();
+    Ui::click(host.view, grabPoint(host));
+    figures.click_ms = millisecondsSince(start);
+    figures.held_after_click_mb = megabytesOf(host.firstCell().getDragImage());
+}
+
+/** Presses, drags by `steps` steps of a few pixels and lets go. Each step also paints the window, as the display would
+    between the steps of a real drag. A step's time is that of the moves after the one that began the drag, without
+    the press and the release. Notes the largest picture that the cell held on the way. */
+void dragOnce(DragHost& host, int steps, Figures& figures)
+{
+    auto& cell = host.firstCell();
+    const auto grab = grabPoint(host);
+    std::vector path { grab };
+
+    for (int step = 1; step <= steps; ++step)
+        path.push_back(grab + juce::Point { 20 + 3 * step, 0 });
+
+    juce::Image frame(juce::Image::ARGB, host.getWidth(), host.getHeight(), true);
+    std::vector<std::chrono::steady_clock::time_point> before;
+
+    Ui::drag(host.view, path, {},
+             [&](juce::Point<int>)
+             {
+                 // The cell is the lane's until the release, which may move its clip and make the lane anew.
+                 if (!before.empty() && before.size() < path.size())
+                     figures.picture_mb = std::max(figures.picture_mb, megabytesOf(cell.getDragImage()));
+
+                 juce::Graphics g(frame);
+                 host.paintEntireComponent(g, true);
+                 before.push_back(std::chrono::steady_clock::now());
+             });
+
+    // The events: the press, the move that begins the drag, the moves, the release.
+    const auto moves = std::chrono::duration<double, std::milli>(before[path.size() - 1] - before[2]).count();
+    figures.step_ms = moves / static_cast<double>(path.size() - 3);
+    pumpPendingMessages();
+}
+
+/** A press on a motion track's clip that plays over the whole song, at the Arrange page's zoom, and a short drag. */
+void pressAndDragALongClip(benchmark::State& state)
+{
+    const FiguresAtSizes<Figures> figures(state, { 1024, 2048, 4096 },
+                                          [](int chords)
+                                          {
+                                              TestProcessor processor;
+                                              buildBigSong(processor, chords, 2);
+                                              DragHost host(processor, *processor.arrangement().getTracks()[1]);
+                                              Figures figures;
+                                              clickOnce(host, figures);
+                                              dragOnce(host, 10, figures);
+                                              return figures;
+                                          });
+
+    figures.report("click_ms", &Figures::click_ms);
+    figures.report("held_after_click_mb", &Figures::held_after_click_mb);
+    figures.report("picture_mb", &Figures::picture_mb);
+    figures.report("step_ms", &Figures::step_ms);
+    setTarget(state, "the same figures at every size; nothing held after the release");
+}
+
+/** A drag of the first chord of the main track with every chord of the song selected, as after "Select All". */
+void dragTheWholeSelectedMainTrack(benchmark::State& state)
+{
+    const FiguresAtSizes<Figures> figures(state, { 1024, 2048, 4096 },
+                                          [](int chords)
+                                          {
+                                              TestProcessor processor;
+                                              buildBigSong(processor, chords, 1);
+                                              auto& selection = processor->getClipSelection();
+
+                                              for (const auto& placed : processor.master().getPlacedClips())
+                                                  selection.addItem(processor.arrangement().getClip(placed.clipUid),
+                                                                    Utility::SelectionGesture::continues);
+
+                                              selection.finishSelectionGesture();
+                                              DragHost host(processor, processor.master());
+                                              Figures figures;
+                                              dragOnce(host, 30, figures);
+                                              return figures;
+                                          });
+
+    figures.report("picture_mb", &Figures::picture_mb);
+    figures.report("step_ms", &Figures::step_ms);
+    setTarget(state, "a step under 10 ms and the same at every size");
+}
+
+/** The MIDI file that a drag of the whole main track would leave out of the window, made as the drag begins. */
+void renderTheDraggedMainTrackForADragOut(benchmark::State& state)
+{
+    struct Rendering
+    {
+        double render_ms = 0.0;
+    };
+
+    const FiguresAtSizes<Rendering> figures(
+        state, { 1024, 2048, 4096 },
+        [](int chords)
+        {
+            TestProcessor processor;
+            buildBigSong(processor, chords, 1);
+            std::vector<Layout::MidiDragExport::Entry> entries;
+
+            for (const auto& placed : processor.master().getPlacedClips())
+                entries.push_back({ processor.arrangement().getUid(), processor.master().getUid(), placed.clipUid });
+
+            const auto start = std::chrono::steady_clock::now();
+            const auto midi = Layout::MidiDragExport::render(processor->getProject(), entries);
+            benchmark::DoNotOptimize(midi.getNumTracks());
+            return Rendering { millisecondsSince(start) };
+        });
+
+    figures.report("render_ms", &Rendering::render_ms);
+    setTarget(state, "grows with the chords and no faster");
+}
+
+BENCHMARK(pressAndDragALongClip)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(dragTheWholeSelectedMainTrack)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(renderTheDraggedMainTrackForADragOut)->Unit(benchmark::kMillisecond)->Iterations(1);
+} // namespace
+} // namespace Orvanta::UI::Components
