@@ -17,6 +17,12 @@ constexpr std::chrono::microseconds nothingBetween { 500 };
     the turn. */
 constexpr int mostLooks = 64;
 
+/** How long the turn stays taken past a look with no later look or notice of its end. A loop can end with a step's
+    notices unrun, as when a host closes its last window and opens another with the library still loaded, or a test
+    program starts the loop anew: JUCE drops the queue, and the turn, taken for good, would hold back every delivery,
+    save and key search after it. A pass as long as this would be held back no further by a step. */
+constexpr std::chrono::milliseconds longestUnseen { 100 };
+
 struct Turn
 {
     Clock::time_point freeFrom {};
@@ -49,7 +55,10 @@ void freeOnceThePassEnds(std::uint64_t step, std::chrono::milliseconds pause, Cl
             const auto now = Clock::now();
 
             if ((looks == 0 || now - lastLook > nothingBetween) && looks < mostLooks)
+            {
+                turn().freeFrom = now + longestUnseen;
                 freeOnceThePassEnds(step, pause, now, looks + 1);
+            }
             else
                 free(now, pause);
         });
@@ -67,9 +76,10 @@ bool isFree()
 void take(std::chrono::milliseconds pause)
 {
     auto& taken = turn();
-    taken.freeFrom = Clock::time_point::max();
+    const auto now = Clock::now();
+    taken.freeFrom = now + longestUnseen;
 
     // The step runs after this, and its first notice comes before what the step posts: that one always looks again.
-    freeOnceThePassEnds(++taken.numTaken, pause, Clock::now(), 0);
+    freeOnceThePassEnds(++taken.numTaken, pause, now, 0);
 }
 } // namespace Orvanta::Core::StepTurn
