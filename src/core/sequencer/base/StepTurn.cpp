@@ -23,9 +23,18 @@ constexpr int mostLooks = 64;
     save and key search after it. A pass as long as this would be held back no further by a step. */
 constexpr std::chrono::milliseconds longestUnseen { 100 };
 
+/** How long a piece that was kept waiting counts as waiting without asking again: longer than the slowest of them
+    asks (a delivery's timer, every 8 ms), so that a piece that stopped, or went, holds nobody back for long. */
+constexpr std::chrono::milliseconds waitingForgottenAfter { 25 };
+
 struct Turn
 {
     Clock::time_point freeFrom {};
+
+    /** The piece whose step took the turn last, and one that another's step kept waiting, with when it last asked. */
+    const void* lastTaker = nullptr;
+    const void* waiting = nullptr;
+    Clock::time_point waitingAsked {};
 
     /** Counts the steps, so that only the last one's notices free the turn. */
     std::uint64_t numTaken = 0;
@@ -68,16 +77,37 @@ void freeOnceThePassEnds(std::uint64_t step, std::chrono::milliseconds pause, Cl
 }
 } // namespace
 
-bool isFree()
+bool isFree(const void* piece)
 {
-    return Clock::now() >= turn().freeFrom;
+    auto& shared = turn();
+    const auto now = Clock::now();
+    const auto isAnotherWaiting =
+        shared.waiting != nullptr && shared.waiting != piece && now - shared.waitingAsked < waitingForgottenAfter;
+
+    // The piece that took the last turn lets one that waited for it take the next, which it would otherwise win
+    // whenever it looks more often.
+    if (now >= shared.freeFrom && !(piece == shared.lastTaker && isAnotherWaiting))
+        return true;
+
+    // Kept waiting by another's step, it has the next turn while it goes on asking.
+    if (piece != shared.lastTaker && !isAnotherWaiting)
+    {
+        shared.waiting = piece;
+        shared.waitingAsked = now;
+    }
+
+    return false;
 }
 
-void take(std::chrono::milliseconds pause)
+void take(const void* piece, std::chrono::milliseconds pause)
 {
     auto& taken = turn();
     const auto now = Clock::now();
     taken.freeFrom = now + longestUnseen;
+    taken.lastTaker = piece;
+
+    if (taken.waiting == piece)
+        taken.waiting = nullptr;
 
     // The step runs after this, and its first notice comes before what the step posts: that one always looks again.
     freeOnceThePassEnds(++taken.numTaken, pause, now, 0);

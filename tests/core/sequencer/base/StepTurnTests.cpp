@@ -15,8 +15,9 @@ TEST(StepTurn, AStepTakenAsTheMessageLoopEndsHoldsNoStepOfTheNextLoopBack)
 {
     // As a host that closes its last window and later opens another with the library still loaded: the loop ends
     // with the notices of the last step unrun, and JUCE drops them with its queue.
-    StepTurn::take(8ms);
-    ASSERT_FALSE(StepTurn::isFree());
+    const auto piece = 0;
+    StepTurn::take(&piece, 8ms);
+    ASSERT_FALSE(StepTurn::isFree(&piece));
     juce::shutdownJuce_GUI();
     juce::initialiseJuce_GUI();
 
