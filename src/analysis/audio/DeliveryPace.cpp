@@ -33,6 +33,6 @@ void DeliveryPace::waitAfterStep()
 {
     nextStepNotBefore = std::chrono::steady_clock::time_point::max();
     stepEnd.triggerAsyncUpdate();
-    StepTurn::take(budget);
+    StepTurn::take(this, budget);
 }
 } // namespace Orvanta::Core

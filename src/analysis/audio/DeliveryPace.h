@@ -24,7 +24,7 @@ public:
     explicit DeliveryPace(Clock clockToUse = std::chrono::steady_clock::now) : clock(std::move(clockToUse)) {}
 
     /** Also once the step of another piece of long work, which has taken the message thread's turn, lets it go. */
-    bool isStepDue() const { return clock() >= nextStepNotBefore && StepTurn::isFree(); }
+    bool isStepDue() const { return clock() >= nextStepNotBefore && StepTurn::isFree(this); }
 
     /** Hands over at most `most`, stopping once `until` has passed where it can; returns how many it handed over. */
     using Deliver = std::function<std::size_t(std::size_t most, std::chrono::steady_clock::time_point until)>;

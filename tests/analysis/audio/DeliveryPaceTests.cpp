@@ -1,5 +1,6 @@
 #include "analysis/audio/DeliveryPace.h"
 #include "core/sequencer/base/PacedSteps.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +64,8 @@ TEST(DeliveryPace, AFirstStepHandsOverAFewOrWhatHalfTheBudgetHoldsAndLaterStepsL
         }
     }
 }
-/** A long piece of work done in steps, either as a delivery is, by a timer that asks its pace, or by paced steps. Each
-    step notes the pass of the message loop that it ran in. */
+/** A long piece of work done in steps, either as a delivery is, by a timer that asks its pace every budget as the
+    analysers' do, or by paced steps. Each step notes the pass of the message loop that it ran in. */
 class PieceOfWork final : private juce::Timer
 {
 public:
@@ -74,8 +75,8 @@ public:
         pacedSteps
     };
 
-    PieceOfWork(Kind kindToUse, const int& passToNote, std::vector<int>& passesToNoteIn)
-        : kind(kindToUse), pass(passToNote), passes(passesToNoteIn)
+    PieceOfWork(Kind kindToUse, const int& passToNote, std::vector<int>& passesToNoteIn, int numSteps = 20)
+        : kind(kindToUse), pass(passToNote), passes(passesToNoteIn), stepsLeft(numSteps)
     {
     }
 
@@ -84,7 +85,7 @@ public:
     void start()
     {
         if (kind == Kind::delivery)
-            startTimer(pollMs);
+            startTimer(static_cast<int>(DeliveryPace::budget.count()));
         else
             steps.schedule();
     }
@@ -92,8 +93,6 @@ public:
     bool isDone() const { return stepsLeft == 0; }
 
 private:
-    static constexpr int pollMs = 1;
-
     void timerCallback() override
     {
         if (!pace.isStepDue())
@@ -120,7 +119,7 @@ private:
     Kind kind;
     const int& pass;
     std::vector<int>& passes;
-    int stepsLeft = 20;
+    int stepsLeft;
     DeliveryPace pace;
     PacedSteps steps { DeliveryPace::budget, [this] { step(); } };
 };
@@ -160,6 +159,21 @@ TEST(DeliveryPace, StepsOfTwoPiecesOfWorkThatComeDueTogetherNeverShareAPassOfThe
         const auto shared = std::ranges::adjacent_find(passes);
         EXPECT_EQ(shared, passes.end()) << what << ": two steps in pass " << (shared != passes.end() ? *shared : -1);
     }
+}
+
+TEST(DeliveryPace, ADeliveryTakesItsTurnsBesidePacedStepsThatLookForTheirsMoreOften)
+{
+    // Paced steps look every millisecond and a delivery every budget: the delivery would wait for all of the others.
+    int pass = 0;
+    std::vector<int> passes;
+    PieceOfWork delivery(PieceOfWork::Kind::delivery, pass, passes, 10);
+    PieceOfWork steps(PieceOfWork::Kind::pacedSteps, pass, passes, 40);
+    steps.start();
+    delivery.start();
+
+    EXPECT_TRUE(Testing::pumpUntil([&] { return delivery.isDone(); }));
+    EXPECT_FALSE(steps.isDone());
+    EXPECT_TRUE(Testing::pumpUntil([&] { return steps.isDone(); }));
 }
 } // namespace
 } // namespace Orvanta::Core

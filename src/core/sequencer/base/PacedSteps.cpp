@@ -41,12 +41,12 @@ void PacedSteps::cancel()
 void PacedSteps::timerCallback()
 {
     // Also after the step of another piece of work that ran meanwhile, which would otherwise share the pass.
-    if (std::chrono::steady_clock::now() < due || !StepTurn::isFree())
+    if (std::chrono::steady_clock::now() < due || !StepTurn::isFree(this))
         return;
 
     stopTimer();
     scheduled = false;
-    StepTurn::take(pause);
+    StepTurn::take(this, pause);
     step();
 }
 } // namespace Orvanta::Core

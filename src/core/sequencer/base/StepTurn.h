@@ -9,9 +9,12 @@
     the search for its key, would so add up in one pass and hold the user's input back for both. Message thread only. */
 namespace Orvanta::Core::StepTurn
 {
-/** Whether a step may run now. */
-bool isFree();
+/** Whether a step of `piece`, whatever identifies the piece of work, may run now. A piece that finds the turn taken
+    waits, and the piece that took it last lets it go first: a step due together with another's is never put off
+    twice in a row. */
+bool isFree(const void* piece);
 
-/** Takes the turn for a step about to run: it is free again `pause` after the messages posted so far have run. */
-void take(std::chrono::milliseconds pause);
+/** Takes the turn for a step of `piece` about to run: it is free again `pause` after the messages posted so far have
+    run. */
+void take(const void* piece, std::chrono::milliseconds pause);
 } // namespace Orvanta::Core::StepTurn
