@@ -24,6 +24,17 @@ struct CellTest : Base::LaneFixture
         processor->getBrowse().setSelectedScale(Core::MusicTheory::ScalesData::getInstance()->getScale(name)->getId());
         processor.settle();
     }
+
+    /** A track of its own, shown, with one arpeggio clip over a main track of so many bars of C major. */
+    Uid showALongArpeggio(int bars)
+    {
+        auto& track = processor.addTrack();
+        const auto clip = processor.addFollower(track, 0.0, bars * bar);
+        processor.attach<Arpeggio::Transform>(clip, Arpeggio::PatternType::up);
+        processor.addChords(std::vector<Testing::Keys>(static_cast<std::size_t>(bars), Testing::cMajor));
+        show(track);
+        return clip;
+    }
 };
 
 TEST_F(CellTest, APadNamesItsChordAndIsColouredByHowItFitsTheScale)
@@ -312,11 +323,7 @@ TEST_F(CellTest, ACellDragCarriesAPictureOfTheWholeSelectionAndShowsTheCellsAgai
 TEST_F(CellTest, ALongClipHasAPictureOnlyWhileDraggedAndOfNoMoreThanTheViewShows)
 {
     constexpr int bars = 256;
-    auto& track = processor.addTrack();
-    const auto motion = processor.addFollower(track, 0.0, bars * bar);
-    processor.attach<Arpeggio::Transform>(motion, Arpeggio::PatternType::up);
-    processor.addChords(std::vector<Testing::Keys>(bars, Testing::cMajor));
-    show(track);
+    const auto motion = showALongArpeggio(bars);
     const auto pictureWidth = [this, motion]
     {
         return cellOf(motion)->getDragImage().getImage().isValid()
@@ -393,11 +400,7 @@ TEST_F(CellTest, ASelectionDraggedFromAViewOfPartOfItLandsWholeWhereItWasCarried
 TEST_F(CellTest, AClipSeenWholeAndThenCloserWritesTheNotesOfTheCloserViewAgain)
 {
     constexpr int bars = 256;
-    auto& track = processor.addTrack();
-    const auto clip = processor.addFollower(track, 0.0, bars * bar);
-    processor.attach<Arpeggio::Transform>(clip, Arpeggio::PatternType::up);
-    processor.addChords(std::vector<Testing::Keys>(bars, Testing::cMajor));
-    show(track);
+    const auto clip = showALongArpeggio(bars);
     auto& cell = *cellOf(clip);
     juce::Image picture(juce::Image::ARGB, 1000, 52, true);
 
