@@ -1,5 +1,9 @@
+#include "core/sequencer/transforms/motions/ArpeggioTransform.h"
+#include "support/FiguresAtSizes.h"
 #include "support/Target.h"
 #include "support/TestDocument.h"
+
+#include <chrono>
 
 namespace Orvanta::Testing
 {
@@ -94,7 +98,62 @@ void restoreClips(benchmark::State& state)
 }
 } // namespace
 
+/** A drop of every chord of the main track two bars on, as one edit, and its undo, with seven motion tracks that each
+    play an arpeggio over the whole song. */
+void dropTheWholeMainTrackTwoBarsOn(benchmark::State& state)
+{
+    struct Figures
+    {
+        double drop_ms = 0.0;
+        double undo_ms = 0.0;
+    };
+
+    const FiguresAtSizes<Figures> figures(
+        state, { 1024, 2048, 4096 },
+        [](int numChords)
+        {
+            TestDocument document;
+            const auto chords = buildSong(document, numChords, 0, 1);
+
+            for (int index = 0; index < 7; ++index)
+            {
+                const auto clip = document.addFollower(document.addTrack(), 0.0, numChords * bar);
+                document.attach<Arpeggio::Transform>(clip, Arpeggio::PatternType::up);
+            }
+
+            readAllClips(document);
+            auto& master = document.master();
+            auto& undoManager = document.arrangement().getUndoManager();
+            Figures result;
+
+            const auto start = std::chrono::steady_clock::now();
+            {
+                const UndoManager::ScopedTransaction transaction(undoManager, "drop");
+
+                for (const auto uid : chords)
+                    master.detachClip(uid, ActionContext::userEdit());
+
+                for (std::size_t index = 0; index < chords.size(); ++index)
+                    master.attachClip(chords[index], (static_cast<double>(index) + 2.0) * bar, bar,
+                                      ActionContext::userEdit());
+            }
+            readAllClips(document);
+            result.drop_ms = millisecondsSince(start);
+
+            const auto undoStart = std::chrono::steady_clock::now();
+            undoManager.undo();
+            readAllClips(document);
+            result.undo_ms = millisecondsSince(undoStart);
+            return result;
+        });
+
+    figures.report("drop_ms", &Figures::drop_ms);
+    figures.report("undo_ms", &Figures::undo_ms);
+    setTarget(state, "grows with the chords and no faster");
+}
+
 BENCHMARK(editAMasterChord)->ArgName("barsPerClip")->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(addNotes)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(dropTheWholeMainTrackTwoBarsOn)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(restoreClips)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 } // namespace Orvanta::Testing

@@ -156,10 +156,10 @@ private:
             if (!living().contains(transform))
                 continue;
 
-            const auto isOwn = ownsHere(*transform, clipUid);
-
-            if (isOwn || (isFollower(*transform) && transform->dependsOn(changed, clipUid)))
+            if (ownsHere(*transform, clipUid))
                 transform->requestReapply();
+            else if (isFollower(*transform) && transform->dependsOn(changed, clipUid))
+                transform->onPlacementAboveChanged();
         }
     }
 
@@ -573,6 +573,36 @@ void MasterTransform::onSourceChanged()
                 transform->requestReapply();
             }
         });
+}
+
+void MasterTransform::onPlacementAboveChanged()
+{
+    auto& undoManager = getUndoManager();
+
+    if (!undoManager.isEditInProgress())
+    {
+        requestReapply();
+        return;
+    }
+
+    const auto registered = getProject().getTransform<MasterTransform>(getUid());
+
+    if (registered.expired() || std::exchange(placementRefillIsPending, true))
+        return;
+
+    // A drop of thousands of chords takes each off the master track and puts it back: a clip below them all plays its
+    // whole span anew once the edit is complete, not once for each of them.
+    const auto refillIfPending = [registered]
+    {
+        if (const auto transform = registered.lock();
+            transform != nullptr && std::exchange(transform->placementRefillIsPending, false))
+            transform->requestReapply();
+    };
+
+    undoManager.runWhenEditEnds(refillIfPending);
+
+    // An edit can stay open across messages, as a drag of a chord's edge does; the clip follows it as it goes.
+    juce::MessageManager::callAsync(refillIfPending);
 }
 
 void MasterTransform::storePlacement(Uid arrangementUid, Uid trackUid, Uid clipUid)

@@ -43,6 +43,7 @@ private:
 
     void onChordChanged(NoteSequence&) override;
     void onSourceChanged();
+    void onPlacementAboveChanged();
     void storePlacement(Uid arrangementUid, Uid trackUid, Uid clipUid);
     bool fill(TransformedNotes& notes);
     void leaveWatches();
@@ -57,6 +58,7 @@ private:
     std::optional<ScopedObserver<MasterTransform, NoteSequence>> sequenceObserver;
     bool boundToMaster = false;
     bool refillIsPending = false;
+    bool placementRefillIsPending = false;
 
     // What the last run depended on, so that changes elsewhere on the master track cost this clip nothing.
     juce::Range<double> filledSpan;

@@ -358,4 +358,44 @@ TEST_F(RefreshingTheFollowers, NothingIsSharedOnceTheRefreshIsOver)
         EXPECT_EQ(keysInFirstBar(uid), (std::set { 67, 71, 74 })) << uid;
     }
 }
+
+TEST_F(FollowingTheMaster, AClipBelowChordsMovedInOneEditPlaysThemAnewOnceAndSoDoesTheUndo)
+{
+    constexpr int numChords = 32;
+    std::vector<Keys> keys;
+
+    for (int index = 0; index < numChords; ++index)
+        keys.push_back({ static_cast<std::uint8_t>(40 + index) });
+
+    const auto moved = addChords(keys);
+    auto& below = sequence(addFollower(track, 0.0, 40 * bar));
+    const auto before = played(below);
+
+    const auto runsOf = [&](const std::function<void()>& edit)
+    {
+        const auto runsBefore = below.getNumChainRuns();
+        edit();
+        return below.getNumChainRuns() - runsBefore;
+    };
+
+    // As a drop of the whole selection does: every chord taken off, then each placed two bars on.
+    const auto dropTwoBarsOn = [&]
+    {
+        const UndoManager::ScopedTransaction transaction(undoManager, "drop");
+
+        for (const auto uid : moved)
+            master().detachClip(uid, userEdit);
+
+        for (int index = 0; index < numChords; ++index)
+            master().attachClip(moved[static_cast<std::size_t>(index)], (index + 4) * bar, bar, userEdit);
+    };
+
+    EXPECT_EQ(runsOf(dropTwoBarsOn), 1u);
+    EXPECT_EQ(heardAt(4 * bar), (Keys { 40 }));
+    EXPECT_EQ(heardAt(35 * bar), (Keys { 71 }));
+    EXPECT_EQ(keysOf(below.getTransformedNotes()).size(), static_cast<std::size_t>(numChords + 2));
+
+    EXPECT_EQ(runsOf([&] { undo(); }), 1u);
+    EXPECT_EQ(played(below), before);
+}
 } // namespace Orvanta::Testing
