@@ -303,6 +303,8 @@ struct SelectAllFigures
 {
     double selectMs = 0.0;
     double zoomMs = 0.0;
+    double dropMs = 0.0;
+    double undoMs = 0.0;
     double backToOneMs = 0.0;
 };
 
@@ -330,6 +332,31 @@ SelectAllFigures selectAllChordsOf(int chords)
     shown.paint();
     const auto zoomMs = millisecondsSince(zoomStart);
 
+    // The whole selection dropped two bars on, as a drop takes each chord off and puts it back, and its undo, each as
+    // far as the messages that it leaves for the loop have run.
+    auto& undoManager = shown.processor->getUndoManager();
+    const auto placed = master.getClipUidsSortedByStart();
+    const auto dropStart = std::chrono::steady_clock::now();
+    {
+        const Core::Sequencer::UndoManager::ScopedTransaction transaction(undoManager, "drop");
+
+        for (const auto uid : placed)
+            master.detachClip(uid, Core::Sequencer::ActionContext::userEdit());
+
+        for (std::size_t index = 0; index < placed.size(); ++index)
+            master.attachClip(placed[index], static_cast<double>(index + 2) * bar, bar,
+                              Core::Sequencer::ActionContext::userEdit());
+    }
+    pumpPendingMessages();
+    shown.paint();
+    const auto dropMs = millisecondsSince(dropStart);
+
+    const auto undoStart = std::chrono::steady_clock::now();
+    undoManager.undo();
+    pumpPendingMessages();
+    shown.paint();
+    const auto undoMs = millisecondsSince(undoStart);
+
     // Back to the first chord alone: the grids of all the others go.
     const auto first = shown.processor.arrangement().getClip(master.getClipUidsSortedByStart().front());
     const auto backStart = std::chrono::steady_clock::now();
@@ -337,18 +364,22 @@ SelectAllFigures selectAllChordsOf(int chords)
     selection.addItem(first, Utility::SelectionGesture::finished);
     shown.roll.flushUpdate();
     shown.paint();
-    return { selectMs, zoomMs, millisecondsSince(backStart) };
+    return { selectMs, zoomMs, dropMs, undoMs, millisecondsSince(backStart) };
 }
 
 /** "Select All" on the main track as far as the roll's first picture of every chord, each a grid, one step of the
-    wheel's zoom after it with its picture, and the selection of the first chord alone after that with its own. */
+    wheel's zoom after it with its picture, a drop of them all two bars on and its undo, and the selection of the first
+    chord alone after that with its own. */
 void BigSongPianoRollSelectsAllChords(benchmark::State& state)
 {
     const FiguresAtSizes<SelectAllFigures> figures(state, { 1024, 2048, 4096 }, selectAllChordsOf);
     figures.report("select_ms", &SelectAllFigures::selectMs);
     figures.report("zoom_ms", &SelectAllFigures::zoomMs);
+    figures.report("drop_ms", &SelectAllFigures::dropMs);
+    figures.report("undo_ms", &SelectAllFigures::undoMs);
     figures.report("back_to_one_ms", &SelectAllFigures::backToOneMs);
-    setTarget(state, "select and back to one grow no faster than the chords (ratio near 4), zoom under 20 ms");
+    setTarget(state,
+              "select, drop, undo and back to one grow no faster than the chords (ratio near 4), zoom under 20 ms");
 }
 
 BENCHMARK(BigSongPianoRollOpens)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -538,7 +538,7 @@ void MIDIEditorComponent::timelineChanged(bool)
 
 void MIDIEditorComponent::timelineLayoutChanged()
 {
-    if (layoutsHeld == 0)
+    if (layoutsHeld == 0 && !holdsLayoutsForEdit())
     {
         layOutAt(viewFractions());
         return;
@@ -548,6 +548,36 @@ void MIDIEditorComponent::timelineLayoutChanged()
     // content may have been laid out at a new zoom with the old pixel position kept.
     if (!std::exchange(layoutAsked, true))
         fractionsWhenAsked = viewFractions();
+}
+
+bool MIDIEditorComponent::holdsLayoutsForEdit()
+{
+    auto& undoManager = processor.getUndoManager();
+
+    if (!undoManager.isEditInProgress())
+        return false;
+
+    if (std::exchange(editHoldsLayouts, true))
+        return true;
+
+    ++layoutsHeld;
+    undoManager.runWhenEditEnds(
+        [safe = juce::Component::SafePointer<MIDIEditorComponent>(this)]
+        {
+            if (safe != nullptr)
+                safe->endEditHold();
+        });
+    editHoldEnd.triggerAsyncUpdate();
+    return true;
+}
+
+void MIDIEditorComponent::endEditHold()
+{
+    if (!std::exchange(editHoldsLayouts, false))
+        return;
+
+    if (--layoutsHeld == 0 && std::exchange(layoutAsked, false))
+        layOutAt(fractionsWhenAsked);
 }
 
 juce::Point<double> MIDIEditorComponent::viewFractions() const

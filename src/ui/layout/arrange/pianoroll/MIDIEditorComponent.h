@@ -164,6 +164,12 @@ private:
 
     void handleAsyncUpdate() override;
 
+    /** During an edit of the document, as a drop of a long selection is, each chord it moves changes what a grid shows:
+        the layouts that they ask for wait until the edit is complete, or for the next message while it stays open, as
+        a drag's does. True when the layout asked for now waits. */
+    bool holdsLayoutsForEdit();
+    void endEditHold();
+
     /** Where the view is across the content's spare width and height, from 0 at the start to 1 at the end. */
     juce::Point<double> viewFractions() const;
 
@@ -213,6 +219,15 @@ private:
     bool layoutAsked = false;
     juce::Point<double> fractionsWhenAsked;
     int numLayouts = 0;
+    bool editHoldsLayouts = false;
+
+    struct EditHoldEnd final : juce::AsyncUpdater
+    {
+        explicit EditHoldEnd(MIDIEditorComponent& rollToLayOut) : roll(rollToLayOut) {}
+        void handleAsyncUpdate() override { roll.endEditHold(); }
+        MIDIEditorComponent& roll;
+    };
+    EditHoldEnd editHoldEnd { *this };
 
     /** Carries a switch of the chord notes' setting from whichever thread made it to the message thread, once. */
     struct ChordNotesSwitch final : Orvanta::Core::PolledAsyncUpdater

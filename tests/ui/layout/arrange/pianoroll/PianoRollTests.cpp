@@ -160,6 +160,54 @@ TEST_F(PianoRoll, SelectingEveryChordOfATrackAndZoomingLayTheRollOutAsOftenAtAny
     EXPECT_LE(more.second, 2);
 }
 
+TEST_F(PianoRoll, ADropOfEverySelectedChordAndItsUndoLayTheRollOutAsOftenAtAnySize)
+{
+    // Each chord taken off the track and put back changes what its grid shows, and each grid asked the roll for a
+    // layout at once: a drop of a long track's chords laid the roll out some times for every one of them, and each
+    // layout left messages of its viewports behind for the loop to wade through.
+    show({});
+    auto& master = processor.master();
+    auto& undoManager = processor->getUndoManager();
+    std::map<std::size_t, std::pair<int, int>> layouts;
+
+    for (const auto added : { 32, 96 })
+    {
+        processor.addChords(std::vector(static_cast<std::size_t>(added), Testing::cMajor));
+        selectAllOf(processor, master);
+        roll->flushUpdate();
+        Testing::pumpPendingMessages();
+        const auto chords = master.getClipUidsSortedByStart();
+        ASSERT_EQ(roll->getClipsContent().getVisibleGrids().size(), chords.size());
+
+        const auto beforeDropping = roll->getNumLayouts();
+        {
+            const UndoManager::ScopedTransaction transaction(undoManager, "drop");
+
+            for (const auto uid : chords)
+                master.detachClip(uid, ActionContext::userEdit());
+
+            for (std::size_t index = 0; index < chords.size(); ++index)
+                master.attachClip(chords[index], static_cast<double>(index + 2) * bar, bar, ActionContext::userEdit());
+        }
+
+        // The roll is laid out for the content the drop left: two bars longer.
+        EXPECT_GE(roll->getClipsContent().getWidth(), static_cast<int>(roll->ticksToPixels(master.getEndTime())));
+
+        const auto beforeUndoing = roll->getNumLayouts();
+        undoManager.undo();
+        layouts[chords.size()] = { beforeUndoing - beforeDropping, roll->getNumLayouts() - beforeUndoing };
+        EXPECT_EQ(master.getClipStart(chords.back()), static_cast<double>(chords.size() - 1) * bar);
+    }
+
+    ASSERT_EQ(layouts.size(), 2u);
+    const auto [fewer, more] = std::pair(layouts.begin()->second, layouts.rbegin()->second);
+    EXPECT_EQ(fewer, more) << "layouts of a drop of 32 chords and of 128, and of its undo";
+    EXPECT_GE(more.first, 1);
+    EXPECT_LE(more.first, 2);
+    EXPECT_GE(more.second, 1);
+    EXPECT_LE(more.second, 2);
+}
+
 TEST_F(PianoRoll, TheGridsOfALongSelectionAddNoObserverToEachLaterChangeOfTheSelection)
 {
     // The roll keeps a grid for each clip it has shown. Were each grid to observe the clip selection, every clip that
