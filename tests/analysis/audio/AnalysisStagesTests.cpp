@@ -396,6 +396,69 @@ TEST(AnalysisEngine, NamesAChordThatASilenceCheckEndsFromItsOwnWindowsAndNotFrom
     EXPECT_EQ(namesOf(engine.drainChords()), "Cmaj Gmaj Am Fmaj");
 }
 
+TEST(AnalysisEngine, FindsEveryBarOfARecordingWithoutGapsFromTheFirstOn)
+{
+    // A bar each at 96 bpm, as a recording gives them: in a file's long unbroken sound the silence threshold rises
+    // until the sound counts as silence and ends the segment, so that a bar may be reported twice, but none is lost.
+    constexpr double sampleRate = 22050.0, secondsEach = 2.5;
+    const std::vector<std::vector<int>> bars {
+        { 48, 60, 64, 67 }, { 55, 67, 71, 74 }, { 45, 57, 60, 64 }, { 53, 65, 69, 72 }
+    };
+    const auto withOvertones = [&]
+    {
+        auto rich = bars;
+
+        for (auto& pitches : rich)
+            for (const auto pitch : std::vector(pitches))
+                pitches.insert(pitches.end(), { pitch + 12, pitch + 19 });
+
+        return rich;
+    }();
+
+    const auto sines = [&](double leadSeconds)
+    {
+        Samples samples;
+        appendSines(samples, {}, leadSeconds, sampleRate);
+
+        for (int round = 0; round < 2; ++round)
+            for (const auto& pitches : bars)
+                appendSines(samples, pitches, secondsEach, sampleRate);
+
+        return samples;
+    };
+
+    const auto struck = [&](const std::vector<std::vector<int>>& chords)
+    {
+        auto twice = chords;
+        twice.insert(twice.end(), chords.begin(), chords.end());
+        return struckChords(twice, secondsEach, sampleRate);
+    };
+
+    const std::pair<const char*, Samples> recordings[] {
+        { "sines from the first sample", sines(0.0) },
+        { "after half a second of silence", sines(0.5) },
+        { "struck, with a short attack", struck(bars) },
+        { "struck, with overtones", struck(withOvertones) },
+    };
+
+    for (const auto& [recording, samples] : recordings)
+    {
+        AnalysisEngine engine(SilenceGate::Threshold::adaptive);
+        engine.setSampleRate(sampleRate);
+        play(engine, samples, samplesPerStep);
+        engine.emitCurrentChord();
+
+        const auto found = juce::StringArray::fromTokens(namesOf(engine.drainChords()), false);
+        juce::StringArray withoutRepeats;
+
+        for (const auto& name : found)
+            if (withoutRepeats.isEmpty() || withoutRepeats[withoutRepeats.size() - 1] != name)
+                withoutRepeats.add(name);
+
+        EXPECT_EQ(withoutRepeats.joinIntoString(" "), "Cmaj Gmaj Am Fmaj Cmaj Gmaj Am Fmaj") << recording;
+    }
+}
+
 TEST(FileAnalysis, GivesUpBetweenBlocksAndStartsTheNextFileAfresh)
 {
     const auto file = testHome().getChildFile("chords.wav");
