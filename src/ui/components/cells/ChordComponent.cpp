@@ -11,6 +11,10 @@
 #include "ui/style/Palette.h"
 #include "ui/utility/TooltipTexts.h"
 
+#include <map>
+#include <memory>
+#include <vector>
+
 namespace Orvanta::UI::Components
 {
 namespace
@@ -65,38 +69,98 @@ const std::array<FitColours, 3>& fitColours()
 }
 } // namespace
 
-/** The one timer of all pads: it runs while any pad plays or follows the playhead, and stops with the last. */
+/** The one timer of all pads. It steps the pads that play or follow the playhead while they show, and runs only
+    while one of them shows: the pads of a hidden page, or of a view made ahead, cost nothing until they show. */
 class ChordComponent::Ticker final : private juce::Timer
 {
 public:
     void add(ChordComponent& pad)
     {
-        pads.addIfNotAlreadyThere(&pad);
+        if (pads.contains(&pad))
+            return;
 
-        if (!isTimerRunning())
-            startTimer(highlightIntervalMs);
+        pads.emplace(&pad, std::make_unique<Watcher>(*this, pad));
+        showingChanged(pad.isShowing() ? 1 : 0);
     }
 
     void remove(ChordComponent& pad)
     {
-        pads.removeAllInstancesOf(&pad);
+        const auto found = pads.find(&pad);
 
-        if (pads.isEmpty())
+        if (found == pads.end())
+            return;
+
+        const auto wasShowing = found->second->showing;
+        pads.erase(found);
+        showingChanged(wasShowing ? -1 : 0);
+    }
+
+    bool steps(const ChordComponent& pad) const
+    {
+        const auto found = pads.find(const_cast<ChordComponent*>(&pad));
+        return found != pads.end() && found->second->showing && isTimerRunning();
+    }
+
+private:
+    /** Follows whether one pad shows, through every parent between it and the window. */
+    struct Watcher final : private juce::ComponentMovementWatcher
+    {
+        Watcher(Ticker& ownerToTell, ChordComponent& padToWatch)
+            : juce::ComponentMovementWatcher(&padToWatch),
+              owner(ownerToTell),
+              pad(padToWatch),
+              showing(padToWatch.isShowing())
+        {
+        }
+
+        void componentMovedOrResized(bool, bool) override {}
+        void componentPeerChanged() override { follow(); }
+        void componentVisibilityChanged() override { follow(); }
+
+        /** Only counts and starts or stops the timer: the base class reads itself after this returns. A pad that
+            comes to show catches up at the next step. */
+        void follow()
+        {
+            const auto now = pad.isShowing();
+
+            if (now == showing)
+                return;
+
+            showing = now;
+            owner.showingChanged(now ? 1 : -1);
+        }
+
+        Ticker& owner;
+        ChordComponent& pad;
+        bool showing;
+    };
+
+    void showingChanged(int change)
+    {
+        numShowing += change;
+
+        if (numShowing > 0 && !isTimerRunning())
+            startTimer(highlightIntervalMs);
+        else if (numShowing == 0)
             stopTimer();
     }
 
-    bool contains(const ChordComponent& pad) const { return pads.contains(const_cast<ChordComponent*>(&pad)); }
-
-private:
     void timerCallback() override
     {
-        // A pad may leave the list from its own tick.
-        for (auto* pad : juce::Array<ChordComponent*>(pads))
-            if (pads.contains(pad))
+        std::vector<ChordComponent*> shown;
+
+        for (const auto& [pad, watcher] : pads)
+            if (watcher->showing)
+                shown.push_back(pad);
+
+        // A pad may leave the list from its own step, and take others with it.
+        for (auto* pad : shown)
+            if (steps(*pad))
                 pad->tick();
     }
 
-    juce::Array<ChordComponent*> pads;
+    std::map<ChordComponent*, std::unique_ptr<Watcher>> pads;
+    int numShowing = 0;
 };
 
 ChordComponent::ChordComponent(Plugin::PluginAudioProcessor& processorToUse, const ClipPtr& clipToShow,
@@ -398,6 +462,11 @@ void ChordComponent::startTicking()
 void ChordComponent::stopTicking()
 {
     ticker->remove(*this);
+}
+
+bool ChordComponent::isTicking() const
+{
+    return ticker->steps(*this);
 }
 
 void ChordComponent::resetProgress()

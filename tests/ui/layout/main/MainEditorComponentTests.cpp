@@ -10,6 +10,7 @@
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
+#include "ui/components/cells/ChordComponent.h"
 #include "ui/components/controls/VerticalSliderWithMeter.h"
 #include "ui/layout/arrange/mixer/MixersComponent.h"
 #include "ui/layout/arrange/page/ArrangeComponent.h"
@@ -344,6 +345,63 @@ TEST(ArrangePageMadeAhead, RunsTimersOnlyInTheViewsThatShow)
 
     for (const auto& kind : kinds)
         EXPECT_EQ(countTimers(page, kind).running, 0) << kind.name << " after a turn away";
+}
+
+/** Of the chord pads below a page, those found, those that show and those that the pads' shared timer steps. */
+TimerCounts countPads(juce::Component& root)
+{
+    return countTimers(root, timedKind<UI::Components::ChordComponent>(
+                                 "chord pad", [](const UI::Components::ChordComponent&) { return true; },
+                                 [](const UI::Components::ChordComponent& pad) { return pad.isTicking(); }));
+}
+
+TEST(ArrangePageMadeAhead, StepsOnlyTheChordPadsThatShowWhileTheSongPlays)
+{
+    Testing::TestProcessor processor;
+    processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::aMinor });
+    processor.set(ParameterIds::mainTabs, 0);
+    const std::unique_ptr<Plugin::PluginEditor> editor(
+        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+    const Testing::TestWindow window(*editor);
+    paintOnce(*editor);
+    ASSERT_TRUE(Testing::pumpUntil([&] { return arrangerOf(*editor) != nullptr; }));
+    auto& layout = editor->getMainEditor();
+
+    processor->getTransport().start();
+    ASSERT_TRUE(Testing::pumpUntil(
+        [&]
+        {
+            processor.run(Testing::beat / 8);
+            return processor->getTransport().isPlaying();
+        }));
+
+    // Every pad follows the playhead while the song plays; the timer steps those of the pages in view alone.
+    for (const auto tab : { 0, 2, 0 })
+    {
+        processor.set(ParameterIds::mainTabs, tab);
+        Testing::pumpPendingMessages();
+        int steppedInView = 0;
+
+        for (const auto page : { Page::browse, Page::create, Page::arrange, Page::suggest, Page::mainTrack })
+        {
+            auto* shown = layout.getPage(page);
+
+            if (shown == nullptr)
+                continue;
+
+            const auto counts = countPads(*shown);
+            EXPECT_EQ(counts.running, counts.showing)
+                << counts.found << " pads of page " << static_cast<int>(page) << " on tab " << tab;
+            steppedInView += counts.running;
+        }
+
+        EXPECT_GT(steppedInView, 0) << "tab " << tab;
+    }
+
+    const auto hidden = countPads(*layout.getPage(Page::arrange));
+    EXPECT_GT(hidden.found, 0) << "the Arrange page's pads, made ahead";
+    EXPECT_EQ(hidden.running, 0);
+    processor->getTransport().stop();
 }
 
 TEST(ArrangePageMadeAhead, IsNotMadeForAnEditorClosedOrBeingRestored)
