@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace Orvanta::UI::Components
@@ -67,6 +68,23 @@ const std::array<FitColours, 3>& fitColours()
     } };
     return colours;
 }
+
+/** Whether a pad is in a window and it and every parent up to the window are visible. Unlike `isShowing()` this asks
+    the display nothing, which would cost a round trip for each pad of a long song that comes into view while it
+    plays; a pad in a minimised window counts as showing. */
+bool isInShownWindow(const juce::Component& pad)
+{
+    for (const auto* each = &pad; each != nullptr; each = each->getParentComponent())
+    {
+        if (!each->isVisible())
+            return false;
+
+        if (each->getParentComponent() == nullptr)
+            return each->isOnDesktop();
+    }
+
+    return false;
+}
 } // namespace
 
 /** The one timer of all pads. It steps the pads that play or follow the playhead while they show, and runs only
@@ -80,87 +98,103 @@ public:
             return;
 
         pads.emplace(&pad, std::make_unique<Watcher>(*this, pad));
-        showingChanged(pad.isShowing() ? 1 : 0);
     }
 
     void remove(ChordComponent& pad)
     {
-        const auto found = pads.find(&pad);
-
-        if (found == pads.end())
-            return;
-
-        const auto wasShowing = found->second->showing;
-        pads.erase(found);
-        showingChanged(wasShowing ? -1 : 0);
+        if (pads.erase(&pad) > 0)
+            showingChanged(pad, false);
     }
 
     bool steps(const ChordComponent& pad) const
     {
-        const auto found = pads.find(const_cast<ChordComponent*>(&pad));
-        return found != pads.end() && found->second->showing && isTimerRunning();
+        return shown.contains(const_cast<ChordComponent*>(&pad)) && isTimerRunning();
     }
 
 private:
-    /** Follows whether one pad shows, through every parent between it and the window. */
-    struct Watcher final : private juce::ComponentMovementWatcher
+    /** Follows whether one pad shows, from the pad and every parent between it and the window. */
+    struct Watcher final : private juce::ComponentListener
     {
-        Watcher(Ticker& ownerToTell, ChordComponent& padToWatch)
-            : juce::ComponentMovementWatcher(&padToWatch),
-              owner(ownerToTell),
-              pad(padToWatch),
-              showing(padToWatch.isShowing())
+        Watcher(Ticker& ownerToTell, ChordComponent& padToWatch) : owner(ownerToTell), pad(padToWatch)
         {
+            pad.addComponentListener(this);
+            listenToParents();
+            follow();
         }
 
-        void componentMovedOrResized(bool, bool) override {}
-        void componentPeerChanged() override { follow(); }
-        void componentVisibilityChanged() override { follow(); }
-
-        /** Only counts and starts or stops the timer: the base class reads itself after this returns. A pad that
-            comes to show catches up at the next step. */
-        void follow()
+        ~Watcher() override
         {
-            const auto now = pad.isShowing();
+            pad.removeComponentListener(this);
+            stopListeningToParents();
+        }
 
-            if (now == showing)
+        void componentVisibilityChanged(juce::Component&) override { follow(); }
+
+        void componentParentHierarchyChanged(juce::Component& changed) override
+        {
+            // The pad hears of every change above it, after the parent that changed.
+            if (&changed != &pad)
                 return;
 
-            showing = now;
-            owner.showingChanged(now ? 1 : -1);
+            stopListeningToParents();
+            listenToParents();
+            follow();
         }
+
+        void componentBeingDeleted(juce::Component& parent) override { std::erase(parents, &parent); }
+
+        void listenToParents()
+        {
+            for (auto* parent = pad.getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+            {
+                parent->addComponentListener(this);
+                parents.push_back(parent);
+            }
+        }
+
+        void stopListeningToParents()
+        {
+            for (auto* parent : parents)
+                parent->removeComponentListener(this);
+
+            parents.clear();
+        }
+
+        /** Only tells the ticker: a pad that comes to show catches up at the next step. */
+        void follow() { owner.showingChanged(pad, isInShownWindow(pad)); }
 
         Ticker& owner;
         ChordComponent& pad;
-        bool showing;
+        std::vector<juce::Component*> parents;
     };
 
-    void showingChanged(int change)
+    void showingChanged(ChordComponent& pad, bool showing)
     {
-        numShowing += change;
+        if (showing)
+            shown.insert(&pad);
+        else
+            shown.erase(&pad);
 
-        if (numShowing > 0 && !isTimerRunning())
+        if (!shown.empty() && !isTimerRunning())
             startTimer(highlightIntervalMs);
-        else if (numShowing == 0)
+        else if (shown.empty())
             stopTimer();
     }
 
     void timerCallback() override
     {
-        std::vector<ChordComponent*> shown;
+        // A pad may leave from its own step, and take others with it.
+        const std::vector<ChordComponent*> stepped(shown.begin(), shown.end());
 
-        for (const auto& [pad, watcher] : pads)
-            if (watcher->showing)
-                shown.push_back(pad);
-
-        // A pad may leave the list from its own step, and take others with it.
-        for (auto* pad : shown)
+        for (auto* pad : stepped)
             if (steps(*pad))
                 pad->tick();
     }
 
     std::map<ChordComponent*, std::unique_ptr<Watcher>> pads;
-    int numShowing = 0;
+
+    /** The pads of `pads` that show, which alone the timer walks. */
+    std::set<ChordComponent*> shown;
 };
 
 ChordComponent::ChordComponent(Plugin::PluginAudioProcessor& processorToUse, const ClipPtr& clipToShow,
