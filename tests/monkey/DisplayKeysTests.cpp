@@ -254,6 +254,21 @@ TEST(DisplayKeys, TheEditorsKeysWorkAgainOnceAPromptInTheWindowIsAnswered)
         ASSERT_TRUE(Testing::pumpUntil([] { return Testing::Ui::openModal() == nullptr; }));
         keysWork("after the prompt");
     }
+
+    // What had the keys may go while the prompt waits, as a field goes with its page: the layout takes them.
+    auto field = std::make_unique<juce::TextEditor>();
+    layout.addAndMakeVisible(*field);
+    field->setBounds(1, 1, 40, 20);
+    field->grabKeyboardFocus();
+    ASSERT_TRUE(field->hasKeyboardFocus(false));
+    processor.addChords({ Testing::gMajor });
+    processor->getPresetManager().onConfirmLoad([] {});
+    juce::AlertWindow* prompt = nullptr;
+    ASSERT_TRUE(Testing::pumpUntil([&] { return (prompt = Testing::Ui::openModal()) != nullptr; }));
+    field.reset();
+    answerByKey(*prompt);
+    ASSERT_TRUE(Testing::pumpUntil([] { return Testing::Ui::openModal() == nullptr; }));
+    keysWork("after the prompt, what had the keys before it gone");
 }
 
 /* A drag that fails or throws midway leaves the display's button up and its pointer back where it rested, away from
