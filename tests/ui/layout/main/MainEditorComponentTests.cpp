@@ -217,6 +217,21 @@ void paintOnce(juce::Component& component)
     component.paintEntireComponent(g, true);
 }
 
+/** An editor open in a window on the page that the parameters choose, once it has made the Arrange page ahead. */
+struct ShownWithArrangeAhead
+{
+    explicit ShownWithArrangeAhead(Testing::TestProcessor& processor)
+        : editor(dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded())), window(*editor)
+    {
+        paintOnce(*editor);
+        madeAhead = Testing::pumpUntil([&] { return arrangerOf(*editor) != nullptr; });
+    }
+
+    const std::unique_ptr<Plugin::PluginEditor> editor;
+    const Testing::TestWindow window;
+    bool madeAhead = false;
+};
+
 TEST(ArrangePageMadeAhead, FollowsTheSongChangedBeforeTheTurn)
 {
     Testing::TestProcessor processor;
@@ -297,12 +312,9 @@ TEST(ArrangePageMadeAhead, RunsTimersOnlyInTheViewsThatShow)
     processor.addTrack({ .isMaster = false, .name = "Bass", .detached = true });
     processor.settle();
     processor.set(ParameterIds::mainTabs, 0);
-    const std::unique_ptr<Plugin::PluginEditor> editor(
-        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
-    const Testing::TestWindow window(*editor);
-    paintOnce(*editor);
-    ASSERT_TRUE(Testing::pumpUntil([&] { return arrangerOf(*editor) != nullptr; }));
-    auto& page = *editor->getMainEditor().getPage(Page::arrange);
+    const ShownWithArrangeAhead opened(processor);
+    ASSERT_TRUE(opened.madeAhead);
+    auto& page = *opened.editor->getMainEditor().getPage(Page::arrange);
 
     const std::array kinds {
         timedKind<UI::Layout::ArrangerTrackViewComponent>("timeline"),
@@ -360,12 +372,9 @@ TEST(ArrangePageMadeAhead, StepsOnlyTheChordPadsThatShowWhileTheSongPlays)
     Testing::TestProcessor processor;
     processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::aMinor });
     processor.set(ParameterIds::mainTabs, 0);
-    const std::unique_ptr<Plugin::PluginEditor> editor(
-        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
-    const Testing::TestWindow window(*editor);
-    paintOnce(*editor);
-    ASSERT_TRUE(Testing::pumpUntil([&] { return arrangerOf(*editor) != nullptr; }));
-    auto& layout = editor->getMainEditor();
+    const ShownWithArrangeAhead opened(processor);
+    ASSERT_TRUE(opened.madeAhead);
+    auto& layout = opened.editor->getMainEditor();
 
     processor->getTransport().start();
     ASSERT_TRUE(Testing::pumpUntil(
