@@ -2,6 +2,8 @@
 #include "core/parameters/ParameterIds.h"
 #include "core/sequencer/clips/Clip.h"
 #include "core/sequencer/clips/NoteSequence.h"
+#include "playback/transport/Transport.h"
+#include "plugin/presets/PresetManager.h"
 #include "support/MessageLoop.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -172,6 +175,100 @@ TEST(DisplayKeys, TheEditorsKeysDoNothingWhileAPromptInTheWindowWaitsForItsAnswe
     pressCtrlZ(*editor);
     EXPECT_LT(numChords(), 2u);
     hand.releaseAll();
+}
+
+/* Answered, a prompt in the window hands the keyboard back to the editor: after "Load Preset?" or "New Session" was
+   answered, by a click or a key, Space and Ctrl+Z did nothing until the user clicked into the window. */
+TEST(DisplayKeys, TheEditorsKeysWorkAgainOnceAPromptInTheWindowIsAnswered)
+{
+    Testing::TestProcessor processor;
+    const std::unique_ptr<Plugin::PluginEditor> editor(
+        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
+    Testing::TestWindow window(*editor);
+    Testing::pumpPendingMessages();
+    auto& layout = editor->getMainEditor();
+    const auto numChords = [&] { return processor.master().getClipUidsSortedByStart().size(); };
+    auto& transport = processor->getTransport();
+
+    Testing::DisplayKeys hand;
+    const auto press = [&](const juce::KeyPress& key)
+    {
+        juce::ModifierKeys::currentModifiers = key.getModifiers();
+        editor->getPeer()->handleKeyPress(key);
+        juce::ModifierKeys::currentModifiers = {};
+        processor.settle();
+    };
+    const auto keysWork = [&](const char* when)
+    {
+        press(juce::KeyPress(juce::KeyPress::spaceKey));
+        EXPECT_TRUE(transport.isPlaying()) << "Space " << when;
+        transport.stop(Playback::Transport::StopSource::user);
+        processor.settle();
+
+        processor.addChords({ Testing::cMajor });
+        const auto before = numChords();
+        ASSERT_TRUE(hand.press('z'));
+        press(juce::KeyPress('z', juce::ModifierKeys::ctrlModifier, 0));
+        hand.releaseAll();
+        EXPECT_EQ(numChords(), before - 1) << "Ctrl+Z " << when;
+    };
+
+    // The user's first click puts the keyboard in the editor.
+    Testing::Ui::click(layout, juce::Point(1, 1));
+    keysWork("before any prompt");
+
+    const auto answerByClick = [](juce::AlertWindow& prompt)
+    {
+        for (auto* child : prompt.getChildren())
+            if (auto* button = dynamic_cast<juce::Button*>(child); button != nullptr && button->getCommandID() == 0)
+                Testing::Ui::click(*button);
+    };
+    const auto answerByKey = [](juce::AlertWindow& prompt)
+    {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        ASSERT_TRUE(focused != nullptr && (focused == &prompt || prompt.isParentOf(focused)));
+        prompt.getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+    };
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> ask;
+        std::function<void(juce::AlertWindow&)> answer;
+    } cases[] {
+        { "Load Preset? answered by a click", [&] { processor->getPresetManager().onConfirmLoad([] {}); },
+          answerByClick },
+        { "Load Preset? answered by Escape", [&] { processor->getPresetManager().onConfirmLoad([] {}); }, answerByKey },
+        { "New Session answered by a click", [&] { layout.startNewSession(); }, answerByClick },
+        { "New Session answered by Escape", [&] { layout.startNewSession(); }, answerByKey },
+    };
+
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        processor.addChords({ Testing::gMajor });
+        each.ask();
+        juce::AlertWindow* prompt = nullptr;
+        ASSERT_TRUE(Testing::pumpUntil([&] { return (prompt = Testing::Ui::openModal()) != nullptr; }));
+        each.answer(*prompt);
+        ASSERT_TRUE(Testing::pumpUntil([] { return Testing::Ui::openModal() == nullptr; }));
+        keysWork("after the prompt");
+    }
+
+    // What had the keys may go while the prompt waits, as a field goes with its page: the layout takes them.
+    auto field = std::make_unique<juce::TextEditor>();
+    layout.addAndMakeVisible(*field);
+    field->setBounds(1, 1, 40, 20);
+    field->grabKeyboardFocus();
+    ASSERT_TRUE(field->hasKeyboardFocus(false));
+    processor.addChords({ Testing::gMajor });
+    processor->getPresetManager().onConfirmLoad([] {});
+    juce::AlertWindow* prompt = nullptr;
+    ASSERT_TRUE(Testing::pumpUntil([&] { return (prompt = Testing::Ui::openModal()) != nullptr; }));
+    field.reset();
+    answerByKey(*prompt);
+    ASSERT_TRUE(Testing::pumpUntil([] { return Testing::Ui::openModal() == nullptr; }));
+    keysWork("after the prompt, what had the keys before it gone");
 }
 
 /* A drag that fails or throws midway leaves the display's button up and its pointer back where it rested, away from

@@ -154,7 +154,11 @@ juce::Font AlertWindow::LookAndFeel::getAlertWindowFont()
 
 AlertWindow::AlertWindow(juce::Component* owner, const juce::String& title, const juce::String& messageText,
                          juce::MessageBoxIconType iconType)
-    : juce::AlertWindow(title, messageText, iconType, layoutOf(owner)), lookAndFeel(owner), message(messageText)
+    : juce::AlertWindow(title, messageText, iconType, layoutOf(owner)),
+      lookAndFeel(owner),
+      message(messageText),
+      focusBefore(getCurrentlyFocusedComponent()),
+      focusFallback(layoutOf(owner))
 {
     setOpaque(false);
     setLookAndFeel(&lookAndFeel);
@@ -169,6 +173,8 @@ AlertWindow::AlertWindow(juce::Component* owner, const juce::String& title, cons
 
 AlertWindow::~AlertWindow()
 {
+    handKeyboardFocusBack();
+
     if (auto* window = shownAbove.getComponent())
         window->removeComponentListener(this);
 
@@ -308,6 +314,25 @@ void AlertWindow::visibilityChanged()
     juce::AlertWindow::visibilityChanged();
     if (isVisible())
         updateLayout();
+    else
+        handKeyboardFocusBack();
+}
+
+void AlertWindow::handKeyboardFocusBack()
+{
+    // Where the user has put the keyboard since, it stays.
+    if (auto* focused = getCurrentlyFocusedComponent(); focused != nullptr && focused != this && !isParentOf(focused))
+        return;
+
+    for (auto* taker : { focusBefore.getComponent(), focusFallback.getComponent() })
+    {
+        if (taker != nullptr && taker != this && !isParentOf(taker) && taker->isShowing()
+            && !taker->isCurrentlyBlockedByAnotherModalComponent())
+        {
+            taker->grabKeyboardFocus();
+            return;
+        }
+    }
 }
 
 int AlertWindow::buttonWidth(const juce::TextButton& button)

@@ -85,6 +85,10 @@ private:
     /** The window that the box was shown above is going. */
     void componentBeingDeleted(juce::Component& window) override;
 
+    /** Once the box is answered or hidden, the keys go again to what had them before it took them, or to the layout
+        it lay in: otherwise they would go nowhere until the user clicked into the window. */
+    void handKeyboardFocusBack();
+
     void updateLayout();
     int buttonWidth(const juce::TextButton& button);
 
@@ -96,6 +100,8 @@ private:
     juce::StringArray textFieldLabels;
     std::vector<juce::TextButton*> buttons;
     juce::Component::SafePointer<juce::Component> shownAbove;
+    juce::Component::SafePointer<juce::Component> focusBefore;
+    juce::Component::SafePointer<juce::Component> focusFallback;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(AlertWindow)
 };

@@ -174,6 +174,55 @@ TEST_F(DraggedItemInfoTest, SurvivesEncodingAndTurnsAnythingMalformedIntoTheEmpt
     EXPECT_FLOAT_EQ(decodedTracks.mouseOffsetY, 4.5f);
 }
 
+/* Another instance of the program, in another window or another host, reads and writes the same descriptions: built
+   here by hand, they decode, and the codec writes them byte for byte. An entry longer than its kind reads is taken for
+   what it begins with. */
+TEST_F(DraggedItemInfoTest, KeepsTheFormatThatOtherInstancesReadAndWrite)
+{
+    using List = juce::Array<juce::var>;
+    const auto described = [](const char* type, const char* property, const List& data)
+    {
+        juce::ValueTree tree(type);
+        tree.setProperty(property, data, nullptr);
+        juce::MemoryOutputStream stream;
+        tree.writeToStream(stream);
+        return stream.getMemoryBlock();
+    };
+    const auto uid = [](juce::int64 value) { return juce::var(value); };
+
+    DraggedItemInfo clips;
+    clips.entries = { { 1, 2, 3 }, { 0xFFFFFFF0u, 5, 6 } };
+    clips.isTrackDrag = true;
+    clips.mouseOffsetX = -2.5f;
+    const List clipEntries { List { uid(1), uid(2), uid(3) }, List { uid(0xFFFFFFF0), uid(5), uid(6) } };
+    const auto clipBytes = described("DraggedItemInfo", "DraggedItemInfoData", { clipEntries, true, -2.5 });
+    EXPECT_EQ(*clips.toVar().getBinaryData(), clipBytes);
+
+    const auto longer = DraggedItemInfo::fromVar(described(
+        "DraggedItemInfo", "DraggedItemInfoData",
+        { List { List { uid(1), uid(2), uid(3), uid(4) }, List { uid(0xFFFFFFF0), uid(5), uid(6) } }, true, -2.5 }));
+    EXPECT_EQ(longer.entries, clips.entries);
+    EXPECT_TRUE(longer.isTrackDrag);
+    EXPECT_FLOAT_EQ(longer.mouseOffsetX, -2.5f);
+
+    DraggedTrackInfo tracks;
+    tracks.entries = { { 7, 8 }, { 0xFFFFFFF0u, 9 } };
+    tracks.mouseOffsetY = 4.5f;
+    const auto trackBytes = described("DraggedTrackInfo", "DraggedTrackInfoData",
+                                      { List { List { uid(7), uid(8) }, List { uid(0xFFFFFFF0), uid(9) } }, 4.5 });
+    EXPECT_EQ(*tracks.toVar().getBinaryData(), trackBytes);
+
+    const auto read = DraggedTrackInfo::fromVar(
+        described("DraggedTrackInfo", "DraggedTrackInfoData",
+                  { List { List { uid(7), uid(8), uid(1) }, List { uid(0xFFFFFFF0), uid(9) } }, 4.5 }));
+    EXPECT_EQ(read.entries, tracks.entries);
+    EXPECT_FLOAT_EQ(read.mouseOffsetY, 4.5f);
+    EXPECT_TRUE(DraggedTrackInfo::fromVar(
+                    described("DraggedTrackInfo", "DraggedTrackInfoData", { List { List { uid(7) } }, 4.5 }))
+                    .entries.empty())
+        << "an entry too short for a track";
+}
+
 /** Writes down which hooks a drop target heard. */
 struct RecordingTarget final : ClipDropTarget
 {

@@ -1,3 +1,4 @@
+#include "playback/transport/Transport.h"
 #include "support/BigSong.h"
 #include "support/FiguresAtSizes.h"
 #include "support/MessageLoop.h"
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <stdexcept>
 
 namespace juce
 {
@@ -232,6 +234,21 @@ struct ArrangeAtWork
         paint();
     }
 
+    /** Starts the song, so that every pad follows the playhead and each one made as it comes into view too. */
+    void play()
+    {
+        processor->getTransport().start();
+        const auto started = pumpUntil(
+            [&]
+            {
+                processor.run(Testing::beat / 8);
+                return processor->getTransport().isPlaying();
+            });
+
+        if (!started)
+            throw std::runtime_error("the song did not start");
+    }
+
     /** Median milliseconds of a picture of the ruler alone, which each of the above paints. */
     double rulerPaint()
     {
@@ -295,13 +312,14 @@ constexpr float wheelNotch = 50.0f / 256.0f;
 /** A step of the Arrange page's zoom by Ctrl and the wheel, and a scroll by Shift and the wheel, each with the picture
     after it, over a long song: on the page as it opens, and after the view's thumb has zoomed out to the whole song
     and back, which once made the cells of every chord; a step of the zoom and of a lasso over the view with the whole
-    song in view; and, for comparison, how much of each picture the ruler takes. */
+    song in view; the zoom and the scroll again while the song plays, when every pad made as it comes into view
+    follows the playhead; and, for comparison, how much of each picture the ruler takes. */
 void BigSongArrangeZooms(benchmark::State& state)
 {
     struct Figures
     {
         double zoom = 0.0, scroll = 0.0, zoomAfterFar = 0.0, scrollAfterFar = 0.0, zoomFarOut = 0.0, lassoFarOut = 0.0,
-               ruler = 0.0;
+               ruler = 0.0, zoomPlaying = 0.0, scrollPlaying = 0.0;
     };
 
     const FiguresAtSizes<Figures> figures(
@@ -322,6 +340,11 @@ void BigSongArrangeZooms(benchmark::State& state)
             pumpPendingMessages();
             measured.zoomFarOut = page.turns(juce::ModifierKeys::ctrlModifier, wheelNotch);
             measured.lassoFarOut = page.lassoSteps();
+            view.onScrollbarDoubleClick(false);
+            pumpPendingMessages();
+            page.play();
+            measured.zoomPlaying = page.turns(juce::ModifierKeys::ctrlModifier, wheelNotch);
+            measured.scrollPlaying = page.turns(juce::ModifierKeys::shiftModifier, 4 * wheelNotch);
             return measured;
         });
 
@@ -332,6 +355,8 @@ void BigSongArrangeZooms(benchmark::State& state)
     figures.report("zoom_far_out_ms", &Figures::zoomFarOut);
     figures.report("lasso_far_out_ms", &Figures::lassoFarOut);
     figures.report("ruler_paint_ms", &Figures::ruler);
+    figures.report("zoom_playing_ms", &Figures::zoomPlaying);
+    figures.report("scroll_playing_ms", &Figures::scrollPlaying);
     // A step of that lasso takes half the song into the selection or out of it, so it follows the song.
     setTarget(state,
               "each zoom and scroll under 20 ms at 4096 and at most 1.5 times the figure at 1024; a lasso's step "

@@ -11,6 +11,11 @@
 #include "ui/style/Palette.h"
 #include "ui/utility/TooltipTexts.h"
 
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
 namespace Orvanta::UI::Components
 {
 namespace
@@ -63,40 +68,133 @@ const std::array<FitColours, 3>& fitColours()
     } };
     return colours;
 }
+
+/** Whether a pad is in a window and it and every parent up to the window are visible. Unlike `isShowing()` this asks
+    the display nothing, which would cost a round trip for each pad of a long song that comes into view while it
+    plays; a pad in a minimised window counts as showing. */
+bool isInShownWindow(const juce::Component& pad)
+{
+    for (const auto* each = &pad; each != nullptr; each = each->getParentComponent())
+    {
+        if (!each->isVisible())
+            return false;
+
+        if (each->getParentComponent() == nullptr)
+            return each->isOnDesktop();
+    }
+
+    return false;
+}
 } // namespace
 
-/** The one timer of all pads: it runs while any pad plays or follows the playhead, and stops with the last. */
+/** The one timer of all pads. It steps the pads that play or follow the playhead while they show, and runs only
+    while one of them shows: the pads of a hidden page, or of a view made ahead, cost nothing until they show. */
 class ChordComponent::Ticker final : private juce::Timer
 {
 public:
     void add(ChordComponent& pad)
     {
-        pads.addIfNotAlreadyThere(&pad);
+        if (pads.contains(&pad))
+            return;
 
-        if (!isTimerRunning())
-            startTimer(highlightIntervalMs);
+        pads.emplace(&pad, std::make_unique<Watcher>(*this, pad));
     }
 
     void remove(ChordComponent& pad)
     {
-        pads.removeAllInstancesOf(&pad);
+        if (pads.erase(&pad) > 0)
+            showingChanged(pad, false);
+    }
 
-        if (pads.isEmpty())
+    bool steps(const ChordComponent& pad) const
+    {
+        return shown.contains(const_cast<ChordComponent*>(&pad)) && isTimerRunning();
+    }
+
+private:
+    /** Follows whether one pad shows, from the pad and every parent between it and the window. */
+    struct Watcher final : private juce::ComponentListener
+    {
+        Watcher(Ticker& ownerToTell, ChordComponent& padToWatch) : owner(ownerToTell), pad(padToWatch)
+        {
+            pad.addComponentListener(this);
+            listenToParents();
+            follow();
+        }
+
+        ~Watcher() override
+        {
+            pad.removeComponentListener(this);
+            stopListeningToParents();
+        }
+
+        void componentVisibilityChanged(juce::Component&) override { follow(); }
+
+        void componentParentHierarchyChanged(juce::Component& changed) override
+        {
+            // The pad hears of every change above it, after the parent that changed.
+            if (&changed != &pad)
+                return;
+
+            stopListeningToParents();
+            listenToParents();
+            follow();
+        }
+
+        void componentBeingDeleted(juce::Component& parent) override { std::erase(parents, &parent); }
+
+        void listenToParents()
+        {
+            for (auto* parent = pad.getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+            {
+                parent->addComponentListener(this);
+                parents.push_back(parent);
+            }
+        }
+
+        void stopListeningToParents()
+        {
+            for (auto* parent : parents)
+                parent->removeComponentListener(this);
+
+            parents.clear();
+        }
+
+        /** Only tells the ticker: a pad that comes to show catches up at the next step. */
+        void follow() { owner.showingChanged(pad, isInShownWindow(pad)); }
+
+        Ticker& owner;
+        ChordComponent& pad;
+        std::vector<juce::Component*> parents;
+    };
+
+    void showingChanged(ChordComponent& pad, bool showing)
+    {
+        if (showing)
+            shown.insert(&pad);
+        else
+            shown.erase(&pad);
+
+        if (!shown.empty() && !isTimerRunning())
+            startTimer(highlightIntervalMs);
+        else if (shown.empty())
             stopTimer();
     }
 
-    bool contains(const ChordComponent& pad) const { return pads.contains(const_cast<ChordComponent*>(&pad)); }
-
-private:
     void timerCallback() override
     {
-        // A pad may leave the list from its own tick.
-        for (auto* pad : juce::Array<ChordComponent*>(pads))
-            if (pads.contains(pad))
+        // A pad may leave from its own step, and take others with it.
+        const std::vector<ChordComponent*> stepped(shown.begin(), shown.end());
+
+        for (auto* pad : stepped)
+            if (steps(*pad))
                 pad->tick();
     }
 
-    juce::Array<ChordComponent*> pads;
+    std::map<ChordComponent*, std::unique_ptr<Watcher>> pads;
+
+    /** The pads of `pads` that show, which alone the timer walks. */
+    std::set<ChordComponent*> shown;
 };
 
 ChordComponent::ChordComponent(Plugin::PluginAudioProcessor& processorToUse, const ClipPtr& clipToShow,
@@ -398,6 +496,11 @@ void ChordComponent::startTicking()
 void ChordComponent::stopTicking()
 {
     ticker->remove(*this);
+}
+
+bool ChordComponent::isTicking() const
+{
+    return ticker->steps(*this);
 }
 
 void ChordComponent::resetProgress()

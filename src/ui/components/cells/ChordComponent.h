@@ -123,6 +123,9 @@ public:
     /** One step of the highlight; the pads' shared timer calls it. */
     void tick();
 
+    /** The shared timer steps this pad now: its chord or the song plays, and the pad shows. */
+    bool isTicking() const;
+
 private:
     class Ticker;
 

@@ -2,16 +2,24 @@
 
 #include "core/sequencer/arrangement/Arrangement.h"
 
+#include <array>
+#include <tuple>
+
 namespace Orvanta::UI::Utility
 {
 namespace
 {
 using Core::Sequencer::Uid;
 
-const juce::Identifier itemInfoType { "DraggedItemInfo" };
-const juce::Identifier itemInfoProperty { "DraggedItemInfoData" };
-const juce::Identifier trackInfoType { "DraggedTrackInfo" };
-const juce::Identifier trackInfoProperty { "DraggedTrackInfoData" };
+/** What names one kind of description: the type of its tree and the property that holds its data. */
+struct DescriptionKind
+{
+    juce::Identifier type;
+    juce::Identifier property;
+};
+
+const DescriptionKind itemInfoKind { "DraggedItemInfo", "DraggedItemInfoData" };
+const DescriptionKind trackInfoKind { "DraggedTrackInfo", "DraggedTrackInfoData" };
 
 /** The unsigned uids are widened without sign, so that none reads back negative. */
 juce::var uidVar(Uid uid)
@@ -24,10 +32,40 @@ Uid uidOf(const juce::var& value)
     return static_cast<Uid>(static_cast<juce::int64>(value));
 }
 
-juce::var streamed(const juce::Identifier& type, const juce::Identifier& property, const juce::Array<juce::var>& data)
+/** The uids that an entry of each kind of drag is written as, in their order. */
+std::array<Uid, 3> uidsOf(const DraggedClipRef& ref)
 {
-    juce::ValueTree tree(type);
-    tree.setProperty(property, data, nullptr);
+    return { ref.arrangementId, ref.trackId, ref.clipId };
+}
+
+std::array<Uid, 2> uidsOf(const DraggedTrackRef& ref)
+{
+    return { ref.arrangementId, ref.trackId };
+}
+
+template <typename Ref>
+constexpr int uidCount = static_cast<int>(std::tuple_size_v<decltype(uidsOf(Ref {}))>);
+
+/** The data is the list of entries, each an array of uids, followed by the values of the kind of drag. */
+template <typename Ref>
+juce::var encode(const DescriptionKind& kind, const std::vector<Ref>& entries, juce::Array<juce::var> values)
+{
+    juce::Array<juce::var> list;
+
+    for (const auto& entry : entries)
+    {
+        juce::Array<juce::var> ids;
+
+        for (const auto uid : uidsOf(entry))
+            ids.add(uidVar(uid));
+
+        list.add(ids);
+    }
+
+    values.insert(0, list);
+
+    juce::ValueTree tree(kind.type);
+    tree.setProperty(kind.property, values, nullptr);
 
     juce::MemoryBlock bytes;
     juce::MemoryOutputStream stream(bytes, false);
@@ -46,40 +84,61 @@ juce::ValueTree readTree(const juce::var& description)
     return juce::ValueTree::readFromData(bytes->getData(), bytes->getSize());
 }
 
-/** The property's array, or none when the tree is of another type or malformed at the top. */
-const juce::Array<juce::var>* readData(const juce::ValueTree& tree, const juce::Identifier& type,
-                                       const juce::Identifier& property, juce::var& holder)
+template <typename Ref>
+struct Decoded
 {
-    if (!tree.isValid() || tree.getType() != type)
-        return nullptr;
+    std::vector<Ref> entries;
+    juce::Array<juce::var> data;
 
-    holder = tree.getProperty(property);
-    return holder.getArray();
+    /** The value at `index` after the entries; a missing one reads as void, which converts to false and zero. */
+    juce::var value(int index) const { return data[index + 1]; }
+};
+
+/** The entries and values of a description of this kind; none for another kind or anything malformed. An entry may
+    hold more uids than its kind reads: the extra ones are ignored. */
+template <typename Ref>
+std::optional<Decoded<Ref>> decode(const juce::ValueTree& tree, const DescriptionKind& kind)
+{
+    if (!tree.isValid() || tree.getType() != kind.type)
+        return {};
+
+    const auto* data = tree.getProperty(kind.property).getArray();
+
+    if (data == nullptr || data->isEmpty() || !data->getReference(0).isArray())
+        return {};
+
+    Decoded<Ref> decoded { {}, *data };
+
+    for (const auto& entry : *data->getReference(0).getArray())
+    {
+        const auto* ids = entry.getArray();
+
+        if (ids == nullptr || ids->size() < uidCount<Ref>)
+            return {};
+
+        std::array<Uid, uidCount<Ref>> uids {};
+
+        for (int i = 0; i < uidCount<Ref>; ++i)
+            uids[static_cast<size_t>(i)] = uidOf(ids->getReference(i));
+
+        decoded.entries.push_back(std::apply([](auto... each) { return Ref { each... }; }, uids));
+    }
+
+    return decoded;
 }
 
 /** The empty info for anything malformed. */
 DraggedItemInfo decodeItemInfo(const juce::ValueTree& tree)
 {
-    juce::var holder;
-    const auto* data = readData(tree, itemInfoType, itemInfoProperty, holder);
+    const auto decoded = decode<DraggedClipRef>(tree, itemInfoKind);
 
-    if (data == nullptr || data->isEmpty() || !(*data)[0].isArray())
+    if (!decoded)
         return {};
 
     DraggedItemInfo info;
-
-    for (const auto& entry : *(*data)[0].getArray())
-    {
-        const auto* ids = entry.getArray();
-
-        if (ids == nullptr || ids->size() < 3)
-            return {};
-
-        info.entries.push_back({ uidOf((*ids)[0]), uidOf((*ids)[1]), uidOf((*ids)[2]) });
-    }
-
-    info.isTrackDrag = static_cast<bool>((*data)[1]);
-    info.mouseOffsetX = static_cast<float>(static_cast<double>((*data)[2]));
+    info.entries = decoded->entries;
+    info.isTrackDrag = static_cast<bool>(decoded->value(0));
+    info.mouseOffsetX = static_cast<float>(static_cast<double>(decoded->value(1)));
     return info;
 }
 
@@ -106,7 +165,7 @@ const LastItemDescription* readItemDescription(const juce::var& description)
     {
         const auto tree = juce::ValueTree::readFromData(data, bytes->getSize());
         last.bytes.assign(data, data + bytes->getSize());
-        last.isItemInfo = tree.isValid() && tree.getType() == itemInfoType;
+        last.isItemInfo = tree.isValid() && tree.getType() == itemInfoKind.type;
         last.info = decodeItemInfo(tree);
     }
 
@@ -148,13 +207,7 @@ DraggedItemInfo::DraggedItemInfo(const ClipPtr& clipUnderMouse, const std::set<C
 
 juce::var DraggedItemInfo::toVar() const
 {
-    juce::Array<juce::var> list;
-
-    for (const auto& entry : entries)
-        list.add(juce::Array<juce::var> { uidVar(entry.arrangementId), uidVar(entry.trackId), uidVar(entry.clipId) });
-
-    return streamed(itemInfoType, itemInfoProperty,
-                    { juce::var(list), juce::var(isTrackDrag), juce::var(static_cast<double>(mouseOffsetX)) });
+    return encode(itemInfoKind, entries, { juce::var(isTrackDrag), juce::var(static_cast<double>(mouseOffsetX)) });
 }
 
 bool DraggedItemInfo::isDraggedItemInfo(const juce::var& description)
@@ -187,42 +240,25 @@ void DraggedItemInfo::startClipDrag(const ClipPtr& clipUnderMouse, const std::se
 
 juce::var DraggedTrackInfo::toVar() const
 {
-    juce::Array<juce::var> list;
-
-    for (const auto& entry : entries)
-        list.add(juce::Array<juce::var> { uidVar(entry.arrangementId), uidVar(entry.trackId) });
-
-    return streamed(trackInfoType, trackInfoProperty,
-                    { juce::var(list), juce::var(static_cast<double>(mouseOffsetY)) });
+    return encode(trackInfoKind, entries, { juce::var(static_cast<double>(mouseOffsetY)) });
 }
 
 bool DraggedTrackInfo::isDraggedTrackInfo(const juce::var& description)
 {
     const auto tree = readTree(description);
-    return tree.isValid() && tree.getType() == trackInfoType;
+    return tree.isValid() && tree.getType() == trackInfoKind.type;
 }
 
 DraggedTrackInfo DraggedTrackInfo::fromVar(const juce::var& description)
 {
-    juce::var holder;
-    const auto* data = readData(readTree(description), trackInfoType, trackInfoProperty, holder);
+    const auto decoded = decode<DraggedTrackRef>(readTree(description), trackInfoKind);
 
-    if (data == nullptr || data->isEmpty() || !(*data)[0].isArray())
+    if (!decoded)
         return {};
 
     DraggedTrackInfo info;
-
-    for (const auto& entry : *(*data)[0].getArray())
-    {
-        const auto* ids = entry.getArray();
-
-        if (ids == nullptr || ids->size() < 2)
-            return {};
-
-        info.entries.push_back({ uidOf((*ids)[0]), uidOf((*ids)[1]) });
-    }
-
-    info.mouseOffsetY = static_cast<float>(static_cast<double>((*data)[1]));
+    info.entries = decoded->entries;
+    info.mouseOffsetY = static_cast<float>(static_cast<double>(decoded->value(0)));
     return info;
 }
 

@@ -10,6 +10,7 @@
 #include "support/Screenshot.h"
 #include "support/TestProcessor.h"
 #include "support/UiDriver.h"
+#include "ui/components/cells/ChordComponent.h"
 #include "ui/components/controls/VerticalSliderWithMeter.h"
 #include "ui/layout/arrange/mixer/MixersComponent.h"
 #include "ui/layout/arrange/page/ArrangeComponent.h"
@@ -216,6 +217,21 @@ void paintOnce(juce::Component& component)
     component.paintEntireComponent(g, true);
 }
 
+/** An editor open in a window on the page that the parameters choose, once it has made the Arrange page ahead. */
+struct ShownWithArrangeAhead
+{
+    explicit ShownWithArrangeAhead(Testing::TestProcessor& processor)
+        : editor(dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded())), window(*editor)
+    {
+        paintOnce(*editor);
+        madeAhead = Testing::pumpUntil([&] { return arrangerOf(*editor) != nullptr; });
+    }
+
+    const std::unique_ptr<Plugin::PluginEditor> editor;
+    const Testing::TestWindow window;
+    bool madeAhead = false;
+};
+
 TEST(ArrangePageMadeAhead, FollowsTheSongChangedBeforeTheTurn)
 {
     Testing::TestProcessor processor;
@@ -296,12 +312,9 @@ TEST(ArrangePageMadeAhead, RunsTimersOnlyInTheViewsThatShow)
     processor.addTrack({ .isMaster = false, .name = "Bass", .detached = true });
     processor.settle();
     processor.set(ParameterIds::mainTabs, 0);
-    const std::unique_ptr<Plugin::PluginEditor> editor(
-        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
-    const Testing::TestWindow window(*editor);
-    paintOnce(*editor);
-    ASSERT_TRUE(Testing::pumpUntil([&] { return arrangerOf(*editor) != nullptr; }));
-    auto& page = *editor->getMainEditor().getPage(Page::arrange);
+    const ShownWithArrangeAhead opened(processor);
+    ASSERT_TRUE(opened.madeAhead);
+    auto& page = *opened.editor->getMainEditor().getPage(Page::arrange);
 
     const std::array kinds {
         timedKind<UI::Layout::ArrangerTrackViewComponent>("timeline"),
@@ -344,6 +357,60 @@ TEST(ArrangePageMadeAhead, RunsTimersOnlyInTheViewsThatShow)
 
     for (const auto& kind : kinds)
         EXPECT_EQ(countTimers(page, kind).running, 0) << kind.name << " after a turn away";
+}
+
+/** Of the chord pads below a page, those found, those that show and those that the pads' shared timer steps. */
+TimerCounts countPads(juce::Component& root)
+{
+    return countTimers(root, timedKind<UI::Components::ChordComponent>(
+                                 "chord pad", [](const UI::Components::ChordComponent&) { return true; },
+                                 [](const UI::Components::ChordComponent& pad) { return pad.isTicking(); }));
+}
+
+TEST(ArrangePageMadeAhead, StepsOnlyTheChordPadsThatShowWhileTheSongPlays)
+{
+    Testing::TestProcessor processor;
+    processor.addChords({ Testing::cMajor, Testing::gMajor, Testing::aMinor });
+    processor.set(ParameterIds::mainTabs, 0);
+    const ShownWithArrangeAhead opened(processor);
+    ASSERT_TRUE(opened.madeAhead);
+    auto& layout = opened.editor->getMainEditor();
+
+    processor->getTransport().start();
+    ASSERT_TRUE(Testing::pumpUntil(
+        [&]
+        {
+            processor.run(Testing::beat / 8);
+            return processor->getTransport().isPlaying();
+        }));
+
+    // Every pad follows the playhead while the song plays; the timer steps those of the pages in view alone.
+    for (const auto tab : { 0, 2, 0 })
+    {
+        processor.set(ParameterIds::mainTabs, tab);
+        Testing::pumpPendingMessages();
+        int steppedInView = 0;
+
+        for (const auto page : { Page::browse, Page::create, Page::arrange, Page::suggest, Page::mainTrack })
+        {
+            auto* shown = layout.getPage(page);
+
+            if (shown == nullptr)
+                continue;
+
+            const auto counts = countPads(*shown);
+            EXPECT_EQ(counts.running, counts.showing)
+                << counts.found << " pads of page " << static_cast<int>(page) << " on tab " << tab;
+            steppedInView += counts.running;
+        }
+
+        EXPECT_GT(steppedInView, 0) << "tab " << tab;
+    }
+
+    const auto hidden = countPads(*layout.getPage(Page::arrange));
+    EXPECT_GT(hidden.found, 0) << "the Arrange page's pads, made ahead";
+    EXPECT_EQ(hidden.running, 0);
+    processor->getTransport().stop();
 }
 
 TEST(ArrangePageMadeAhead, IsNotMadeForAnEditorClosedOrBeingRestored)
