@@ -587,7 +587,13 @@ void MasterTransform::onPlacementAboveChanged()
 
     const auto registered = getProject().getTransform<MasterTransform>(getUid());
 
-    if (registered.expired() || std::exchange(placementRefillIsPending, true))
+    if (registered.expired())
+        return;
+
+    // Whatever reads or copies what the clip plays before then, in the same edit, has it played anew.
+    markOutputStale();
+
+    if (std::exchange(placementRefillIsPending, true))
         return;
 
     // A drop of thousands of chords takes each off the master track and puts it back: a clip below them all plays its

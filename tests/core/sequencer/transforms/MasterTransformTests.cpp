@@ -398,4 +398,38 @@ TEST_F(FollowingTheMaster, AClipBelowChordsMovedInOneEditPlaysThemAnewOnceAndSoD
     EXPECT_EQ(runsOf([&] { undo(); }), 1u);
     EXPECT_EQ(played(below), before);
 }
+
+TEST_F(FollowingTheMaster, WhatReadsOrCopiesAClipInTheEditThatMovesTheChordsAboveItFindsThemWhereTheyNowAre)
+{
+    auto& below = sequence(addFollower(track, 0.0, 2 * bar));
+    const auto before = played(below);
+    const PlayedNotes afterTheMove { { 0.0, 60, bar } };
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> inTheEdit;
+    } cases[] {
+        { "played", [&] { EXPECT_EQ(played(below), afterTheMove); } },
+        { "detached", [&] { below.detachClip(true, userEdit); } },
+    };
+
+    for (const auto& [name, inTheEdit] : cases)
+    {
+        SequenceLog log(below);
+        {
+            const UndoManager::ScopedTransaction transaction(undoManager, "move");
+            master().setClipStart(chords[1], 4 * bar, userEdit);
+            inTheEdit();
+        }
+
+        // The views hear of it at the end of the edit, though a read came first.
+        const auto told = log.take();
+        EXPECT_NE(std::ranges::find(told, "changed"), told.end()) << name;
+        EXPECT_EQ(played(below), afterTheMove) << name;
+
+        undo();
+        EXPECT_EQ(played(below), before) << name;
+    }
+}
 } // namespace Orvanta::Testing
