@@ -332,6 +332,64 @@ TEST_F(ProjectTest, TheKeptFormsWriteTheGlobalTransformsLastThroughTheirChanges)
     expectWrittenAsAWhole("a change of the replacement");
 }
 
+// Each chord that a drop moves leaves the registry and comes back as a new transform; a transform deleted and undone
+// comes back under its own uid.
+TEST_F(ProjectTest, TheKeptFormsWriteEveryTransformInOrderThroughDropsTheirUndoAndARestoredTransform)
+{
+    PayloadCache cache;
+    const auto chords = addChords({ cMajor, gMajor, aMinor, cMajor, gMajor, aMinor });
+    addFollower(addTrack(), 0.0, 8 * bar);
+    auto& octaves = attach<Octaves>(chords[0]);
+
+    const auto expectWrittenInOrder = [&](const std::string& after)
+    {
+        SCOPED_TRACE(after);
+        const auto written = PropertyArchive::fromBinary(project.serializeToPayload(cache).toBinary());
+        cache.forgetUnused();
+        ASSERT_TRUE(written == project.serialize());
+
+        std::vector<Uid> uids;
+
+        for (const auto& transform : written.getChildren("transforms"))
+            uids.push_back(transform.get<Uid>(SerializedKeys::uid));
+
+        EXPECT_TRUE(std::ranges::is_sorted(uids));
+        EXPECT_EQ(uids.size(),
+                  std::ranges::count_if(uids, [&](Uid uid) { return !project.getTransform(uid).expired(); }));
+    };
+
+    const auto drop = [&](double by)
+    {
+        const UndoManager::ScopedTransaction transaction(undoManager, "drop");
+
+        for (const auto uid : chords)
+            master().detachClip(uid, ActionContext::userEdit());
+
+        for (std::size_t index = 0; index < chords.size(); ++index)
+            master().attachClip(chords[index], (static_cast<double>(index) + by) * bar, bar, ActionContext::userEdit());
+    };
+
+    expectWrittenInOrder("the first write");
+    const auto before = renderAll();
+
+    for (const auto by : { 2.0, 4.0, 1.0 })
+    {
+        drop(by);
+        expectWrittenInOrder("a drop");
+    }
+
+    project.deleteTransform(octaves.getUid(), {});
+    expectWrittenInOrder("a deleted transform");
+
+    for (int step = 0; step < 4; ++step)
+    {
+        ASSERT_TRUE(undoManager.undo());
+        expectWrittenInOrder("an undo");
+    }
+
+    EXPECT_EQ(renderAll(), before);
+}
+
 // A row that grows by a chord at a time, as detection fills it, must not be written anew with each one, nor walked.
 TEST_F(ProjectTest, AChordAddedToALongRowIsWrittenFromTheKeptFormsOfTheOthers)
 {
