@@ -484,6 +484,23 @@ TEST_F(FollowingTheMaster, WhileAnEditStaysOpenAClipBelowTheChordsThatItChangesI
     }
 }
 
+// A host may restore a song while a drag keeps its edit open: the refills of the old song come due at the edit's end.
+TEST_F(FollowingTheMaster, ARefillStillWaitingWhenTheSongIsReplacedLeavesTheNewOneAsItCame)
+{
+    const auto uid = addFollower(track, 0.0, 2 * bar);
+    const auto saved = project.serialize();
+    const auto asSaved = played(sequence(uid));
+
+    {
+        const UndoManager::ScopedEdit drag(undoManager);
+        master().setClipStart(chords[1], 4 * bar, userEdit);
+        restore(saved);
+    }
+
+    pumpPendingMessages();
+    EXPECT_EQ(played(sequence(uid)), asSaved);
+}
+
 TEST(APendingRefill, WaitsSafelyForTheDocumentToGo)
 {
     auto document = std::make_unique<TestDocument>();
