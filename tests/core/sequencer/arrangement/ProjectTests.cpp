@@ -27,6 +27,21 @@ namespace
 {
 struct ProjectTest : ::testing::Test, TestDocument
 {
+    /** The uids of the transforms that the kept forms write, in their order; the kept forms must write what a whole
+        save does. */
+    std::vector<Uid> writeTransformUids(PayloadCache& cache) const
+    {
+        const auto written = PropertyArchive::fromBinary(project.serializeToPayload(cache).toBinary());
+        cache.forgetUnused();
+        EXPECT_TRUE(written == project.serialize());
+
+        std::vector<Uid> uids;
+
+        for (const auto& transform : written.getChildren("transforms"))
+            uids.push_back(transform.get<Uid>(SerializedKeys::uid));
+
+        return uids;
+    }
 };
 } // namespace
 
@@ -298,15 +313,7 @@ TEST_F(ProjectTest, TheKeptFormsWriteTheGlobalTransformsLastThroughTheirChanges)
     const auto expectWrittenAsAWhole = [&](const std::string& after)
     {
         SCOPED_TRACE(after);
-        const auto written = PropertyArchive::fromBinary(project.serializeToPayload(cache).toBinary());
-        cache.forgetUnused();
-        ASSERT_TRUE(written == project.serialize());
-
-        std::vector<Uid> uids;
-
-        for (const auto& transform : written.getChildren("transforms"))
-            uids.push_back(transform.get<Uid>(SerializedKeys::uid));
-
+        const auto uids = writeTransformUids(cache);
         const auto globals = project.getGlobalTransformUids();
         ASSERT_GE(uids.size(), globals.size() + 1);
         EXPECT_TRUE(std::ranges::equal(uids | std::views::drop(uids.size() - globals.size()), globals));
@@ -344,15 +351,7 @@ TEST_F(ProjectTest, TheKeptFormsWriteEveryTransformInOrderThroughDropsTheirUndoA
     const auto expectWrittenInOrder = [&](const std::string& after)
     {
         SCOPED_TRACE(after);
-        const auto written = PropertyArchive::fromBinary(project.serializeToPayload(cache).toBinary());
-        cache.forgetUnused();
-        ASSERT_TRUE(written == project.serialize());
-
-        std::vector<Uid> uids;
-
-        for (const auto& transform : written.getChildren("transforms"))
-            uids.push_back(transform.get<Uid>(SerializedKeys::uid));
-
+        const auto uids = writeTransformUids(cache);
         EXPECT_TRUE(std::ranges::is_sorted(uids));
         EXPECT_EQ(uids.size(),
                   std::ranges::count_if(uids, [&](Uid uid) { return !project.getTransform(uid).expired(); }));
