@@ -307,7 +307,9 @@ private:
     std::pmr::unsynchronized_pool_resource registryEntries;
     std::pmr::unordered_map<Uid, std::shared_ptr<Transform>> transforms { &registryEntries };
 
-    /** The registry in the order of the uids, in which the document writes it, and a count of its changes. */
+    /** The registry in the order of the uids, in which the document writes it, and a count of its changes. An entry
+        without a transform is one that has left, which the list keeps until they are half of it: a drop of thousands of
+        chords takes the master transform of each out, and each taken out of the list would move all those after it. */
     struct RegisteredTransform
     {
         Uid uid = noUid;
@@ -315,6 +317,7 @@ private:
     };
 
     std::vector<RegisteredTransform> transformsInOrder;
+    std::size_t numLeftInOrder = 0;
     std::uint64_t registryChanges = 0;
 
     /** Of those changes, the transforms entered after all the others. */

@@ -11,6 +11,61 @@
 
 namespace Orvanta::Core::Sequencer
 {
+namespace
+{
+/** The entries of the registry from one on, as the members of the kept binary forms, passing over those that left. */
+template <typename Entry>
+class StillRegistered
+{
+public:
+    class Iterator
+    {
+    public:
+        using value_type = PayloadCache::List::Member;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        Iterator(const Entry* from, const Entry* to) : at(from), end(to) { passOverThoseThatLeft(); }
+
+        value_type operator*() const { return { at->uid, at->transform }; }
+
+        Iterator& operator++()
+        {
+            ++at;
+            passOverThoseThatLeft();
+            return *this;
+        }
+
+        Iterator operator++(int)
+        {
+            auto was = *this;
+            ++*this;
+            return was;
+        }
+
+        bool operator==(const Iterator& other) const { return at == other.at; }
+
+    private:
+        void passOverThoseThatLeft()
+        {
+            while (at != end && at->transform == nullptr)
+                ++at;
+        }
+
+        const Entry* at = nullptr;
+        const Entry* end = nullptr;
+    };
+
+    StillRegistered(const Entry* from, const Entry* to) : first(from), last(to) {}
+
+    Iterator begin() const { return { first, last }; }
+    Iterator end() const { return { last, last }; }
+
+private:
+    const Entry* first;
+    const Entry* last;
+};
+} // namespace
 
 namespace
 {
@@ -54,7 +109,7 @@ std::vector<Uid> Project::getTransformUidsInWrittenOrder() const
     uids.reserve(transformsInOrder.size());
 
     for (const auto& registered : transformsInOrder)
-        if (!globalTransformUids.contains(registered.uid))
+        if (registered.transform != nullptr && !globalTransformUids.contains(registered.uid))
             uids.push_back(registered.uid);
 
     uids.insert(uids.end(), globalTransformUids.begin(), globalTransformUids.end());
@@ -75,11 +130,7 @@ PropertyArchive::Payload Project::serializeToPayload(PayloadCache& cache) const
     const auto allTransforms = [this](Uid after)
     {
         const auto first = std::ranges::upper_bound(transformsInOrder, after, {}, &RegisteredTransform::uid);
-        return std::ranges::subrange(first, transformsInOrder.end())
-               | std::views::transform(
-                   [](const RegisteredTransform& registered) {
-                       return Member { registered.uid, registered.transform };
-                   });
+        return StillRegistered(std::to_address(first), std::to_address(transformsInOrder.end()));
     };
     const auto globalTransforms = [this](Uid after)
     {
@@ -206,6 +257,7 @@ DeferredStep Project::replaceDocument(const SerializedData& data, Entries& trans
     arrangements.clear();
     transforms.clear();
     transformsInOrder.clear();
+    numLeftInOrder = 0;
     ++registryChanges;
     globalTransformUids.clear();
 

@@ -121,9 +121,14 @@ void Project::enterInRegistry(const std::shared_ptr<Transform>& transform)
         transformsInOrder.push_back(entry);
         ++registryAppends;
     }
+    else if (const auto found = std::ranges::lower_bound(transformsInOrder, uid, {}, &RegisteredTransform::uid);
+             found != transformsInOrder.end() && found->uid == uid)
+    {
+        *found = entry;
+        --numLeftInOrder;
+    }
     else
-        transformsInOrder.insert(std::ranges::lower_bound(transformsInOrder, uid, {}, &RegisteredTransform::uid),
-                                 entry);
+        transformsInOrder.insert(found, entry);
 
     ++registryChanges;
 }
@@ -147,8 +152,17 @@ void Project::removeTransform(const ActionContext& context, const std::shared_pt
         const auto found =
             std::ranges::lower_bound(transformsInOrder, transform->getUid(), {}, &RegisteredTransform::uid);
 
-        if (found != transformsInOrder.end() && found->uid == transform->getUid())
-            transformsInOrder.erase(found);
+        if (found != transformsInOrder.end() && found->uid == transform->getUid() && found->transform != nullptr)
+        {
+            found->transform = nullptr;
+
+            if (++numLeftInOrder * 2 > transformsInOrder.size())
+            {
+                std::erase_if(transformsInOrder,
+                              [](const RegisteredTransform& left) { return left.transform == nullptr; });
+                numLeftInOrder = 0;
+            }
+        }
 
         ++registryChanges;
     }

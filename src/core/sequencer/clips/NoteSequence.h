@@ -329,6 +329,7 @@ private:
     void onPropertyChanged(const Properties&, const std::string& key, const std::any& value,
                            const std::optional<std::any>& previous) override;
     void onTransformNeedsReapply(Transform&) override;
+    void onTransformOutputStale(Transform&) override;
 
     NoteSequence(Arrangement& arrangement, UndoManager& undoManager, const Config& config,
                  std::array<std::shared_ptr<Revision>, 2> revisions);
@@ -381,6 +382,12 @@ private:
     // After an edit of free notes the chain waits until its output is read, so that adding thousands runs it once.
     mutable ChainOutput output;
     mutable bool outputIsStale = false;
+
+    // While a transform has yet to tell of its change, a read plays the chain anew, and what it gives is announced
+    // with the next run, whatever that run makes.
+    mutable bool awaitsAnnouncement = false;
+    mutable bool readUnannounced = false;
+
     mutable std::uint64_t numChainRuns = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(NoteSequence)

@@ -109,12 +109,20 @@ bool NoteSequence::reapplyTransforms()
 
     const auto previous = replaceOutput(runChain());
     outputIsStale = false;
+    awaitsAnnouncement = false;
 
-    const auto differs = [](const DerivedChord& before, const DerivedChord& now)
-    { return now.chord != nullptr && (before.chord == nullptr || !before.chord->matchesNotes(now.notes)); };
+    // What was read meanwhile was never announced: the observers hear of this run whatever it made.
+    const auto wasReadUnannounced = std::exchange(readUnannounced, false);
+
+    const auto differs = [wasReadUnannounced](const DerivedChord& before, const DerivedChord& now)
+    {
+        return now.chord != nullptr
+               && (wasReadUnannounced || before.chord == nullptr || !before.chord->matchesNotes(now.notes));
+    };
 
     // Observers may change the sequence, so all is compared before any of them is told.
-    const auto changed = chord != previousChord || !soundAlike(output.transformedNotes, previous.transformedNotes)
+    const auto changed = wasReadUnannounced || chord != previousChord
+                         || !soundAlike(output.transformedNotes, previous.transformedNotes)
                          || !soundAlike(output.getNotesToFollow(), previous.getNotesToFollow());
     const auto slaveChordChanged = differs(previous.slaveChord, output.slaveChord);
     const auto transformedChordChanged = differs(previous.transformedChord, output.transformedChord);
@@ -144,6 +152,7 @@ const NoteSequence::ChainOutput& NoteSequence::getCurrentOutput() const
     {
         replaceOutput(runChain());
         outputIsStale = getProject().areChainRunsHeld();
+        readUnannounced = readUnannounced || awaitsAnnouncement;
     }
 
     return output;
@@ -153,6 +162,12 @@ NoteSequence::ChainOutput NoteSequence::replaceOutput(ChainOutput next) const
 {
     MasterTransform::SharedFills::outputChanging(*this);
     return std::exchange(output, std::move(next));
+}
+
+void NoteSequence::onTransformOutputStale(Transform&)
+{
+    markOutputStale();
+    awaitsAnnouncement = true;
 }
 
 void NoteSequence::markOutputStale()

@@ -122,7 +122,7 @@ public:
     {
         for (auto* transform : concerned(changed, clipUid))
             if (living().contains(transform) && isFollower(*transform) && transform->ownClipUid != clipUid
-                && transform->dependsOn(changed, clipUid))
+                && dependsOn(*transform, changed, clipUid))
                 transform->onSourceChanged();
     }
 
@@ -158,7 +158,7 @@ private:
 
             if (ownsHere(*transform, clipUid))
                 transform->requestReapply();
-            else if (isFollower(*transform) && transform->dependsOn(changed, clipUid))
+            else if (isFollower(*transform) && dependsOn(*transform, changed, clipUid))
                 transform->onPlacementAboveChanged();
         }
     }
@@ -170,6 +170,18 @@ private:
     }
 
     bool isFollower(MasterTransform& transform) const { return followers.contains(&transform); }
+
+    /** Whether the transform drew on the clip in its last run, or its clip lies where the clip now is. Asked of each
+        of a long song's motion tracks for every chord that a drop moves: the index answers, not the whole list of the
+        clips that the transform drew on. */
+    bool dependsOn(const MasterTransform& transform, const Track& changed, Uid clipUid) const
+    {
+        if (const auto drawn = drawnOnBy.find(clipUid);
+            drawn != drawnOnBy.end() && std::ranges::find(drawn->second, &transform) != drawn->second.end())
+            return true;
+
+        return !transform.filledSpan.isEmpty() && transform.filledSpan.intersects(getSpan(changed, clipUid));
+    }
 
     /** Those that the clip may concern, each once, in no particular order. */
     std::vector<MasterTransform*> concerned(const Track& changed, Uid clipUid) const
@@ -484,12 +496,6 @@ void MasterTransform::handOverSourceChords(HeldChords& holder)
     sourceChords.handOver(holder);
 }
 
-bool MasterTransform::dependsOn(const Track& masterTrack, Uid masterClipUid) const
-{
-    return std::ranges::find(sourceClipUids, masterClipUid) != sourceClipUids.end()
-           || (!filledSpan.isEmpty() && filledSpan.intersects(getSpan(masterTrack, masterClipUid)));
-}
-
 void MasterTransform::bindTo(Uid arrangementUid, Uid trackUid, Uid clipUid)
 {
     storePlacement(arrangementUid, trackUid, clipUid);
@@ -587,7 +593,13 @@ void MasterTransform::onPlacementAboveChanged()
 
     const auto registered = getProject().getTransform<MasterTransform>(getUid());
 
-    if (registered.expired() || std::exchange(placementRefillIsPending, true))
+    if (registered.expired())
+        return;
+
+    // Whatever reads or copies what the clip plays before then, in the same edit, has it played anew.
+    markOutputStale();
+
+    if (std::exchange(placementRefillIsPending, true))
         return;
 
     // A drop of thousands of chords takes each off the master track and puts it back: a clip below them all plays its

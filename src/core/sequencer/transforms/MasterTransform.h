@@ -48,7 +48,6 @@ private:
     bool fill(TransformedNotes& notes);
     void leaveWatches();
     void fillFromMasterTrack(const Arrangement& arrangement, const Track& masterTrack, TransformedNotes& notes);
-    bool dependsOn(const Track& masterTrack, Uid masterClipUid) const;
     Uid getStoredUid(const char* key) const;
 
     /** The master track's, and that of the clip's own track when it is another. */

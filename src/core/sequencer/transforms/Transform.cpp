@@ -225,6 +225,11 @@ void Transform::requestReapply()
     notifyObservers(&Observer::onTransformNeedsReapply, *this);
 }
 
+void Transform::markOutputStale()
+{
+    notifyObservers(&Observer::onTransformOutputStale, *this);
+}
+
 void Transform::onPropertyChanged(const Properties&, const std::string& key, const std::any& value,
                                   const std::optional<std::any>& previous)
 {

@@ -39,6 +39,10 @@ public:
         /** The transform's output may have changed. */
         virtual void onTransformNeedsReapply(Transform&) {}
 
+        /** The transform's output may have changed, and a request to re-apply follows. Until then, what the sequence
+            plays is made anew when it is read, and that request tells what changed since the last one. */
+        virtual void onTransformOutputStale(Transform&) {}
+
         virtual void onTransformPropertyChanged(Transform&, const std::string& /*key*/, const std::any& /*value*/,
                                                 const std::optional<std::any>& /*previous*/)
         {
@@ -159,6 +163,10 @@ protected:
 
     /** Has every sequence that uses this transform run its chain again. */
     void requestReapply();
+
+    /** Has every sequence that uses this transform run its chain again before what it plays is next read, and wait for
+        a requestReapply() to tell its observers. */
+    void markOutputStale();
 
     void onPropertyChanged(const Properties&, const std::string& key, const std::any& value,
                            const std::optional<std::any>& previous) override;

@@ -27,6 +27,21 @@ namespace
 {
 struct ProjectTest : ::testing::Test, TestDocument
 {
+    /** The uids of the transforms that the kept forms write, in their order; the kept forms must write what a whole
+        save does. */
+    std::vector<Uid> writeTransformUids(PayloadCache& cache) const
+    {
+        const auto written = PropertyArchive::fromBinary(project.serializeToPayload(cache).toBinary());
+        cache.forgetUnused();
+        EXPECT_TRUE(written == project.serialize());
+
+        std::vector<Uid> uids;
+
+        for (const auto& transform : written.getChildren("transforms"))
+            uids.push_back(transform.get<Uid>(SerializedKeys::uid));
+
+        return uids;
+    }
 };
 } // namespace
 
@@ -298,15 +313,7 @@ TEST_F(ProjectTest, TheKeptFormsWriteTheGlobalTransformsLastThroughTheirChanges)
     const auto expectWrittenAsAWhole = [&](const std::string& after)
     {
         SCOPED_TRACE(after);
-        const auto written = PropertyArchive::fromBinary(project.serializeToPayload(cache).toBinary());
-        cache.forgetUnused();
-        ASSERT_TRUE(written == project.serialize());
-
-        std::vector<Uid> uids;
-
-        for (const auto& transform : written.getChildren("transforms"))
-            uids.push_back(transform.get<Uid>(SerializedKeys::uid));
-
+        const auto uids = writeTransformUids(cache);
         const auto globals = project.getGlobalTransformUids();
         ASSERT_GE(uids.size(), globals.size() + 1);
         EXPECT_TRUE(std::ranges::equal(uids | std::views::drop(uids.size() - globals.size()), globals));
@@ -330,6 +337,56 @@ TEST_F(ProjectTest, TheKeptFormsWriteTheGlobalTransformsLastThroughTheirChanges)
         ->getProperties()
         .set(Transform::Keys::bypass, true, ActionContext::unrecorded());
     expectWrittenAsAWhole("a change of the replacement");
+}
+
+// Each chord that a drop moves leaves the registry and comes back as a new transform; a transform deleted and undone
+// comes back under its own uid.
+TEST_F(ProjectTest, TheKeptFormsWriteEveryTransformInOrderThroughDropsTheirUndoAndARestoredTransform)
+{
+    PayloadCache cache;
+    const auto chords = addChords({ cMajor, gMajor, aMinor, cMajor, gMajor, aMinor });
+    addFollower(addTrack(), 0.0, 8 * bar);
+    auto& octaves = attach<Octaves>(chords[0]);
+
+    const auto expectWrittenInOrder = [&](const std::string& after)
+    {
+        SCOPED_TRACE(after);
+        const auto uids = writeTransformUids(cache);
+        EXPECT_TRUE(std::ranges::is_sorted(uids));
+        EXPECT_EQ(uids.size(),
+                  std::ranges::count_if(uids, [&](Uid uid) { return !project.getTransform(uid).expired(); }));
+    };
+
+    const auto drop = [&](double by)
+    {
+        const UndoManager::ScopedTransaction transaction(undoManager, "drop");
+
+        for (const auto uid : chords)
+            master().detachClip(uid, ActionContext::userEdit());
+
+        for (std::size_t index = 0; index < chords.size(); ++index)
+            master().attachClip(chords[index], (static_cast<double>(index) + by) * bar, bar, ActionContext::userEdit());
+    };
+
+    expectWrittenInOrder("the first write");
+    const auto before = renderAll();
+
+    for (const auto by : { 2.0, 4.0, 1.0 })
+    {
+        drop(by);
+        expectWrittenInOrder("a drop");
+    }
+
+    project.deleteTransform(octaves.getUid(), {});
+    expectWrittenInOrder("a deleted transform");
+
+    for (int step = 0; step < 4; ++step)
+    {
+        ASSERT_TRUE(undoManager.undo());
+        expectWrittenInOrder("an undo");
+    }
+
+    EXPECT_EQ(renderAll(), before);
 }
 
 // A row that grows by a chord at a time, as detection fills it, must not be written anew with each one, nor walked.

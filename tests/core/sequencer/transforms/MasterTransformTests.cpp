@@ -4,6 +4,7 @@
 #include "core/sequencer/transforms/MasterTransform.h"
 #include "core/sequencer/transforms/ScopedGlobalChangeFlag.h"
 #include "core/sequencer/transforms/motions/ArpeggioTransform.h"
+#include "support/MessageLoop.h"
 
 #include <set>
 #include <tuple>
@@ -397,5 +398,121 @@ TEST_F(FollowingTheMaster, AClipBelowChordsMovedInOneEditPlaysThemAnewOnceAndSoD
 
     EXPECT_EQ(runsOf([&] { undo(); }), 1u);
     EXPECT_EQ(played(below), before);
+}
+
+TEST_F(FollowingTheMaster, WhatReadsOrCopiesAClipInTheEditThatMovesTheChordsAboveItFindsThemWhereTheyNowAre)
+{
+    auto& below = sequence(addFollower(track, 0.0, 2 * bar));
+    const auto before = played(below);
+    const PlayedNotes afterTheMove { { 0.0, 60, bar } };
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> inTheEdit;
+    } cases[] {
+        { "played", [&] { EXPECT_EQ(played(below), afterTheMove); } },
+        { "detached", [&] { below.detachClip(true, userEdit); } },
+    };
+
+    for (const auto& [name, inTheEdit] : cases)
+    {
+        SequenceLog log(below);
+        {
+            const UndoManager::ScopedTransaction transaction(undoManager, "move");
+            master().setClipStart(chords[1], 4 * bar, userEdit);
+            inTheEdit();
+        }
+
+        // The views hear of it at the end of the edit, though a read came first.
+        const auto told = log.take();
+        EXPECT_NE(std::ranges::find(told, "changed"), told.end()) << name;
+        EXPECT_EQ(played(below), afterTheMove) << name;
+
+        undo();
+        EXPECT_EQ(played(below), before) << name;
+    }
+}
+
+TEST_F(FollowingTheMaster, WhileAnEditStaysOpenAClipBelowTheChordsThatItChangesIsToldOnTheNextMessage)
+{
+    const auto uid = addFollower(track, 0.0, 2 * bar);
+    auto& below = sequence(uid);
+    const auto wasTold = [](SequenceLog& log)
+    {
+        const auto told = log.take();
+        return std::ranges::find(told, "changed") != told.end();
+    };
+
+    // As a drag of a chord does, which keeps its edit open from one message to the next.
+    {
+        SequenceLog log(below);
+        const UndoManager::ScopedEdit drag(undoManager);
+        master().setClipStart(chords[1], 4 * bar, userEdit);
+        EXPECT_FALSE(wasTold(log));
+
+        pumpPendingMessages();
+        EXPECT_TRUE(wasTold(log));
+        EXPECT_EQ(played(below), (PlayedNotes { { 0.0, 60, bar } }));
+    }
+
+    // A refill still waiting finds the change it was for, its clip or its track gone.
+    const auto beforeTheCase = played(below);
+    const struct
+    {
+        const char* name;
+        std::function<void()> first;
+        int stepsToUndo;
+    } cases[] {
+        { "undone", [&] { undo(); }, 0 },
+        { "clip deleted", [&] { arrangement().deleteClip(uid, userEdit); }, 2 },
+        { "track deleted", [&] { arrangement().deleteTrack(track.getUid(), userEdit); }, 2 },
+    };
+
+    for (const auto& [name, first, stepsToUndo] : cases)
+    {
+        {
+            const UndoManager::ScopedEdit drag(undoManager);
+            master().setClipStart(chords[1], bar, userEdit);
+            first();
+            pumpPendingMessages();
+        }
+
+        pumpPendingMessages();
+        undo(stepsToUndo);
+        EXPECT_EQ(played(sequence(uid)), beforeTheCase) << name;
+    }
+}
+
+// A host may restore a song while a drag keeps its edit open: the refills of the old song come due at the edit's end.
+TEST_F(FollowingTheMaster, ARefillStillWaitingWhenTheSongIsReplacedLeavesTheNewOneAsItCame)
+{
+    const auto uid = addFollower(track, 0.0, 2 * bar);
+    const auto saved = project.serialize();
+    const auto asSaved = played(sequence(uid));
+
+    {
+        const UndoManager::ScopedEdit drag(undoManager);
+        master().setClipStart(chords[1], 4 * bar, userEdit);
+        restore(saved);
+    }
+
+    pumpPendingMessages();
+    EXPECT_EQ(played(sequence(uid)), asSaved);
+}
+
+TEST(APendingRefill, WaitsSafelyForTheDocumentToGo)
+{
+    auto document = std::make_unique<TestDocument>();
+    const auto chords = document->addChords({ cMajor, gMajor });
+    document->addFollower(document->addTrack(), 0.0, 2 * bar);
+
+    {
+        const UndoManager::ScopedEdit drag(document->undoManager);
+        document->master().setClipStart(chords[1], 4 * bar, userEdit);
+    }
+
+    document.reset();
+    pumpPendingMessages();
 }
 } // namespace Orvanta::Testing
