@@ -269,6 +269,22 @@ TEST(DisplayKeys, TheEditorsKeysWorkAgainOnceAPromptInTheWindowIsAnswered)
     answerByKey(*prompt);
     ASSERT_TRUE(Testing::pumpUntil([] { return Testing::Ui::openModal() == nullptr; }));
     keysWork("after the prompt, what had the keys before it gone");
+
+    // What had the keys may lie in another instance's editor, in a window of its own: they stay in the asking window.
+    Testing::TestProcessor otherProcessor;
+    const std::unique_ptr<Plugin::PluginEditor> otherEditor(
+        dynamic_cast<Plugin::PluginEditor*>(otherProcessor->createEditorIfNeeded()));
+    Testing::TestWindow otherWindow(*otherEditor);
+    Testing::pumpPendingMessages();
+    Testing::Ui::click(otherEditor->getMainEditor(), juce::Point(1, 1));
+    ASSERT_TRUE(otherEditor->hasKeyboardFocus(true));
+    processor.addChords({ Testing::gMajor });
+    processor->getPresetManager().onConfirmLoad([] {});
+    ASSERT_TRUE(Testing::pumpUntil([&] { return (prompt = Testing::Ui::openModal()) != nullptr; }));
+    answerByKey(*prompt);
+    ASSERT_TRUE(Testing::pumpUntil([] { return Testing::Ui::openModal() == nullptr; }));
+    EXPECT_FALSE(otherEditor->hasKeyboardFocus(true)) << "the keys went to the other instance's window";
+    keysWork("after the prompt, the keys in another instance's window before it");
 }
 
 /* A drag that fails or throws midway leaves the display's button up and its pointer back where it rested, away from

@@ -324,9 +324,20 @@ void AlertWindow::handKeyboardFocusBack()
     if (auto* focused = getCurrentlyFocusedComponent(); focused != nullptr && focused != this && !isParentOf(focused))
         return;
 
+    // What had the keys may lie in another window, as another instance's editor in the same host: the keys stay in
+    // the window that asked, or the one it was shown above.
+    const auto inTheAskingWindow = [this](juce::Component& taker)
+    {
+        if (focusFallback == nullptr && shownAbove == nullptr)
+            return true;
+        const auto* window = taker.getTopLevelComponent();
+        return (focusFallback != nullptr && focusFallback->getTopLevelComponent() == window)
+               || (shownAbove != nullptr && shownAbove->getTopLevelComponent() == window);
+    };
+
     for (auto* taker : { focusBefore.getComponent(), focusFallback.getComponent() })
     {
-        if (taker != nullptr && taker != this && !isParentOf(taker) && taker->isShowing()
+        if (taker != nullptr && taker != this && !isParentOf(taker) && inTheAskingWindow(*taker) && taker->isShowing()
             && !taker->isCurrentlyBlockedByAnotherModalComponent())
         {
             taker->grabKeyboardFocus();
