@@ -95,8 +95,10 @@ void AudioAnalyser::requestFileAnalysis(const juce::File& file)
     requestedFile = file;
     nextFileBatch = Batch::firstOfFile;
     filePace.restart();
-    fileState = FileState::requested;
-    wakeAnalysisThread();
+
+    // Without the thread the file would wait for good, and every file after it: it ends as one that could not be
+    // read, and the next request tries the thread again.
+    fileState = wakeAnalysisThread() ? FileState::requested : FileState::finished;
     startDelivering();
 }
 
@@ -143,12 +145,13 @@ void AudioAnalyser::deliverRestSoon(bool afterBatch)
     startTimer(static_cast<int>(deliveryBudget.count()));
 }
 
-void AudioAnalyser::wakeAnalysisThread()
+bool AudioAnalyser::wakeAnalysisThread()
 {
-    if (!thread.isThreadRunning())
-        thread.startThread();
+    if (!thread.isThreadRunning() && !startAnalysisThread(thread))
+        return false;
 
     thread.notify();
+    return true;
 }
 
 void AudioAnalyser::run()
@@ -217,8 +220,9 @@ void AudioAnalyser::deliverChords()
 
     const auto liveChords = liveEngine->drainChords();
 
+    // Also starts the thread that the system refused when live detection was switched on.
     if (liveEngine->hasWaitingInput())
-        thread.notify();
+        wakeAnalysisThread();
 
     // Live chords met while a file's chords are handed over would fall among them and split the file's take: they are
     // dropped until its end, which comes a step after its last batch.

@@ -53,6 +53,9 @@ public:
     /** Posted once, after the next batch of a file: it runs when that step of the delivery has ended. */
     std::function<void()> afterNextFileBatch;
 
+    /** How many of the next starts of the analysis thread the system refuses. */
+    int threadStartsRefused = 0;
+
 private:
     void chordsDetected(Batch batch, const MusicTheory::ChordList& chords) override
     {
@@ -70,6 +73,15 @@ private:
             track.clear();
 
         track.insert(track.end(), chords.begin(), chords.end());
+    }
+
+    bool startAnalysisThread(juce::Thread& analysisThread) override
+    {
+        if (threadStartsRefused == 0)
+            return AudioAnalyser::startAnalysisThread(analysisThread);
+
+        --threadStartsRefused;
+        return false;
     }
 
     void analysisFinished() override
@@ -313,6 +325,31 @@ TEST_F(AudioDetection, AnUnusableFileFinishesAndLeavesTheDetection)
     EXPECT_EQ(detection.analyse(file), progressionNames);
     file.create();
     EXPECT_EQ(detection.analyse(file), progressionNames);
+}
+
+TEST_F(AudioDetection, AnAnalysisThreadThatCannotStartEndsTheFileAndIsTriedAgain)
+{
+    writeWav(file, sineProgression(44100.0), 44100.0);
+
+    // The file ends unread, as one that cannot be read does, and what the row holds stays.
+    detection.threadStartsRefused = 1;
+    detection.requestFileAnalysis(file);
+    EXPECT_TRUE(pumpUntil([&] { return detection.numFinished == 1; }, std::chrono::seconds(5)));
+    EXPECT_FALSE(detection.isBusyWithFile());
+    EXPECT_EQ(detection.numBatches, 0);
+
+    EXPECT_EQ(detection.analyse(file), progressionNames);
+
+    // Live audio that waits for the thread starts it, once the system lets it.
+    Detection live;
+    live.setSampleRate(48000.0);
+    live.threadStartsRefused = 1;
+    live.setLiveDetectionEnabled(true);
+    Samples samples;
+    appendSines(samples, { 48, 60, 64, 67 }, 0.8, 48000.0);
+    appendSines(samples, {}, 0.4, 48000.0);
+    live.push(samples);
+    EXPECT_TRUE(pumpUntil([&] { return live.numLiveBatches > 0; }, std::chrono::seconds(5)));
 }
 
 TEST_F(AudioDetection, IgnoresASecondFileUntilTheFirstIsReported)
