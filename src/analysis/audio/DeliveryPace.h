@@ -18,8 +18,9 @@ class DeliveryPace final
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    /** What one step aims to take. */
-    static constexpr std::chrono::milliseconds budget { 8 };
+    /** What one step aims to take: a few milliseconds, so that a step that a busy machine stretches to twice as long,
+        with what closes it, still leaves the user's input well within a frame or two. */
+    static constexpr std::chrono::milliseconds budget { 4 };
 
     explicit DeliveryPace(Clock clockToUse = std::chrono::steady_clock::now) : clock(std::move(clockToUse)) {}
 

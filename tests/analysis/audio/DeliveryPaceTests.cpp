@@ -29,8 +29,8 @@ TEST(DeliveryPace, AFirstStepHandsOverAFewOrWhatHalfTheBudgetHoldsAndLaterStepsL
     } cases[] {
         // The second step at most doubles the first, so that one quick step does not make the next a long one.
         { "quick chords", 50us, true, 16, 32 },
-        { "slow chords", 1000us, true, 4, 8 },
-        { "slow chords handed over whole", 1000us, false, 16, 8 },
+        { "slow chords", 1000us, true, 2, 4 },
+        { "slow chords handed over whole", 1000us, false, 16, 4 },
     };
 
     for (const auto& [what, perChord, stopsInTime, first, second] : cases)
