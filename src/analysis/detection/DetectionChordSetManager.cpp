@@ -205,7 +205,10 @@ DetectionChordSetManager::SaveResult DetectionChordSetManager::saveCurrentDetect
 
     // Only now, so that an observer that saves again finds nothing left to save.
     if (!savedUuid.isNull())
+    {
+        announceListedSave();
         notifyObservers(&Observer::detectionSaved, savedUuid);
+    }
 
     return result;
 }
@@ -222,6 +225,9 @@ bool DetectionChordSetManager::saveCurrentDetectionThen(std::function<void()> th
 
     if (saveCurrentDetectionToChordSets() == SaveResult::failed)
         return false;
+
+    // What follows a save comes after its observers have heard of it.
+    announceListedSave();
 
     if (then)
         then();
@@ -281,7 +287,7 @@ void DetectionChordSetManager::saveCurrentDetectionInBackground()
         });
 }
 
-bool DetectionChordSetManager::finishBackgroundSave()
+bool DetectionChordSetManager::finishBackgroundSave(Announce announce)
 {
     if (!backgroundSave)
         return true;
@@ -302,10 +308,31 @@ bool DetectionChordSetManager::finishBackgroundSave()
     services.chordSets.addWrittenDetectionSet(save.folder, save.set->file, std::move(written.xml),
                                               std::move(written.chords));
 
-    if (services.chordSets.findChordSet(save.set->uuid) != nullptr)
+    if (services.chordSets.findChordSet(save.set->uuid) == nullptr)
+        return true;
+
+    // After the one before it, which may still wait for its step.
+    announceListedSave();
+
+    if (announce == Announce::inAStepOfItsOwn)
+    {
+        unannounced = save.set->uuid;
+        announcing.schedule();
+    }
+    else
+    {
         notifyObservers(&Observer::detectionSaved, save.set->uuid);
+    }
 
     return true;
+}
+
+void DetectionChordSetManager::announceListedSave()
+{
+    announcing.cancel();
+
+    if (const auto uuid = std::exchange(unannounced, std::nullopt))
+        notifyObservers(&Observer::detectionSaved, *uuid);
 }
 
 void DetectionChordSetManager::runWorkAfterSaveSoon()
@@ -465,7 +492,7 @@ void DetectionChordSetManager::listWrittenSave()
     if (backgroundSave && !isWritingInBackground())
     {
         // A save that failed leaves the track pending and kept: what waited for it goes no further.
-        const auto written = finishBackgroundSave();
+        const auto written = finishBackgroundSave(Announce::inAStepOfItsOwn);
 
         if (std::exchange(savesAgainAfterWrite, false) && written)
             saveCurrentDetectionInBackground();

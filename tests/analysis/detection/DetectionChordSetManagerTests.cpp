@@ -191,7 +191,7 @@ TEST_F(BackgroundSaves, WriteTheFileWhileTheProgramGoesOnAndListTheSetOnceItIsWr
     EXPECT_TRUE(lastSaved()->file.existsAsFile());
 }
 
-TEST_F(BackgroundSaves, TheSetIsListedInAPassOfTheMessageLoopOfItsOwn)
+TEST_F(BackgroundSaves, TheSetIsListedAndAnsweredInPassesOfTheMessageLoopOfTheirOwn)
 {
     // The file is written during a step of other long work, as a step of the key search that the same file's end set
     // off: the listing, and the Browse list that answers it, would add their time to that step's pass.
@@ -212,15 +212,19 @@ TEST_F(BackgroundSaves, TheSetIsListedInAPassOfTheMessageLoopOfItsOwn)
     own->saveCurrentDetectionInBackground();
     otherWork.schedule();
 
-    std::optional<int> passOfListing;
+    // The Browse list answers the set with work that grows with it: the answer comes in a pass after the listing's.
+    std::optional<int> passOfListing, passOfAnswer;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 
-    while (!passOfListing && std::chrono::steady_clock::now() < giveUp)
+    while (!passOfAnswer && std::chrono::steady_clock::now() < giveUp)
     {
         const auto dispatched = juce::dispatchNextMessageOnSystemQueue(true);
 
-        if (!saved.empty())
+        if (!passOfListing && !own->isSavingInBackground())
             passOfListing = pass;
+
+        if (!saved.empty())
+            passOfAnswer = pass;
 
         if (dispatched)
             ++pass;
@@ -228,8 +232,9 @@ TEST_F(BackgroundSaves, TheSetIsListedInAPassOfTheMessageLoopOfItsOwn)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 
-    ASSERT_TRUE(passOfListing.has_value());
+    ASSERT_TRUE(passOfListing.has_value() && passOfAnswer.has_value());
     EXPECT_GT(*passOfListing, passOfStep);
+    EXPECT_GT(*passOfAnswer, *passOfListing);
     EXPECT_NE(lastSaved(), nullptr);
 }
 
