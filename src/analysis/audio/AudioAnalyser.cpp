@@ -250,7 +250,8 @@ void AudioAnalyser::deliverFileChords()
         return;
 
     // A step that clears the row for the file has had its share of the budget.
-    if (nextFileBatch == Batch::firstOfFile && !clearBeforeFile(std::chrono::steady_clock::now() + deliveryBudget))
+    if (nextFileBatch == Batch::firstOfFile
+        && !clearBeforeFile(std::chrono::steady_clock::now() + DeliveryPace::clearingBudget))
         return;
 
     filePace.deliver(fileChordsToDeliver.size(),
