@@ -96,9 +96,14 @@ void AudioAnalyser::requestFileAnalysis(const juce::File& file)
     nextFileBatch = Batch::firstOfFile;
     filePace.restart();
 
-    // Without the thread the file would wait for good, and every file after it: it ends as one that could not be
-    // read, and the next request tries the thread again.
-    fileState = wakeAnalysisThread() ? FileState::requested : FileState::finished;
+    // Asked for before the thread is woken, which may look for it at once. Without the thread the file would wait for
+    // good, and every file after it: it ends as one that could not be read, and the next request tries the thread
+    // again.
+    fileState = FileState::requested;
+
+    if (!wakeAnalysisThread())
+        fileState = FileState::finished;
+
     startDelivering();
 }
 
