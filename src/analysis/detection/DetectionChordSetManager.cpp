@@ -85,6 +85,8 @@ DetectionChordSetManager::~DetectionChordSetManager()
 
     cancelPendingUpdate();
     listing.cancel();
+    announcing.cancel();
+    workAfterSave.cancel();
     forgetDetection();
     masterReference.clear();
 }
@@ -335,23 +337,10 @@ void DetectionChordSetManager::announceListedSave()
         notifyObservers(&Observer::detectionSaved, *uuid);
 }
 
-void DetectionChordSetManager::runWorkAfterSaveSoon()
+void DetectionChordSetManager::runWorkAfterSave()
 {
-    // A while after the messages posted so far have run: listing a long set is a step's worth already, and what waited,
-    // which begins a file's detection, would add its own first step to it.
-    juce::MessageManager::callAsync(
-        [self = juce::WeakReference<DetectionChordSetManager>(this)]
-        {
-            juce::Timer::callAfterDelay(workAfterSaveDelayMs,
-                                        [self]
-                                        {
-                                            if (self == nullptr)
-                                                return;
-
-                                            if (auto then = std::exchange(self->afterBackgroundSave, {}))
-                                                self->saveCurrentDetectionThen(std::move(then));
-                                        });
-        });
+    if (auto then = std::exchange(afterBackgroundSave, {}))
+        saveCurrentDetectionThen(std::move(then));
 }
 
 bool DetectionChordSetManager::isWritingInBackground() const
@@ -500,7 +489,7 @@ void DetectionChordSetManager::listWrittenSave()
         if (!written)
             afterBackgroundSave = nullptr;
         else if (afterBackgroundSave != nullptr && !isWritingInBackground())
-            runWorkAfterSaveSoon();
+            workAfterSave.schedule();
     }
 }
 } // namespace Orvanta::Plugin

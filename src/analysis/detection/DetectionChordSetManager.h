@@ -163,10 +163,9 @@ private:
     /** Lists the set whose file the save in the background has written, and runs what waited for it. */
     void listWrittenSave();
 
-    /** Runs what waited for the save in the background, in a step of its own; unless a load lets go of it first. */
-    void runWorkAfterSaveSoon();
-    static constexpr int workAfterSaveDelayMs = 8;
-    static constexpr std::chrono::milliseconds listingPause { workAfterSaveDelayMs };
+    /** Runs what waited for the save in the background; unless a load let go of it first. */
+    void runWorkAfterSave();
+    static constexpr std::chrono::milliseconds listingPause { 8 };
 
     struct Written
     {
@@ -206,6 +205,10 @@ private:
     Core::PacedSteps listing { listingPause, [this] { listWrittenSave(); } };
     std::optional<juce::Uuid> unannounced;
     Core::PacedSteps announcing { listingPause, [this] { announceListedSave(); } };
+    /** A step of its own: listing a long set is a step's worth already, and what waited, which begins a file's
+        detection and may bring the observers' answer to the set, would add its time to that step's pass, or to
+        another piece's. */
+    Core::PacedSteps workAfterSave { listingPause, [this] { runWorkAfterSave(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(DetectionChordSetManager)
     JUCE_DECLARE_NON_COPYABLE(DetectionChordSetManager)
