@@ -95,8 +95,15 @@ void AudioAnalyser::requestFileAnalysis(const juce::File& file)
     requestedFile = file;
     nextFileBatch = Batch::firstOfFile;
     filePace.restart();
+
+    // Asked for before the thread is woken, which may look for it at once. Without the thread the file would wait for
+    // good, and every file after it: it ends as one that could not be read, and the next request tries the thread
+    // again.
     fileState = FileState::requested;
-    wakeAnalysisThread();
+
+    if (!wakeAnalysisThread())
+        fileState = FileState::finished;
+
     startDelivering();
 }
 
@@ -143,12 +150,13 @@ void AudioAnalyser::deliverRestSoon(bool afterBatch)
     startTimer(static_cast<int>(deliveryBudget.count()));
 }
 
-void AudioAnalyser::wakeAnalysisThread()
+bool AudioAnalyser::wakeAnalysisThread()
 {
-    if (!thread.isThreadRunning())
-        thread.startThread();
+    if (!thread.isThreadRunning() && !startAnalysisThread(thread))
+        return false;
 
     thread.notify();
+    return true;
 }
 
 void AudioAnalyser::run()
@@ -217,8 +225,9 @@ void AudioAnalyser::deliverChords()
 
     const auto liveChords = liveEngine->drainChords();
 
+    // Also starts the thread that the system refused when live detection was switched on.
     if (liveEngine->hasWaitingInput())
-        thread.notify();
+        wakeAnalysisThread();
 
     // Live chords met while a file's chords are handed over would fall among them and split the file's take: they are
     // dropped until its end, which comes a step after its last batch.
@@ -246,7 +255,8 @@ void AudioAnalyser::deliverFileChords()
         return;
 
     // A step that clears the row for the file has had its share of the budget.
-    if (nextFileBatch == Batch::firstOfFile && !clearBeforeFile(std::chrono::steady_clock::now() + deliveryBudget))
+    if (nextFileBatch == Batch::firstOfFile
+        && !clearBeforeFile(std::chrono::steady_clock::now() + DeliveryPace::clearingBudget))
         return;
 
     filePace.deliver(fileChordsToDeliver.size(),

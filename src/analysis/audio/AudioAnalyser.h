@@ -79,6 +79,9 @@ protected:
     /** Live detection has been asked to start or to stop: the chords after it belong to another run. */
     virtual void liveDetectionSwitched() {}
 
+    /** Starts the analysis thread; whether it runs. The system may refuse one, as when it runs short of threads. */
+    virtual bool startAnalysisThread(juce::Thread& analysisThread) { return analysisThread.startThread(); }
+
     /** Ends the file analysis in progress, if any, as the load of another song does: none of its chords that have not
         been delivered will be, and analysisFinished() is not called for it. The analysis thread lets go of the file at
         its next block of it. Waits for nothing. */
@@ -128,7 +131,7 @@ private:
     void deliverFileChords();
     void letGoOfAbandonedFile();
     void processFileRequest();
-    void wakeAnalysisThread();
+    bool wakeAnalysisThread();
     void startDelivering();
     void deliverRestSoon(bool afterBatch);
 

@@ -18,8 +18,14 @@ class DeliveryPace final
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    /** What one step aims to take. */
-    static constexpr std::chrono::milliseconds budget { 8 };
+    /** What one step aims to take: a few milliseconds, so that a step that a busy machine stretches to twice as long,
+        with what closes it, still leaves the user's input well within a frame or two. */
+    static constexpr std::chrono::milliseconds budget { 4 };
+
+    /** What a step that clears the row before a file's chords aims to take: more, since what closes each such step,
+        the answer of those who follow the row, costs more the longer the row, and would take most of a step of the
+        delivery's length, and the clearing twice as long in all. */
+    static constexpr std::chrono::milliseconds clearingBudget = 2 * budget;
 
     explicit DeliveryPace(Clock clockToUse = std::chrono::steady_clock::now) : clock(std::move(clockToUse)) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/audio/DeliveryPace.h"
 #include "core/music_theory/analysis/ScaleAnalyser.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/base/PacedSteps.h"
@@ -37,7 +38,8 @@ private:
     using Uid = Core::Sequencer::Uid;
     using Track = Core::Sequencer::Track;
 
-    static constexpr std::chrono::milliseconds stepBudget { 8 };
+    /** As a delivery's steps, so that a busy machine that stretches one still answers the user soon. */
+    static constexpr std::chrono::milliseconds stepBudget = Core::DeliveryPace::budget;
 
     /** What the next step does. */
     enum class Stage

@@ -85,6 +85,8 @@ DetectionChordSetManager::~DetectionChordSetManager()
 
     cancelPendingUpdate();
     listing.cancel();
+    announcing.cancel();
+    workAfterSave.cancel();
     forgetDetection();
     masterReference.clear();
 }
@@ -205,7 +207,10 @@ DetectionChordSetManager::SaveResult DetectionChordSetManager::saveCurrentDetect
 
     // Only now, so that an observer that saves again finds nothing left to save.
     if (!savedUuid.isNull())
+    {
+        announceListedSave();
         notifyObservers(&Observer::detectionSaved, savedUuid);
+    }
 
     return result;
 }
@@ -222,6 +227,9 @@ bool DetectionChordSetManager::saveCurrentDetectionThen(std::function<void()> th
 
     if (saveCurrentDetectionToChordSets() == SaveResult::failed)
         return false;
+
+    // What follows a save comes after its observers have heard of it.
+    announceListedSave();
 
     if (then)
         then();
@@ -281,7 +289,7 @@ void DetectionChordSetManager::saveCurrentDetectionInBackground()
         });
 }
 
-bool DetectionChordSetManager::finishBackgroundSave()
+bool DetectionChordSetManager::finishBackgroundSave(Announce announce)
 {
     if (!backgroundSave)
         return true;
@@ -302,29 +310,37 @@ bool DetectionChordSetManager::finishBackgroundSave()
     services.chordSets.addWrittenDetectionSet(save.folder, save.set->file, std::move(written.xml),
                                               std::move(written.chords));
 
-    if (services.chordSets.findChordSet(save.set->uuid) != nullptr)
+    if (services.chordSets.findChordSet(save.set->uuid) == nullptr)
+        return true;
+
+    // After the one before it, which may still wait for its step.
+    announceListedSave();
+
+    if (announce == Announce::inAStepOfItsOwn)
+    {
+        unannounced = save.set->uuid;
+        announcing.schedule();
+    }
+    else
+    {
         notifyObservers(&Observer::detectionSaved, save.set->uuid);
+    }
 
     return true;
 }
 
-void DetectionChordSetManager::runWorkAfterSaveSoon()
+void DetectionChordSetManager::announceListedSave()
 {
-    // A while after the messages posted so far have run: listing a long set is a step's worth already, and what waited,
-    // which begins a file's detection, would add its own first step to it.
-    juce::MessageManager::callAsync(
-        [self = juce::WeakReference<DetectionChordSetManager>(this)]
-        {
-            juce::Timer::callAfterDelay(workAfterSaveDelayMs,
-                                        [self]
-                                        {
-                                            if (self == nullptr)
-                                                return;
+    announcing.cancel();
 
-                                            if (auto then = std::exchange(self->afterBackgroundSave, {}))
-                                                self->saveCurrentDetectionThen(std::move(then));
-                                        });
-        });
+    if (const auto uuid = std::exchange(unannounced, std::nullopt))
+        notifyObservers(&Observer::detectionSaved, *uuid);
+}
+
+void DetectionChordSetManager::runWorkAfterSave()
+{
+    if (auto then = std::exchange(afterBackgroundSave, {}))
+        saveCurrentDetectionThen(std::move(then));
 }
 
 bool DetectionChordSetManager::isWritingInBackground() const
@@ -465,7 +481,7 @@ void DetectionChordSetManager::listWrittenSave()
     if (backgroundSave && !isWritingInBackground())
     {
         // A save that failed leaves the track pending and kept: what waited for it goes no further.
-        const auto written = finishBackgroundSave();
+        const auto written = finishBackgroundSave(Announce::inAStepOfItsOwn);
 
         if (std::exchange(savesAgainAfterWrite, false) && written)
             saveCurrentDetectionInBackground();
@@ -473,7 +489,7 @@ void DetectionChordSetManager::listWrittenSave()
         if (!written)
             afterBackgroundSave = nullptr;
         else if (afterBackgroundSave != nullptr && !isWritingInBackground())
-            runWorkAfterSaveSoon();
+            workAfterSave.schedule();
     }
 }
 } // namespace Orvanta::Plugin

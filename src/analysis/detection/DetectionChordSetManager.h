@@ -10,6 +10,7 @@
 #include <juce_events/juce_events.h>
 
 #include <future>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -140,8 +141,21 @@ private:
     /** Tells the user why a set's file was not written. Whether it was. */
     bool checkWritten(const juce::Result& written, const juce::XmlElement* xml);
 
-    /** Waits for the save in the background, if there is one, and finishes it. Whether it was written. */
-    bool finishBackgroundSave();
+    enum class Announce
+    {
+        atOnce,
+
+        /** The observers answer a long set with work of their own, as the Browse list does: in a step of its own,
+            after the listing's. */
+        inAStepOfItsOwn
+    };
+
+    /** Waits for the save in the background, if there is one, and finishes it: the library lists the set, and the
+        observers hear of it. Whether it was written. */
+    bool finishBackgroundSave(Announce announce = Announce::atOnce);
+
+    /** Tells the observers of the set listed last, if they have not heard of it yet. */
+    void announceListedSave();
 
     /** Whether a save in the background is still being written. */
     bool isWritingInBackground() const;
@@ -149,10 +163,9 @@ private:
     /** Lists the set whose file the save in the background has written, and runs what waited for it. */
     void listWrittenSave();
 
-    /** Runs what waited for the save in the background, in a step of its own; unless a load lets go of it first. */
-    void runWorkAfterSaveSoon();
-    static constexpr int workAfterSaveDelayMs = 8;
-    static constexpr std::chrono::milliseconds listingPause { workAfterSaveDelayMs };
+    /** Runs what waited for the save in the background; unless a load let go of it first. */
+    void runWorkAfterSave();
+    static constexpr std::chrono::milliseconds listingPause { 8 };
 
     struct Written
     {
@@ -190,6 +203,12 @@ private:
     std::function<void()> afterBackgroundSave;
     std::atomic<double> chordDuration { 4.0 };
     Core::PacedSteps listing { listingPause, [this] { listWrittenSave(); } };
+    std::optional<juce::Uuid> unannounced;
+    Core::PacedSteps announcing { listingPause, [this] { announceListedSave(); } };
+    /** A step of its own: listing a long set is a step's worth already, and what waited, which begins a file's
+        detection and may bring the observers' answer to the set, would add its time to that step's pass, or to
+        another piece's. */
+    Core::PacedSteps workAfterSave { listingPause, [this] { runWorkAfterSave(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(DetectionChordSetManager)
     JUCE_DECLARE_NON_COPYABLE(DetectionChordSetManager)

@@ -539,10 +539,10 @@ void MidiAnalyser::deliverFileStep(std::chrono::steady_clock::time_point stepBeg
             return;
         }
 
-        const auto deadline = stepBegan + DeliveryPace::budget;
+        const auto deadline = stepBegan + DeliveryPace::clearingBudget;
 
         // A step that the clearing took a quarter of leaves the chords to the next.
-        const auto chordsAfterClearingUntil = stepBegan + DeliveryPace::budget / 4;
+        const auto chordsAfterClearingUntil = stepBegan + DeliveryPace::clearingBudget / 4;
 
         while (fileClearing->size() > clipsDeletedAtOnce && !fileClearing->deleteUntil(*arrangement, deadline, *take))
             if (std::chrono::steady_clock::now() >= chordsAfterClearingUntil)

@@ -9,6 +9,10 @@
 
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace juce
 {
 // One pass of JUCE's message loop: every message posted by then, and those that they post meanwhile.
@@ -53,6 +57,9 @@ public:
     /** Posted once, after the next batch of a file: it runs when that step of the delivery has ended. */
     std::function<void()> afterNextFileBatch;
 
+    /** How many of the next starts of the analysis thread the system refuses. */
+    int threadStartsRefused = 0;
+
 private:
     void chordsDetected(Batch batch, const MusicTheory::ChordList& chords) override
     {
@@ -72,6 +79,15 @@ private:
         track.insert(track.end(), chords.begin(), chords.end());
     }
 
+    bool startAnalysisThread(juce::Thread& analysisThread) override
+    {
+        if (threadStartsRefused == 0)
+            return AudioAnalyser::startAnalysisThread(analysisThread);
+
+        --threadStartsRefused;
+        return false;
+    }
+
     void analysisFinished() override
     {
         namesWhenFinished = namesOf(track);
@@ -79,6 +95,42 @@ private:
     }
 
     juce::String namesWhenFinished;
+};
+
+/** Keeps the calling thread, and the threads that it starts meanwhile, on one core of those it may use, where a thread
+    woken often runs before the one that woke it goes on. Nothing where the platform cannot say. */
+class OnOneCore final
+{
+public:
+#if defined(__linux__)
+    OnOneCore()
+    {
+        if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+            return;
+
+        cpu_set_t one;
+        CPU_ZERO(&one);
+
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &allowed))
+            {
+                CPU_SET(cpu, &one);
+                break;
+            }
+
+        isPinned = sched_setaffinity(0, sizeof(one), &one) == 0;
+    }
+
+    ~OnOneCore()
+    {
+        if (isPinned)
+            sched_setaffinity(0, sizeof(allowed), &allowed);
+    }
+
+private:
+    cpu_set_t allowed {};
+    bool isPinned = false;
+#endif
 };
 
 class AudioDetection : public testing::Test
@@ -313,6 +365,54 @@ TEST_F(AudioDetection, AnUnusableFileFinishesAndLeavesTheDetection)
     EXPECT_EQ(detection.analyse(file), progressionNames);
     file.create();
     EXPECT_EQ(detection.analyse(file), progressionNames);
+}
+
+TEST_F(AudioDetection, AnAnalysisThreadThatCannotStartEndsTheFileAndIsTriedAgain)
+{
+    writeWav(file, sineProgression(44100.0), 44100.0);
+
+    // The file ends unread, as one that cannot be read does, and what the row holds stays.
+    detection.threadStartsRefused = 1;
+    detection.requestFileAnalysis(file);
+    EXPECT_TRUE(pumpUntil([&] { return detection.numFinished == 1; }, std::chrono::seconds(5)));
+    EXPECT_FALSE(detection.isBusyWithFile());
+    EXPECT_EQ(detection.numBatches, 0);
+
+    EXPECT_EQ(detection.analyse(file), progressionNames);
+
+    // Live audio that waits for the thread starts it, once the system lets it.
+    Detection live;
+    live.setSampleRate(48000.0);
+    live.threadStartsRefused = 1;
+    live.setLiveDetectionEnabled(true);
+    Samples samples;
+    appendSines(samples, { 48, 60, 64, 67 }, 0.8, 48000.0);
+    appendSines(samples, {}, 0.4, 48000.0);
+    live.push(samples);
+    EXPECT_TRUE(pumpUntil([&] { return live.numLiveBatches > 0; }, std::chrono::seconds(5)));
+}
+
+TEST_F(AudioDetection, AFileAskedForWhileTheAnalysisThreadWaitsIsRead)
+{
+    // The thread that a request wakes may look for the file at once: on one core it often runs before the message
+    // thread goes on. A request that it found not yet made would wait for good, and every file after it.
+    const OnOneCore oneCore;
+
+    // Made here, so that its thread shares the core.
+    Detection waiting;
+    const auto missing = file.getSiblingFile("missing.wav");
+
+    for (int round = 0; round < 2000; ++round)
+    {
+        waiting.requestFileAnalysis(missing);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+
+        while (!waiting.hasReadRequestedFile() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+
+        ASSERT_TRUE(waiting.hasReadRequestedFile()) << "round " << round;
+        waiting.abandonFileAnalysis();
+    }
 }
 
 TEST_F(AudioDetection, IgnoresASecondFileUntilTheFirstIsReported)

@@ -29,8 +29,8 @@ TEST(DeliveryPace, AFirstStepHandsOverAFewOrWhatHalfTheBudgetHoldsAndLaterStepsL
     } cases[] {
         // The second step at most doubles the first, so that one quick step does not make the next a long one.
         { "quick chords", 50us, true, 16, 32 },
-        { "slow chords", 1000us, true, 4, 8 },
-        { "slow chords handed over whole", 1000us, false, 16, 8 },
+        { "slow chords", 1000us, true, 2, 4 },
+        { "slow chords handed over whole", 1000us, false, 16, 4 },
     };
 
     for (const auto& [what, perChord, stopsInTime, first, second] : cases)
@@ -65,7 +65,8 @@ TEST(DeliveryPace, AFirstStepHandsOverAFewOrWhatHalfTheBudgetHoldsAndLaterStepsL
     }
 }
 /** A long piece of work done in steps, either as a delivery is, by a timer that asks its pace every budget as the
-    analysers' do, or by paced steps. Each step notes the pass of the message loop that it ran in. */
+    analysers' do, or by paced steps. Each step notes the pass of the message loop that it ran in, and posts what the
+    views answer to its changes, which takes `answerTakes`. */
 class PieceOfWork final : private juce::Timer
 {
 public:
@@ -75,8 +76,9 @@ public:
         pacedSteps
     };
 
-    PieceOfWork(Kind kindToUse, const int& passToNote, std::vector<int>& passesToNoteIn, int numSteps = 20)
-        : kind(kindToUse), pass(passToNote), passes(passesToNoteIn), stepsLeft(numSteps)
+    PieceOfWork(Kind kindToUse, const int& passToNote, std::vector<int>& passesToNoteIn, int numSteps = 20,
+                std::chrono::milliseconds answerTakesToUse = {})
+        : kind(kindToUse), pass(passToNote), passes(passesToNoteIn), stepsLeft(numSteps), answerTakes(answerTakesToUse)
     {
     }
 
@@ -110,6 +112,9 @@ private:
         passes.push_back(pass);
         --stepsLeft;
 
+        if (answerTakes > std::chrono::milliseconds {})
+            juce::MessageManager::callAsync([duration = answerTakes] { std::this_thread::sleep_for(duration); });
+
         if (kind == Kind::pacedSteps && !isDone())
             steps.schedule();
 
@@ -120,6 +125,7 @@ private:
     const int& pass;
     std::vector<int>& passes;
     int stepsLeft;
+    std::chrono::milliseconds answerTakes;
     DeliveryPace pace;
     PacedSteps steps { DeliveryPace::budget, [this] { step(); } };
 };
@@ -132,18 +138,25 @@ TEST(DeliveryPace, StepsOfTwoPiecesOfWorkThatComeDueTogetherNeverShareAPassOfThe
     {
         const char* what;
         Kind first, second;
+        std::chrono::milliseconds answerTakes;
     } cases[] {
-        { "two run in paced steps", Kind::pacedSteps, Kind::pacedSteps },
-        { "a delivery and another's paced steps", Kind::delivery, Kind::pacedSteps },
-        { "two deliveries", Kind::delivery, Kind::delivery },
+        { "two run in paced steps", Kind::pacedSteps, Kind::pacedSteps, {} },
+        { "a delivery and another's paced steps", Kind::delivery, Kind::pacedSteps, {} },
+        { "two deliveries", Kind::delivery, Kind::delivery, {} },
+
+        // The pass goes on for the answers, for longer than the pause after a step, and the other's timer comes due
+        // during it.
+        { "two whose steps are answered at length", Kind::delivery, Kind::pacedSteps, 5 * DeliveryPace::budget },
     };
 
-    for (const auto& [what, firstKind, secondKind] : cases)
+    for (const auto& [what, firstKind, secondKind, answerTakes] : cases)
     {
         // One pass of JUCE's loop runs every message posted before it ends.
         int pass = 0;
         std::vector<int> passes;
-        PieceOfWork first(firstKind, pass, passes), second(secondKind, pass, passes);
+        constexpr int numSteps = 20;
+        PieceOfWork first(firstKind, pass, passes, numSteps, answerTakes),
+            second(secondKind, pass, passes, numSteps, answerTakes);
         first.start();
         second.start();
 

@@ -191,7 +191,7 @@ TEST_F(BackgroundSaves, WriteTheFileWhileTheProgramGoesOnAndListTheSetOnceItIsWr
     EXPECT_TRUE(lastSaved()->file.existsAsFile());
 }
 
-TEST_F(BackgroundSaves, TheSetIsListedInAPassOfTheMessageLoopOfItsOwn)
+TEST_F(BackgroundSaves, TheSetIsListedAndAnsweredInPassesOfTheMessageLoopOfTheirOwn)
 {
     // The file is written during a step of other long work, as a step of the key search that the same file's end set
     // off: the listing, and the Browse list that answers it, would add their time to that step's pass.
@@ -212,15 +212,19 @@ TEST_F(BackgroundSaves, TheSetIsListedInAPassOfTheMessageLoopOfItsOwn)
     own->saveCurrentDetectionInBackground();
     otherWork.schedule();
 
-    std::optional<int> passOfListing;
+    // The Browse list answers the set with work that grows with it: the answer comes in a pass after the listing's.
+    std::optional<int> passOfListing, passOfAnswer;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 
-    while (!passOfListing && std::chrono::steady_clock::now() < giveUp)
+    while (!passOfAnswer && std::chrono::steady_clock::now() < giveUp)
     {
         const auto dispatched = juce::dispatchNextMessageOnSystemQueue(true);
 
-        if (!saved.empty())
+        if (!passOfListing && !own->isSavingInBackground())
             passOfListing = pass;
+
+        if (!saved.empty())
+            passOfAnswer = pass;
 
         if (dispatched)
             ++pass;
@@ -228,9 +232,73 @@ TEST_F(BackgroundSaves, TheSetIsListedInAPassOfTheMessageLoopOfItsOwn)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 
-    ASSERT_TRUE(passOfListing.has_value());
+    ASSERT_TRUE(passOfListing.has_value() && passOfAnswer.has_value());
     EXPECT_GT(*passOfListing, passOfStep);
+    EXPECT_GT(*passOfAnswer, *passOfListing);
     EXPECT_NE(lastSaved(), nullptr);
+}
+
+TEST_F(BackgroundSaves, WhatWaitedForTheSaveRunsInPassesOfItsOwnBesideOtherLongWork)
+{
+    // The next file, asked for while the set was written, beside the key search that the last file's end set off,
+    // whose steps the views answer at length: what begins the file, and the Browse list's answer that comes with it,
+    // would add their time to such a step's pass. Where they come depends on the clock: many rounds.
+    for (int round = 0; round < 30; ++round)
+    {
+        std::promise<void> released;
+        const auto own = makeManager(
+            [writable = released.get_future().share()](const juce::XmlElement& xml, const juce::File& file)
+            {
+                writable.wait_for(std::chrono::seconds(5));
+                return Core::Data::ChordSetXml::write(xml, file);
+            });
+
+        int pass = 0;
+        std::vector<int> passesOfSteps;
+        std::optional<int> passOfThen, passOfAnswer;
+        saved.clear();
+
+        // Until a few steps after the answer.
+        std::optional<Core::PacedSteps> otherWork;
+        otherWork.emplace(std::chrono::milliseconds(4),
+                          [&]
+                          {
+                              passesOfSteps.push_back(pass);
+                              juce::MessageManager::callAsync(
+                                  [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+
+                              if (!passOfThen || !passOfAnswer || passesOfSteps.back() < *passOfAnswer + 4)
+                                  otherWork->schedule();
+                          });
+
+        detect({ round % 2 == 0 ? cMajor : aMinor });
+        own->saveCurrentDetectionInBackground();
+        ASSERT_TRUE(own->saveCurrentDetectionThen([&] { passOfThen = pass; }));
+        otherWork->schedule();
+        released.set_value();
+
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+
+        while (otherWork->isScheduled() && std::chrono::steady_clock::now() < giveUp)
+        {
+            const auto dispatched = juce::dispatchNextMessageOnSystemQueue(true);
+
+            if (!passOfAnswer && !saved.empty())
+                passOfAnswer = pass;
+
+            if (dispatched)
+                ++pass;
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+
+        ASSERT_TRUE(passOfThen.has_value() && passOfAnswer.has_value()) << "round " << round;
+        const auto sharesAPass = [&](int passOfWork)
+        { return std::find(passesOfSteps.begin(), passesOfSteps.end(), passOfWork) != passesOfSteps.end(); };
+        EXPECT_FALSE(sharesAPass(*passOfThen)) << "round " << round << ", pass " << *passOfThen;
+        EXPECT_FALSE(sharesAPass(*passOfAnswer)) << "round " << round << ", pass " << *passOfAnswer;
+        pumpPendingMessages();
+    }
 }
 
 TEST_F(BackgroundSaves, WhatFollowsASaveBeingWrittenWaitsForItWithoutHoldingUpTheProgram)

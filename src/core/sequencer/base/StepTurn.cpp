@@ -24,7 +24,7 @@ constexpr int mostLooks = 64;
 constexpr std::chrono::milliseconds longestUnseen { 100 };
 
 /** How long a piece that was kept waiting counts as waiting without asking again: longer than the slowest of them
-    asks (a delivery's timer, every 8 ms), so that a piece that stopped, or went, holds nobody back for long. */
+    asks (a delivery's timer, every 4 ms), so that a piece that stopped, or went, holds nobody back for long. */
 constexpr std::chrono::milliseconds waitingForgottenAfter { 25 };
 
 struct Turn

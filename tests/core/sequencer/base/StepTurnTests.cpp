@@ -11,6 +11,16 @@ namespace
 {
 using namespace std::chrono_literals;
 
+TEST(StepTurn, APieceThatStopsAskingHoldsTheLastTakerBackOnlyForAWhile)
+{
+    // Kept waiting by the other's step, and then gone, as a file's delivery that a load ended: the piece that took
+    // the turn last would let it have the next one for good.
+    const auto taker = 0, gone = 0;
+    StepTurn::take(&taker, 1ms);
+    ASSERT_FALSE(StepTurn::isFree(&gone));
+    EXPECT_TRUE(Testing::pumpUntil([&] { return StepTurn::isFree(&taker); }, 5s));
+}
+
 TEST(StepTurn, AStepTakenAsTheMessageLoopEndsHoldsNoStepOfTheNextLoopBack)
 {
     // As a host that closes its last window and later opens another with the library still loaded: the loop ends
