@@ -808,13 +808,14 @@ void TrackComponent::onClipChanged(Track& shown, Uid clipUid)
     if (ignoreTrackNotifications)
         return;
 
-    // A clip that keeps its cell keeps its place among the cells.
+    // A clip that keeps its cell keeps its place among the cells. One out of view that has no cell and gets none, as
+    // each chord that detection appends to a long row when it gives it its notes, leaves the cells as they were.
     const auto found = cellsByUid.find(clipUid);
-    const auto keepsCell =
-        found != cellsByUid.end() && found->second->getClip() == shown.getArrangement().getClip(clipUid);
+    const auto hadCell = found != cellsByUid.end();
+    const auto keepsCell = hadCell && found->second->getClip() == shown.getArrangement().getClip(clipUid);
 
     addCellFor(shown, clipUid);
-    scheduleSettle(!keepsCell);
+    scheduleSettle(!keepsCell && (hadCell || cellsByUid.contains(clipUid)));
 }
 
 void TrackComponent::onClipMoved(Track& shown, Uid clipUid)

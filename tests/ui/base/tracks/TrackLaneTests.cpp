@@ -185,12 +185,16 @@ TEST_F(TrackLaneTest, AppendsAndRemovesClipsOutOfViewWithoutWalkingTheRow)
     ASSERT_LT(numCells, numBars / 2);
     const auto wholeUpdates = lane().getNumWholeUpdates();
 
-    // As a long detection adds its chords, an edit each, and as a clearing takes them away.
+    // As a long detection adds its chords, an edit each, placing each and then giving it its notes, and as a clearing
+    // takes them away.
+    const auto gMajor = Core::MusicTheory::ChordsData::getInstance()->identifyChord({ 55, 59, 62 });
+
     for (int index = 0; index < 20; ++index)
     {
         const UndoManager::ScopedTransaction transaction(undoManager, "Detect");
         const auto copy = processor.arrangement().copyClip(clip(chords[0]), ActionContext::userEdit());
         master.attachClip(copy, (numBars + index) * bar, bar, ActionContext::userEdit());
+        processor.arrangement().getNoteSequence(copy)->setChordFromPitches(gMajor, ActionContext::userEdit());
     }
 
     for (int index = 0; index < 20; ++index)
