@@ -367,9 +367,11 @@ TEST_F(MidiFileDetection, PlaysTheBusiestTrackAsOneUndoStep)
         const auto before = detection.recordedChords();
         ASSERT_FALSE(before.empty()) << what;
         write(tracks);
+        // A slow machine may end a step between the notes of one tick, the chord growing in the next: what the file
+        // plays is the row once its delivery ends.
         EXPECT_TRUE(detection.analyseUntilFirstStep(file)) << what;
-        EXPECT_EQ(detection.recordedChords(), (std::vector<Keys> { cMajor, second })) << what;
         ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); })) << what;
+        EXPECT_EQ(detection.recordedChords(), (std::vector<Keys> { cMajor, second })) << what;
 
         // The chords that the file replaced come back with one undo.
         auto& history = detection.document.undoManager;
@@ -589,6 +591,7 @@ TEST_F(MidiFileDetection, LeavesOutTheNotesOfADamagedFileThatNameNoKey)
                  0x3c, 0x40, 0x00, 0x40, 0x40, 0x00, 0x43, 0x40, 0x00, 0x80, 0xbc, 0x40, 0x00, 0xff, 0x2f, 0x00 });
 
     EXPECT_TRUE(detection.analyseUntilFirstStep(file));
+    ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); }));
     EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { cMajor });
 }
 
@@ -605,6 +608,7 @@ TEST_F(MidiFileDetection, ReadsAChordPastTheRangeOfAnInt)
     writeBytes(events);
 
     EXPECT_TRUE(detection.analyseUntilFirstStep(file));
+    ASSERT_TRUE(pumpUntil([&] { return !detection.analyser.isAnalysingFile(); }));
     EXPECT_EQ(detection.recordedChords(), std::vector<Keys> { cMajor });
 }
 
