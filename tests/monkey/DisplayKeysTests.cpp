@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -57,6 +58,41 @@ UI::Components::ChordComponent* firstShownPad(juce::Component& root)
     return nullptr;
 }
 
+/** An instance's editor, open in a window of its own, once what its opening posted has been delivered. */
+struct OpenEditor
+{
+    explicit OpenEditor(Testing::TestProcessor& processor)
+        : editor(dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded())), window(*editor)
+    {
+        Testing::pumpPendingMessages();
+    }
+
+    const std::unique_ptr<Plugin::PluginEditor> editor;
+    const Testing::TestWindow window;
+};
+
+/** A key pressed in the window of a component, with its modifiers held while the window handles it, wherever the
+    window's keyboard focus is. */
+void pressInWindow(juce::Component& in, const juce::KeyPress& key)
+{
+    juce::ModifierKeys::currentModifiers = key.getModifiers();
+    in.getPeer()->handleKeyPress(key);
+    juce::ModifierKeys::currentModifiers = {};
+}
+
+/** The prompt that is open, once it has opened; nothing if none opens. */
+juce::AlertWindow* promptOnceOpen()
+{
+    juce::AlertWindow* prompt = nullptr;
+    return Testing::pumpUntil([&] { return (prompt = Testing::Ui::openModal()) != nullptr; }) ? prompt : nullptr;
+}
+
+/** Whether the prompt that was open has closed, once what answering it posted has been delivered. */
+bool promptClosed()
+{
+    return Testing::pumpUntil([] { return Testing::Ui::openModal() == nullptr; });
+}
+
 /* A drag held still repeats from where the display's pointer is, for as long as the display's button is down; and a
    drag that has been over no target for a while and is out of every window is handed over to other programs. A hand
    that held the button with the pointer resting away from the window had the first repeat carry the pad's picture out
@@ -69,11 +105,9 @@ TEST(DisplayKeys, APadCarriedSlowlyEnoughForItsDragToRepeatIsDroppedWhereItIsLet
     processor.set(ParameterIds::suggestPage, 1);
     processor.settle();
 
-    const std::unique_ptr<Plugin::PluginEditor> editor(
-        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
-    Testing::TestWindow window(*editor);
-    Testing::pumpPendingMessages();
-    auto& layout = editor->getMainEditor();
+    const OpenEditor opened(processor);
+    auto& editor = *opened.editor;
+    auto& layout = editor.getMainEditor();
     auto* strip = dynamic_cast<UI::Layout::MainTrackComponent*>(layout.getPage(Page::mainTrack));
     ASSERT_NE(strip, nullptr);
     auto& view = strip->getContent().getMainTrackView();
@@ -91,9 +125,9 @@ TEST(DisplayKeys, APadCarriedSlowlyEnoughForItsDragToRepeatIsDroppedWhereItIsLet
     const auto padChord = keysOf(*pad->getClip());
 
     // Past the last chord and the button that adds one.
-    const auto letGoAt = editor->getLocalPoint(
+    const auto letGoAt = editor.getLocalPoint(
         &lane, juce::Point(view.ticksToPixelsRounded(6.5 * Testing::bar), UI::Base::TrackComponent::laneHeight / 2));
-    const auto from = editor->getLocalArea(pad, pad->getLocalBounds()).getCentre();
+    const auto from = editor.getLocalArea(pad, pad->getLocalBounds()).getCentre();
 
     DragWatch watch;
     const juce::Component::SafePointer<juce::Component> watched(pad);
@@ -102,7 +136,7 @@ TEST(DisplayKeys, APadCarriedSlowlyEnoughForItsDragToRepeatIsDroppedWhereItIsLet
     std::vector<juce::Point<int>> handWasAt;
     const auto wasAtHand = [&](juce::Point<int> at)
     { return std::find(handWasAt.begin(), handWasAt.end(), at) != handWasAt.end(); };
-    hand.drag(*editor, { from, letGoAt }, {},
+    hand.drag(editor, { from, letGoAt }, {},
               [&](juce::Point<int> screenPoint)
               {
                   handWasAt.push_back(screenPoint);
@@ -136,43 +170,38 @@ TEST(DisplayKeys, APadCarriedSlowlyEnoughForItsDragToRepeatIsDroppedWhereItIsLet
 TEST(DisplayKeys, TheEditorsKeysDoNothingWhileAPromptInTheWindowWaitsForItsAnswer)
 {
     Testing::TestProcessor processor;
-    const std::unique_ptr<Plugin::PluginEditor> editor(
-        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
-    Testing::TestWindow window(*editor);
-    Testing::pumpPendingMessages();
+    const OpenEditor opened(processor);
+    auto& editor = *opened.editor;
     processor.addChords({ Testing::cMajor, Testing::aMinor });
     const auto numChords = [&] { return processor.master().getClipUidsSortedByStart().size(); };
     ASSERT_EQ(numChords(), 2u);
 
     bool loaded = false;
     processor->getPresetManager().onConfirmLoad([&] { loaded = true; });
-    juce::AlertWindow* prompt = nullptr;
-    ASSERT_TRUE(Testing::pumpUntil([&] { return (prompt = Testing::Ui::openModal()) != nullptr; }));
+    auto* prompt = promptOnceOpen();
+    ASSERT_NE(prompt, nullptr);
 
     Testing::DisplayKeys hand;
     ASSERT_TRUE(hand.press('z'));
-    const juce::KeyPress ctrlZ('z', juce::ModifierKeys::ctrlModifier, 0);
     const auto pressCtrlZ = [&](juce::Component& in)
     {
-        juce::ModifierKeys::currentModifiers = ctrlZ.getModifiers();
-        in.getPeer()->handleKeyPress(ctrlZ);
-        juce::ModifierKeys::currentModifiers = {};
+        pressInWindow(in, juce::KeyPress('z', juce::ModifierKeys::ctrlModifier, 0));
         Testing::pumpPendingMessages();
     };
 
     pressCtrlZ(*prompt);
     EXPECT_EQ(numChords(), 2u) << "undone behind the prompt";
-    prompt->getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::spaceKey));
+    pressInWindow(*prompt, juce::KeyPress(juce::KeyPress::spaceKey));
     processor.settle();
     EXPECT_FALSE(processor->getTransport().isPlaying()) << "started behind the prompt";
 
     ASSERT_TRUE(Testing::Ui::chooseAnswer(*prompt, 0));
-    ASSERT_TRUE(Testing::pumpUntil([] { return Testing::Ui::openModal() == nullptr; }));
+    ASSERT_TRUE(promptClosed());
     EXPECT_FALSE(loaded);
 
     // Answered, the prompt holds the keys no longer: with the window's focus back in the editor, they undo.
-    Testing::Ui::click(editor->getMainEditor(), juce::Point(1, 1));
-    pressCtrlZ(*editor);
+    Testing::Ui::click(editor.getMainEditor(), juce::Point(1, 1));
+    pressCtrlZ(editor);
     EXPECT_LT(numChords(), 2u);
     hand.releaseAll();
 }
@@ -182,20 +211,16 @@ TEST(DisplayKeys, TheEditorsKeysDoNothingWhileAPromptInTheWindowWaitsForItsAnswe
 TEST(DisplayKeys, TheEditorsKeysWorkAgainOnceAPromptInTheWindowIsAnswered)
 {
     Testing::TestProcessor processor;
-    const std::unique_ptr<Plugin::PluginEditor> editor(
-        dynamic_cast<Plugin::PluginEditor*>(processor->createEditorIfNeeded()));
-    Testing::TestWindow window(*editor);
-    Testing::pumpPendingMessages();
-    auto& layout = editor->getMainEditor();
+    const OpenEditor opened(processor);
+    auto& editor = *opened.editor;
+    auto& layout = editor.getMainEditor();
     const auto numChords = [&] { return processor.master().getClipUidsSortedByStart().size(); };
     auto& transport = processor->getTransport();
 
     Testing::DisplayKeys hand;
     const auto press = [&](const juce::KeyPress& key)
     {
-        juce::ModifierKeys::currentModifiers = key.getModifiers();
-        editor->getPeer()->handleKeyPress(key);
-        juce::ModifierKeys::currentModifiers = {};
+        pressInWindow(editor, key);
         processor.settle();
     };
     const auto keysWork = [&](const char* when)
@@ -217,41 +242,49 @@ TEST(DisplayKeys, TheEditorsKeysWorkAgainOnceAPromptInTheWindowIsAnswered)
     Testing::Ui::click(layout, juce::Point(1, 1));
     keysWork("before any prompt");
 
-    const auto answerByClick = [](juce::AlertWindow& prompt)
+    using Answer = std::function<void(juce::AlertWindow&)>;
+    const Answer answerByClick = [](juce::AlertWindow& prompt)
     {
         for (auto* child : prompt.getChildren())
             if (auto* button = dynamic_cast<juce::Button*>(child); button != nullptr && button->getCommandID() == 0)
                 Testing::Ui::click(*button);
     };
-    const auto answerByKey = [](juce::AlertWindow& prompt)
+    const Answer answerByKey = [](juce::AlertWindow& prompt)
     {
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
         ASSERT_TRUE(focused != nullptr && (focused == &prompt || prompt.isParentOf(focused)));
-        prompt.getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey));
+        pressInWindow(prompt, juce::KeyPress(juce::KeyPress::escapeKey));
     };
+
+    // An edit, a prompt about it, and its answer, after which the prompt has gone.
+    const auto askAndAnswer = [&](const std::function<void()>& ask, const Answer& answer)
+    {
+        processor.addChords({ Testing::gMajor });
+        ask();
+        auto* prompt = promptOnceOpen();
+        ASSERT_NE(prompt, nullptr);
+        answer(*prompt);
+        ASSERT_TRUE(promptClosed());
+    };
+    const auto askToLoad = [&] { processor->getPresetManager().onConfirmLoad([] {}); };
+    const auto askForNewSession = [&] { layout.startNewSession(); };
 
     const struct
     {
         const char* name;
         std::function<void()> ask;
-        std::function<void(juce::AlertWindow&)> answer;
+        Answer answer;
     } cases[] {
-        { "Load Preset? answered by a click", [&] { processor->getPresetManager().onConfirmLoad([] {}); },
-          answerByClick },
-        { "Load Preset? answered by Escape", [&] { processor->getPresetManager().onConfirmLoad([] {}); }, answerByKey },
-        { "New Session answered by a click", [&] { layout.startNewSession(); }, answerByClick },
-        { "New Session answered by Escape", [&] { layout.startNewSession(); }, answerByKey },
+        { "Load Preset? answered by a click", askToLoad, answerByClick },
+        { "Load Preset? answered by Escape", askToLoad, answerByKey },
+        { "New Session answered by a click", askForNewSession, answerByClick },
+        { "New Session answered by Escape", askForNewSession, answerByKey },
     };
 
     for (const auto& each : cases)
     {
         SCOPED_TRACE(each.name);
-        processor.addChords({ Testing::gMajor });
-        each.ask();
-        juce::AlertWindow* prompt = nullptr;
-        ASSERT_TRUE(Testing::pumpUntil([&] { return (prompt = Testing::Ui::openModal()) != nullptr; }));
-        each.answer(*prompt);
-        ASSERT_TRUE(Testing::pumpUntil([] { return Testing::Ui::openModal() == nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(askAndAnswer(each.ask, each.answer));
         keysWork("after the prompt");
     }
 
@@ -261,29 +294,21 @@ TEST(DisplayKeys, TheEditorsKeysWorkAgainOnceAPromptInTheWindowIsAnswered)
     field->setBounds(1, 1, 40, 20);
     field->grabKeyboardFocus();
     ASSERT_TRUE(field->hasKeyboardFocus(false));
-    processor.addChords({ Testing::gMajor });
-    processor->getPresetManager().onConfirmLoad([] {});
-    juce::AlertWindow* prompt = nullptr;
-    ASSERT_TRUE(Testing::pumpUntil([&] { return (prompt = Testing::Ui::openModal()) != nullptr; }));
-    field.reset();
-    answerByKey(*prompt);
-    ASSERT_TRUE(Testing::pumpUntil([] { return Testing::Ui::openModal() == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(askAndAnswer(askToLoad,
+                                         [&](juce::AlertWindow& prompt)
+                                         {
+                                             field.reset();
+                                             answerByKey(prompt);
+                                         }));
     keysWork("after the prompt, what had the keys before it gone");
 
     // What had the keys may lie in another instance's editor, in a window of its own: they stay in the asking window.
     Testing::TestProcessor otherProcessor;
-    const std::unique_ptr<Plugin::PluginEditor> otherEditor(
-        dynamic_cast<Plugin::PluginEditor*>(otherProcessor->createEditorIfNeeded()));
-    Testing::TestWindow otherWindow(*otherEditor);
-    Testing::pumpPendingMessages();
-    Testing::Ui::click(otherEditor->getMainEditor(), juce::Point(1, 1));
-    ASSERT_TRUE(otherEditor->hasKeyboardFocus(true));
-    processor.addChords({ Testing::gMajor });
-    processor->getPresetManager().onConfirmLoad([] {});
-    ASSERT_TRUE(Testing::pumpUntil([&] { return (prompt = Testing::Ui::openModal()) != nullptr; }));
-    answerByKey(*prompt);
-    ASSERT_TRUE(Testing::pumpUntil([] { return Testing::Ui::openModal() == nullptr; }));
-    EXPECT_FALSE(otherEditor->hasKeyboardFocus(true)) << "the keys went to the other instance's window";
+    const OpenEditor other(otherProcessor);
+    Testing::Ui::click(other.editor->getMainEditor(), juce::Point(1, 1));
+    ASSERT_TRUE(other.editor->hasKeyboardFocus(true));
+    ASSERT_NO_FATAL_FAILURE(askAndAnswer(askToLoad, answerByKey));
+    EXPECT_FALSE(other.editor->hasKeyboardFocus(true)) << "the keys went to the other instance's window";
     keysWork("after the prompt, the keys in another instance's window before it");
 }
 
