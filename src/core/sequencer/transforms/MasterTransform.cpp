@@ -599,22 +599,10 @@ void MasterTransform::onPlacementAboveChanged()
     // Whatever reads or copies what the clip plays before then, in the same edit, has it played anew.
     markOutputStale();
 
-    if (std::exchange(placementRefillIsPending, true))
-        return;
-
     // A drop of thousands of chords takes each off the master track and puts it back: a clip below them all plays its
-    // whole span anew once the edit is complete, not once for each of them.
-    const auto refillIfPending = [registered]
-    {
-        if (const auto transform = registered.lock();
-            transform != nullptr && std::exchange(transform->placementRefillIsPending, false))
-            transform->requestReapply();
-    };
-
-    undoManager.runWhenEditEnds(refillIfPending);
-
-    // An edit can stay open across messages, as a drag of a chord's edge does; the clip follows it as it goes.
-    juce::MessageManager::callAsync(refillIfPending);
+    // whole span anew once the edit is complete, not once for each of them. An edit can stay open across messages, as
+    // a drag of a chord's edge does; the clip follows it as it goes.
+    placementRefill.schedule(undoManager);
 }
 
 void MasterTransform::storePlacement(Uid arrangementUid, Uid trackUid, Uid clipUid)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sequencer/base/WhenEditEnds.h"
 #include "core/sequencer/clips/NoteSequence.h"
 #include "core/sequencer/transforms/Transform.h"
 
@@ -57,7 +58,7 @@ private:
     std::optional<ScopedObserver<MasterTransform, NoteSequence>> sequenceObserver;
     bool boundToMaster = false;
     bool refillIsPending = false;
-    bool placementRefillIsPending = false;
+    WhenEditEnds placementRefill { [this] { requestReapply(); } };
 
     // What the last run depended on, so that changes elsewhere on the master track cost this clip nothing.
     juce::Range<double> filledSpan;

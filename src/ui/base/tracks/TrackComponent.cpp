@@ -207,10 +207,9 @@ void TrackComponent::removeCellFor(Uid uid)
 void TrackComponent::updateClipComponents(bool shouldRelayout)
 {
     ++numWholeUpdates;
-    settlePending = false;
+    settling.cancel();
     settleReconciles = false;
     appendedCells.clear();
-    settler.cancelPendingUpdate();
     matchPlacementChanges();
 
     const auto shown = getTrack();
@@ -274,44 +273,23 @@ void TrackComponent::scheduleSettle(bool reconcile)
 {
     settleReconciles = settleReconciles || reconcile;
 
-    if (std::exchange(settlePending, true))
+    if (settling.isScheduled())
         return;
 
     const auto shown = getTrack();
-    auto& undoManager = shown != nullptr ? shown->getUndoManager() : processor.getUndoManager();
-
-    if (!undoManager.isEditInProgress())
-    {
-        settle();
-        return;
-    }
-
-    undoManager.runWhenEditEnds(
-        [safe = juce::Component::SafePointer<TrackComponent>(this)]
-        {
-            if (safe != nullptr)
-                safe->settle();
-        });
-
-    // An edit can stay open across messages, as a drag does; the lane follows it as it goes.
-    settler.triggerAsyncUpdate();
+    settling.schedule(shown != nullptr ? shown->getUndoManager() : processor.getUndoManager());
 }
 
 void TrackComponent::settle()
 {
-    if (!settlePending)
-        return;
-
     if ((settleReconciles || !cellsStillMatchTrack()) && !ignoreTrackNotifications)
     {
         updateClipComponents(true);
         return;
     }
 
-    settlePending = false;
     settleReconciles = false;
     appendedCells.clear();
-    settler.cancelPendingUpdate();
     matchPlacementChanges();
     relayout();
 }
@@ -522,7 +500,7 @@ void TrackComponent::releaseCellsOutOfView()
         return;
     }
 
-    if (edgeDragging || dragOver || settlePending)
+    if (edgeDragging || dragOver || settling.isScheduled())
         return;
 
     const auto keep = ticksToMake();

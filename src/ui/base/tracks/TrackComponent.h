@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sequencer/base/WhenEditEnds.h"
 #include "state/browse/Browse.h"
 #include "state/create/CreateArrangementManager.h"
 #include "ui/components/cells/ChordComponent.h"
@@ -223,14 +224,6 @@ private:
     void importCapturedMidi();
     void copyTrackDragClips(const Utility::DraggedItemInfo& info, float dropX);
 
-    /** Finishes the lane's update within the edit that is under way, for an edit that stays open across messages. */
-    struct Settler final : juce::AsyncUpdater
-    {
-        explicit Settler(TrackComponent& laneToSettle) : lane(laneToSettle) {}
-        void handleAsyncUpdate() override { lane.settle(); }
-        TrackComponent& lane;
-    };
-
     /** Tells the lane that its viewport scrolled or changed its size. */
     struct ViewWatcher final : juce::ComponentListener
     {
@@ -276,8 +269,7 @@ private:
     juce::Image addIcon;
 
     // A notification changes only the cells of its clip; the order, the classes and the layout of all of them follow
-    // once, when the edit ends.
-    bool settlePending = false;
+    // once, when the edit ends, and on the next message while it stays open, as a drag's does.
     bool settleReconciles = false;
     int numWholeUpdates = 0;
 
@@ -293,7 +285,7 @@ private:
     /** The mapping by which every cell was last placed, and the one by which the lane last chose the cells to make. */
     Mapping placedBy {};
     Mapping madeBy {};
-    Settler settler { *this };
+    Core::Sequencer::WhenEditEnds settling { [this] { settle(); } };
 
     /** Lets go of the cells that the view has left, once it settles. */
     Utility::WhenSettled cellsReleased { [this] { releaseCellsOutOfView(); } };

@@ -557,25 +557,16 @@ bool MIDIEditorComponent::holdsLayoutsForEdit()
     if (!undoManager.isEditInProgress())
         return false;
 
-    if (std::exchange(editHoldsLayouts, true))
+    if (editHoldEnd.isScheduled())
         return true;
 
     ++layoutsHeld;
-    undoManager.runWhenEditEnds(
-        [safe = juce::Component::SafePointer<MIDIEditorComponent>(this)]
-        {
-            if (safe != nullptr)
-                safe->endEditHold();
-        });
-    editHoldEnd.triggerAsyncUpdate();
+    editHoldEnd.schedule(undoManager);
     return true;
 }
 
 void MIDIEditorComponent::endEditHold()
 {
-    if (!std::exchange(editHoldsLayouts, false))
-        return;
-
     if (--layoutsHeld == 0 && std::exchange(layoutAsked, false))
         layOutAt(fractionsWhenAsked);
 }

@@ -3,6 +3,7 @@
 #include "core/parameters/ParameterManager.h"
 #include "core/sequencer/arrangement/Track.h"
 #include "core/sequencer/base/PolledAsyncUpdater.h"
+#include "core/sequencer/base/WhenEditEnds.h"
 #include "ui/base/TimerWhileShowing.h"
 #include "ui/components/scrolling/ViewportWithScrollbar.h"
 #include "ui/components/timeline/PlayheadComponent.h"
@@ -219,15 +220,9 @@ private:
     bool layoutAsked = false;
     juce::Point<double> fractionsWhenAsked;
     int numLayouts = 0;
-    bool editHoldsLayouts = false;
 
-    struct EditHoldEnd final : juce::AsyncUpdater
-    {
-        explicit EditHoldEnd(MIDIEditorComponent& rollToLayOut) : roll(rollToLayOut) {}
-        void handleAsyncUpdate() override { roll.endEditHold(); }
-        MIDIEditorComponent& roll;
-    };
-    EditHoldEnd editHoldEnd { *this };
+    /** Ends the hold that an edit in progress puts on the layouts, when the edit ends or on the next message. */
+    Core::Sequencer::WhenEditEnds editHoldEnd { [this] { endEditHold(); } };
 
     /** Carries a switch of the chord notes' setting from whichever thread made it to the message thread, once. */
     struct ChordNotesSwitch final : Orvanta::Core::PolledAsyncUpdater

@@ -95,26 +95,15 @@ void GuitarChordsPopUpComponent::mainTrackChanged(bool forgetPositions)
 {
     forgetPositionsWhenShown = forgetPositionsWhenShown || forgetPositions;
 
-    if (!isVisible() || std::exchange(rebuildPending, true))
+    if (!isVisible())
         return;
 
-    const auto rebuildIfStillPending = [safeThis = SafePointer(this)]
-    {
-        if (safeThis != nullptr)
-            safeThis->rebuildIfPending();
-    };
-    auto& undoManager = processor.getUndoManager();
-    const auto editInProgress = undoManager.isEditInProgress();
-    undoManager.runWhenEditEnds(rebuildIfStillPending);
-
-    // An edit can stay open across messages, as a drag does; the charts follow it as it goes.
-    if (editInProgress)
-        juce::MessageManager::callAsync(rebuildIfStillPending);
+    rebuildWhenEditEnds.schedule(processor.getUndoManager());
 }
 
-void GuitarChordsPopUpComponent::rebuildIfPending()
+void GuitarChordsPopUpComponent::rebuildIfShowing()
 {
-    if (std::exchange(rebuildPending, false) && isVisible())
+    if (isVisible())
         rebuild(false);
 }
 
@@ -129,7 +118,7 @@ void GuitarChordsPopUpComponent::rebuild(bool forgetPositions)
     if (std::exchange(forgetPositionsWhenShown, false) || forgetPositions)
         positions.clear();
 
-    rebuildPending = false;
+    rebuildWhenEditEnds.cancel();
     ++numRebuilds;
 
     strip.removeAllChildren();

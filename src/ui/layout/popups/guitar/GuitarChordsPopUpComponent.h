@@ -3,6 +3,7 @@
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/arrangement/Track.h"
 #include "core/sequencer/base/ScopedObserver.h"
+#include "core/sequencer/base/WhenEditEnds.h"
 #include "state/browse/Browse.h"
 #include "ui/components/guitar/GuitarChordComponent.h"
 #include "ui/components/popups/PopUpComponent.h"
@@ -62,9 +63,10 @@ public:
 
 private:
     /** Rebuilds once the edit under way is complete while the pop-up shows, else once it shows: a long detection or a
-        paste adds thousands of chords, each of which is announced. */
+        paste adds thousands of chords, each of which is announced. An edit can stay open across messages, as a drag
+        does; the charts follow it as it goes. */
     void mainTrackChanged(bool forgetPositions);
-    void rebuildIfPending();
+    void rebuildIfShowing();
     void observeModel();
     void layOutCharts();
     /** Makes the charts in view and a view's width on either side, and lets go of the others: a long song has
@@ -84,7 +86,7 @@ private:
     juce::Range<int> madeCharts;
     std::map<Uid, int> positions;
     bool forgetPositionsWhenShown = false;
-    bool rebuildPending = false;
+    Core::Sequencer::WhenEditEnds rebuildWhenEditEnds { [this] { rebuildIfShowing(); } };
     int numRebuilds = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GuitarChordsPopUpComponent)

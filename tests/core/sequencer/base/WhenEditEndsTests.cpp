@@ -1,0 +1,81 @@
+#include "core/sequencer/base/WhenEditEnds.h"
+
+#include "core/sequencer/base/UndoManager.h"
+
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace Orvanta::Core::Sequencer
+{
+namespace
+{
+using Testing::pumpPendingMessages;
+
+struct WorkWhenEditEnds : ::testing::Test
+{
+    UndoManager history;
+    int runs = 0;
+    std::optional<WhenEditEnds> work { std::in_place, [this] { ++runs; } };
+};
+
+TEST_F(WorkWhenEditEnds, WorkRunsAtOnceOutsideAnEditAndOnceForAWholeEdit)
+{
+    work->schedule(history);
+    EXPECT_EQ(runs, 1);
+
+    {
+        const UndoManager::ScopedEdit edit(history);
+        work->schedule(history);
+        work->schedule(history);
+        EXPECT_EQ(runs, 1);
+    }
+
+    EXPECT_EQ(runs, 2);
+    pumpPendingMessages();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(WorkWhenEditEnds, AnEditThatStaysOpenIsFollowedOnTheNextMessage)
+{
+    auto edit = std::make_optional<UndoManager::ScopedEdit>(history);
+    work->schedule(history);
+    pumpPendingMessages();
+    EXPECT_EQ(runs, 1);
+
+    // Asked again within the same edit: the next message follows it again, and the edit's end finds nothing due.
+    work->schedule(history);
+    pumpPendingMessages();
+    EXPECT_EQ(runs, 2);
+
+    work->schedule(history);
+    edit.reset();
+    EXPECT_EQ(runs, 3);
+    pumpPendingMessages();
+    EXPECT_EQ(runs, 3);
+}
+
+TEST_F(WorkWhenEditEnds, NothingRunsOnceCancelledOrGone)
+{
+    {
+        const UndoManager::ScopedEdit edit(history);
+        work->schedule(history);
+        work->cancel();
+    }
+
+    pumpPendingMessages();
+    EXPECT_EQ(runs, 0);
+
+    {
+        const UndoManager::ScopedEdit edit(history);
+        work->schedule(history);
+        work.reset();
+    }
+
+    pumpPendingMessages();
+    EXPECT_EQ(runs, 0);
+}
+} // namespace
+} // namespace Orvanta::Core::Sequencer
