@@ -3,9 +3,13 @@
 #include "analysis/audio/TestAudio.h"
 #include "analysis/detection/AudioAnalyser.h"
 #include "analysis/detection/DetectionChordSetManager.h"
+#include "analysis/detection/DetectionTrack.h"
 #include "analysis/midi/MidiAnalyser.h"
+#include "core/music_theory/Chord.h"
+#include "core/music_theory/tables/ChordsData.h"
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "state/browse/Browse.h"
+#include "support/FiguresAtSizes.h"
 #include "support/MessageSteps.h"
 #include "support/ShownEditor.h"
 #include "support/Sizes.h"
@@ -287,10 +291,77 @@ void BigSongDetectFromMidiFile(benchmark::State& state)
         });
 }
 
+/** The end of one step of a file's delivery over a long Detect row, where what a save would write is published: after
+    a step of the clearing that deletes the clip that starts last, as a file's detection clears the row it replaces,
+    and after a step that appends a chord, as its delivery does. */
+struct RowStepEnds
+{
+    double clearing = 0.0, appending = 0.0;
+};
+
+RowStepEnds measureRowStepEnds(int numChords)
+{
+    using Core::Analysis::DetectionTrack::appendChord;
+    using Core::Sequencer::ActionContext;
+    using Core::Sequencer::UndoManager;
+    using Clock = std::chrono::steady_clock;
+    constexpr int numSteps = 41;
+
+    TestProcessor processor;
+    auto& row = *processor->getAnalyseArrangement();
+    auto& undoManager = processor->getUndoManager();
+    const auto chord = Core::MusicTheory::ChordsData::getInstance()->identifyChord({ 60, 64, 67 });
+
+    {
+        const UndoManager::ScopedEdit oneEdit(undoManager);
+
+        for (int index = 0; index < numChords; ++index)
+            appendChord(row, chord, bar, ActionContext::unrecorded());
+    }
+
+    processor.settle();
+    const UndoManager::ResumableTransaction take(undoManager, "Detect");
+
+    const auto timeTheEndOf = [&](const std::function<void()>& step)
+    {
+        Clock::time_point lastWrite;
+
+        {
+            const UndoManager::ResumableTransaction::Scope takesOwnWrites(take);
+            step();
+            lastWrite = Clock::now();
+        }
+
+        return millisecondsSince(lastWrite);
+    };
+
+    std::vector<double> clearings, appendings;
+
+    for (int step = 0; step < numSteps; ++step)
+        clearings.push_back(timeTheEndOf(
+            [&] { row.deleteClip(row.getMasterTrack()->getPlacedClips().back().clipUid, ActionContext::userEdit()); }));
+
+    for (int step = 0; step < numSteps; ++step)
+        appendings.push_back(timeTheEndOf([&] { appendChord(row, chord, bar, ActionContext::userEdit()); }));
+
+    return { .clearing = median(clearings), .appending = median(appendings) };
+}
+
+/** What the end of a step of a file's detection costs over a Detect row of three lengths, as it clears the row and as
+    it appends to it: each is one edit, whose end publishes what a save would write. */
+void BigSongDetectRowStepEnd(benchmark::State& state)
+{
+    const FiguresAtSizes<RowStepEnds> figures(state, { 900, 3600, 7200 }, measureRowStepEnds);
+    figures.report("clearing_step_end_ms", &RowStepEnds::clearing);
+    figures.report("appending_step_end_ms", &RowStepEnds::appending);
+    setTarget(state, "a clearing step's end at 7200 chords under 1 ms, and within 2 times the figure at 900");
+}
+
 BENCHMARK_CAPTURE(sideChainForOneSecond, off, false, { 48, 60, 64, 67 })->Apply(inRealTime);
 BENCHMARK_CAPTURE(sideChainForOneSecond, chord, true, { 48, 60, 64, 67 })->Apply(inRealTime);
 BENCHMARK_CAPTURE(sideChainForOneSecond, silence, true, {})->Apply(inRealTime);
 BENCHMARK(BigSongDetectFromAudioFile)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BigSongDetectFromMidiFile)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BigSongDetectRowStepEnd)->Iterations(1)->Unit(benchmark::kSecond);
 } // namespace
 } // namespace Orvanta::Plugin

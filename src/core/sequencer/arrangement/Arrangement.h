@@ -308,8 +308,11 @@ private:
     /** Counts the clips that came and went, for those who keep something made of each. */
     std::uint64_t clipMapChanges = 0;
 
-    /** Of those changes, the clips added after all the others, as a row grows. */
+    /** Of those changes, the clips added after all the others, as a row grows, and those taken from near the end, as
+        a row is cleared from its end, with how near it each was (PayloadCache::List::depthFromTheEnd()). */
     std::uint64_t clipsAppended = 0;
+    std::uint64_t clipsRemovedNearTheEnd = 0;
+    std::uint64_t clipRemovalDepths = 0;
     TrackList tracks;
     SceneMap scenes;
     UidCounter clipUidCounter, trackUidCounter, sceneUidCounter;

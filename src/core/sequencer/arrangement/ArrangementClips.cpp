@@ -292,8 +292,18 @@ void Arrangement::removeClip(const ActionContext& context, const std::shared_ptr
     // A placement that was never recorded is still there when the clip's creation is undone.
     detachFromAllTracks(clip->getUid(), context.withoutUndo());
     unindexClip(clip->getUid());
-    clips.erase(clip->getUid());
     ++clipMapChanges;
+
+    if (const auto found = clips.find(clip->getUid()); found != clips.end())
+    {
+        if (const auto depth = PayloadCache::List::depthFromTheEnd(found, clips.end()); depth > 0)
+        {
+            ++clipsRemovedNearTheEnd;
+            clipRemovalDepths += depth;
+        }
+
+        clips.erase(found);
+    }
 
     if (context.notify)
         notifyObservers(&Observer::onClipRemoved, *this, clip);

@@ -59,7 +59,12 @@ PropertyArchive::Payload Arrangement::serializeToPayload(PayloadCache& cache) co
     { return *static_cast<const Clip*>(member.object); };
 
     cache.getList(this).write(
-        cache, { .changes = clipMapChanges, .appends = clipsAppended }, members,
+        cache,
+        { .changes = clipMapChanges,
+          .appends = clipsAppended,
+          .removals = clipsRemovedNearTheEnd,
+          .removalDepths = clipRemovalDepths },
+        members,
         [&](const PayloadCache::List::Member& member)
         {
             const auto& clip = clipOf(member);

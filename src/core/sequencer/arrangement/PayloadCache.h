@@ -74,9 +74,10 @@ public:
 
     /** The kept binary forms of the members of a collection that the document writes in the order of their uids,
         such as its transforms or an arrangement's clips, in that order. A walk of the members is needed only when
-        they have come or gone, and none when they only came after all the others, as a row grows; of those that stay,
-        only the ones whose revisions were stamped since are looked at (see takeStampedRevisions()), so that writing a
-        big collection after an edit costs what the edit changed and a copy of the kept forms. */
+        they have come or gone, and none when they only came after all the others or left from the end, as a row grows
+        and is cleared; of those that stay, only the ones whose revisions were stamped since are looked at (see
+        takeStampedRevisions()), so that writing a big collection after an edit costs what the edit changed and a copy
+        of the kept forms. */
     class List
     {
     public:
@@ -87,34 +88,55 @@ public:
         };
 
         /** How the owner's members changed: `changes` counts every change that the list must see, `appends` those of
-            them that added a member after all the others and changed nothing else. */
+            them that added a member after all the others and changed nothing else, and `removals` those that took
+            away a member near the end and changed nothing else, as clearing a row from its end does; `removalDepths`
+            adds up how near the end each of those was (see depthFromTheEnd()). */
         struct Membership
         {
             std::uint64_t changes = 0;
             std::uint64_t appends = 0;
+            std::uint64_t removals = 0;
+            std::uint64_t removalDepths = 0;
         };
+
+        /** A member with this many others after it, or more, is not near the end. */
+        static constexpr std::uint64_t nearTheEnd = 16;
+
+        /** How near the end of the owner's members, in the order of their uids, the one at `member` is: 1 for the last,
+            2 for the one before it, and so on; 0 for one that is not near the end, whose removal is a change like any
+            other. An owner may count places that hold no member too: the depth only has to be no less. */
+        template <typename Iterator>
+        static std::uint64_t depthFromTheEnd(Iterator member, Iterator end)
+        {
+            std::uint64_t depth = 1;
+
+            for (auto after = std::next(member); after != end; ++after)
+                if (++depth > nearTheEnd)
+                    return 0;
+
+            return depth;
+        }
 
         /** Brings the list up to the members and adds the binary forms of those that are written to `written`.
 
             `members` (uid) gives those after the uid in the order of their uids, all of them for noUid; they are walked
-            only when `membership` is not as it was, and only those after the last known one when every change since
-            was an append. `sourcesOf` (member) gives the revisions that a member's form depends on, and `signatureOf`
-            (member) their stamps; `serialize` (member) gives its SerializedData, or none for one that is not written.
-            A list whose members have no revisions gives no sources and a `membership` that changes with any change of
-            theirs, which has every member compared unless only appends came. */
+            only when `membership` is not as it was, and only those after the ones known to stay when every change
+            since was an append or a removal near the end. `sourcesOf` (member) gives the revisions that a member's
+            form depends on, and `signatureOf` (member) their stamps; `serialize` (member) gives its SerializedData, or
+            none for one that is not written. A list whose members have no revisions gives no sources and a
+            `membership` that changes with any change of theirs, which has every member compared but after appends
+            and removals near the end. */
         template <typename Members, typename SourcesOf, typename SignatureOf, typename Serialize>
         void write(PayloadCache& cache, const Membership& membership, const Members& members, SourcesOf&& sourcesOf,
                    SignatureOf&& signatureOf, Serialize&& serialize, PropertyArchive::Payload::ListOfMaps& written)
         {
             const auto isWalked = !hasMembership || membership.changes != lastMembership.changes;
-            const auto isOnlyGrown =
-                isWalked && hasMembership && !entries.empty()
-                && membership.changes - lastMembership.changes == membership.appends - lastMembership.appends
-                && isLastStillThere(members);
-            const auto firstNew = isOnlyGrown ? entries.size() : 0;
+            const auto numStaying = isWalked && hasMembership ? countStayingAtTheStart(membership, members) : 0;
+            const auto isOnlyAtTheEnd = numStaying > 0;
+            const auto firstNew = numStaying;
 
-            if (isOnlyGrown)
-                append(cache, members(entries.back().member.uid), sourcesOf);
+            if (isOnlyAtTheEnd)
+                replaceTheEnd(cache, numStaying, members, sourcesOf);
             else if (isWalked)
                 follow(cache, members(noUid), sourcesOf);
 
@@ -148,7 +170,7 @@ public:
                 if (auto* entry = find(uid))
                     refresh(*entry);
 
-            if (isWalked && !isOnlyGrown)
+            if (isWalked && !isOnlyAtTheEnd)
                 writeAllBlocks();
             else
                 writeChangedBlocks();
@@ -238,7 +260,7 @@ public:
             changedBlocks.clear();
         }
 
-        /** Only members changed: their blocks are made again, found by their uids. */
+        /** Only members changed, or came or left at the end: their blocks are made again, found by their uids. */
         void writeChangedBlocks()
         {
             sortChangedBlocks();
@@ -250,7 +272,13 @@ public:
                 const auto last = std::ranges::lower_bound(entries, (block + 1) << uidsPerBlockBits, {}, byUid);
                 const auto found = std::ranges::lower_bound(blocks, block, {}, &KeptBlock::block);
 
-                if (found != blocks.end() && found->block == block)
+                // A block whose members have all left goes with them, as writeAllBlocks() leaves it out.
+                if (first == last)
+                {
+                    if (found != blocks.end() && found->block == block)
+                        blocks.erase(found);
+                }
+                else if (found != blocks.end() && found->block == block)
                     *found = makeBlock(block, first, last);
                 else
                     blocks.insert(found, makeBlock(block, first, last));
@@ -298,27 +326,57 @@ public:
             return entry;
         }
 
-        /** Whether the last kept member is one of the owner's still, as it was: a list kept for an owner that is gone
-            and whose place another has taken counts as changed. */
+        /** How many of the kept members, from the first on, are the owner's still, as they were, when every change
+            since the last write came after all the others or left near the end. New members come after all those
+            that stay, and one that leaves from a depth of d takes one of the last d of those: all but the sum of the
+            depths are known to stay. None when the members changed otherwise, or when the last of those is not the
+            owner's as it was: a list kept for an owner that is gone and whose place another has taken counts as
+            changed. */
         template <typename Members>
-        bool isLastStillThere(const Members& members) const
+        std::size_t countStayingAtTheStart(const Membership& membership, const Members& members) const
         {
-            const auto before = entries.size() > 1 ? entries[entries.size() - 2].member.uid : noUid;
-            const auto from = members(before);
+            const auto appended = membership.appends - lastMembership.appends;
+            const auto removed = membership.removals - lastMembership.removals;
+            const auto depths = membership.removalDepths - lastMembership.removalDepths;
+
+            if (membership.changes - lastMembership.changes != appended + removed || depths >= entries.size())
+                return 0;
+
+            const auto numStaying = entries.size() - static_cast<std::size_t>(depths);
+            const auto& last = entries[numStaying - 1].member;
+            const auto from = members(numStaying > 1 ? entries[numStaying - 2].member.uid : noUid);
             const auto first = std::ranges::begin(from);
-            return first != std::ranges::end(from) && (*first).uid == entries.back().member.uid
-                   && (*first).object == entries.back().member.object;
+            const auto isThere =
+                first != std::ranges::end(from) && (*first).uid == last.uid && (*first).object == last.object;
+            return isThere ? numStaying : 0;
         }
 
-        /** The members after the last entry, which are all that changed. */
+        /** Lets go of the kept members after the first `numStaying`, which may have left, and enters the owner's
+            members after those as new ones: what came and went at the end is all that changed. */
         template <typename Members, typename SourcesOf>
-        void append(PayloadCache& cache, const Members& members, SourcesOf& sourcesOf)
+        void replaceTheEnd(PayloadCache& cache, std::size_t numStaying, const Members& members, SourcesOf& sourcesOf)
         {
-            for (const Member member : members)
+            for (auto entry = entries.begin() + static_cast<std::ptrdiff_t>(numStaying); entry != entries.end();
+                 ++entry)
+                leave(cache, *entry);
+
+            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(numStaying), entries.end());
+
+            for (const Member member : members(entries.back().member.uid))
             {
                 entries.push_back(enter(cache, member, sourcesOf));
                 ++cache.numberLookedAt;
             }
+        }
+
+        /** A member that has gone, or may have: its block is made again, and its revisions are no longer watched. */
+        void leave(PayloadCache& cache, const Entry& entry)
+        {
+            markChanged(entry.member.uid);
+
+            for (const auto* source : entry.sources)
+                if (source != nullptr)
+                    cache.forgetSource(*source, this);
         }
 
         /** Both are in the order of the uids: what stays is moved over, what is new is made afterwards. */
@@ -344,21 +402,12 @@ public:
             followed.reserve(entries.size() + 1);
             auto old = entries.begin();
 
-            const auto leave = [&](const Entry& entry)
-            {
-                markChanged(entry.member.uid);
-
-                for (const auto* source : entry.sources)
-                    if (source != nullptr)
-                        cache.forgetSource(*source, this);
-            };
-
             for (const Member member : members)
             {
                 ++cache.numberLookedAt;
 
                 for (; old != entries.end() && old->member.uid < member.uid; ++old)
-                    leave(*old);
+                    leave(cache, *old);
 
                 if (old != entries.end() && old->member.uid == member.uid && old->member.object == member.object)
                 {
@@ -367,13 +416,13 @@ public:
                 }
 
                 if (old != entries.end() && old->member.uid == member.uid)
-                    leave(*old++);
+                    leave(cache, *old++);
 
                 followed.push_back(enter(cache, member, sourcesOf));
             }
 
             for (; old != entries.end(); ++old)
-                leave(*old);
+                leave(cache, *old);
 
             entries = std::move(followed);
         }

@@ -153,7 +153,12 @@ PropertyArchive::Payload Project::serializeToPayload(PayloadCache& cache) const
         { return leavesOutGlobals && globalTransformUids.contains(member.uid); };
 
         cache.getList(owner).write(
-            cache, { .changes = registryChanges, .appends = registryAppends }, members,
+            cache,
+            { .changes = registryChanges,
+              .appends = registryAppends,
+              .removals = registryRemovalsNearTheEnd,
+              .removalDepths = registryRemovalDepths },
+            members,
             [&](const Member& member)
             {
                 if (isLeftOut(member))

@@ -133,6 +133,34 @@ void Project::enterInRegistry(const std::shared_ptr<Transform>& transform)
     ++registryChanges;
 }
 
+void Project::leaveOrder(std::vector<RegisteredTransform>::iterator entry)
+{
+    if (const auto depth = PayloadCache::List::depthFromTheEnd(entry, transformsInOrder.end()); depth > 0)
+    {
+        ++registryRemovalsNearTheEnd;
+        registryRemovalDepths += depth;
+    }
+
+    // The last one goes with the places left before it.
+    if (std::next(entry) == transformsInOrder.end())
+    {
+        transformsInOrder.pop_back();
+
+        for (; !transformsInOrder.empty() && transformsInOrder.back().transform == nullptr; --numLeftInOrder)
+            transformsInOrder.pop_back();
+
+        return;
+    }
+
+    entry->transform = nullptr;
+
+    if (++numLeftInOrder * 2 > transformsInOrder.size())
+    {
+        std::erase_if(transformsInOrder, [](const RegisteredTransform& left) { return left.transform == nullptr; });
+        numLeftInOrder = 0;
+    }
+}
+
 void Project::addTransform(const ActionContext& context, const std::shared_ptr<Transform>& transform)
 {
     enterInRegistry(transform);
@@ -153,16 +181,7 @@ void Project::removeTransform(const ActionContext& context, const std::shared_pt
             std::ranges::lower_bound(transformsInOrder, transform->getUid(), {}, &RegisteredTransform::uid);
 
         if (found != transformsInOrder.end() && found->uid == transform->getUid() && found->transform != nullptr)
-        {
-            found->transform = nullptr;
-
-            if (++numLeftInOrder * 2 > transformsInOrder.size())
-            {
-                std::erase_if(transformsInOrder,
-                              [](const RegisteredTransform& left) { return left.transform == nullptr; });
-                numLeftInOrder = 0;
-            }
-        }
+            leaveOrder(found);
 
         ++registryChanges;
     }

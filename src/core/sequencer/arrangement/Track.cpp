@@ -254,10 +254,18 @@ void Track::addClip(const ActionContext& context, Uid clipUid, const ClipPlaceme
 void Track::removeClip(const ActionContext& context, Uid clipUid)
 {
     unlistPlacement(clipUid);
+    const auto found = placements.find(clipUid);
 
-    if (placements.erase(clipUid) == 0)
+    if (found == placements.end())
         return;
 
+    if (const auto depth = PayloadCache::List::depthFromTheEnd(found, placements.end()); depth > 0)
+    {
+        ++placementsRemovedNearTheEnd;
+        placementRemovalDepths += depth;
+    }
+
+    placements.erase(found);
     ++numPlacementChanges;
     arrangement.getProject().removeMasterTransforms(arrangement.getUid(), clipUid);
 

@@ -294,8 +294,12 @@ private:
     mutable std::optional<double> endTime;
     std::uint64_t numPlacementChanges = 0;
 
-    /** Of those changes, the clips placed that come after all the others by uid, as a row grows. */
+    /** Of those changes, the clips placed that come after all the others by uid, as a row grows, and those taken
+        from near the end, as a row is cleared from its end, with how near it each was
+        (PayloadCache::List::depthFromTheEnd()). */
     std::uint64_t placementsAppended = 0;
+    std::uint64_t placementsRemovedNearTheEnd = 0;
+    std::uint64_t placementRemovalDepths = 0;
 
     /** Clips follow each other, so announcing a change can lead back to the clip it began with. */
     std::set<Uid> clipsBeingAnnounced;

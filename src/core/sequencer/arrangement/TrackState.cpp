@@ -72,8 +72,12 @@ PropertyArchive::Payload Track::serializeToPayload(PayloadCache& cache, const Pa
 
     // A placement has no revision of its own: any change of one walks them all, and each is known by what it writes.
     cache.getList(this).write(
-        cache, { .changes = numPlacementChanges, .appends = placementsAppended }, members,
-        [](const PayloadCache::List::Member&) { return PayloadCache::Sources {}; },
+        cache,
+        { .changes = numPlacementChanges,
+          .appends = placementsAppended,
+          .removals = placementsRemovedNearTheEnd,
+          .removalDepths = placementRemovalDepths },
+        members, [](const PayloadCache::List::Member&) { return PayloadCache::Sources {}; },
         [](const PayloadCache::List::Member& member)
         {
             const auto& meta = static_cast<const Slot*>(member.object)->meta;

@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
 #include <ranges>
 
 namespace Orvanta::Testing
@@ -425,6 +426,124 @@ TEST_F(ProjectTest, AChordAddedToALongRowIsWrittenFromTheKeptFormsOfTheOthers)
     EXPECT_LT(longRow.bytesMade, shortRow.bytesMade + shortRow.bytesMade / 2);
     EXPECT_GT(shortRow.membersLookedAt, 0u);
     EXPECT_LE(longRow.membersLookedAt, shortRow.membersLookedAt);
+}
+
+// A row is cleared from its end, a clip at a time, and each step is written from what is kept of the rest: whatever the
+// edits, in whatever order, the kept forms write what the same song written anew does, byte for byte. The song written
+// anew is a twin made by the same edits, as the kept forms follow the changes of the one they were made of.
+TEST_F(ProjectTest, TheKeptFormsWriteWhatAWholeSaveDoesThroughAnyRunOfEditsAtEitherEndOfARow)
+{
+    TestDocument twin;
+
+    for (auto* document : { static_cast<TestDocument*>(this), &twin })
+    {
+        document->addChords(std::vector<Keys>(12, cMajor));
+        document->addFollower(document->addTrack(), 0.0, 8 * bar);
+    }
+
+    const auto row = [](const TestDocument& document) { return document.master().getClipUidsSortedByStart(); };
+    const auto deleteChords = [](TestDocument& document, const std::vector<Uid>& uids)
+    {
+        const UndoManager::ScopedTransaction transaction(document.undoManager, "Delete");
+
+        for (const auto uid : uids)
+            document.arrangement().deleteClip(uid, ActionContext::userEdit());
+    };
+    const auto lastOf = [&](const TestDocument& document, std::size_t count)
+    {
+        const auto uids = row(document);
+        return std::vector(uids.rbegin(), uids.rbegin() + static_cast<std::ptrdiff_t>(std::min(count, uids.size())));
+    };
+    const auto someChord = [&](const TestDocument& document, std::size_t pick)
+    { return row(document)[pick % row(document).size()]; };
+
+    const struct
+    {
+        const char* name;
+        std::function<void(TestDocument&, std::size_t pick)> edit;
+    } edits[] {
+        { "a chord appended", [](TestDocument& document, std::size_t) { document.addChords({ gMajor }); } },
+        { "the last chord deleted",
+          [&](TestDocument& document, std::size_t) { deleteChords(document, lastOf(document, 1)); } },
+        { "the last three deleted in one edit",
+          [&](TestDocument& document, std::size_t) { deleteChords(document, lastOf(document, 3)); } },
+        { "the first chord deleted",
+          [&](TestDocument& document, std::size_t) { deleteChords(document, { row(document).front() }); } },
+        { "a chord in the middle deleted",
+          [&](TestDocument& document, std::size_t pick) { deleteChords(document, { someChord(document, pick) }); } },
+        { "the last deleted and two appended in one edit",
+          [&](TestDocument& document, std::size_t)
+          {
+              const UndoManager::ScopedTransaction transaction(document.undoManager, "Replace");
+              deleteChords(document, lastOf(document, 1));
+              document.addChords({ aMinor, gMajor });
+          } },
+        { "the row cleared from its end, then chords appended",
+          [&](TestDocument& document, std::size_t)
+          {
+              deleteChords(document, lastOf(document, row(document).size()));
+              document.addChords({ cMajor, aMinor });
+          } },
+        { "a chord moved", [&](TestDocument& document, std::size_t pick)
+          { document.master().setClipStart(someChord(document, pick), 64 * bar, ActionContext::userEdit()); } },
+        { "a transform given to the last chord",
+          [&](TestDocument& document, std::size_t) { document.attach<Octaves>(row(document).back()); } },
+        { "an undo", [](TestDocument& document, std::size_t) { document.undoManager.undo(); } },
+        { "two undos",
+          [](TestDocument& document, std::size_t) { document.undoManager.undo(), document.undoManager.undo(); } },
+        { "a redo", [](TestDocument& document, std::size_t) { document.undoManager.redo(); } },
+    };
+
+    PayloadCache cache;
+    std::mt19937 random(52);
+    std::string story;
+
+    for (int step = 0; step < 400 && !HasFailure(); ++step)
+    {
+        const auto pick = static_cast<std::size_t>(random());
+        const auto& [name, edit] = edits[row(*this).size() < 4 ? 0 : pick % std::size(edits)];
+        edit(*this, pick / std::size(edits));
+        edit(twin, pick / std::size(edits));
+        story += std::string(name) + ", ";
+
+        const auto kept = project.serializeToPayload(cache).toBinary();
+        cache.forgetUnused();
+        PayloadCache anew;
+        ASSERT_TRUE(kept == twin.project.serializeToPayload(anew).toBinary()) << "after: " << story;
+        ASSERT_TRUE(PropertyArchive::fromBinary(kept) == project.serialize()) << "after: " << story;
+    }
+}
+
+// A row that loses its last chord, as a clearing takes it from the end, must not be written anew, nor walked.
+TEST_F(ProjectTest, AChordTakenFromTheEndOfALongRowIsWrittenFromTheKeptFormsOfTheOthers)
+{
+    PayloadCache cache;
+
+    const auto membersLookedAt = [&]
+    {
+        const auto payload = project.serializeToPayload(cache);
+        cache.forgetUnused();
+        EXPECT_TRUE(PropertyArchive::fromBinary(payload.toBinary()) == project.serialize());
+        cache.takeBytesMade();
+        return cache.takeNumberLookedAt();
+    };
+
+    const auto costOfOneLess = [&]
+    {
+        arrangement().deleteClip(master().getClipUidsSortedByStart().back(), ActionContext::userEdit());
+        return membersLookedAt();
+    };
+
+    addChords(std::vector<Keys>(8, cMajor));
+    membersLookedAt();
+    const auto shortRow = costOfOneLess();
+
+    addChords(std::vector<Keys>(1000, cMajor));
+    membersLookedAt();
+    const auto longRow = costOfOneLess();
+
+    EXPECT_LE(longRow, shortRow);
+    EXPECT_LT(longRow, 100u);
 }
 
 } // namespace Orvanta::Testing
