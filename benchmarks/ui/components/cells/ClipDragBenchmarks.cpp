@@ -2,12 +2,15 @@
 #include "support/BareDisplay.h"
 #include "support/BigSong.h"
 #include "support/FiguresAtSizes.h"
+#include "support/MessageLoop.h"
 #include "support/Target.h"
 #include "support/UiDriver.h"
 #include "ui/base/tracks/TrackViewComponent.h"
+#include "ui/layout/arrange/pianoroll/MIDIEditorComponent.h"
 #include "ui/layout/main/MidiDragExport.h"
 
 #include <chrono>
+#include <tuple>
 
 namespace Orvanta::UI::Components
 {
@@ -123,6 +126,18 @@ void pressAndDragALongClip(benchmark::State& state)
     setTarget(state, "the same figures at every size; nothing held after the release");
 }
 
+/** Every chord of the main track joins the selection in one gesture, as "Select All" does. */
+Utility::ClipSelection& selectTheWholeMainTrack(TestProcessor& processor)
+{
+    auto& selection = processor->getClipSelection();
+
+    for (const auto& placed : processor.master().getPlacedClips())
+        selection.addItem(processor.arrangement().getClip(placed.clipUid), Utility::SelectionGesture::continues);
+
+    selection.finishSelectionGesture();
+    return selection;
+}
+
 /** A drag of the first chord of the main track with every chord of the song selected, as after "Select All". */
 void dragTheWholeSelectedMainTrack(benchmark::State& state)
 {
@@ -131,13 +146,7 @@ void dragTheWholeSelectedMainTrack(benchmark::State& state)
                                           {
                                               TestProcessor processor;
                                               buildBigSong(processor, chords, 1);
-                                              auto& selection = processor->getClipSelection();
-
-                                              for (const auto& placed : processor.master().getPlacedClips())
-                                                  selection.addItem(processor.arrangement().getClip(placed.clipUid),
-                                                                    Utility::SelectionGesture::continues);
-
-                                              selection.finishSelectionGesture();
+                                              selectTheWholeMainTrack(processor);
                                               DragHost host(processor, processor.master());
                                               Figures figures;
                                               dragOnce(host, 30, figures);
@@ -147,6 +156,85 @@ void dragTheWholeSelectedMainTrack(benchmark::State& state)
     figures.report("picture_mb", &Figures::picture_mb);
     figures.report("step_ms", &Figures::step_ms);
     setTarget(state, "a step under 10 ms and the same at every size");
+}
+
+struct EdgeFigures
+{
+    double longer_step_ms = 0.0;
+    double shorter_step_ms = 0.0;
+    double release_ms = 0.0;
+    double undo_ms = 0.0;
+};
+
+/** Drags the first cell's right edge by `pixels` and lets go, as the driver does it: in several moves, each followed
+    by the messages it leaves. Each event also paints the strip, as the display would between the moves of a real
+    drag. Gives the time of a move, those after the one that began the drag, and of the release with its messages. */
+std::pair<double, double> dragRightEdgeOnce(DragHost& host, int pixels)
+{
+    auto& resizer = *host.firstCell().getRightResizer();
+    const auto edge = host.view.getLocalArea(&resizer, resizer.getLocalBounds()).getCentre();
+    juce::Image frame(juce::Image::ARGB, host.getWidth(), host.getHeight(), true);
+    std::vector<std::chrono::steady_clock::time_point> before;
+
+    Ui::drag(host.view, { edge, edge + juce::Point { pixels, 0 } }, {},
+             [&](juce::Point<int>)
+             {
+                 juce::Graphics g(frame);
+                 host.paintEntireComponent(g, true);
+                 before.push_back(std::chrono::steady_clock::now());
+             });
+
+    pumpPendingMessages();
+    const auto end = std::chrono::steady_clock::now();
+
+    // The events: a move to the edge, the press, the moves, the release.
+    const auto release = before.size() - 1;
+    const auto moves = std::chrono::duration<double, std::milli>(before[release] - before[3]).count();
+    return { moves / static_cast<double>(release - 3),
+             std::chrono::duration<double, std::milli>(end - before[release]).count() };
+}
+
+/** A drag of the first chord's right edge with every chord of the main track selected, as after "Select All", on
+    eight tracks, with the piano roll showing every selected chord, on a grid of beats: first 30 pixels longer, against
+    the next chord, where no length changes but the last chord's; then 30 shorter, where every chord's length changes
+    as the edge crosses a line of the grid; then the undo of that one. */
+void dragAnEdgeOfTheWholeSelectedMainTrack(benchmark::State& state)
+{
+    const FiguresAtSizes<EdgeFigures> figures(state, { 1024, 2048, 4096 },
+                                              [](int chords)
+                                              {
+                                                  TestProcessor processor;
+                                                  buildBigSong(processor, chords, 8);
+                                                  processor.set(ParameterIds::gridSize, -2.0f);
+                                                  auto& selection = selectTheWholeMainTrack(processor);
+                                                  DragHost host(processor, processor.master());
+                                                  Components::NoteSelection notes;
+                                                  Layout::MIDIEditorComponent roll(*processor, &selection, &notes);
+                                                  // Below the strip's window, so that the strip's events stay its own.
+                                                  roll.setBounds(0, 200, stripWidth, 480);
+                                                  roll.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+                                                  roll.setVisible(true);
+                                                  roll.flushUpdate();
+                                                  pumpPendingMessages();
+
+                                                  EdgeFigures figures;
+                                                  figures.longer_step_ms = dragRightEdgeOnce(host, 30).first;
+                                                  std::tie(figures.shorter_step_ms, figures.release_ms) =
+                                                      dragRightEdgeOnce(host, -30);
+
+                                                  const auto undoStart = std::chrono::steady_clock::now();
+                                                  processor->getUndoManager().undo();
+                                                  pumpPendingMessages();
+                                                  figures.undo_ms = millisecondsSince(undoStart);
+                                                  roll.removeFromDesktop();
+                                                  return figures;
+                                              });
+
+    figures.report("longer_step_ms", &EdgeFigures::longer_step_ms);
+    figures.report("shorter_step_ms", &EdgeFigures::shorter_step_ms);
+    figures.report("release_ms", &EdgeFigures::release_ms);
+    figures.report("undo_ms", &EdgeFigures::undo_ms);
+    setTarget(state, "a step under 10 ms and linear in the selection (ratio near 4 or less)");
 }
 
 /** The MIDI file that a drag of the whole main track would leave out of the window, made as the drag begins. */
@@ -180,6 +268,7 @@ void renderTheDraggedMainTrackForADragOut(benchmark::State& state)
 
 BENCHMARK(pressAndDragALongClip)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(dragTheWholeSelectedMainTrack)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(dragAnEdgeOfTheWholeSelectedMainTrack)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(renderTheDraggedMainTrackForADragOut)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 } // namespace Orvanta::UI::Components

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <set>
 
 namespace Orvanta::UI::Base
 {
@@ -25,6 +27,70 @@ constexpr float cellHeight = 50.0f;
 constexpr float shortestEdgeLength = 0.01;
 constexpr float addIconSize = 14.0f;
 constexpr float slotCorner = 4.0f;
+
+/** Where the edges of one track's clips may go when several are resized at once: a clip's start stops at the end of
+    those that start before it, its end at the start of the next one. Found from the track's sorted placements once for
+    each step of an edge drag, so that each selected clip looks its neighbours up instead of walking the track. */
+class EdgeLimits
+{
+public:
+    explicit EdgeLimits(const std::vector<Track::PlacedClip>& sorted)
+    {
+        starts.reserve(sorted.size());
+        ends.reserve(sorted.size());
+        uids.reserve(sorted.size());
+        Latest latest;
+
+        for (const auto& placed : sorted)
+        {
+            starts.push_back(placed.start);
+            uids.push_back(placed.clipUid);
+
+            if (const auto end = placed.getEnd(); end > latest.end)
+                latest = { end, placed.clipUid, latest.end };
+            else
+                latest.runnerUp = std::max(latest.runnerUp, end);
+
+            ends.push_back(latest);
+        }
+    }
+
+    /** The latest end of the other clips that start before the time; minus infinity when none does. */
+    double latestEndBefore(double start, Uid uid) const
+    {
+        const auto before = std::ranges::lower_bound(starts, start) - starts.begin();
+
+        if (before == 0)
+            return -std::numeric_limits<double>::infinity();
+
+        const auto& latest = ends[static_cast<std::size_t>(before - 1)];
+        return latest.uid != uid ? latest.end : latest.runnerUp;
+    }
+
+    /** The earliest start of the other clips that start after the time; infinity when none does. */
+    double earliestStartAfter(double start, Uid uid) const
+    {
+        for (auto index = static_cast<std::size_t>(std::ranges::upper_bound(starts, start) - starts.begin());
+             index < starts.size(); ++index)
+            if (uids[index] != uid)
+                return starts[index];
+
+        return std::numeric_limits<double>::infinity();
+    }
+
+private:
+    /** The latest end so far, whose clip it is, and the latest of the other clips. */
+    struct Latest
+    {
+        double end = -std::numeric_limits<double>::infinity();
+        Uid uid = noUid;
+        double runnerUp = -std::numeric_limits<double>::infinity();
+    };
+
+    std::vector<double> starts;
+    std::vector<Latest> ends;
+    std::vector<Uid> uids;
+};
 
 /** The size class of a chord pad by the lane's mode and the pad's place: the first pads of a row are the largest. */
 int sizeClassFor(int mode, int index)
@@ -1023,9 +1089,12 @@ void TrackComponent::startEdgeDrag(const juce::MouseEvent& event, const juce::Re
     edgeDragPlacements.clear();
 
     // Placements are recorded by uid, which counts only within one arrangement: clips selected in another one (a
-    // sketch row's, say) keep out of this drag.
+    // sketch row's, say) keep out of this drag. Each track is recorded once, however many of its clips are selected.
+    std::set<const Track*> recorded;
+
     for (const auto& clip : *selection)
-        if (const auto owner = clip != nullptr ? ownTrackOf(*clip) : nullptr)
+        if (const auto owner = clip != nullptr ? ownTrackOf(*clip) : nullptr;
+            owner != nullptr && recorded.insert(owner.get()).second)
             for (const auto& placed : owner->getPlacedClips())
                 edgeDragPlacements[placed.clipUid] = { placed.start, placed.length, placed.contentOffset };
 
@@ -1051,6 +1120,16 @@ void TrackComponent::dragEdge(const juce::MouseEvent& event)
     const auto several = selection->size() > 1;
     const auto context = ActionContext::userEdit();
 
+    // The neighbours are those placed when the step began: a right edge moves no start, a left edge no end.
+    std::map<const Track*, EdgeLimits> limits;
+    const auto limitsOf = [&limits](const Track& owner) -> const EdgeLimits&
+    {
+        if (const auto found = limits.find(&owner); found != limits.end())
+            return found->second;
+
+        return limits.emplace(&owner, EdgeLimits(owner.getPlacedClips())).first->second;
+    };
+
     for (const auto& clip : *selection)
     {
         const auto owner = clip != nullptr ? ownTrackOf(*clip) : nullptr;
@@ -1070,19 +1149,18 @@ void TrackComponent::dragEdge(const juce::MouseEvent& event)
             continue;
 
         const auto uid = clip->getUid();
-        const auto& placed = owner->getPlacedClips();
 
+        // A clip whose edge stays where it is is left alone: each change is announced to every view of the track.
         if (edgeIsLeft)
         {
             auto newStart =
                 std::min(timeline->pixelsToSnappedTicks(timeline->ticksToPixels(s + l) - width), s + l - grid);
 
             if (several)
-                for (const auto& other : placed)
-                    if (other.clipUid != uid && other.start < s)
-                        newStart = std::max(newStart, other.getEnd());
+                newStart = std::max(newStart, limitsOf(*owner).latestEndBefore(s, uid));
 
-            if (std::isfinite(newStart) && newStart >= 0.0 && s + l - newStart >= shortestEdgeLength)
+            if (std::isfinite(newStart) && newStart >= 0.0 && s + l - newStart >= shortestEdgeLength
+                && owner->getClipStart(uid) != newStart)
                 owner->setClipContentOffset(uid, newStart, context);
         }
         else
@@ -1090,11 +1168,10 @@ void TrackComponent::dragEdge(const juce::MouseEvent& event)
             auto newEnd = std::max(s + grid, timeline->pixelsToSnappedTicks(timeline->ticksToPixels(s) + width));
 
             if (several)
-                for (const auto& other : placed)
-                    if (other.clipUid != uid && other.start > s)
-                        newEnd = std::min(newEnd, other.start);
+                newEnd = std::min(newEnd, limitsOf(*owner).earliestStartAfter(s, uid));
 
-            if (std::isfinite(newEnd - s) && newEnd - s >= shortestEdgeLength)
+            if (std::isfinite(newEnd - s) && newEnd - s >= shortestEdgeLength
+                && owner->getClipLength(uid) != newEnd - s)
                 owner->setClipLength(uid, newEnd - s, context);
         }
     }

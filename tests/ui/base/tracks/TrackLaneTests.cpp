@@ -3,6 +3,8 @@
 #include "support/MessageLoop.h"
 #include "ui/base/tracks/LaneFixture.h"
 
+#include <array>
+
 namespace Orvanta::UI::Base
 {
 namespace
@@ -292,6 +294,76 @@ TEST_F(TrackLaneTest, AnEdgeNeverCrossesTheNextSelectedClipNorShrinksBelowTheGri
 
     Testing::Ui::drag(*view, at(2 * bar) - juce::Point<int>(3, 0), { 2, TrackComponent::laneHeight / 2 });
     EXPECT_EQ(track.getClipLength(first), beat);
+}
+
+TEST_F(TrackLaneTest, SeveralSelectedEdgesMoveTogetherUpToTheirNeighboursOnTheGridInOneUndoStep)
+{
+    // Bars 0, 1, 3 and 5 hold a clip each; all but the first are selected, and one of the second's edges is dragged.
+    struct Case
+    {
+        const char* name;
+        bool left;
+        int pixels;
+        std::array<Placement, 4> expected;
+    };
+
+    const std::array cases {
+        Case { "right edges past the next clip",
+               false,
+               160,
+               { { { 0.0, bar, 0.0 }, { bar, 2 * bar, 0.0 }, { 3 * bar, 2 * bar, 0.0 }, { 5 * bar, 3 * bar, 0.0 } } } },
+        Case {
+            "right edges between grid lines",
+            false,
+            -27,
+            { { { 0.0, bar, 0.0 }, { bar, 3 * beat, 0.0 }, { 3 * bar, 3 * beat, 0.0 }, { 5 * bar, 3 * beat, 0.0 } } } },
+        Case { "left edges past the previous clip",
+               true,
+               -160,
+               { { { 0.0, bar, 0.0 }, { bar, bar, 0.0 }, { 2 * bar, 2 * bar, 0.0 }, { 4 * bar, 2 * bar, 0.0 } } } },
+        Case { "left edges between grid lines",
+               true,
+               27,
+               { { { 0.0, bar, 0.0 },
+                   { bar + beat, 3 * beat, beat },
+                   { 3 * bar + beat, 3 * beat, beat },
+                   { 5 * bar + beat, 3 * beat, beat } } } },
+    };
+
+    processor.set(ParameterIds::gridSize, -2.0f);
+    auto& track = processor.addTrack({ .detached = true });
+    std::vector<Uid> uids;
+
+    for (const auto& [start, key] : { std::pair(0.0, 60), { bar, 64 }, { 3 * bar, 67 }, { 5 * bar, 72 } })
+        uids.push_back(processor.addPhrase(track, start, bar, phrase(key)));
+
+    show(track);
+    const auto before = render(track);
+
+    for (const auto& [name, left, pixels, expected] : cases)
+    {
+        SCOPED_TRACE(name);
+        selection.clearSelection(Utility::SelectionGesture::continues);
+
+        for (const auto uid : { uids[1], uids[2], uids[3] })
+            selection.addItem(clip(uid), Utility::SelectionGesture::continues);
+
+        selection.finishSelectionGesture();
+        const auto edge = left ? at(3 * bar) + juce::Point<int>(3, 0) : at(4 * bar) - juce::Point<int>(3, 0);
+        Testing::Ui::drag(*view, edge, edge + juce::Point<int>(pixels, 0));
+
+        for (std::size_t index = 0; index < uids.size(); ++index)
+        {
+            const auto placement = placementOf(track, uids[index]);
+            EXPECT_EQ(placement, expected[index])
+                << "clip " << index << " at " << placement.start << ", " << placement.length << " long, content from "
+                << placement.contentOffset;
+        }
+
+        processor->getUndoManager().undo();
+        EXPECT_EQ(render(track), before) << "the whole drag is one undo step";
+        EXPECT_EQ(placementOf(track, uids[2]), (Placement { 3 * bar, bar, 0.0 }));
+    }
 }
 
 TEST_F(TrackLaneTest, AnEdgeDragLeavesClipsSelectedInAnotherArrangementAlone)

@@ -471,8 +471,13 @@ MIDIEditorComponent::HeldLayouts::HeldLayouts(MIDIEditorComponent& owner) : roll
 
 MIDIEditorComponent::HeldLayouts::~HeldLayouts()
 {
-    if (--roll.layoutsHeld == 0 && std::exchange(roll.layoutAsked, false))
+    // A layout asked for within an edit waits for its end, or the next message while it stays open, as one asked
+    // outside a hold does: an edit that resizes every clip would otherwise lay the roll out once for each of them.
+    if (--roll.layoutsHeld == 0 && roll.layoutAsked && !roll.holdsLayoutsForEdit())
+    {
+        roll.layoutAsked = false;
         roll.layOutAt(roll.fractionsWhenAsked);
+    }
 }
 
 /** Only the clip that changed moves: the others keep their places until the rebuild that follows. */

@@ -208,6 +208,62 @@ TEST_F(PianoRoll, ADropOfEverySelectedChordAndItsUndoLayTheRollOutAsOftenAtAnySi
     EXPECT_LE(more.second, 2);
 }
 
+TEST_F(PianoRoll, AnEdgeDragOfEverySelectedClipLaysTheRollOutAsOftenAtAnySize)
+{
+    // An edge drag resizes every selected clip on each move of the mouse, in one edit that stays open until the
+    // button is let go. Each grid resized laid the roll out at once: a drag of a long track's edges froze for seconds.
+    // Phrases keep their notes as they are resized, so that nothing but the resize asks for a layout.
+    show({});
+    auto& undoManager = processor->getUndoManager();
+    std::vector<Uid> clips;
+    std::map<std::size_t, int> layouts;
+
+    for (const auto added : { 32, 96 })
+    {
+        for (int index = 0; index < added; ++index)
+        {
+            const auto start = static_cast<double>(clips.size()) * bar;
+            clips.push_back(processor.addPhrase(*track, start, bar, { { 0.0, 60 + index % 12, beat } }));
+        }
+
+        selectAllOf(processor, *track);
+        roll->flushUpdate();
+        Testing::pumpPendingMessages();
+        ASSERT_EQ(roll->getClipsContent().getVisibleGrids().size(), clips.size());
+
+        const auto beforeDragging = roll->getNumLayouts();
+        {
+            const UndoManager::ScopedTransaction transaction(undoManager, "edge drag");
+
+            // Each move comes in a message of its own; the last one carries the last clip's edge past the song's end.
+            for (const auto length : { 0.75 * bar, 0.5 * bar, 0.75 * bar })
+            {
+                for (const auto uid : clips)
+                    track->setClipLength(uid, length, ActionContext::userEdit());
+
+                Testing::pumpPendingMessages();
+            }
+
+            track->setClipLength(clips.back(), 3 * bar, ActionContext::userEdit());
+            Testing::pumpPendingMessages();
+
+            // The roll follows while the edit stays open.
+            EXPECT_GE(roll->getClipsContent().getWidth(), static_cast<int>(roll->ticksToPixels(track->getEndTime())));
+            EXPECT_EQ(roll->getClipsContent().findGridOf(clips.front())->getWidth(),
+                      static_cast<int>(roll->ticksToPixels(0.75 * bar)));
+        }
+
+        layouts[clips.size()] = roll->getNumLayouts() - beforeDragging;
+    }
+
+    // Each move lays the roll out a few times over, as it fits the view to the clips, and never once per clip.
+    ASSERT_EQ(layouts.size(), 2u);
+    const auto [fewer, more] = std::pair(layouts.begin()->second, layouts.rbegin()->second);
+    EXPECT_LE(more, fewer) << "layouts of four moves of the edges of 32 clips and of 128";
+    EXPECT_GE(more, 4);
+    EXPECT_LE(more, 4 * 4);
+}
+
 TEST_F(PianoRoll, TheGridsOfALongSelectionAddNoObserverToEachLaterChangeOfTheSelection)
 {
     // The roll keeps a grid for each clip it has shown. Were each grid to observe the clip selection, every clip that
