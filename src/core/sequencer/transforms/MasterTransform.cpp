@@ -566,7 +566,18 @@ void MasterTransform::onSourceChanged()
 {
     const auto registered = getProject().getTransform<MasterTransform>(getUid());
 
-    if (registered.expired() || std::exchange(refillIsPending, true))
+    if (registered.expired())
+        return;
+
+    // A drag of the edges of every selected chord changes each of them in one edit, and its undo puts each back: a
+    // clip below them all plays its whole span anew once the edit is complete, as for chords moved.
+    if (!isGlobalChangeOpen() && getUndoManager().isEditInProgress())
+    {
+        onPlacementAboveChanged();
+        return;
+    }
+
+    if (std::exchange(refillIsPending, true))
         return;
 
     // A global change touches the master clips one by one, and a long clip would play all its chords anew for each.

@@ -36,6 +36,11 @@ bool isApplyingGlobalChange()
     return globalChangeInProgress;
 }
 
+bool isGlobalChangeOpen()
+{
+    return closingJobs.has_value();
+}
+
 void runAtEndOfGlobalChange(std::function<void()> job)
 {
     if (closingJobs.has_value())

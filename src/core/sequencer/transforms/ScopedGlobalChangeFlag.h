@@ -21,6 +21,9 @@ private:
 /** The calling thread's flag. */
 bool isApplyingGlobalChange();
 
+/** Whether a global change is in progress on the calling thread, also where an inner scope has lowered the flag. */
+bool isGlobalChangeOpen();
+
 /** Runs a job as the last part of the global change in progress, or at once when there is none. */
 void runAtEndOfGlobalChange(std::function<void()> job);
 } // namespace Orvanta::Core::Sequencer

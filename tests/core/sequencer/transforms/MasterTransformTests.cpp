@@ -16,6 +16,18 @@ class FollowingTheMaster : public SequenceFixture
 protected:
     Keys heardAt(double time) const { return keysAt(render(track), time); }
 
+    /** Chords of one key each, from 40 up, a bar each after the first two. */
+    std::vector<Uid> addRisingChords()
+    {
+        std::vector<Keys> keys;
+
+        for (int index = 0; index < numChords; ++index)
+            keys.push_back({ static_cast<std::uint8_t>(40 + index) });
+
+        return addChords(keys);
+    }
+
+    static constexpr int numChords = 32;
     const std::vector<Uid> chords = addChords({ { 60 }, { 67 } });
     Track& track = addTrack();
 };
@@ -362,13 +374,7 @@ TEST_F(RefreshingTheFollowers, NothingIsSharedOnceTheRefreshIsOver)
 
 TEST_F(FollowingTheMaster, AClipBelowChordsMovedInOneEditPlaysThemAnewOnceAndSoDoesTheUndo)
 {
-    constexpr int numChords = 32;
-    std::vector<Keys> keys;
-
-    for (int index = 0; index < numChords; ++index)
-        keys.push_back({ static_cast<std::uint8_t>(40 + index) });
-
-    const auto moved = addChords(keys);
+    const auto moved = addRisingChords();
     auto& below = sequence(addFollower(track, 0.0, 40 * bar));
     const auto before = played(below);
 
@@ -397,6 +403,36 @@ TEST_F(FollowingTheMaster, AClipBelowChordsMovedInOneEditPlaysThemAnewOnceAndSoD
     EXPECT_EQ(keysOf(below.getTransformedNotes()).size(), static_cast<std::size_t>(numChords + 2));
 
     EXPECT_EQ(runsOf([&] { undo(); }), 1u);
+    EXPECT_EQ(played(below), before);
+}
+
+TEST_F(FollowingTheMaster, AClipBelowChordsChangedInOneEditPlaysThemAnewOnceAndSoDoesTheUndo)
+{
+    const auto changed = addRisingChords();
+    auto& below = sequence(addFollower(track, 0.0, 40 * bar));
+    const auto before = played(below);
+    const auto runsBefore = below.getNumChainRuns();
+
+    // As a drag of the edges of every selected chord does: each of them changed in one edit.
+    {
+        const UndoManager::ScopedTransaction transaction(undoManager, "edges");
+
+        for (int index = 0; index < numChords; ++index)
+            sequence(changed[static_cast<std::size_t>(index)])
+                .setChord({ static_cast<std::uint8_t>(80 + index) }, userEdit);
+
+        // What reads the clip before the edit is complete hears the chords as they now are.
+        EXPECT_EQ(keysAt(render(track), 2 * bar), (Keys { 80 }));
+    }
+
+    // Once for the read, once when the edit is complete.
+    EXPECT_EQ(below.getNumChainRuns() - runsBefore, 2u);
+    EXPECT_EQ(heardAt(2 * bar), (Keys { 80 }));
+    EXPECT_EQ(heardAt(33 * bar), (Keys { 111 }));
+
+    const auto runsBeforeUndo = below.getNumChainRuns();
+    undo();
+    EXPECT_EQ(below.getNumChainRuns() - runsBeforeUndo, 1u);
     EXPECT_EQ(played(below), before);
 }
 
