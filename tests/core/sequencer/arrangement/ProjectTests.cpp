@@ -430,16 +430,23 @@ TEST_F(ProjectTest, AChordAddedToALongRowIsWrittenFromTheKeptFormsOfTheOthers)
 
 // A row is cleared from its end, a clip at a time, and each step is written from what is kept of the rest: whatever the
 // edits, in whatever order, the kept forms write what the same song written anew does, byte for byte. The song written
-// anew is a twin made by the same edits, as the kept forms follow the changes of the one they were made of.
+// anew is a twin made by the same edits, as the kept forms follow the changes of the one they were made of. This song
+// is written after every edit, another twin after a few at a time, so that the edits between two writes add up; and the
+// transforms written are those the clips hold and the global ones, in the order of their uids and the global ones last,
+// which no twin can vouch for.
 TEST_F(ProjectTest, TheKeptFormsWriteWhatAWholeSaveDoesThroughAnyRunOfEditsAtEitherEndOfARow)
 {
-    TestDocument twin;
+    TestDocument twin, seldomWritten;
 
-    for (auto* document : { static_cast<TestDocument*>(this), &twin })
+    for (auto* document : { static_cast<TestDocument*>(this), &twin, &seldomWritten })
     {
         document->addChords(std::vector<Keys>(12, cMajor));
         document->addFollower(document->addTrack(), 0.0, 8 * bar);
+        document->project.createGlobalTransform<Humanize::Transform>({});
     }
+
+    // A cache follows one song: the revisions it watches note their stamps for it alone.
+    PayloadCache everyEdit, everyFewEdits;
 
     const auto row = [](const TestDocument& document) { return document.master().getClipUidsSortedByStart(); };
     const auto deleteChords = [](TestDocument& document, const std::vector<Uid>& uids)
@@ -463,6 +470,8 @@ TEST_F(ProjectTest, TheKeptFormsWriteWhatAWholeSaveDoesThroughAnyRunOfEditsAtEit
         std::function<void(TestDocument&, std::size_t pick)> edit;
     } edits[] {
         { "a chord appended", [](TestDocument& document, std::size_t) { document.addChords({ gMajor }); } },
+        { "a bar's worth appended",
+          [](TestDocument& document, std::size_t) { document.addChords(std::vector<Keys>(8, aMinor)); } },
         { "the last chord deleted",
           [&](TestDocument& document, std::size_t) { deleteChords(document, lastOf(document, 1)); } },
         { "the last three deleted in one edit",
@@ -492,25 +501,79 @@ TEST_F(ProjectTest, TheKeptFormsWriteWhatAWholeSaveDoesThroughAnyRunOfEditsAtEit
         { "two undos",
           [](TestDocument& document, std::size_t) { document.undoManager.undo(), document.undoManager.undo(); } },
         { "a redo", [](TestDocument& document, std::size_t) { document.undoManager.redo(); } },
+        { "a transform taken from a chord near the end",
+          [&](TestDocument& document, std::size_t pick)
+          {
+              const auto uids = lastOf(document, 4);
+              const auto* sequence = document.arrangement().getClip(uids[pick % uids.size()])->getNoteSequence();
+
+              for (const auto& transform : sequence->getAttachedTransformList())
+                  if (transform->getTypeIndex() != TransformType::master && !transform->isGlobal())
+                      return document.project.deleteTransform(transform->getUid(), ActionContext::userEdit());
+          } },
+        { "the song restored from its save",
+          [&](TestDocument& document, std::size_t)
+          {
+              // As the processor does: what a restore writes is no edit that the kept forms could follow.
+              if (&document == this)
+                  everyEdit.clear();
+              else if (&document == &seldomWritten)
+                  everyFewEdits.clear();
+
+              document.restore(document.project.serialize());
+          } },
     };
 
-    PayloadCache cache;
+    const auto writtenTransformsAreTheSongs = [&](const SerializedData& written)
+    {
+        std::vector<Uid> uids, held;
+
+        for (const auto& transform : written.getChildren("transforms"))
+            uids.push_back(transform.get<Uid>(SerializedKeys::uid));
+
+        for (const auto& [uid, clip] : arrangement().getClips())
+            if (const auto* sequence = clip->getNoteSequence())
+                for (const auto& transform : sequence->getAttachedTransformList())
+                    held.push_back(transform->getUid());
+
+        const auto globals = project.getGlobalTransformUids();
+        held.insert(held.end(), globals.begin(), globals.end());
+        const auto others = uids.size() - std::min(uids.size(), globals.size());
+
+        return std::ranges::is_sorted(uids.begin(), uids.begin() + static_cast<std::ptrdiff_t>(others))
+               && std::ranges::equal(uids | std::views::drop(others), globals)
+               && std::ranges::all_of(held, [&](Uid uid) { return std::ranges::find(uids, uid) != uids.end(); });
+    };
+
     std::mt19937 random(52);
     std::string story;
 
-    for (int step = 0; step < 400 && !HasFailure(); ++step)
+    for (int step = 0; step < 600 && !HasFailure(); ++step)
     {
         const auto pick = static_cast<std::size_t>(random());
         const auto& [name, edit] = edits[row(*this).size() < 4 ? 0 : pick % std::size(edits)];
         edit(*this, pick / std::size(edits));
         edit(twin, pick / std::size(edits));
+        edit(seldomWritten, pick / std::size(edits));
         story += std::string(name) + ", ";
 
-        const auto kept = project.serializeToPayload(cache).toBinary();
-        cache.forgetUnused();
         PayloadCache anew;
-        ASSERT_TRUE(kept == twin.project.serializeToPayload(anew).toBinary()) << "after: " << story;
-        ASSERT_TRUE(PropertyArchive::fromBinary(kept) == project.serialize()) << "after: " << story;
+        const auto whole = twin.project.serializeToPayload(anew).toBinary();
+
+        const auto kept = project.serializeToPayload(everyEdit).toBinary();
+        everyEdit.forgetUnused();
+        ASSERT_TRUE(kept == whole) << "after: " << story;
+
+        if (step % 5 == 4)
+        {
+            const auto keptOverAFewEdits = seldomWritten.project.serializeToPayload(everyFewEdits).toBinary();
+            everyFewEdits.forgetUnused();
+            ASSERT_TRUE(keptOverAFewEdits == whole) << "written every few edits, after: " << story;
+        }
+
+        const auto written = PropertyArchive::fromBinary(whole);
+        ASSERT_TRUE(written == project.serialize()) << "after: " << story;
+        ASSERT_TRUE(writtenTransformsAreTheSongs(written)) << "after: " << story;
     }
 }
 
