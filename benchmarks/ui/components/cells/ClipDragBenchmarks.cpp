@@ -10,7 +10,10 @@
 #include "ui/layout/main/MidiDragExport.h"
 
 #include <chrono>
+#include <initializer_list>
+#include <string>
 #include <tuple>
+#include <utility>
 
 namespace Orvanta::UI::Components
 {
@@ -46,6 +49,18 @@ double megabytesOf(const juce::ScaledImage& picture)
 {
     const auto& image = picture.getImage();
     return image.isValid() ? image.getWidth() * image.getHeight() * 4.0 / (1024.0 * 1024.0) : 0.0;
+}
+
+/** Reports each of a case's figures at every size under its name, then what the case should achieve. */
+template <typename CaseFigures>
+void reportFigures(benchmark::State& state, const FiguresAtSizes<CaseFigures>& figures,
+                   std::initializer_list<std::pair<const char*, double CaseFigures::*>> named,
+                   const std::string& target)
+{
+    for (const auto& [name, figure] : named)
+        figures.report(name, figure);
+
+    setTarget(state, target);
 }
 
 struct Figures
@@ -119,11 +134,12 @@ void pressAndDragALongClip(benchmark::State& state)
                                               return figures;
                                           });
 
-    figures.report("click_ms", &Figures::click_ms);
-    figures.report("held_after_click_mb", &Figures::held_after_click_mb);
-    figures.report("picture_mb", &Figures::picture_mb);
-    figures.report("step_ms", &Figures::step_ms);
-    setTarget(state, "the same figures at every size; nothing held after the release");
+    reportFigures(state, figures,
+                  { { "click_ms", &Figures::click_ms },
+                    { "held_after_click_mb", &Figures::held_after_click_mb },
+                    { "picture_mb", &Figures::picture_mb },
+                    { "step_ms", &Figures::step_ms } },
+                  "the same figures at every size; nothing held after the release");
 }
 
 /** Every chord of the main track joins the selection in one gesture, as "Select All" does. */
@@ -153,9 +169,8 @@ void dragTheWholeSelectedMainTrack(benchmark::State& state)
                                               return figures;
                                           });
 
-    figures.report("picture_mb", &Figures::picture_mb);
-    figures.report("step_ms", &Figures::step_ms);
-    setTarget(state, "a step under 10 ms and the same at every size");
+    reportFigures(state, figures, { { "picture_mb", &Figures::picture_mb }, { "step_ms", &Figures::step_ms } },
+                  "a step under 10 ms and the same at every size");
 }
 
 struct EdgeFigures
@@ -230,11 +245,12 @@ void dragAnEdgeOfTheWholeSelectedMainTrack(benchmark::State& state)
                                                   return figures;
                                               });
 
-    figures.report("longer_step_ms", &EdgeFigures::longer_step_ms);
-    figures.report("shorter_step_ms", &EdgeFigures::shorter_step_ms);
-    figures.report("release_ms", &EdgeFigures::release_ms);
-    figures.report("undo_ms", &EdgeFigures::undo_ms);
-    setTarget(state, "a step under 10 ms and linear in the selection (ratio near 4 or less)");
+    reportFigures(state, figures,
+                  { { "longer_step_ms", &EdgeFigures::longer_step_ms },
+                    { "shorter_step_ms", &EdgeFigures::shorter_step_ms },
+                    { "release_ms", &EdgeFigures::release_ms },
+                    { "undo_ms", &EdgeFigures::undo_ms } },
+                  "a step under 10 ms and linear in the selection (ratio near 4 or less)");
 }
 
 /** The MIDI file that a drag of the whole main track would leave out of the window, made as the drag begins. */

@@ -133,7 +133,7 @@ public:
     const ClipMap& getClips() const { return clips; }
 
     /** Counts the clips that came and went, announced or not. */
-    std::uint64_t getNumClipMapChanges() const { return clipMapChanges; }
+    std::uint64_t getNumClipMapChanges() const { return clipMembership.getNumChanges(); }
 
     std::shared_ptr<Clip> getClip(Uid clipUid) const;
 
@@ -305,14 +305,8 @@ private:
     void unindexClip(Uid clipUid);
     const std::shared_ptr<Clip>* findIndexed(Uid clipUid) const;
 
-    /** Counts the clips that came and went, for those who keep something made of each. */
-    std::uint64_t clipMapChanges = 0;
-
-    /** Of those changes, the clips added after all the others, as a row grows, and those taken from near the end, as
-        a row is cleared from its end, with how near it each was (PayloadCache::List::depthFromTheEnd()). */
-    std::uint64_t clipsAppended = 0;
-    std::uint64_t clipsRemovedNearTheEnd = 0;
-    std::uint64_t clipRemovalDepths = 0;
+    /** Notes the clips that came and went, for those who keep something made of each. */
+    PayloadCache::List::Membership clipMembership;
     TrackList tracks;
     SceneMap scenes;
     UidCounter clipUidCounter, trackUidCounter, sceneUidCounter;

@@ -275,13 +275,14 @@ bool Arrangement::needsMasterTransform(Uid clipUid) const
 void Arrangement::addClip(const ActionContext& context, const std::shared_ptr<Clip>& clip)
 {
     const auto [added, isNew] = clips.try_emplace(clip->getUid(), clip);
-    ++clipMapChanges;
+
+    if (isNew && std::next(added) == clips.end())
+        clipMembership.noteAppend();
+    else
+        clipMembership.noteChange();
 
     if (isNew)
         indexClip(clip);
-
-    if (isNew && std::next(added) == clips.end())
-        ++clipsAppended;
 
     if (context.notify)
         notifyObservers(&Observer::onClipAdded, *this, clip->getUid());
@@ -292,18 +293,14 @@ void Arrangement::removeClip(const ActionContext& context, const std::shared_ptr
     // A placement that was never recorded is still there when the clip's creation is undone.
     detachFromAllTracks(clip->getUid(), context.withoutUndo());
     unindexClip(clip->getUid());
-    ++clipMapChanges;
 
     if (const auto found = clips.find(clip->getUid()); found != clips.end())
     {
-        if (const auto depth = PayloadCache::List::depthFromTheEnd(found, clips.end()); depth > 0)
-        {
-            ++clipsRemovedNearTheEnd;
-            clipRemovalDepths += depth;
-        }
-
+        clipMembership.noteRemoval(found, clips.end());
         clips.erase(found);
     }
+    else
+        clipMembership.noteChange();
 
     if (context.notify)
         notifyObservers(&Observer::onClipRemoved, *this, clip);

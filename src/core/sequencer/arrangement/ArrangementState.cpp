@@ -59,12 +59,7 @@ PropertyArchive::Payload Arrangement::serializeToPayload(PayloadCache& cache) co
     { return *static_cast<const Clip*>(member.object); };
 
     cache.getList(this).write(
-        cache,
-        { .changes = clipMapChanges,
-          .appends = clipsAppended,
-          .removals = clipsRemovedNearTheEnd,
-          .removalDepths = clipRemovalDepths },
-        members,
+        cache, clipMembership, members,
         [&](const PayloadCache::List::Member& member)
         {
             const auto& clip = clipOf(member);
@@ -145,7 +140,7 @@ DeferredStep Arrangement::replaceContent(const SerializedData& data, Entries& cl
     clipIndex.clear();
     numUnindexed = 0;
     clips.clear();
-    ++clipMapChanges;
+    clipMembership.noteChange();
     tracks.clear();
     scenes.clear();
 
@@ -195,7 +190,7 @@ DeferredStep Arrangement::restoreClips(Entries& entries, GlobalTransforms global
         if (clips.try_emplace(clip->getUid(), clip).second)
             indexClip(clip);
 
-        ++clipMapChanges;
+        clipMembership.noteChange();
         clipUidCounter.skipPast(clip->getUid());
     }
 

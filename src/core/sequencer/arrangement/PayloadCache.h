@@ -87,35 +87,67 @@ public:
             const void* object = nullptr;
         };
 
-        /** How the owner's members changed: `changes` counts every change that the list must see, `appends` those of
-            them that added a member after all the others and changed nothing else, and `removals` those that took
-            away a member near the end and changed nothing else, as clearing a row from its end does; `removalDepths`
-            adds up how near the end each of those was (see depthFromTheEnd()). */
-        struct Membership
+        /** How the owner's members changed, which the owner notes at each change and hands to write() as it stands.
+            The list is walked only when they changed, and then only at the end when every change since added a member
+            after all the others or took one away near the end, as a row grows and is cleared from its end. */
+        class Membership
         {
+        public:
+            /** Any change of the members that the list must see and that is none of those below. */
+            void noteChange() { ++changes; }
+
+            /** A member added after all the others, and nothing else changed. */
+            void noteAppend()
+            {
+                ++changes;
+                ++appends;
+            }
+
+            /** The member at `member`, still among the owner's members in the order of their uids, is taken away, and
+                nothing else changed. One near the end counts as such; any other is a change like any other. An owner
+                may count places that hold no member too: how near the end it is only has to be no less. */
+            template <typename Iterator>
+            void noteRemoval(Iterator member, Iterator end)
+            {
+                ++changes;
+
+                if (const auto depth = depthFromTheEnd(member, end); depth > 0)
+                {
+                    ++removals;
+                    removalDepths += depth;
+                }
+            }
+
+            /** Every change noted, announced or not. */
+            std::uint64_t getNumChanges() const { return changes; }
+
+        private:
+            friend class List;
+
+            /** A member with this many others after it, or more, is not near the end. */
+            static constexpr std::uint64_t nearTheEnd = 16;
+
+            /** How near the end the member is: 1 for the last, 2 for the one before it, and so on; 0 for one that is
+                not near the end. */
+            template <typename Iterator>
+            static std::uint64_t depthFromTheEnd(Iterator member, Iterator end)
+            {
+                std::uint64_t depth = 1;
+
+                for (auto after = std::next(member); after != end; ++after)
+                    if (++depth > nearTheEnd)
+                        return 0;
+
+                return depth;
+            }
+
+            /** `changes` counts every change, `appends` those of them that added a member after all the others,
+                `removals` those that took one away near the end, and `removalDepths` adds up how near it each was. */
             std::uint64_t changes = 0;
             std::uint64_t appends = 0;
             std::uint64_t removals = 0;
             std::uint64_t removalDepths = 0;
         };
-
-        /** A member with this many others after it, or more, is not near the end. */
-        static constexpr std::uint64_t nearTheEnd = 16;
-
-        /** How near the end of the owner's members, in the order of their uids, the one at `member` is: 1 for the last,
-            2 for the one before it, and so on; 0 for one that is not near the end, whose removal is a change like any
-            other. An owner may count places that hold no member too: the depth only has to be no less. */
-        template <typename Iterator>
-        static std::uint64_t depthFromTheEnd(Iterator member, Iterator end)
-        {
-            std::uint64_t depth = 1;
-
-            for (auto after = std::next(member); after != end; ++after)
-                if (++depth > nearTheEnd)
-                    return 0;
-
-            return depth;
-        }
 
         /** Brings the list up to the members and adds the binary forms of those that are written to `written`.
 

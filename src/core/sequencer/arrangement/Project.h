@@ -319,14 +319,11 @@ private:
     std::vector<RegisteredTransform> transformsInOrder;
     std::size_t numLeftInOrder = 0;
     void leaveOrder(std::vector<RegisteredTransform>::iterator entry);
-    std::uint64_t registryChanges = 0;
 
-    /** Of those changes, the transforms entered after all the others, and those that left from near the end, with how
-        near it each was (PayloadCache::List::depthFromTheEnd(), counting the places left in the list). The list never
-        ends in a place left, so that one that comes back at the end is entered after all the others again. */
-    std::uint64_t registryAppends = 0;
-    std::uint64_t registryRemovalsNearTheEnd = 0;
-    std::uint64_t registryRemovalDepths = 0;
+    /** Notes the changes of the registry; how near the end a transform leaves from counts the places left in the
+        list. The list never ends in a place left, so that one that comes back at the end is entered after all the
+        others again. */
+    PayloadCache::List::Membership registryMembership;
     std::set<Uid> globalTransformUids;
 
     const Data::ExpressionSets* expressions;

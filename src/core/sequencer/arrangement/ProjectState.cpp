@@ -153,12 +153,7 @@ PropertyArchive::Payload Project::serializeToPayload(PayloadCache& cache) const
         { return leavesOutGlobals && globalTransformUids.contains(member.uid); };
 
         cache.getList(owner).write(
-            cache,
-            { .changes = registryChanges,
-              .appends = registryAppends,
-              .removals = registryRemovalsNearTheEnd,
-              .removalDepths = registryRemovalDepths },
-            members,
+            cache, registryMembership, members,
             [&](const Member& member)
             {
                 if (isLeftOut(member))
@@ -263,7 +258,7 @@ DeferredStep Project::replaceDocument(const SerializedData& data, Entries& trans
     transforms.clear();
     transformsInOrder.clear();
     numLeftInOrder = 0;
-    ++registryChanges;
+    registryMembership.noteChange();
     globalTransformUids.clear();
 
     auto propertiesStep = properties.deserialize(data.getChild(SerializedKeys::properties));

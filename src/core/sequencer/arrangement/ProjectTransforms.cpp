@@ -119,10 +119,12 @@ void Project::enterInRegistry(const std::shared_ptr<Transform>& transform)
     if (transformsInOrder.empty() || transformsInOrder.back().uid < uid)
     {
         transformsInOrder.push_back(entry);
-        ++registryAppends;
+        registryMembership.noteAppend();
+        return;
     }
-    else if (const auto found = std::ranges::lower_bound(transformsInOrder, uid, {}, &RegisteredTransform::uid);
-             found != transformsInOrder.end() && found->uid == uid)
+
+    if (const auto found = std::ranges::lower_bound(transformsInOrder, uid, {}, &RegisteredTransform::uid);
+        found != transformsInOrder.end() && found->uid == uid)
     {
         *found = entry;
         --numLeftInOrder;
@@ -130,17 +132,11 @@ void Project::enterInRegistry(const std::shared_ptr<Transform>& transform)
     else
         transformsInOrder.insert(found, entry);
 
-    ++registryChanges;
+    registryMembership.noteChange();
 }
 
 void Project::leaveOrder(std::vector<RegisteredTransform>::iterator entry)
 {
-    if (const auto depth = PayloadCache::List::depthFromTheEnd(entry, transformsInOrder.end()); depth > 0)
-    {
-        ++registryRemovalsNearTheEnd;
-        registryRemovalDepths += depth;
-    }
-
     // The last one goes with the places left before it.
     if (std::next(entry) == transformsInOrder.end())
     {
@@ -181,9 +177,13 @@ void Project::removeTransform(const ActionContext& context, const std::shared_pt
             std::ranges::lower_bound(transformsInOrder, transform->getUid(), {}, &RegisteredTransform::uid);
 
         if (found != transformsInOrder.end() && found->uid == transform->getUid() && found->transform != nullptr)
+        {
+            // Counted over the places left after it too: it is no nearer the end than among those written.
+            registryMembership.noteRemoval(found, transformsInOrder.end());
             leaveOrder(found);
-
-        ++registryChanges;
+        }
+        else
+            registryMembership.noteChange();
     }
 
     globalTransformUids.erase(transform->getUid());

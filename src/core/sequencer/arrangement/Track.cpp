@@ -231,11 +231,12 @@ void Track::addClip(const ActionContext& context, Uid clipUid, const ClipPlaceme
         return;
 
     unlistPlacement(clipUid);
-    ++numPlacementChanges;
     const auto [placed, isNew] = placements.try_emplace(clipUid);
 
     if (isNew && std::next(placed) == placements.end())
-        ++placementsAppended;
+        placementMembership.noteAppend();
+    else
+        placementMembership.noteChange();
 
     auto& slot = placed->second;
     slot.meta.timeInterval = { placement.start, placement.length };
@@ -259,14 +260,8 @@ void Track::removeClip(const ActionContext& context, Uid clipUid)
     if (found == placements.end())
         return;
 
-    if (const auto depth = PayloadCache::List::depthFromTheEnd(found, placements.end()); depth > 0)
-    {
-        ++placementsRemovedNearTheEnd;
-        placementRemovalDepths += depth;
-    }
-
+    placementMembership.noteRemoval(found, placements.end());
     placements.erase(found);
-    ++numPlacementChanges;
     arrangement.getProject().removeMasterTransforms(arrangement.getUid(), clipUid);
 
     if (const auto otherTrack = arrangement.getTrack(arrangement.getTrackUidOfClip(clipUid)))
@@ -311,7 +306,7 @@ bool Track::changePlacement(Uid clipUid, const std::function<void(ClipMeta&)>& c
         return false;
 
     unlistPlacement(clipUid);
-    ++numPlacementChanges;
+    placementMembership.noteChange();
     change(found->second.meta);
     listPlacement(clipUid, found->second.meta);
     return true;

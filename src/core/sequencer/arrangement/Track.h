@@ -156,7 +156,7 @@ public:
 
     /** Counts every change of the placements, announced or not: a view that counts the announcements it had knows
         whether it missed one. */
-    std::uint64_t getNumPlacementChanges() const { return numPlacementChanges; }
+    std::uint64_t getNumPlacementChanges() const { return placementMembership.getNumChanges(); }
 
     /** The first clip that covers the time, which a clip's end does not; noUid when there is none. */
     Uid getClipUidAt(double time) const;
@@ -292,14 +292,9 @@ private:
     /** Found when asked, and kept until the clip that ends last changes or leaves, or the track is restored: views ask
         for it on every layout. */
     mutable std::optional<double> endTime;
-    std::uint64_t numPlacementChanges = 0;
 
-    /** Of those changes, the clips placed that come after all the others by uid, as a row grows, and those taken
-        from near the end, as a row is cleared from its end, with how near it each was
-        (PayloadCache::List::depthFromTheEnd()). */
-    std::uint64_t placementsAppended = 0;
-    std::uint64_t placementsRemovedNearTheEnd = 0;
-    std::uint64_t placementRemovalDepths = 0;
+    /** Notes every change of the placements: a placement has no revision of its own. */
+    PayloadCache::List::Membership placementMembership;
 
     /** Clips follow each other, so announcing a change can lead back to the clip it began with. */
     std::set<Uid> clipsBeingAnnounced;

@@ -72,12 +72,7 @@ PropertyArchive::Payload Track::serializeToPayload(PayloadCache& cache, const Pa
 
     // A placement has no revision of its own: any change of one walks them all, and each is known by what it writes.
     cache.getList(this).write(
-        cache,
-        { .changes = numPlacementChanges,
-          .appends = placementsAppended,
-          .removals = placementsRemovedNearTheEnd,
-          .removalDepths = placementRemovalDepths },
-        members, [](const PayloadCache::List::Member&) { return PayloadCache::Sources {}; },
+        cache, placementMembership, members, [](const PayloadCache::List::Member&) { return PayloadCache::Sources {}; },
         [](const PayloadCache::List::Member& member)
         {
             const auto& meta = static_cast<const Slot*>(member.object)->meta;
@@ -121,7 +116,7 @@ DeferredStep Track::deserialize(const SerializedData& data)
     placements.clear();
     sortedPlacements.reset();
     endTime.reset();
-    ++numPlacementChanges;
+    placementMembership.noteChange();
 
     if (!data.contains(SerializedKeys::uid))
         return {};

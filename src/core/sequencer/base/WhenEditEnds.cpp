@@ -2,16 +2,28 @@
 
 #include "core/sequencer/base/UndoManager.h"
 
+#include <juce_events/juce_events.h>
+
 #include <utility>
 
 namespace Orvanta::Core::Sequencer
 {
+/** Runs the owner's work on the next turn of the message loop, while an edit stays open. */
+class WhenEditEnds::NextMessage final : public juce::AsyncUpdater
+{
+public:
+    explicit NextMessage(WhenEditEnds& ownerToRun) : owner(ownerToRun) {}
+    ~NextMessage() override { cancelPendingUpdate(); }
+
+private:
+    void handleAsyncUpdate() override { owner.runIfScheduled(); }
+
+    WhenEditEnds& owner;
+};
+
 WhenEditEnds::WhenEditEnds(std::function<void()> workToDo) : work(std::move(workToDo)) {}
 
-WhenEditEnds::~WhenEditEnds()
-{
-    cancelPendingUpdate();
-}
+WhenEditEnds::~WhenEditEnds() = default;
 
 void WhenEditEnds::schedule(UndoManager& undoManager)
 {
@@ -31,18 +43,16 @@ void WhenEditEnds::schedule(UndoManager& undoManager)
                 self->runIfScheduled();
         });
 
-    triggerAsyncUpdate();
+    if (nextMessage == nullptr)
+        nextMessage = std::make_unique<NextMessage>(*this);
+
+    nextMessage->triggerAsyncUpdate();
 }
 
 void WhenEditEnds::cancel()
 {
     scheduled = false;
-    cancelPendingUpdate();
-}
-
-void WhenEditEnds::handleAsyncUpdate()
-{
-    runIfScheduled();
+    cancelNextMessage();
 }
 
 void WhenEditEnds::runIfScheduled()
@@ -50,7 +60,13 @@ void WhenEditEnds::runIfScheduled()
     if (!std::exchange(scheduled, false))
         return;
 
-    cancelPendingUpdate();
+    cancelNextMessage();
     work();
+}
+
+void WhenEditEnds::cancelNextMessage()
+{
+    if (nextMessage != nullptr)
+        nextMessage->cancelPendingUpdate();
 }
 } // namespace Orvanta::Core::Sequencer

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include <juce_core/juce_core.h>
 
 #include <functional>
+#include <memory>
 
 namespace Orvanta::Core::Sequencer
 {
@@ -12,12 +13,18 @@ class UndoManager;
     often it is asked meanwhile: for what follows the document once a whole step has been made. An edit can stay open
     across messages, as a drag's does, so the work is also done on the next turn of the message loop while the edit
     goes on; it is then due again only when asked again. Nothing is done once it has gone, so an owner's member needs
-    no guard of its own. Message thread only. */
-class WhenEditEnds final : private juce::AsyncUpdater
+    no guard of its own. Message thread only.
+
+    Making one allocates nothing: a long song holds one for each of its thousands of clips, and most are never asked
+    inside an edit. What posts the next message is made on the first request that needs it, and kept. */
+class WhenEditEnds final
 {
 public:
     explicit WhenEditEnds(std::function<void()> work);
-    ~WhenEditEnds() override;
+    ~WhenEditEnds();
+
+    WhenEditEnds(const WhenEditEnds&) = delete;
+    WhenEditEnds& operator=(const WhenEditEnds&) = delete;
 
     /** Asks for the work, unless it is due already. The work may ask again. */
     void schedule(UndoManager& undoManager);
@@ -29,10 +36,13 @@ public:
     bool isScheduled() const { return scheduled; }
 
 private:
-    void handleAsyncUpdate() override;
+    class NextMessage;
+
     void runIfScheduled();
+    void cancelNextMessage();
 
     const std::function<void()> work;
+    std::unique_ptr<NextMessage> nextMessage;
     bool scheduled = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(WhenEditEnds)

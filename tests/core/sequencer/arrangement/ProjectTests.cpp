@@ -28,20 +28,64 @@ namespace
 {
 struct ProjectTest : ::testing::Test, TestDocument
 {
-    /** The uids of the transforms that the kept forms write, in their order; the kept forms must write what a whole
-        save does. */
+    /** What the kept forms write, which must be what a whole save does. */
+    SerializedData writeKept(PayloadCache& cache) const
+    {
+        const auto payload = project.serializeToPayload(cache);
+        cache.forgetUnused();
+        auto written = PropertyArchive::fromBinary(payload.toBinary());
+        EXPECT_TRUE(written == project.serialize());
+        return written;
+    }
+
+    /** The uids of the transforms that the kept forms write, in their order. */
     std::vector<Uid> writeTransformUids(PayloadCache& cache) const
     {
-        const auto written = PropertyArchive::fromBinary(project.serializeToPayload(cache).toBinary());
-        cache.forgetUnused();
-        EXPECT_TRUE(written == project.serialize());
-
+        const auto written = writeKept(cache);
         std::vector<Uid> uids;
 
         for (const auto& transform : written.getChildren("transforms"))
             uids.push_back(transform.get<Uid>(SerializedKeys::uid));
 
         return uids;
+    }
+
+    struct Cost
+    {
+        std::size_t bytesMade = 0, membersLookedAt = 0;
+    };
+
+    struct CostsOfAnEdit
+    {
+        Cost shortRow, longRow;
+    };
+
+    /** What writing the song from the kept forms costs after `edit`, on a row of `shortLength` chords and on one of
+        1000 more, each written from its kept forms before the edit. */
+    CostsOfAnEdit costsOfAnEdit(std::size_t shortLength, const std::function<void()>& edit)
+    {
+        PayloadCache cache;
+
+        const auto written = [&]
+        {
+            writeKept(cache);
+            const auto bytesMade = cache.takeBytesMade();
+            return Cost { bytesMade, cache.takeNumberLookedAt() };
+        };
+
+        const auto costOfTheEdit = [&]
+        {
+            edit();
+            return written();
+        };
+
+        addChords(std::vector<Keys>(shortLength, cMajor));
+        written();
+        const auto shortRow = costOfTheEdit();
+
+        addChords(std::vector<Keys>(1000, cMajor));
+        written();
+        return { shortRow, costOfTheEdit() };
     }
 };
 } // namespace
@@ -393,34 +437,7 @@ TEST_F(ProjectTest, TheKeptFormsWriteEveryTransformInOrderThroughDropsTheirUndoA
 // A row that grows by a chord at a time, as detection fills it, must not be written anew with each one, nor walked.
 TEST_F(ProjectTest, AChordAddedToALongRowIsWrittenFromTheKeptFormsOfTheOthers)
 {
-    PayloadCache cache;
-
-    struct Cost
-    {
-        std::size_t bytesMade = 0, membersLookedAt = 0;
-    };
-
-    const auto written = [&]
-    {
-        const auto payload = project.serializeToPayload(cache);
-        cache.forgetUnused();
-        EXPECT_TRUE(PropertyArchive::fromBinary(payload.toBinary()) == project.serialize());
-        return Cost { cache.takeBytesMade(), cache.takeNumberLookedAt() };
-    };
-
-    const auto costOfOneMore = [&]
-    {
-        addChords({ gMajor });
-        return written();
-    };
-
-    addChords(std::vector<Keys>(4, cMajor));
-    written();
-    const auto shortRow = costOfOneMore();
-
-    addChords(std::vector<Keys>(1000, cMajor));
-    written();
-    const auto longRow = costOfOneMore();
+    const auto [shortRow, longRow] = costsOfAnEdit(4, [this] { addChords({ gMajor }); });
 
     EXPECT_GT(shortRow.bytesMade, 0u);
     EXPECT_LT(longRow.bytesMade, shortRow.bytesMade + shortRow.bytesMade / 2);
@@ -580,33 +597,11 @@ TEST_F(ProjectTest, TheKeptFormsWriteWhatAWholeSaveDoesThroughAnyRunOfEditsAtEit
 // A row that loses its last chord, as a clearing takes it from the end, must not be written anew, nor walked.
 TEST_F(ProjectTest, AChordTakenFromTheEndOfALongRowIsWrittenFromTheKeptFormsOfTheOthers)
 {
-    PayloadCache cache;
+    const auto [shortRow, longRow] = costsOfAnEdit(
+        8, [this] { arrangement().deleteClip(master().getClipUidsSortedByStart().back(), ActionContext::userEdit()); });
 
-    const auto membersLookedAt = [&]
-    {
-        const auto payload = project.serializeToPayload(cache);
-        cache.forgetUnused();
-        EXPECT_TRUE(PropertyArchive::fromBinary(payload.toBinary()) == project.serialize());
-        cache.takeBytesMade();
-        return cache.takeNumberLookedAt();
-    };
-
-    const auto costOfOneLess = [&]
-    {
-        arrangement().deleteClip(master().getClipUidsSortedByStart().back(), ActionContext::userEdit());
-        return membersLookedAt();
-    };
-
-    addChords(std::vector<Keys>(8, cMajor));
-    membersLookedAt();
-    const auto shortRow = costOfOneLess();
-
-    addChords(std::vector<Keys>(1000, cMajor));
-    membersLookedAt();
-    const auto longRow = costOfOneLess();
-
-    EXPECT_LE(longRow, shortRow);
-    EXPECT_LT(longRow, 100u);
+    EXPECT_LE(longRow.membersLookedAt, shortRow.membersLookedAt);
+    EXPECT_LT(longRow.membersLookedAt, 100u);
 }
 
 } // namespace Orvanta::Testing

@@ -2,6 +2,7 @@
 
 #include "core/sequencer/base/UndoManager.h"
 
+#include "support/AllocationCounter.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,20 @@ TEST_F(WorkWhenEditEnds, NothingRunsOnceCancelledOrGone)
 
     pumpPendingMessages();
     EXPECT_EQ(runs, 0);
+}
+
+// A long song holds one for each of its clips, and most are never asked inside an edit.
+TEST_F(WorkWhenEditEnds, MakingOneAndAskingOutsideAnEditTakesNothingFromTheHeap)
+{
+    const auto allocations = Testing::countAllocations(
+        [this]
+        {
+            WhenEditEnds another { [this] { ++runs; } };
+            another.schedule(history);
+        });
+
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(allocations, 0u);
 }
 } // namespace
 } // namespace Orvanta::Core::Sequencer

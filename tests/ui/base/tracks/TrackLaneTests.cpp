@@ -366,6 +366,25 @@ TEST_F(TrackLaneTest, SeveralSelectedEdgesMoveTogetherUpToTheirNeighboursOnTheGr
     }
 }
 
+TEST_F(TrackLaneTest, SeveralSelectedLeftEdgesStopAtTheLatestEndBeforeThemNotAtTheNearestClip)
+{
+    // A clip over the first three bars holds a shorter one in bar 1; the clips of bars 4 and 6 are selected.
+    processor.set(ParameterIds::gridSize, -2.0f);
+    auto& track = processor.addTrack({ .detached = true });
+    processor.addPhrase(track, 0.0, 3 * bar, phrase(60));
+    processor.addPhrase(track, bar, bar, phrase(64));
+    const auto fourth = processor.addPhrase(track, 4 * bar, bar, phrase(67));
+    const auto sixth = processor.addPhrase(track, 6 * bar, bar, phrase(72));
+    show(track);
+    selection.addItem(clip(fourth), Utility::SelectionGesture::continues);
+    selection.addItem(clip(sixth), Utility::SelectionGesture::finished);
+
+    const auto leftEdgeOfFourth = at(4 * bar) + juce::Point<int>(3, 0);
+    Testing::Ui::drag(*view, leftEdgeOfFourth, leftEdgeOfFourth - juce::Point<int>(160, 0));
+    EXPECT_EQ(track.getClipStart(fourth), 3 * bar);
+    EXPECT_EQ(track.getClipStart(sixth), 5 * bar);
+}
+
 TEST_F(TrackLaneTest, AnEdgeDragLeavesClipsSelectedInAnotherArrangementAlone)
 {
     processor.set(ParameterIds::gridSize, -2.0f);
