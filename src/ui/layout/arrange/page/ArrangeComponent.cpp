@@ -413,6 +413,8 @@ void ArrangeComponent::onSelectedItemsChanged(const std::shared_ptr<Clip>& clip,
 
 void ArrangeComponent::selectionGestureFinished()
 {
+    removalsFinished.cancel();
+
     if (editorMixer != nullptr)
         editorMixer->refreshIfSelectionChanged();
 }
@@ -430,7 +432,11 @@ void ArrangeComponent::onSelectedItemsChanged(const std::shared_ptr<Scene>&, boo
 
 void ArrangeComponent::onClipRemoved(Core::Sequencer::Arrangement&, const std::shared_ptr<Clip>& clip)
 {
-    clipSelection->removeItem(clip, Utility::SelectionGesture::finished);
+    if (!clipSelection->contains(clip))
+        return;
+
+    clipSelection->removeItem(clip, Utility::SelectionGesture::continues);
+    removalsFinished.schedule(processor.getUndoManager());
 }
 
 void ArrangeComponent::tracksChanged()

@@ -4,6 +4,7 @@
 #include "core/sequencer/arrangement/Arrangement.h"
 #include "core/sequencer/base/PolledAsyncUpdater.h"
 #include "core/sequencer/base/ScopedObserver.h"
+#include "core/sequencer/base/WhenEditEnds.h"
 #include "ui/components/buttons/IconButtons.h"
 #include "ui/components/headers/ExtensibleHeader.h"
 #include "ui/utility/ClipSelection.h"
@@ -135,6 +136,10 @@ private:
     std::optional<Core::Sequencer::ScopedObserver<ArrangeComponent, Utility::SelectedItem<TrackPtr>>> trackObserver;
     std::optional<Core::Sequencer::ScopedObserver<ArrangeComponent, Utility::ClipSelection>> clipObserver;
     std::optional<Core::Sequencer::ScopedObserver<ArrangeComponent, SceneSelection>> sceneObserver;
+
+    /** The clips that an edit deletes leave the selection as one gesture, finished with the edit: the views rebuild
+        over all the selected clips at the end of each gesture. */
+    Core::Sequencer::WhenEditEnds removalsFinished { [this] { clipSelection->finishSelectionGesture(); } };
 
     std::unique_ptr<ArrangerTrackViewComponent> arranger;
     std::unique_ptr<EditorMixerWrapper> editorMixer;

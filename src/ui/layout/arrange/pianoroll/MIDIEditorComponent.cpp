@@ -216,10 +216,13 @@ void MIDIEditorComponent::SelectedMidiComponents::placeGrid(MIDINotesComponent& 
     if (track == nullptr)
         return;
 
+    // A clip shorter than a pixel at this zoom, as a chord of a long song fitted into the view, is a pixel wide, so
+    // that its notes show as a note shorter than a pixel does.
     const auto uid = grid.getClip()->getUid();
+    const auto length = track->getClipLength(uid);
+    const auto width = static_cast<int>(timeline->ticksToPixels(length));
     const juce::Rectangle<int> bounds { static_cast<int>(timeline->ticksToPixels(track->getClipStart(uid))), 0,
-                                        static_cast<int>(timeline->ticksToPixels(track->getClipLength(uid))),
-                                        getHeight() };
+                                        length > 0.0 ? std::max(1, width) : width, getHeight() };
 
     if (grid.getBounds() == bounds)
         return;

@@ -198,6 +198,69 @@ TEST_F(ArrangePageTest, DeleteRemovesTheSelectedClipsAndTheirEmptyScenesInOneUnd
     EXPECT_NE(main().getClip(second), nullptr);
 }
 
+/** What the views of the clip selection hear: each clip that leaves, and each end of a gesture. */
+struct HeardSelection final : Utility::ClipSelection::Observer
+{
+    void onSelectedItemsChanged(const std::shared_ptr<Core::Sequencer::Clip>&, bool selected) override
+    {
+        left += selected ? 0 : 1;
+    }
+
+    void selectionGestureFinished() override { ++gestures; }
+
+    int left = 0;
+    int gestures = 0;
+};
+
+TEST_F(ArrangePageTest, DeletingSelectedClipsEndsTheSelectionGestureOnceHoweverManyGo)
+{
+    // The sidebar and the editor area rebuild over all the selected clips at the end of each gesture: one for each
+    // chord that the Delete key or "Clear Track" took from a selection froze a long main track for a minute. A clip
+    // deleted outside an edit still leaves the selection as a gesture of its own.
+    const struct
+    {
+        const char* name;
+        std::function<void(ArrangePageTest&)> remove;
+    } cases[] {
+        { "Delete", [](ArrangePageTest& test) { test.pressDelete(); } },
+        { "Clear Track", [](ArrangePageTest& test) { TrackHeader::clearMainTrack(*test.processor); } },
+    };
+
+    open();
+
+    for (const auto& [name, remove] : cases)
+    {
+        std::vector<Uid> chords;
+
+        for (int index = 0; index < 6; ++index)
+            chords.push_back(processor.addChord(Testing::cMajor, index * bar, bar));
+
+        for (const auto uid : chords)
+            clipSelection().addItem(main().getClip(uid), Utility::SelectionGesture::continues);
+
+        clipSelection().finishSelectionGesture();
+        Testing::pumpPendingMessages();
+
+        HeardSelection heard;
+        const Core::Sequencer::ScopedObserver<HeardSelection, Utility::ClipSelection> observation(heard,
+                                                                                                  clipSelection());
+        main().deleteClip(chords.back(), Core::Sequencer::ActionContext::userEdit());
+        chords.pop_back();
+        EXPECT_EQ(heard.left, 1) << name;
+        EXPECT_EQ(heard.gestures, 1) << name;
+
+        remove(*this);
+        Testing::pumpPendingMessages();
+
+        for (const auto uid : chords)
+            EXPECT_EQ(main().getClip(uid), nullptr) << name;
+
+        EXPECT_TRUE(clipSelection().empty()) << name;
+        EXPECT_EQ(heard.left, 6) << name;
+        EXPECT_EQ(heard.gestures, 2) << name;
+    }
+}
+
 TEST_F(ArrangePageTest, DeleteLeavesAClipOfAnotherArrangementAndTheMainClipOfTheSameUid)
 {
     auto& keys = processor.addTrack({ .name = "Keys", .detached = true });

@@ -574,6 +574,46 @@ TEST_F(PianoRoll, ALongClipOpensWithEveryBarAPixelOrMoreAndEveryNoteShown)
     }
 }
 
+TEST_F(PianoRoll, ChordsShorterThanAPixelInViewStillShowTheirNotes)
+{
+    // A main track of chords three quarters of a bar long, a bar apart, as "Select All" selects it once an edge drag
+    // has shortened them all: fitted to the view, a bar is a pixel, and a grid as wide as its chord's whole pixels
+    // would be none. Each grid is a pixel wide, and its chord's notes show there but where a clip edge is drawn.
+    std::vector<Uid> chords;
+
+    for (int index = 0; index < 1200; ++index)
+        chords.push_back(processor.addChord(Testing::cMajor, index * bar, 0.75 * bar));
+
+    track = &processor.master();
+    show(chords);
+    ASSERT_EQ(roll->getBarWidth(), 1.0f);
+
+    const auto image = Testing::snapshot(*roll);
+    const auto view = roll->getGridViewport().getBounds();
+    const auto fill = Components::NoteComponent::fillColourOf(processor.sequence(chords.front()).isDetached());
+    auto inView = 0;
+    auto showing = 0;
+
+    for (auto* shownGrid : roll->getClipsContent().getVisibleGrids())
+    {
+        EXPECT_EQ(shownGrid->getWidth(), 1) << shownGrid->getX();
+
+        for (const auto& note : shownGrid->getShownNotes())
+        {
+            const auto bounds = roll->getLocalArea(shownGrid, shownGrid->boundsOf(note));
+
+            if (bounds.isEmpty() || !view.contains(bounds) || roll->getPlayhead().getBounds().intersects(bounds))
+                continue;
+
+            ++inView;
+            showing += image.getPixelAt(bounds.getX(), bounds.getCentreY()) == fill ? 1 : 0;
+        }
+    }
+
+    EXPECT_GT(inView, 2000);
+    EXPECT_GT(showing, inView * 3 / 4);
+}
+
 TEST_F(PianoRoll, NoteGridGeometry)
 {
     const auto uid = processor.addPhrase(*track, 0.0, bar, { { 0.0, 60, beat } });
