@@ -135,6 +135,26 @@ struct ArrangePageTest : testing::Test
 
     void pressDelete() { Testing::Ui::press(*page, juce::KeyPress(juce::KeyPress::deleteKey)); }
 
+    /** Six chords a bar each on the main track, added as one step and selected as one gesture. */
+    std::vector<Uid> addSelectedChords()
+    {
+        std::vector<Uid> chords;
+
+        {
+            const Core::Sequencer::UndoManager::ScopedTransaction paste(processor->getUndoManager(), "Paste");
+
+            for (int index = 0; index < 6; ++index)
+                chords.push_back(processor.addChord(Testing::cMajor, index * bar, bar));
+        }
+
+        for (const auto uid : chords)
+            clipSelection().addItem(main().getClip(uid), Utility::SelectionGesture::continues);
+
+        clipSelection().finishSelectionGesture();
+        Testing::pumpPendingMessages();
+        return chords;
+    }
+
     /** Chooses an entry of a combo's menu by its text, as a click and a pick in the menu would. */
     static void choose(Components::PopUpComboBox& combo, const juce::String& text)
     {
@@ -230,17 +250,7 @@ TEST_F(ArrangePageTest, DeletingSelectedClipsEndsTheSelectionGestureOnceHoweverM
 
     for (const auto& [name, remove] : cases)
     {
-        std::vector<Uid> chords;
-
-        for (int index = 0; index < 6; ++index)
-            chords.push_back(processor.addChord(Testing::cMajor, index * bar, bar));
-
-        for (const auto uid : chords)
-            clipSelection().addItem(main().getClip(uid), Utility::SelectionGesture::continues);
-
-        clipSelection().finishSelectionGesture();
-        Testing::pumpPendingMessages();
-
+        auto chords = addSelectedChords();
         HeardSelection heard;
         const Core::Sequencer::ScopedObserver<HeardSelection, Utility::ClipSelection> observation(heard,
                                                                                                   clipSelection());
@@ -259,6 +269,27 @@ TEST_F(ArrangePageTest, DeletingSelectedClipsEndsTheSelectionGestureOnceHoweverM
         EXPECT_EQ(heard.left, 6) << name;
         EXPECT_EQ(heard.gestures, 2) << name;
     }
+}
+
+TEST_F(ArrangePageTest, UndoingTheAddOfSelectedChordsLetsThemGoAsOneGestureWhenTheUndoEnds)
+{
+    // An undo deletes the clips it added and ends no selection gesture of its own: the sidebar lets go of them as the
+    // undo ends, once for all of them.
+    open();
+    const auto chords = addSelectedChords();
+    ASSERT_THAT(sidebarRows(), testing::Not(testing::IsEmpty()));
+
+    HeardSelection heard;
+    const Core::Sequencer::ScopedObserver<HeardSelection, Utility::ClipSelection> observation(heard, clipSelection());
+    ASSERT_TRUE(processor->getUndoManager().undo());
+
+    for (const auto uid : chords)
+        EXPECT_EQ(main().getClip(uid), nullptr);
+
+    EXPECT_TRUE(clipSelection().empty());
+    EXPECT_EQ(heard.left, 6);
+    EXPECT_EQ(heard.gestures, 1);
+    EXPECT_THAT(sidebarRows(), testing::IsEmpty());
 }
 
 TEST_F(ArrangePageTest, DeleteLeavesAClipOfAnotherArrangementAndTheMainClipOfTheSameUid)
